@@ -3,7 +3,9 @@
 // up to twelve criteria combos for the small sizes (up to "DN_50") and the large sizes (from
 // "DN_65") whose changes cascade from type down to PN, the buttons Suggest, Validate and Cancel,
 // and the set-up of the kind's batch grid in the tools pane, which the dialog drives through its
-// BatchSelData under the output index equal to its selection kind.
+// BatchSelData under the output index equal to its selection kind. A kind adds only its
+// criteria, its result columns (a table), its cells and its layout record; the column layout,
+// the default columns and the valve-and-actuator cells' checks are the base's.
 //
 // Invariant: the criteria IDs of m_pBatchSelData->m_Criteria are those of the combos' current
 // items (a combo without items gives ""); a kind without a combo, label or size-range frame has

@@ -1,8 +1,16 @@
 #pragma once
 // The base of the individual selection dialogs: one set of design values (a flow, or a power
 // with its temperature difference, and a differential pressure when known), Suggest, Select and
-// Cancel, and the state of editing a stored selection. The kinds add their criteria, Suggest and
-// Select. Values are kept in SI (m3/s, Pa, W, K); the edits show them in the user's units.
+// Cancel, and the state of editing a stored selection. Values are kept in SI (m3/s, Pa, W, K);
+// the edits show them in the user's units.
+//
+// How a kind is built: what every kind does alike lives here (the design values, the checks
+// before Suggest, showing the suggestions, the button texts, frame icons and combo tips, the
+// reactions to pipe, unit, fluid and technical-parameter changes, the edit of a stored record);
+// a family's base or shared helper holds what its kinds do alike (CDlgIndSelCtrlBase and
+// CCriteriaCascade for the actuated valves); a kind adds only its criteria, its query and
+// selection, its record's fields and its PARAM_INDSEL fields. An operation a kind names is the
+// kind's override stating only what differs, or the inherited one.
 //
 // Invariant: m_bEditMode follows m_EditedSSelIDPtr through UpdateEditModeButtons (the edited
 // record looked up again each time, so a record deleted meanwhile ends edit mode); change
