@@ -378,6 +378,8 @@ protected:
     // The stored widths taken, the stored shown columns shown again (a result column as added by
     // the user). Nothing without parameters or sheet.
     void RestoreColumnLayoutFrom(CDS_BatchSelParameter* parameters, quint16 window, quint16 sheet);
+    // The flow radio's state (1 checked, else 0) into the kind's parameter field.
+    void StoreFlowRadio(int& field) const;
     // The window and sheet of the kind's column layout in the column-width container; a kind
     // sets them in its constructor, before its grid is set up.
     void SetColumnLayoutRecord(quint16 window, quint16 sheet);

@@ -1,5 +1,5 @@
 // What the kinds share about their result columns: how they are defined, how the column layout
-// of the grid is kept in the project, and the cells every kind writes alike (the pipe of the
+// of the grid is kept in the project (and the flow choice beside it), and the cells every kind writes alike (the pipe of the
 // product's size, the product's temperature range) with their warning colours.
 #include "batch/selection/dlgbatchselbase.h"
 
@@ -14,6 +14,8 @@
 #include "project/techparam.h"
 #include "project/waterchar.h"
 #include "selection/batchselect.h"
+
+#include <QRadioButton>
 
 #include <map>
 
@@ -54,6 +56,11 @@ void CDlgBatchSelBase::AddResultColumns(std::span<const SResultColumn> columns, 
         column.m_DataDef.m_iDecimals = r.format[2];
         m_pBatchSelData->m_mapColumns[r.id] = column;
     }
+}
+
+void CDlgBatchSelBase::StoreFlowRadio(int& field) const
+{
+    field = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
 }
 
 void CDlgBatchSelBase::SetColumnLayoutRecord(quint16 window, quint16 sheet)

@@ -125,9 +125,7 @@ void CDlgBatchSelBv::SaveSelectionParameters()
     CDS_BatchSelParameter* parameters = GetBatchSelParameter();
     if (!parameters)
         return;
-    const int flow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
-    if (parameters->m_iBvRadioFlow != flow)
-        parameters->m_iBvRadioFlow = flow;
+    StoreFlowRadio(parameters->m_iBvRadioFlow);
     const int dp = m_pCheckDp->isChecked() ? 1 : 0;
     if (parameters->m_iBvCheckDp != dp)
         parameters->m_iBvCheckDp = dp;

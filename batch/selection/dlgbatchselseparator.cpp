@@ -142,9 +142,7 @@ void CDlgBatchSelSeparator::SaveSelectionParameters()
     CDS_BatchSelParameter* parameters = GetBatchSelParameter();
     if (!parameters)
         return;
-    const int flow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
-    if (parameters->m_iSepRadioFlow != flow)
-        parameters->m_iSepRadioFlow = flow;
+    StoreFlowRadio(parameters->m_iSepRadioFlow);
     for (int level = 0; level < kSepLevels; ++level)
         StoreID(parameters->*kSepLevelsOf[level].stored, SelectedComboID(m_pSepCombos[level]));
     SaveColumnLayout(parameters);

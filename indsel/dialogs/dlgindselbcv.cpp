@@ -45,11 +45,7 @@ CDlgIndSelBCV::CDlgIndSelBCV(QWidget* parent) : CDlgIndSelCtrlBase(kKind, IDD, p
 {
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
-    BuildControls();
-    LayoutControls();
-    ConnectInputBlock();
-    ConnectControls();
-    OnInitDialog();
+    BuildDialog();
 }
 
 CDlgIndSelBCV::~CDlgIndSelBCV() = default;
@@ -93,11 +89,7 @@ void CDlgIndSelBCV::LayoutControls()
                                     {1310, 23375, m_pComboVersion},
                                     {1398, 23376, m_pComboPN}});
     AddActuatorRows(23661, 23662, 23664);
-    for (CXGroupBox* group : {m_pGroupCtrl, m_pGroupValve, m_pGroupActr})
-        layout->addWidget(group);
-    QHBoxLayout* buttons = LayoutButtonRow();
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    AddCriteriaFramesAndButtons(layout);
 }
 
 void CDlgIndSelBCV::ConnectControls()

@@ -110,9 +110,9 @@ private:
         bool setOnly;
     };
 
-    void BuildControls();
-    void LayoutControls();
-    void ConnectControls();
+    void BuildControls() override;
+    void LayoutControls() override;
+    void ConnectControls() override;
     SCvListKind CvListKind() const override;
     // GetCvList with the dialog's 2-way/3-way and five product criteria.
     void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;

@@ -3,6 +3,7 @@
 #include "app/selectiontab.h"
 #include "core/appservices.h"
 #include "core/sortedlist.h"
+#include "indsel/dialogs/checkeddpframe.h"
 #include "platform/ui/winmessage.h"
 #include "project/sselctrl.h"
 #include "selection/keldatabase.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <climits>
 #include <cstdint>
@@ -70,6 +72,29 @@ void CDlgIndSelCtrlBase::CreateActuatorCombos(int checkSetId)
     auto* set = new QCheckBox(m_pGroupActr);
     SetDlgCtrlID(set, checkSetId);
     m_pCheckSet = set;
+}
+
+void CDlgIndSelCtrlBase::BuildDialog()
+{
+    BuildControls();
+    LayoutControls();
+    ConnectInputBlock();
+    ConnectControls();
+    OnInitDialog();
+}
+
+void CDlgIndSelCtrlBase::AddCriteriaFramesAndButtons(QVBoxLayout* layout)
+{
+    for (CXGroupBox* group : {m_pGroupCtrl, m_pGroupValve, m_pGroupActr})
+        layout->addWidget(group);
+    layout->addLayout(LayoutButtonRow());
+    layout->addStretch(1);
+}
+
+std::unique_ptr<CCheckedDpFrame> CDlgIndSelCtrlBase::ReplaceDpGroup(int groupId, int editId, int unitId, double& value)
+{
+    delete GetpGroupDp();
+    return std::make_unique<CCheckedDpFrame>(this, groupId, editId, unitId, value, m_bRefreshing);
 }
 
 void CDlgIndSelCtrlBase::CreateCriteriaFrames()

@@ -23,14 +23,17 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
+class CCheckedDpFrame;
 class CDS_SSel;
 class CDS_SSelCtrl;
 class CExtComboBox;
 class CSortedList;
 class CXGroupBox;
 class QGridLayout;
+class QVBoxLayout;
 
 class CDlgIndSelCtrlBase : public CDlgIndSelBase {
     Q_OBJECT
@@ -178,8 +181,19 @@ protected:
                           const std::function<int(const STypeLadderStep&, CSortedList&, bool&)>& queryAndRun,
                           const std::function<void(const QString (&texts)[7], bool setOption)>& apply);
 
+    // What each kind's constructor runs: its controls made, laid out, the base's input block and
+    // then its own controls connected, the dialog initialised.
+    void BuildDialog();
+    virtual void BuildControls() = 0;
+    virtual void LayoutControls() = 0;
+    virtual void ConnectControls() = 0;
+    // The kind's own checked Dp frame (of these ids, on this value) in place of the base's Dp
+    // group, which goes.
+    std::unique_ptr<CCheckedDpFrame> ReplaceDpGroup(int groupId, int editId, int unitId, double& value);
     // The control, valve and actuator frames.
     void CreateCriteriaFrames();
+    // The three criteria frames, then the Suggest, Select and Cancel row, into the layout.
+    void AddCriteriaFramesAndButtons(QVBoxLayout* layout);
     // The three actuator combos and the set option's box (of this id) in the actuator frame.
     void CreateActuatorCombos(int checkSetId);
     // The icons of shared image list 3: the flow frame's, the kind's Dp frame's (when given)

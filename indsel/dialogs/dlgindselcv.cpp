@@ -56,11 +56,7 @@ constexpr int kCvStoredIDLength = 23;
 CDlgIndSelCv::CDlgIndSelCv(QWidget* parent) : CDlgIndSelCtrlBase(kKind, IDD, parent)
 {
     m_bAcceptCompatibleCtrlTypes = false;
-    BuildControls();
-    LayoutControls();
-    ConnectInputBlock();
-    ConnectControls();
-    OnInitDialog();
+    BuildDialog();
 }
 
 CDlgIndSelCv::~CDlgIndSelCv() = default;
@@ -126,11 +122,7 @@ void CDlgIndSelCv::LayoutControls()
                                     {1310, 22774, m_pComboVersion},
                                     {1398, 22775, m_pComboPN}});
     AddActuatorRows(23685, 23686, 23730);
-    for (CXGroupBox* group : {m_pGroupCtrl, m_pGroupValve, m_pGroupActr})
-        layout->addWidget(group);
-    QHBoxLayout* buttons = LayoutButtonRow();
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    AddCriteriaFramesAndButtons(layout);
 }
 
 void CDlgIndSelCv::ConnectControls()

@@ -119,9 +119,9 @@ protected:
 
 private:
     void ActuatorValves(CSortedList& valves) override;
-    void BuildControls();
-    void LayoutControls();
-    void ConnectControls();
+    void BuildControls() override;
+    void LayoutControls() override;
+    void ConnectControls() override;
     // The texts of the controls' table.
     void SetControlTexts();
     // 21713 "Cv" when the user's valve-coefficient unit is not the first, else 21680 "Kvs".

@@ -103,11 +103,7 @@ CDlgIndSelDpCBCV::CDlgIndSelDpCBCV(QWidget* parent)
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
     m_dDpToStabilize = 0;
-    BuildControls();
-    LayoutControls();
-    ConnectInputBlock();
-    ConnectControls();
-    OnInitDialog();
+    BuildDialog();
 }
 
 CDlgIndSelDpCBCV::~CDlgIndSelDpCBCV() = default;
@@ -118,9 +114,7 @@ void CDlgIndSelDpCBCV::BuildControls()
 {
     CreateInputBlock();
     // Dialog 329 has a Dp-to-stabilise group of its own in place of the base's Dp group.
-    delete GetpGroupDp();
-    m_pDpStabFrame = std::make_unique<CCheckedDpFrame>(this, IDC_GROUPDPSTAB, IDC_EDITDPSTAB, IDC_STATICDPSTABUNIT,
-                                                       m_dDpToStabilize, m_bRefreshing);
+    m_pDpStabFrame = ReplaceDpGroup(IDC_GROUPDPSTAB, IDC_EDITDPSTAB, IDC_STATICDPSTABUNIT, m_dDpToStabilize);
     m_pGroupDpStab = m_pDpStabFrame->Group();
     m_pEditDpStab = m_pDpStabFrame->Edit();
     m_pStaticDpStabUnit = m_pDpStabFrame->Unit();

@@ -176,9 +176,9 @@ private:
     // A stored ID no longer listed is looked for by its item.
     void FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId) override;
 
-    void BuildControls();
-    void LayoutControls();
-    void ConnectControls();
+    void BuildControls() override;
+    void LayoutControls() override;
+    void ConnectControls() override;
     QString CriterionID(int level) const;
     // GetCvList with the type and the five product criteria.
     void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;

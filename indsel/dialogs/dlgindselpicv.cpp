@@ -60,11 +60,7 @@ CDlgIndSelPICv::CDlgIndSelPICv(QWidget* parent)
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
     m_dDpMax = 0;
-    BuildControls();
-    LayoutControls();
-    ConnectInputBlock();
-    ConnectControls();
-    OnInitDialog();
+    BuildDialog();
 }
 
 CDlgIndSelPICv::~CDlgIndSelPICv() = default;
@@ -75,9 +71,7 @@ void CDlgIndSelPICv::BuildControls()
 {
     CreateInputBlock();
     // Dialog 327 has a Dp max group of its own in place of the base's Dp group.
-    delete GetpGroupDp();
-    m_pDpMaxFrame = std::make_unique<CCheckedDpFrame>(this, IDC_GROUPDPMAX, IDC_EDITDPMAX, IDC_STATICDPMAXUNIT,
-                                                      m_dDpMax, m_bRefreshing);
+    m_pDpMaxFrame = ReplaceDpGroup(IDC_GROUPDPMAX, IDC_EDITDPMAX, IDC_STATICDPMAXUNIT, m_dDpMax);
     m_pGroupDpMax = m_pDpMaxFrame->Group();
     m_pEditDpMax = m_pDpMaxFrame->Edit();
     m_pStaticDpMaxUnit = m_pDpMaxFrame->Unit();
@@ -97,11 +91,7 @@ void CDlgIndSelPICv::LayoutControls()
     AddLabelledRows(m_pGroupCtrl, {row(0), row(1)});
     AddLabelledRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
     AddActuatorRows(23666, 23667, 23669);
-    for (CXGroupBox* group : {m_pGroupCtrl, m_pGroupValve, m_pGroupActr})
-        layout->addWidget(group);
-    QHBoxLayout* buttons = LayoutButtonRow();
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    AddCriteriaFramesAndButtons(layout);
 }
 
 void CDlgIndSelPICv::ConnectControls()

@@ -117,9 +117,9 @@ private:
     // A Dp max above 0 in the new unit.
     void ShowValuesInNewUnits() override;
 
-    void BuildControls();
-    void LayoutControls();
-    void ConnectControls();
+    void BuildControls() override;
+    void LayoutControls() override;
+    void ConnectControls() override;
     QString CriterionID(int level) const;
     // GetCvList with the type and the five product criteria.
     void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
