@@ -121,6 +121,14 @@ void CCriteriaCascade::ApplyTexts(const QString (&texts)[kLevels], bool missToFi
     m_Helper.SaveSelection(m_Combos[kLevels - 1]);
 }
 
+void CCriteriaCascade::StoreIDs(QString* (&fields)[kLevels - 1], int cutLength) const
+{
+    const int levels[kLevels - 1] = {Helper::eType,    Helper::eFamily,  Helper::eBodyMaterial,
+                                     Helper::eConnect, Helper::eVersion, Helper::ePN};
+    for (int i = 0; i < kLevels - 1; ++i)
+        *fields[i] = ID(levels[i]).left(cutLength);
+}
+
 void CCriteriaCascade::WriteTo(CDS_SSelCtrl& record) const
 {
     record.SetTypeIDPtr(IDPtr(Helper::eType));

@@ -49,6 +49,9 @@ public:
     // filled. A text no item has: the first item when missToFirst, else only empty version and
     // PN texts take the first item (others leave the level without current item).
     void ApplyTexts(const QString (&texts)[kLevels], bool missToFirst) const;
+    // The six IDs (type, family, material, connection, version, PN) into a kind's stored fields,
+    // cut to its stored length.
+    void StoreIDs(QString* (&fields)[kLevels - 1], int cutLength) const;
     // The type, control type and product criteria into the record.
     void WriteTo(CDS_SSelCtrl& record) const;
 

@@ -4,6 +4,7 @@
 #include "core/appservices.h"
 #include "core/sortedlist.h"
 #include "indsel/dialogs/checkeddpframe.h"
+#include "indsel/dialogs/criteriacascade.h"
 #include "platform/ui/winmessage.h"
 #include "project/sselctrl.h"
 #include "selection/keldatabase.h"
@@ -358,6 +359,22 @@ void CDlgIndSelCtrlBase::OnCbnSelChangeFailSafe()
 {
     ClearResults();
     EnableSelectButton(false);
+}
+
+void CDlgIndSelCtrlBase::QueryCascadeStep(CSortedList& out, int productKind, const CCriteriaCascade& cascade,
+                                          const STypeLadderStep& step) const
+{
+    if (!m_pProductDB)
+        return;
+    using Level = CDlgSelComboHelperBase;
+    const QString none;
+    const bool c = step.withCriteria;
+    // These kinds have no 2-way/3-way choice: Get2w3w gives any function.
+    m_pProductDB->GetCvList(&out, productKind, step.acceptCompatible, false, Get2w3w(),
+                            step.anyType ? none : cascade.ID(Level::eType), c ? cascade.ID(Level::eFamily) : none,
+                            c ? cascade.ID(Level::eBodyMaterial) : none, c ? cascade.ID(Level::eConnect) : none,
+                            c ? cascade.ID(Level::eVersion) : none, c ? cascade.ID(Level::ePN) : none,
+                            kCtrlAnyCtrlProp, step.ctrlType, kCtrlContext, 0, INT_MAX, 0, 0, step.setOnly);
 }
 
 bool CDlgIndSelCtrlBase::SearchTypeLadder(

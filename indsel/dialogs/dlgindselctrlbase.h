@@ -27,6 +27,7 @@
 #include <utility>
 
 class CCheckedDpFrame;
+class CCriteriaCascade;
 class CDS_SSel;
 class CDS_SSelCtrl;
 class CExtComboBox;
@@ -173,6 +174,10 @@ protected:
         int ctrlType;
         bool setOnly;
     };
+    // The valves of such a kind's catalogue under a step: the cascade's type unless anyType, its
+    // five product criteria with withCriteria; nothing without catalogue.
+    void QueryCascadeStep(CSortedList& out, int productKind, const CCriteriaCascade& cascade,
+                          const STypeLadderStep& step) const;
     // The search of alternatives of such a kind: each step relaxes more (the set option
     // inverted, then any product criteria, then, for on-off only, modulating valves taken as
     // on-off ones, at last of any type); queryAndRun queries a step's valves and runs the

@@ -41,9 +41,6 @@ constexpr int kDpcbcvIdsDT = 23061;
 constexpr int kDpcbcvIdsUnknown = 21497;
 // 23710: giving up a set-only valve is to be confirmed.
 constexpr int kDpcbcvIdsGiveUpSet = 23710;
-// Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
-constexpr int kDpcbcvAnyCtrlProp = 4;
-constexpr int kDpcbcvContext = 1;
 // The part-of-a-set value of valves sold as sets by preference.
 constexpr int kDpcbcvPartOfSetPreferred = 3;
 // Ids of the criteria combos by cascade level, with their label and its text.
@@ -51,9 +48,6 @@ constexpr int kDpcbcvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
 constexpr int kDpcbcvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
                                        {1341, 22990}, {1310, 22991}, {1398, 22992}};
 
-
-// An ID as PARAM_INDSEL keeps it.
-QString DpcbcvStoredID(const QString& ID) { return ID.left(CDlgIndSelDpCBCV::kStoredIDLength); }
 
 // A stored ID of the full stored length may be a longer ID cut: the first item whose object's ID
 // begins with it when no item carries it exactly. -1 for none.
@@ -210,8 +204,6 @@ void CDlgIndSelDpCBCV::GetInputs(SSelectionInputs* inputs)
 
 int CDlgIndSelDpCBCV::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
 
-QString CDlgIndSelDpCBCV::CriterionID(int level) const { return m_Cascade.ID(level); }
-
 bool CDlgIndSelDpCBCV::IsDpToStabilizeChecked() const
 {
     return m_pGroupDpStab->GetCheck() == CXGroupBox::BST_CHECKED;
@@ -242,16 +234,7 @@ void CDlgIndSelDpCBCV::QueryValves(CSortedList& out, bool acceptCompatible, bool
 
 void CDlgIndSelDpCBCV::QueryStep(CSortedList& out, const STypeLadderStep& step) const
 {
-    if (!m_pProductDB)
-        return;
-    const QString none;
-    const bool c = step.withCriteria;
-    // 3: any function (template 329 has no 2-way/3-way choice).
-    m_pProductDB->GetCvList(&out, kProductKind, step.acceptCompatible, false, Get2w3w(),
-                            step.anyType ? none : CriterionID(0), c ? CriterionID(2) : none,
-                            c ? CriterionID(3) : none, c ? CriterionID(4) : none, c ? CriterionID(5) : none,
-                            c ? CriterionID(6) : none, kDpcbcvAnyCtrlProp, step.ctrlType, kDpcbcvContext, 0, INT_MAX,
-                            0, 0, step.setOnly);
+    QueryCascadeStep(out, kProductKind, m_Cascade, step);
 }
 
 void CDlgIndSelDpCBCV::QueryActuatorValves(CSortedList& out, bool setOnly) const
@@ -427,13 +410,6 @@ void CDlgIndSelDpCBCV::ClearResults()
 // ---- Notifications and remembered settings --------------------------------------------------
 
 
-void CDlgIndSelDpCBCV::RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID,
-                                       const QString& materialID, const QString& connectID, const QString& versionID,
-                                       const QString& PNID)
-{
-    m_Cascade.Restore({typeID, QString(), familyID, materialID, connectID, versionID, PNID}, ctrlType, kStoredIDLength);
-}
-
 qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnNewDocument(wParam, lParam);
@@ -451,8 +427,9 @@ qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     const int failSafe = p->m_iDpCBCVFailSafeFct;
     const bool dpStab = p->m_iDpCBCVDpToStabilizeChecked != 0;
     const bool withVRS = p->m_iDpCBCVWithVRSChecked != 0, infoWnd = p->m_iDpCBCVInfoWnd != 0;
-    RestoreCriteria(p->m_DpCBCVCBTypeID, p->m_iDpCBCVCBCtrlType, p->m_DpCBCVFamilyID, p->m_DpCBCVMaterialID,
-                    p->m_DpCBCVConnectID, p->m_DpCBCVVersionID, p->m_DpCBCVPNID);
+    m_Cascade.Restore({p->m_DpCBCVCBTypeID, QString(), p->m_DpCBCVFamilyID, p->m_DpCBCVMaterialID,
+                       p->m_DpCBCVConnectID, p->m_DpCBCVVersionID, p->m_DpCBCVPNID},
+                      p->m_iDpCBCVCBCtrlType, kStoredIDLength);
     RestoreActuatorChain(powerSupply, inputSignal, failSafe);
     m_pGroupDpStab->SetCheck(dpStab ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     OnDpToStabilizeCheck();
@@ -473,13 +450,10 @@ void CDlgIndSelDpCBCV::SaveSelectionParameters()
     if (!p)
         return;
     p->m_iDpCBCVRadioFlowPowerDT = ReadFlowOrPowerRadio();
-    p->m_DpCBCVCBTypeID = DpcbcvStoredID(CriterionID(0));
+    QString* IDs[] = {&p->m_DpCBCVCBTypeID,  &p->m_DpCBCVFamilyID,  &p->m_DpCBCVMaterialID,
+                      &p->m_DpCBCVConnectID, &p->m_DpCBCVVersionID, &p->m_DpCBCVPNID};
+    m_Cascade.StoreIDs(IDs, kStoredIDLength);
     p->m_iDpCBCVCBCtrlType = GetSelCtrlType();
-    p->m_DpCBCVFamilyID = DpcbcvStoredID(CriterionID(2));
-    p->m_DpCBCVMaterialID = DpcbcvStoredID(CriterionID(3));
-    p->m_DpCBCVConnectID = DpcbcvStoredID(CriterionID(4));
-    p->m_DpCBCVVersionID = DpcbcvStoredID(CriterionID(5));
-    p->m_DpCBCVPNID = DpcbcvStoredID(CriterionID(6));
     StoreActuatorChoice({p->m_DpCBCVActPowerSupplyID, p->m_DpCBCVActInputSignalID, p->m_iDpCBCVFailSafeFct,
                          p->m_iDpCBCVPackageChecked},
                         kStoredIDLength);

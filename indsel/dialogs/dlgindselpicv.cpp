@@ -40,9 +40,6 @@ constexpr int kPicvIdsDpMax = 24516;
 constexpr int kPicvIdsUnknown = 21497;
 // 23710: giving up a set-only valve is to be confirmed.
 constexpr int kPicvIdsGiveUpSet = 23710;
-// Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
-constexpr int kPicvAnyCtrlProp = 4;
-constexpr int kPicvContext = 1;
 // PARAM_INDSEL keeps IDs of at most this length.
 constexpr int kPicvStoredIDLength = 23;
 // The part-of-a-set value of valves sold as sets by preference.
@@ -143,8 +140,6 @@ void CDlgIndSelPICv::GetInputs(SSelectionInputs* inputs)
 
 int CDlgIndSelPICv::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
 
-QString CDlgIndSelPICv::CriterionID(int level) const { return m_Cascade.ID(level); }
-
 bool CDlgIndSelPICv::ReadDpMax()
 {
     return m_pDpMaxFrame->Read();
@@ -159,25 +154,13 @@ void CDlgIndSelPICv::QueryValves(CSortedList& out, bool acceptCompatible, bool s
 
 void CDlgIndSelPICv::QueryStep(CSortedList& out, const STypeLadderStep& step) const
 {
-    if (!m_pProductDB)
-        return;
-    const QString none;
-    const bool c = step.withCriteria;
-    // 3: any function (this kind has no 2-way/3-way choice).
-    m_pProductDB->GetCvList(&out, kProductKind, step.acceptCompatible, false, Get2w3w(),
-                            step.anyType ? none : CriterionID(0), c ? CriterionID(2) : none,
-                            c ? CriterionID(3) : none, c ? CriterionID(4) : none, c ? CriterionID(5) : none,
-                            c ? CriterionID(6) : none, kPicvAnyCtrlProp, step.ctrlType, kPicvContext, 0, INT_MAX, 0,
-                            0, step.setOnly);
+    QueryCascadeStep(out, kProductKind, m_Cascade, step);
 }
 
 void CDlgIndSelPICv::QueryActuatorValves(CSortedList& out, bool setOnly) const
 {
     // The actuator part reads the valves of any type under the product criteria.
-    if (m_pProductDB)
-        m_pProductDB->GetCvList(&out, kProductKind, m_bAcceptCompatibleCtrlTypes, false, Get2w3w(), QString(),
-                                CriterionID(2), CriterionID(3), CriterionID(4), CriterionID(5), CriterionID(6),
-                                kPicvAnyCtrlProp, GetSelCtrlType(), kPicvContext, 0, INT_MAX, 0, 0, setOnly);
+    QueryStep(out, {m_bAcceptCompatibleCtrlTypes, true, true, GetSelCtrlType(), setOnly});
 }
 
 void CDlgIndSelPICv::UpdateSetOption()
@@ -283,13 +266,6 @@ void CDlgIndSelPICv::OnEnChangeFlow()
 
 // ---- Notifications and remembered settings --------------------------------------------------
 
-void CDlgIndSelPICv::RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID,
-                                     const QString& materialID, const QString& connectID, const QString& versionID,
-                                     const QString& PNID)
-{
-    m_Cascade.Restore({typeID, QString(), familyID, materialID, connectID, versionID, PNID}, ctrlType, 0);
-}
-
 qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnNewDocument(wParam, lParam);
@@ -306,8 +282,9 @@ qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
     const QString powerSupply = p->m_PICvActPowerSupplyID, inputSignal = p->m_PICvActInputSignalID;
     const int failSafe = p->m_iPICvFailSafeFct;
     const bool dpMax = p->m_iPICvDpMaxChecked != 0;
-    RestoreCriteria(p->m_PICvCBTypeID, p->m_iPICvCBCtrlType, p->m_PICvFamilyID, p->m_PICvMaterialID,
-                    p->m_PICvConnectID, p->m_PICvVersionID, p->m_PICvPNID);
+    m_Cascade.Restore({p->m_PICvCBTypeID, QString(), p->m_PICvFamilyID, p->m_PICvMaterialID,
+                       p->m_PICvConnectID, p->m_PICvVersionID, p->m_PICvPNID},
+                      p->m_iPICvCBCtrlType, 0);
     RestoreActuatorChain(powerSupply, inputSignal, failSafe);
     m_pGroupDpMax->SetCheck(dpMax ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     OnBnClickedDpMaxCheck();
@@ -325,13 +302,10 @@ void CDlgIndSelPICv::SaveSelectionParameters()
     if (!p)
         return;
     p->m_iPICvRadioFlowPowerDT = ReadFlowOrPowerRadio();
-    p->m_PICvCBTypeID = CriterionID(0).left(kPicvStoredIDLength);
+    QString* IDs[] = {&p->m_PICvCBTypeID,  &p->m_PICvFamilyID,  &p->m_PICvMaterialID,
+                      &p->m_PICvConnectID, &p->m_PICvVersionID, &p->m_PICvPNID};
+    m_Cascade.StoreIDs(IDs, kPicvStoredIDLength);
     p->m_iPICvCBCtrlType = GetSelCtrlType();
-    p->m_PICvFamilyID = CriterionID(2).left(kPicvStoredIDLength);
-    p->m_PICvMaterialID = CriterionID(3).left(kPicvStoredIDLength);
-    p->m_PICvConnectID = CriterionID(4).left(kPicvStoredIDLength);
-    p->m_PICvVersionID = CriterionID(5).left(kPicvStoredIDLength);
-    p->m_PICvPNID = CriterionID(6).left(kPicvStoredIDLength);
     StoreActuatorChoice({p->m_PICvActPowerSupplyID, p->m_PICvActInputSignalID, p->m_iPICvFailSafeFct,
                          p->m_iPICvPackageChecked},
                         kPicvStoredIDLength);

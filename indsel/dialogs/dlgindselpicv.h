@@ -120,7 +120,6 @@ private:
     void BuildControls() override;
     void LayoutControls() override;
     void ConnectControls() override;
-    QString CriterionID(int level) const;
     // GetCvList with the type and the five product criteria.
     void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
     void QueryStep(CSortedList& out, const STypeLadderStep& step) const;
@@ -128,9 +127,6 @@ private:
     void QueryActuatorValves(CSortedList& out, bool setOnly) const;
     // The selection on the list; the number of suggestions. An empty list mismatches nothing.
     int RunSelection(CSortedList& candidates, bool& sizeMismatch);
-    // The seven criteria from the catalogue again, each re-selecting its stored value.
-    void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
-                         const QString& connectID, const QString& versionID, const QString& PNID);
     // The levels below the changed one, each at its first item; then the actuator chain.
     void RefillBelow(int level);
     void ShowDpMax();
