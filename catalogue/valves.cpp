@@ -11,6 +11,8 @@
 #include "core/textwriter.h"
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 TV_IMPLEMENT_CLASS(CDB_RegulatingValve)
 TV_IMPLEMENT_CLASS(CDB_FixedOrifice)
@@ -43,6 +45,49 @@ bool ReadIDs(CBinIStream& in, std::initializer_list<QString*> ids)
 void WriteOwnLine(CBinOStream& out, const QString& id, const QString& indent, bool quoted)
 {
     WriteTextValue(out, IDLine(id), indent, quoted);
+}
+
+// The valve classes below add only referenced IDs to the product; their stored forms share
+// these. The text block: the class line when the object is of exactly `ownClass`, then the
+// product's lines and one line an ID (quoted as flagged).
+void WriteValveText(const CDB_KelProduct& valve, const QString& ownClass, CBinOStream& out, const QString& indent,
+                    std::initializer_list<std::pair<QString, bool>> ids)
+{
+    if (valve.GetClassName() == ownClass)
+        valve.CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    const QString inner = indent + u'\t';
+    valve.CDB_KelProduct::WriteText(out, inner);
+    for (const auto& [id, quoted] : ids)
+        WriteOwnLine(out, id, inner, quoted);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
+}
+
+// The binary record: the version, the product's fields, the IDs.
+void WriteValveRecord(const CDB_KelProduct& valve, CBinOStream& out, std::initializer_list<QString> ids)
+{
+    out.WriteU8(kValveVersion);
+    valve.CDB_KelProduct::Write(out);
+    for (const QString& id : ids)
+        WriteBinString(out, id);
+}
+
+// The binary record back; the references take the IDs only when all were read.
+bool ReadValveRecord(CDB_KelProduct& valve, CBinIStream& in, std::initializer_list<CCharRef*> refs)
+{
+    quint8 version = 0;
+    if (!in.ReadU8(version) || version != kValveVersion || !valve.CDB_KelProduct::Read(in))
+        return false;
+    std::vector<QString> ids(refs.size());
+    for (QString& id : ids)
+        if (!ReadIDs(in, {&id}))
+            return false;
+    for (CCharRef* ref : refs)
+        ref->Set(&valve, QString());
+    auto id = ids.cbegin();
+    for (CCharRef* ref : refs)
+        ref->ID = *id++;
+    return true;
 }
 } // namespace
 
@@ -120,34 +165,12 @@ void CDB_RegulatingValve::ReadRegulatingValveBlock(CBinIStream& in, int& lineCou
 
 void CDB_RegulatingValve::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == StaticClassName())
-        CData::WriteText(out, indent);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
-    const QString inner = indent + u'\t';
-    CDB_KelProduct::WriteText(out, inner);
-    WriteOwnLine(out, m_Charact.ID, inner, false);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
+    WriteValveText(*this, StaticClassName(), out, indent, {{m_Charact.ID, false}});
 }
 
-void CDB_RegulatingValve::Write(CBinOStream& out) const
-{
-    out.WriteU8(kValveVersion);
-    CDB_KelProduct::Write(out);
-    WriteBinString(out, m_Charact.ID);
-}
+void CDB_RegulatingValve::Write(CBinOStream& out) const { WriteValveRecord(*this, out, {m_Charact.ID}); }
 
-bool CDB_RegulatingValve::Read(CBinIStream& in)
-{
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version != kValveVersion || !CDB_KelProduct::Read(in))
-        return false;
-    QString id;
-    if (!ReadIDs(in, {&id}))
-        return false;
-    m_Charact.Set(this, QString());
-    m_Charact.ID = id;
-    return true;
-}
+bool CDB_RegulatingValve::Read(CBinIStream& in) { return ReadValveRecord(*this, in, {&m_Charact}); }
 
 // ---------------------------------------------------------------------------------------------
 // Fixed orifice
@@ -218,34 +241,12 @@ void CDB_FixedOrifice::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_FixedOrifice::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == StaticClassName())
-        CData::WriteText(out, indent);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
-    const QString inner = indent + u'\t';
-    CDB_KelProduct::WriteText(out, inner);
-    WriteOwnLine(out, m_FixO.ID, inner, true);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
+    WriteValveText(*this, StaticClassName(), out, indent, {{m_FixO.ID, true}});
 }
 
-void CDB_FixedOrifice::Write(CBinOStream& out) const
-{
-    out.WriteU8(kValveVersion);
-    CDB_KelProduct::Write(out);
-    WriteBinString(out, m_FixO.ID);
-}
+void CDB_FixedOrifice::Write(CBinOStream& out) const { WriteValveRecord(*this, out, {m_FixO.ID}); }
 
-bool CDB_FixedOrifice::Read(CBinIStream& in)
-{
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version != kValveVersion || !CDB_KelProduct::Read(in))
-        return false;
-    QString id;
-    if (!ReadIDs(in, {&id}))
-        return false;
-    m_FixO.Set(this, QString());
-    m_FixO.ID = id;
-    return true;
-}
+bool CDB_FixedOrifice::Read(CBinIStream& in) { return ReadValveRecord(*this, in, {&m_FixO}); }
 
 // ---------------------------------------------------------------------------------------------
 // Measuring valves with a signal characteristic and a valve curve
@@ -321,39 +322,19 @@ void CDB_SignalCurveValve<Derived, TSignal>::ReadText(CBinIStream& in, int& line
 template <class Derived, class TSignal>
 void CDB_SignalCurveValve<Derived, TSignal>::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == Derived::StaticClassName())
-        CData::WriteText(out, indent);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
-    const QString inner = indent + u'\t';
-    CDB_KelProduct::WriteText(out, inner);
-    WriteOwnLine(out, m_Signal.ID, inner, true);
-    WriteOwnLine(out, m_Curve.ID, inner, true);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
+    WriteValveText(*this, Derived::StaticClassName(), out, indent, {{m_Signal.ID, true}, {m_Curve.ID, true}});
 }
 
 template <class Derived, class TSignal>
 void CDB_SignalCurveValve<Derived, TSignal>::Write(CBinOStream& out) const
 {
-    out.WriteU8(kValveVersion);
-    CDB_KelProduct::Write(out);
-    WriteBinString(out, m_Signal.ID);
-    WriteBinString(out, m_Curve.ID);
+    WriteValveRecord(*this, out, {m_Signal.ID, m_Curve.ID});
 }
 
 template <class Derived, class TSignal>
 bool CDB_SignalCurveValve<Derived, TSignal>::Read(CBinIStream& in)
 {
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version != kValveVersion || !CDB_KelProduct::Read(in))
-        return false;
-    QString signal, curve;
-    if (!ReadIDs(in, {&signal, &curve}))
-        return false;
-    m_Signal.Set(this, QString());
-    m_Curve.Set(this, QString());
-    m_Signal.ID = signal;
-    m_Curve.ID = curve;
-    return true;
+    return ReadValveRecord(*this, in, {&m_Signal, &m_Curve});
 }
 
 template class CDB_SignalCurveValve<CDB_CommissioningSet, CDB_FixOCharacteristic>;
@@ -441,31 +422,9 @@ void CDB_ShutoffValve::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_ShutoffValve::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == StaticClassName())
-        CData::WriteText(out, indent);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
-    const QString inner = indent + u'\t';
-    CDB_KelProduct::WriteText(out, inner);
-    WriteOwnLine(out, m_ValveCurve.ID, inner, true);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
+    WriteValveText(*this, StaticClassName(), out, indent, {{m_ValveCurve.ID, true}});
 }
 
-void CDB_ShutoffValve::Write(CBinOStream& out) const
-{
-    out.WriteU8(kValveVersion);
-    CDB_KelProduct::Write(out);
-    WriteBinString(out, m_ValveCurve.ID);
-}
+void CDB_ShutoffValve::Write(CBinOStream& out) const { WriteValveRecord(*this, out, {m_ValveCurve.ID}); }
 
-bool CDB_ShutoffValve::Read(CBinIStream& in)
-{
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version != kValveVersion || !CDB_KelProduct::Read(in))
-        return false;
-    QString id;
-    if (!ReadIDs(in, {&id}))
-        return false;
-    m_ValveCurve.Set(this, QString());
-    m_ValveCurve.ID = id;
-    return true;
-}
+bool CDB_ShutoffValve::Read(CBinIStream& in) { return ReadValveRecord(*this, in, {&m_ValveCurve}); }

@@ -171,7 +171,14 @@ private:
     int RunPacksAndVerify(SRun& run);
     // One category's row of the progress window.
     void ShowCategoryRow(int textId, const QString& status, int picture) const;
+    // The install, all or nothing under the journal: the plan (where every file goes, which
+    // folders are missing), the new contents beside their targets, then the swap; false after
+    // the status names the file that failed (everything rolled back).
     bool InstallAll(const SRun& run, CFileTable& installList);
+    struct SInstallPlan;
+    bool PlanInstall(const SRun& run, CFileTable& installList, SInstallPlan& plan);
+    bool WriteTemporaries(SInstallPlan& plan);
+    bool SwapInFiles(SInstallPlan& plan);
     void WaitForProgramEnd();
     void RunPendingPacks();
     void RemoveAddinsFolder() const;

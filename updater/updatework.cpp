@@ -654,26 +654,27 @@ void CDownload::WaitForProgramEnd()
     }
 }
 
-bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
-{
+struct CDownload::SInstallPlan {
     std::vector<SPlacement> placements;
     QStringList madeFolders;  // from the top down
     QStringList folderOwners; // the install path that first needs each of them
     QString failedPath;
+};
 
-    // Where every file goes and which folders are missing; nothing changes yet.
+bool CDownload::PlanInstall(const SRun& run, CFileTable& installList, SInstallPlan& plan)
+{
     for (bool end = installList.GetFirst(); !end; end = installList.GetNext()) {
         const CFileTable::SRecord& record = installList.GetCurrent();
         QString path = record.szInstallPath;
         if (path.startsWith(u'\\'))
             path.remove(0, 1);
-        failedPath = record.szInstallPath;
+        plan.failedPath = record.szInstallPath;
         SPlacement p;
         p.installPath = record.szInstallPath;
         p.source = run.downloadFolder + u'/' + record.szFileName;
         p.target = ResolvePath(path);
         if (p.target.isEmpty()) {
-            SetStatus(QStringLiteral(" Failed to transfer file : ") + failedPath);
+            SetStatus(QStringLiteral(" Failed to transfer file : ") + plan.failedPath);
             return false;
         }
         p.target = QDir::cleanPath(QFileInfo(p.target).absoluteFilePath());
@@ -685,75 +686,50 @@ bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
              folder = QFileInfo(folder).absolutePath())
             missing.prepend(folder);
         for (const QString& folder : missing) {
-            if (!madeFolders.contains(folder)) {
-                madeFolders.append(folder);
-                folderOwners.append(p.installPath);
+            if (!plan.madeFolders.contains(folder)) {
+                plan.madeFolders.append(folder);
+                plan.folderOwners.append(p.installPath);
             }
         }
-        placements.push_back(p);
+        plan.placements.push_back(p);
     }
+    return true;
+}
 
-    // The journal comes first, so that a kill at any later point can be undone or finished.
-    CInstallJournal journal(m_strInstallFolder, OtherInstallFolders());
-    std::vector<CInstallJournal::SEntry> entries;
-    for (const SPlacement& p : placements)
-        entries.push_back({p.target, p.existed});
-    const auto rollBack = [&] {
-        journal.RollBack();
-        journal.Remove();
-        SetStatus(QStringLiteral(" Failed to transfer file : ") + failedPath);
-        return false;
-    };
-    if (!journal.Begin(entries, madeFolders)) {
-        failedPath = CInstallJournal(m_strInstallFolder).Path();
-        journal.Remove();
-        SetStatus(QStringLiteral(" Failed to transfer file : ") + failedPath);
-        return false;
-    }
-
-    // Phase one: every new content beside its target, flushed; nothing of the installation
-    // changes yet.
-    for (qsizetype i = 0; i < madeFolders.size(); ++i) {
-        const platform::CUserFileAccess access(madeFolders[i]);
-        if (!QDir().mkdir(madeFolders[i])) {
+bool CDownload::WriteTemporaries(SInstallPlan& plan)
+{
+    for (qsizetype i = 0; i < plan.madeFolders.size(); ++i) {
+        const platform::CUserFileAccess access(plan.madeFolders[i]);
+        if (!QDir().mkdir(plan.madeFolders[i])) {
             if (m_pProgress)
-                m_pProgress->ReportFolderNotCreated(madeFolders[i]);
-            failedPath = folderOwners[i];
-            return rollBack();
+                m_pProgress->ReportFolderNotCreated(plan.madeFolders[i]);
+            plan.failedPath = plan.folderOwners[i];
+            return false;
         }
         InstallStepDone();
     }
-    for (const SPlacement& p : placements) {
-        failedPath = p.installPath;
+    for (const SPlacement& p : plan.placements) {
+        plan.failedPath = p.installPath;
         if (const QString folder = QFileInfo(p.target).absolutePath(); !QFileInfo(folder).isDir()) {
             if (m_pProgress)
                 m_pProgress->ReportFolderNotCreated(folder); // a file has the folder's name
-            return rollBack();
+            return false;
         }
         for (;;) {
             if (!QFileInfo(p.target).isDir() && WriteTemporary(p.source, p.temp, p.target))
                 break;
             if (!m_pProgress || m_pProgress->AskFileInUse(p.target) != IDRETRY)
-                return rollBack();
+                return false;
         }
         InstallStepDone();
     }
-    // What the user cleared on a retry has no old file any more: the journal must say so.
-    bool changed = false;
-    for (qsizetype i = 0; i < qsizetype(placements.size()); ++i) {
-        struct stat st {};
-        placements[i].existed = ::lstat(QFile::encodeName(placements[i].target).constData(), &st) == 0;
-        changed = changed || placements[i].existed != entries[i].existed;
-        entries[i].existed = placements[i].existed;
-    }
-    if (changed && !journal.Begin(entries, madeFolders))
-        return rollBack();
-    if (!journal.SetState(CInstallJournal::EState::Swapping))
-        return rollBack();
+    return true;
+}
 
-    // Phase two: each old file kept under its backup name, the new one renamed over it.
-    for (SPlacement& p : placements) {
-        failedPath = p.installPath;
+bool CDownload::SwapInFiles(SInstallPlan& plan)
+{
+    for (SPlacement& p : plan.placements) {
+        plan.failedPath = p.installPath;
         const QByteArray target = QFile::encodeName(p.target);
         const QByteArray backup = QFile::encodeName(InstallBackupPath(p.target));
         const platform::CUserFileAccess access(p.target);
@@ -773,12 +749,59 @@ bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
             // A target that went away meanwhile has no old file to put back.
             struct stat st {};
             if (p.existed && ::lstat(target.constData(), &st) != 0)
-                return rollBack();
+                return false;
             if (!m_pProgress || m_pProgress->AskFileInUse(p.target) != IDRETRY)
-                return rollBack();
+                return false;
         }
     }
-    if (!journal.SetState(CInstallJournal::EState::Committed))
+    return true;
+}
+
+bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
+{
+    // Where every file goes and which folders are missing; nothing changes yet.
+    SInstallPlan plan;
+    if (!PlanInstall(run, installList, plan))
+        return false;
+
+    // The journal comes first, so that a kill at any later point can be undone or finished.
+    CInstallJournal journal(m_strInstallFolder, OtherInstallFolders());
+    std::vector<CInstallJournal::SEntry> entries;
+    for (const SPlacement& p : plan.placements)
+        entries.push_back({p.target, p.existed});
+    const auto rollBack = [&] {
+        journal.RollBack();
+        journal.Remove();
+        SetStatus(QStringLiteral(" Failed to transfer file : ") + plan.failedPath);
+        return false;
+    };
+    if (!journal.Begin(entries, plan.madeFolders)) {
+        plan.failedPath = CInstallJournal(m_strInstallFolder).Path();
+        journal.Remove();
+        SetStatus(QStringLiteral(" Failed to transfer file : ") + plan.failedPath);
+        return false;
+    }
+
+    // Phase one: every new content beside its target, flushed; nothing of the installation
+    // changes yet.
+    if (!WriteTemporaries(plan))
+        return rollBack();
+    // What the user cleared on a retry has no old file any more: the journal must say so.
+    bool changed = false;
+    for (qsizetype i = 0; i < qsizetype(plan.placements.size()); ++i) {
+        SPlacement& p = plan.placements[i];
+        struct stat st {};
+        p.existed = ::lstat(QFile::encodeName(p.target).constData(), &st) == 0;
+        changed = changed || p.existed != entries[i].existed;
+        entries[i].existed = p.existed;
+    }
+    if (changed && !journal.Begin(entries, plan.madeFolders))
+        return rollBack();
+    if (!journal.SetState(CInstallJournal::EState::Swapping))
+        return rollBack();
+
+    // Phase two: each old file kept under its backup name, the new one renamed over it.
+    if (!SwapInFiles(plan) || !journal.SetState(CInstallJournal::EState::Committed))
         return rollBack();
     journal.Finish();
     journal.Remove();

@@ -3,7 +3,9 @@
 // up to twelve criteria combos for the small sizes (up to "DN_50") and the large sizes (from
 // "DN_65") whose changes cascade from type down to PN, the buttons Suggest, Validate and Cancel,
 // and the set-up of the kind's batch grid in the tools pane, which the dialog drives through its
-// BatchSelData under the output index equal to its selection kind.
+// BatchSelData under the output index equal to its selection kind. A kind adds only its
+// criteria, its result columns (a table), its cells and its layout record; the column layout,
+// the default columns and the valve-and-actuator cells' checks are the base's.
 //
 // Invariant: the criteria IDs of m_pBatchSelData->m_Criteria are those of the combos' current
 // items (a combo without items gives ""); a kind without a combo, label or size-range frame has
@@ -14,6 +16,7 @@
 #include "indsel/dialogs/dlgselectionbase.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 
@@ -189,8 +192,10 @@ public:
     virtual void UpdateUnitHeaders();
     // True when the user agrees to lose the shown results (asked once per cascade).
     virtual bool ConfirmDeleteResults(bool last);
-    virtual void RestoreColumnLayout(CDS_BatchSelParameter* parameters) { (void)parameters; }
-    virtual void SaveColumnLayout(CDS_BatchSelParameter* parameters) { (void)parameters; }
+    // The kind's column layout (its record of SetColumnLayoutRecord) back from, or into, the
+    // parameters; nothing for a kind without record.
+    virtual void RestoreColumnLayout(CDS_BatchSelParameter* parameters);
+    virtual void SaveColumnLayout(CDS_BatchSelParameter* parameters);
 
     // ---- Set-up and fills ----
     bool OnInitDialog() override;
@@ -373,6 +378,24 @@ protected:
     // The stored widths taken, the stored shown columns shown again (a result column as added by
     // the user). Nothing without parameters or sheet.
     void RestoreColumnLayoutFrom(CDS_BatchSelParameter* parameters, quint16 window, quint16 sheet);
+    // The flow radio's state (1 checked, else 0) into the kind's parameter field.
+    void StoreFlowRadio(int& field) const;
+    // The window and sheet of the kind's column layout in the column-width container; a kind
+    // sets them in its constructor, before its grid is set up.
+    void SetColumnLayoutRecord(quint16 window, quint16 sheet);
+    // The base's default columns, then these shown, with the redraw paused throughout; with
+    // strict, false also when one of them cannot be shown.
+    bool InitDefaultColumnsShowing(std::initializer_list<qint32> columnIds, bool strict);
+    // Whether a result cell of this column is to be written: a message, the row's product, the
+    // project's fluid and the grid's data, the column within [first, last] and (with known) a
+    // column of the grid.
+    bool IsResultCellWanted(const DlgOutputHelper::CMessageBase* message, const CData* product, qint32 columnId,
+                            qint32 first, qint32 last, bool known) const;
+    // The sheet information of a valve-and-actuator row: the chosen valve's on its columns
+    // [firstValve, lastValve], the row's actuator's on [firstActuator, lastActuator].
+    void ValveActuatorSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
+                                qint32* kind, qint32 firstValve, qint32 lastValve, qint32 firstActuator,
+                                qint32 lastActuator) const;
     static void MarkResultCell(DlgOutputHelper::CCellBase* cell, quint32 colour);
     // The product's temperature range as text, red when the fluid's temperature lies outside it
     // (a temperature equal to a limit is inside).
@@ -523,6 +546,9 @@ protected:
     QPointer<CDlgOutput> m_pRegisteredOutput;
 
 private:
+    // The column layout's record; -1: the kind keeps none.
+    int m_iLayoutWindow = -1;
+    quint16 m_uLayoutSheet = 0;
     void ReadSizeKeys();
     // The catalogue entries of a level for the kind, filtered by the levels above and the
     // range's sizes; an empty list for a kind without criteria lists.

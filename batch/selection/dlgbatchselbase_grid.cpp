@@ -118,6 +118,20 @@ bool CDlgBatchSelBase::InitColumnHeaders()
     return true;
 }
 
+bool CDlgBatchSelBase::InitDefaultColumnsShowing(std::initializer_list<qint32> columnIds, bool strict)
+{
+    const bool paused = PauseRedraw();
+    bool shown = CDlgBatchSelBase::InitDefaultColumns();
+    for (qint32 id : columnIds) {
+        if (!shown)
+            break;
+        const bool one = ShowColumn(id);
+        shown = one || !strict;
+    }
+    ResumeRedraw(paused);
+    return shown;
+}
+
 bool CDlgBatchSelBase::InitDefaultColumns()
 {
     if (!m_pBatchSelData)

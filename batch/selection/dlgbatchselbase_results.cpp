@@ -1,5 +1,5 @@
 // What the kinds share about their result columns: how they are defined, how the column layout
-// of the grid is kept in the project, and the cells every kind writes alike (the pipe of the
+// of the grid is kept in the project (and the flow choice beside it), and the cells every kind writes alike (the pipe of the
 // product's size, the product's temperature range) with their warning colours.
 #include "batch/selection/dlgbatchselbase.h"
 
@@ -14,6 +14,8 @@
 #include "project/techparam.h"
 #include "project/waterchar.h"
 #include "selection/batchselect.h"
+
+#include <QRadioButton>
 
 #include <map>
 
@@ -54,6 +56,47 @@ void CDlgBatchSelBase::AddResultColumns(std::span<const SResultColumn> columns, 
         column.m_DataDef.m_iDecimals = r.format[2];
         m_pBatchSelData->m_mapColumns[r.id] = column;
     }
+}
+
+void CDlgBatchSelBase::StoreFlowRadio(int& field) const
+{
+    field = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
+}
+
+void CDlgBatchSelBase::SetColumnLayoutRecord(quint16 window, quint16 sheet)
+{
+    m_iLayoutWindow = window;
+    m_uLayoutSheet = sheet;
+}
+
+void CDlgBatchSelBase::SaveColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    if (m_iLayoutWindow >= 0)
+        SaveColumnLayoutIn(parameters, quint16(m_iLayoutWindow), m_uLayoutSheet);
+}
+
+void CDlgBatchSelBase::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    if (m_iLayoutWindow >= 0)
+        RestoreColumnLayoutFrom(parameters, quint16(m_iLayoutWindow), m_uLayoutSheet);
+}
+
+bool CDlgBatchSelBase::IsResultCellWanted(const DlgOutputHelper::CMessageBase* message, const CData* product,
+                                          qint32 columnId, qint32 first, qint32 last, bool known) const
+{
+    if (!message || !product || !GetProjectFluid() || !m_pBatchSelData || columnId < first || columnId > last)
+        return false;
+    return !known || m_pBatchSelData->m_mapColumns.count(columnId) != 0;
+}
+
+void CDlgBatchSelBase::ValveActuatorSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
+                                              CData** product, qint32* kind, qint32 firstValve, qint32 lastValve,
+                                              qint32 firstActuator, qint32 lastActuator) const
+{
+    if (columnId >= firstValve && columnId <= lastValve)
+        ChosenProductSheetInfo(dataRow, quickRef, fullCat, product, kind);
+    else if (columnId >= firstActuator && columnId <= lastActuator)
+        RowActuatorSheetInfo(dataRow, quickRef, fullCat, product, kind);
 }
 
 void CDlgBatchSelBase::SaveColumnLayoutIn(CDS_BatchSelParameter* parameters, quint16 window, quint16 sheetId)

@@ -81,6 +81,7 @@ void BCvFillCodes(QComboBox* combo, CSortedList& list)
 
 CDlgBatchSelBCv::CDlgBatchSelBCv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
+    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
     BuildControls();
     BindControls();
     OnInitDialog();
@@ -176,7 +177,7 @@ void CDlgBatchSelBCv::SaveSelectionParameters()
     CDS_BatchSelParameter* parameters = GetBatchSelParameter();
     if (!parameters)
         return;
-    parameters->m_iBCvRadioFlow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
+    StoreFlowRadio(parameters->m_iBCvRadioFlow);
     parameters->m_iBCvCheckDp = m_pCheckDp->isChecked() ? 1 : 0;
     parameters->m_iBCvCB2W3W = Get2w3w();
     parameters->m_iBCvCBCtrlType = GetCtrlType();

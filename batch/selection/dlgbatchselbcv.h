@@ -70,8 +70,6 @@ public:
     // Refuses "Dp 100%" and "Dp 50%" while the Dp box is set; after a Suggest the column is
     // filled for every row.
     bool ShowColumn(qint32 columnId) override;
-    void RestoreColumnLayout(CDS_BatchSelParameter* parameters) override;
-    void SaveColumnLayout(CDS_BatchSelParameter* parameters) override;
     // One result cell of the row's chosen valve or actuator: orange where a value leaves the
     // technical parameters, red for a fluid temperature outside the valve's range and for a row
     // Dp above the actuator's close-off Dp. Nothing without a control valve, fluid or result id.

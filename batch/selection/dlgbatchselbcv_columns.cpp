@@ -140,22 +140,8 @@ void CDlgBatchSelBCv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool*
                                           CData** product, qint32* kind)
 {
     CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
-    if (columnId >= ColName && columnId <= ColTempRange) {
-        ChosenProductSheetInfo(dataRow, quickRef, fullCat, product, kind);
-        return;
-    }
-    if (columnId >= ColActName && columnId <= ColLastResult)
-        RowActuatorSheetInfo(dataRow, quickRef, fullCat, product, kind);
-}
-
-void CDlgBatchSelBCv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
-}
-
-void CDlgBatchSelBCv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
+    ValveActuatorSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind, ColName, ColTempRange, ColActName,
+                           ColLastResult);
 }
 
 // ---- Cells ----------------------------------------------------------------------------------
@@ -164,8 +150,7 @@ void CDlgBatchSelBCv::WriteResultCell(CMessageBase* message, const BatchSelRow& 
 {
     auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
     auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
-    if (!message || !product || !GetProjectFluid() || !m_pBatchSelData || columnId < ColName
-        || columnId > ColLastResult || !m_pBatchSelData->m_mapColumns.count(columnId))
+    if (!IsResultCellWanted(message, product, columnId, ColName, ColLastResult, true))
         return;
     if (columnId >= ColActName)
         WriteActuatorColumn(message, row, *product, columnId, ColActName);

@@ -55,6 +55,7 @@ constexpr BvIDField kBvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
 
 CDlgBatchSelBv::CDlgBatchSelBv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
+    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
     BuildControls();
     BindControls();
     OnInitDialog();
@@ -124,9 +125,7 @@ void CDlgBatchSelBv::SaveSelectionParameters()
     CDS_BatchSelParameter* parameters = GetBatchSelParameter();
     if (!parameters)
         return;
-    const int flow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
-    if (parameters->m_iBvRadioFlow != flow)
-        parameters->m_iBvRadioFlow = flow;
+    StoreFlowRadio(parameters->m_iBvRadioFlow);
     const int dp = m_pCheckDp->isChecked() ? 1 : 0;
     if (parameters->m_iBvCheckDp != dp)
         parameters->m_iBvCheckDp = dp;
@@ -203,22 +202,7 @@ void CDlgBatchSelBv::InitColumns()
 
 bool CDlgBatchSelBv::InitDefaultColumns()
 {
-    const bool paused = PauseRedraw();
-    const bool shown = CDlgBatchSelBase::InitDefaultColumns() && ShowColumn(kBvColumnName);
-    ResumeRedraw(paused);
-    return shown;
-}
-
-// ---- Column layout --------------------------------------------------------------------------
-
-void CDlgBatchSelBv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
-}
-
-void CDlgBatchSelBv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
+    return InitDefaultColumnsShowing({kBvColumnName}, true);
 }
 
 // ---- Suggest --------------------------------------------------------------------------------

@@ -44,10 +44,6 @@ public:
     void InitColumns() override;
     // The base's default columns, then the name column.
     bool InitDefaultColumns() override;
-    // Window 1, sheet 0: widths of the stored columns, the stored shown ones shown again.
-    void RestoreColumnLayout(CDS_BatchSelParameter* parameters) override;
-    // Every known column: shown, width in pixels (-1 hidden), the shown column before it.
-    void SaveColumnLayout(CDS_BatchSelParameter* parameters) override;
 
     // Suggest: with an invalid cell the message 23885 (while shown) and Suggest off; with valid
     // input one valve for every row.

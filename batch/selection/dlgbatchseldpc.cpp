@@ -73,6 +73,7 @@ void CDlgBatchSelDpC_DpcBvCtrlTab::dragEnterEvent(QDragEnterEvent* e) { e->ignor
 
 CDlgBatchSelDpC::CDlgBatchSelDpC(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
+    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
     BuildControls();
     BindControls();
     OnInitDialog();

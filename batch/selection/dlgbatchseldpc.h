@@ -134,8 +134,6 @@ public:
     bool InitDefaultColumns() override;
     // The base's, then after a Suggest the column's cell of every row.
     bool ShowColumn(qint32 columnId) override;
-    void RestoreColumnLayout(CDS_BatchSelParameter* parameters) override;
-    void SaveColumnLayout(CDS_BatchSelParameter* parameters) override;
     // One result cell of the row's pair, coloured and explained by a tip where a value leaves a
     // limit; "-" in 24 to 30 and 37 for a row without measuring valve.
     void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId) override;

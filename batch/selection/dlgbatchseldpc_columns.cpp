@@ -160,16 +160,6 @@ bool CDlgBatchSelDpC::ShowColumn(qint32 columnId)
     return ShowColumnFilled(columnId, ColDpCName);
 }
 
-void CDlgBatchSelDpC::SaveColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
-}
-
-void CDlgBatchSelDpC::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
-}
-
 // ---- Cells ----------------------------------------------------------------------------------
 
 void CDlgBatchSelDpC::AddTip(CCellBase* cell, const BatchSelRow& row, const QString& tip)

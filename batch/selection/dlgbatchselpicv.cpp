@@ -61,6 +61,7 @@ int PICvRange(bool above50) { return above50 ? kPICvRangeAbove50 : kPICvRangeBel
 CDlgBatchSelPICv::CDlgBatchSelPICv(QWidget* parent)
     : CDlgBatchSelBase(kKind, IDD, parent), m_pComboHelper(std::make_unique<CDlgSelComboHelperPIBCV>(1))
 {
+    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
     BuildControls();
     BindControls();
     OnInitDialog();
@@ -150,7 +151,7 @@ void CDlgBatchSelPICv::SaveSelectionParameters()
     CDS_BatchSelParameter* parameters = GetBatchSelParameter();
     if (!parameters)
         return;
-    parameters->m_iPICvRadioFlow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
+    StoreFlowRadio(parameters->m_iPICvRadioFlow);
     parameters->m_iPICvCBCtrlType = GetCtrlType();
     for (int range = 0; range < 2; ++range)
         for (int level = 0; level < kLevels; ++level)

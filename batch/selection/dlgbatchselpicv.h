@@ -71,8 +71,6 @@ public:
     bool InitDefaultColumns() override;
     // After a Suggest the column is filled for every row.
     bool ShowColumn(qint32 columnId) override;
-    void RestoreColumnLayout(CDS_BatchSelParameter* parameters) override;
-    void SaveColumnLayout(CDS_BatchSelParameter* parameters) override;
     // One result cell of the row's chosen valve or actuator: the presetting and Dp min at the
     // row's flow (empty above the valve's Qmax), orange where a value leaves the technical
     // parameters or the presetting lies below the lowest recommended one, red for a fluid

@@ -73,14 +73,7 @@ bool CDlgBatchSelPICv::InitColumnHeaders()
 
 bool CDlgBatchSelPICv::InitDefaultColumns()
 {
-    const bool paused = PauseRedraw();
-    const bool done = CDlgBatchSelBase::InitDefaultColumns();
-    if (done) {
-        ShowColumn(ColName);
-        ShowColumn(ColActName);
-    }
-    ResumeRedraw(paused);
-    return done;
+    return InitDefaultColumnsShowing({ColName, ColActName}, false);
 }
 
 bool CDlgBatchSelPICv::ShowColumn(qint32 columnId)
@@ -107,22 +100,8 @@ void CDlgBatchSelPICv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool
     CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
     if (!m_pBatchSelData || m_pBatchSelData->m_iResults != 1)
         return;
-    if (columnId >= ColName && columnId <= ColTempRange) {
-        ChosenProductSheetInfo(dataRow, quickRef, fullCat, product, kind);
-        return;
-    }
-    if (columnId >= ColActName && columnId <= ColLastResult)
-        RowActuatorSheetInfo(dataRow, quickRef, fullCat, product, kind);
-}
-
-void CDlgBatchSelPICv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
-}
-
-void CDlgBatchSelPICv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
+    ValveActuatorSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind, ColName, ColTempRange, ColActName,
+                           ColLastResult);
 }
 
 // ---- Cells ----------------------------------------------------------------------------------
@@ -130,8 +109,7 @@ void CDlgBatchSelPICv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
 void CDlgBatchSelPICv::WriteResultCell(CMessageBase* message, const BatchSelRow& row, qint32 columnId)
 {
     auto* product = row.m_pSelected ? dynamic_cast<CDB_PIControlValve*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
-    if (!message || !product || !GetProjectFluid() || !m_pBatchSelData || columnId < ColName
-        || columnId > ColLastResult || !m_pBatchSelData->m_mapColumns.count(columnId))
+    if (!IsResultCellWanted(message, product, columnId, ColName, ColLastResult, true))
         return;
     if (columnId < ColActName) {
         WriteValveCell(message, row, *product, columnId);

@@ -59,6 +59,7 @@ const SSepLevel kSepLevelsOf[CDlgBatchSelSeparator::kSepLevels] = {
 
 CDlgBatchSelSeparator::CDlgBatchSelSeparator(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
+    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
     BuildControls();
     BindControls();
     OnInitDialog();
@@ -141,9 +142,7 @@ void CDlgBatchSelSeparator::SaveSelectionParameters()
     CDS_BatchSelParameter* parameters = GetBatchSelParameter();
     if (!parameters)
         return;
-    const int flow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
-    if (parameters->m_iSepRadioFlow != flow)
-        parameters->m_iSepRadioFlow = flow;
+    StoreFlowRadio(parameters->m_iSepRadioFlow);
     for (int level = 0; level < kSepLevels; ++level)
         StoreID(parameters->*kSepLevelsOf[level].stored, SelectedComboID(m_pSepCombos[level]));
     SaveColumnLayout(parameters);
@@ -274,20 +273,7 @@ void CDlgBatchSelSeparator::InitColumns()
 
 bool CDlgBatchSelSeparator::InitDefaultColumns()
 {
-    const bool paused = PauseRedraw();
-    const bool shown = CDlgBatchSelBase::InitDefaultColumns() && ShowColumn(ColName);
-    ResumeRedraw(paused);
-    return shown;
-}
-
-void CDlgBatchSelSeparator::SaveColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
-}
-
-void CDlgBatchSelSeparator::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
+    return InitDefaultColumnsShowing({ColName}, true);
 }
 
 bool CDlgBatchSelSeparator::ShowColumn(qint32 columnId)

@@ -63,8 +63,6 @@ public:
     void InitColumns() override;
     // The base's default columns, then the name column.
     bool InitDefaultColumns() override;
-    void RestoreColumnLayout(CDS_BatchSelParameter* parameters) override;
-    void SaveColumnLayout(CDS_BatchSelParameter* parameters) override;
     // The four combos and their labels; a combo with one item or none stays disabled.
     void EnableCriteria(bool enable) override;
 

@@ -5,6 +5,7 @@
 #include "app/mainframe.h"
 #include "app/pipeuserdb.h"
 #include "app/quorraapp.h"
+#include "app/selectiontab.h"
 #include "catalogue/characteristic.h"
 #include "catalogue/controlprops.h"
 #include "catalogue/controlvalve.h"
@@ -32,6 +33,8 @@
 #include "ui/ctrlmessages.h"
 #include "ui/extcombobox.h"
 #include "ui/extedit.h"
+#include "ui/imagelist.h"
+#include "ui/mytooltipctrl.h"
 #include "ui/numedit.h"
 
 #include <QGridLayout>
@@ -62,6 +65,8 @@ constexpr int kIdsApply = 22842;
 constexpr int kIdsSelect = 22770;
 constexpr int kIdsCancel = 21933;
 constexpr int kIdsSuggest = 21897;
+// The message when the flow reads no value above zero.
+constexpr int kIdsZeroFlowMessage = 21589;
 constexpr int kIdsDpField = 31743;    // Dp
 constexpr int kIdsOutOfRange = 31744; // %1 is outside its range: type a value from %2 to %3.
 
@@ -390,10 +395,95 @@ void CDlgIndSelBase::OnBnClickedCancel()
     PostCommand(GetpButtonSuggest());
 }
 
+void CDlgIndSelBase::CreateComboTips(std::initializer_list<QComboBox*> combos)
+{
+    if (m_pToolTip)
+        return;
+    m_pToolTip = new CMyToolTipCtrl(this);
+    for (QComboBox* combo : combos)
+        m_pToolTip->AddToolForWindow(combo, QString());
+}
+
+void CDlgIndSelBase::UpdateTip(QComboBox* combo)
+{
+    if (m_pToolTip && combo)
+        m_pToolTip->UpdateTipText(combo, combo->currentText());
+}
+
+bool CDlgIndSelBase::IsPowerRadioChecked() const
+{
+    const QAbstractButton* power = GetpRadioPower();
+    return power && power->isChecked();
+}
+
+int CDlgIndSelBase::ReadFlowOrPowerRadio()
+{
+    m_iFlowOrPower = IsPowerRadioChecked() ? 1 : 0;
+    return m_iFlowOrPower;
+}
+
+bool CDlgIndSelBase::IsOwnTabCurrent() const
+{
+    const ISelectionTab* tab = GetSelectionTab();
+    return tab && tab->GetCurrentDialogKey() == m_eSelectionKind;
+}
+
+bool CDlgIndSelBase::CheckFlowGiven()
+{
+    if (!CheckDesignRanges())
+        return false;
+    double q = 0;
+    if (ReadFlow(q))
+        return true;
+    AppServices().MessageBoxById(kIdsZeroFlowMessage, MB_OK);
+    if (CExtEdit* flow = GetpEditFlow())
+        flow->setFocus();
+    return false;
+}
+
+void CDlgIndSelBase::ShowSuggestions(CSelectedProductList* list, bool package)
+{
+    m_bRViewEmpty = false;
+    UpdateEditModeButtons();
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->Suggest(list, dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode, package);
+}
+
+void CDlgIndSelBase::ClearResultsOnFirstFlowEdit()
+{
+    if (m_bRefreshing)
+        return;
+    const bool first = !m_bFlowChanged;
+    CDlgIndSelBase::OnEnChangeFlow();
+    CExtEdit* flow = GetpEditFlow();
+    if (first && flow && flow->hasFocus())
+        ClearResults();
+}
+
+void CDlgIndSelBase::SetButtonRowTexts(int suggestText, int selectText, int cancelText)
+{
+    const std::pair<QPushButton*, int> buttons[] = {
+        {GetpButtonSuggest(), suggestText}, {GetpButtonSelect(), selectText}, {GetpButtonCancel(), cancelText}};
+    for (auto [button, text] : buttons)
+        if (button && text > 0)
+            SetWndTextById(button, text);
+}
+
+void CDlgIndSelBase::SetFrameIconPairs(std::initializer_list<std::pair<CXGroupBox*, int>> frames)
+{
+    const CImageList* normal = SharedImageList(3);
+    const CImageList* second = SharedImageList(4);
+    for (auto [box, index] : frames) {
+        if (!box)
+            continue;
+        box->SetImageListIcon(normal, index, 0);
+        box->SetImageListIcon(second, index, 1);
+    }
+}
+
 void CDlgIndSelBase::OnBnClickedFlowOrPower()
 {
-    QAbstractButton* power = GetpRadioPower();
-    m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
+    ReadFlowOrPowerRadio();
     CExtEdit* flow = GetpEditFlow();
     if (m_iFlowOrPower == 1) {
         SetFlow(0.0);
@@ -1046,10 +1136,7 @@ bool CDlgIndSelBase::ShowSuggestionsOrAlternatives(int found, bool sizeMismatch,
                                                    const std::function<bool()>& searchAlternatives)
 {
     if (found > 0 && !sizeMismatch) {
-        m_bRViewEmpty = false;
-        UpdateEditModeButtons();
-        if (CRViewSSelSS* view = GetLinkedRView())
-            view->Suggest(list, dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode, IsSelectAsPackageChecked());
+        ShowSuggestions(list, IsSelectAsPackageChecked());
         return true;
     }
     if (!searchAlternatives()) {

@@ -1,8 +1,16 @@
 #pragma once
 // The base of the individual selection dialogs: one set of design values (a flow, or a power
 // with its temperature difference, and a differential pressure when known), Suggest, Select and
-// Cancel, and the state of editing a stored selection. The kinds add their criteria, Suggest and
-// Select. Values are kept in SI (m3/s, Pa, W, K); the edits show them in the user's units.
+// Cancel, and the state of editing a stored selection. Values are kept in SI (m3/s, Pa, W, K);
+// the edits show them in the user's units.
+//
+// How a kind is built: what every kind does alike lives here (the design values, the checks
+// before Suggest, showing the suggestions, the button texts, frame icons and combo tips, the
+// reactions to pipe, unit, fluid and technical-parameter changes, the edit of a stored record);
+// a family's base or shared helper holds what its kinds do alike (CDlgIndSelCtrlBase and
+// CCriteriaCascade for the actuated valves); a kind adds only its criteria, its query and
+// selection, its record's fields and its PARAM_INDSEL fields. An operation a kind names is the
+// kind's override stating only what differs, or the inherited one.
 //
 // Invariant: m_bEditMode follows m_EditedSSelIDPtr through UpdateEditModeButtons (the edited
 // record looked up again each time, so a record deleted meanwhile ends edit mode); change
@@ -14,10 +22,13 @@
 #include <QComboBox>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class CDlgConfSel;
 class CExtComboBox;
 class CExtEdit;
+class CMyToolTipCtrl;
 class CSelectedProductList;
 class CSortedList;
 class QAbstractButton;
@@ -101,6 +112,8 @@ public:
     CXGroupBox* GetpGroupDp() const;
     // The check that says the Dp is known: the Dp group box here.
     virtual CXGroupBox* GetpDpCheck() const { return GetpGroupDp(); }
+    // The combos' tips; null before CreateComboTips.
+    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
     // 35. Combo 1060 from the selectable control valves of the product table: one item per
     // function value (0, 1, 2) that occurs; the wanted one selected, else the first.
@@ -210,6 +223,27 @@ protected:
     void ShowRecordFlow(const class CDS_SSel* record);
     // The power radio (else the flow radio) set and its consequence applied.
     void SelectFlowOrPower(bool power);
+    // What the kinds share on their way to Suggest and back from the view:
+    // whether this kind's tab is the current one;
+    bool IsOwnTabCurrent() const;
+    // the design ranges hold and the flow reads above zero (else false after message 21589,
+    // the focus in the flow edit);
+    bool CheckFlowGiven();
+    // the suggestions into the linked view, the edit-mode buttons following;
+    void ShowSuggestions(CSelectedProductList* list, bool package);
+    // the flow handler of the kinds whose first typed change empties the results;
+    void ClearResultsOnFirstFlowEdit();
+    // the power radio checked;
+    bool IsPowerRadioChecked() const;
+    // the Suggest, Select and Cancel texts (0 leaves a button's text);
+    void SetButtonRowTexts(int suggestText, int selectText, int cancelText);
+    // the icons of shared image lists 3 and 4 (normal and second state) on these frames.
+    void SetFrameIconPairs(std::initializer_list<std::pair<CXGroupBox*, int>> frames);
+    // A tip on each combo (once), its current item's text; UpdateTip takes the text again.
+    void CreateComboTips(std::initializer_list<QComboBox*> combos);
+    void UpdateTip(QComboBox* combo);
+    // m_iFlowOrPower from the radios (1 with the power radio checked); the value.
+    int ReadFlowOrPowerRadio();
     // The kinds' answers to a change that makes shown results stale: the base's handling, then
     // the result view emptied. ownOnly: only a change of the selection's own pipes or units
     // (wParam 0) is the dialog's; another passes by untouched.
@@ -294,6 +328,7 @@ protected:
     bool m_bPackageWanted = false;
     bool m_abPartOfSet[4] = {false, false, false, false};
     bool m_bRefreshing = false;
+    CMyToolTipCtrl* m_pToolTip = nullptr;
 
 private:
     // The edit's value: the parse result, out in SI (0 unless valid).

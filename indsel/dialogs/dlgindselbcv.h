@@ -68,15 +68,6 @@ public:
     // Item data of the control type: 0, 1 or 2; 0 for anything else.
     int GetSelCtrlType() const override;
 
-    // The fills; each takes the ID (value) to re-select, else the first item.
-    void FillCombo2w3w(int wanted);
-    void FillComboCtrlType(int wanted);
-    void FillTypeCombo(const QString& typeID);
-    void FillFamilyCombo(const QString& ID);
-    void FillBodyMaterialCombo(const QString& ID);
-    void FillConnectCombo(const QString& ID);
-    void FillVersionCombo(const QString& ID);
-    void FillPNCombo(const QString& ID);
     // The set option from the part-of-a-set values of the valves the criteria admit.
     void UpdateSetOption() override;
 
@@ -88,7 +79,7 @@ public:
     void OnCbnSelChangeConnect();
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
-    void OnBnClickedSetOption();
+    void OnBnClickedSetOption() override;
     void OnBnClickedDpCheck();
 
     // Nothing fitted: asks about the size criterion when the valves' sizes missed it, else tries
@@ -102,15 +93,6 @@ public:
     void ApplyAlternative(const QString& ctrlType, const QString& family, const QString& material,
                           const QString& connect, const QString& version, const QString& PN, bool setOption);
 
-    CExtComboBox* GetpCombo2w3w() const { return m_pCombo2w3w; }
-    CExtComboBox* GetpComboType() const { return m_pComboType; }
-    CExtComboBox* GetpComboCtrlType() const { return m_pComboCtrlType; }
-    CExtComboBox* GetpComboFamily() const { return m_pComboFamily; }
-    CExtComboBox* GetpComboMaterial() const { return m_pComboMaterial; }
-    CExtComboBox* GetpComboConnect() const { return m_pComboConnect; }
-    CExtComboBox* GetpComboVersion() const { return m_pComboVersion; }
-    CExtComboBox* GetpComboPN() const { return m_pComboPN; }
-    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
     void GetKindProducts(CSortedList& out) const override;
@@ -128,17 +110,10 @@ private:
         bool setOnly;
     };
 
-    void BuildControls();
-    void LayoutControls();
-    void ConnectControls();
-    void SetControlTexts();
-    // The tip of a combo: its current item's text.
-    void UpdateTip(QComboBox* combo);
-    QString FamilyID() const;
-    QString MaterialID() const;
-    QString ConnectID() const;
-    QString VersionID() const;
-    QString PNID() const;
+    void BuildControls() override;
+    void LayoutControls() override;
+    void ConnectControls() override;
+    SCvListKind CvListKind() const override;
     // GetCvList with the dialog's 2-way/3-way and five product criteria.
     void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
     void QueryStep(CSortedList& out, const SLadderStep& step) const;
@@ -146,21 +121,8 @@ private:
     // accepted when asked; the number of suggestions. An empty list suggests nothing and
     // mismatches nothing.
     int RunSelection(CSortedList& candidates, double Dp, bool acceptCompatible, bool& sizeMismatch);
-    // The criteria into the combos, from the 2-way/3-way choice down to the PN.
-    void RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
-                         const QString& materialID, const QString& connectID, const QString& versionID,
-                         const QString& PNID);
     void EditSSelBCv(CDS_SSelBCv* record);
     void WriteRecord(CDS_SSelBCv* record);
 
     std::unique_ptr<CSelectBCVList> m_pSelectList;
-    CExtComboBox* m_pCombo2w3w = nullptr;
-    CExtComboBox* m_pComboType = nullptr;
-    CExtComboBox* m_pComboCtrlType = nullptr;
-    CExtComboBox* m_pComboFamily = nullptr;
-    CExtComboBox* m_pComboMaterial = nullptr;
-    CExtComboBox* m_pComboConnect = nullptr;
-    CExtComboBox* m_pComboVersion = nullptr;
-    CExtComboBox* m_pComboPN = nullptr;
-    CMyToolTipCtrl* m_pToolTip = nullptr;
 };

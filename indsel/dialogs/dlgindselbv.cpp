@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int kIdsCaption = 23997;
-constexpr int kIdsZeroFlow = 21589;
 constexpr int kIdsNoValve = 22030;
 constexpr int kIdsAllFamilies = 22780;
 constexpr int kIdsAllMaterials = 22781;
@@ -138,22 +137,9 @@ bool CDlgIndSelBv::OnInitDialog()
 {
     CDlgIndSelBase::OnInitDialog();
     SetDlgItemTextById(IDC_STATICDT, kIdsBvDT);
-    if (QPushButton* b = GetpButtonSelect())
-        SetWndTextById(b, kIdsSelectButton);
-    if (QPushButton* b = GetpButtonCancel())
-        SetWndTextById(b, kIdsCancelButton);
-    {
-        const CImageList* normal = SharedImageList(3);
-        const CImageList* second = SharedImageList(4);
-        const std::pair<CXGroupBox*, int> icons[] = {
-            {GetpGroupQ(), 2}, {GetpGroupDp(), 3}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPVALVE)), 0}};
-        for (auto [box, index] : icons) {
-            if (!box)
-                continue;
-            box->SetImageListIcon(normal, index, 0);
-            box->SetImageListIcon(second, index, 1);
-        }
-    }
+    SetButtonRowTexts(0, kIdsSelectButton, kIdsCancelButton);
+    SetFrameIconPairs(
+        {{GetpGroupQ(), 2}, {GetpGroupDp(), 3}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPVALVE)), 0}});
     return true;
 }
 
@@ -351,24 +337,11 @@ void CDlgIndSelBv::GetKindProducts(CSortedList& out) const
                                 0, false);
 }
 
-bool CDlgIndSelBv::CheckInputs()
-{
-    if (!CheckDesignRanges())
-        return false;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kIdsZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return false;
-    }
-    return CheckDpInput();
-}
+bool CDlgIndSelBv::CheckInputs() { return CheckFlowGiven() && CheckDpInput(); }
 
 void CDlgIndSelBv::OnBnClickedSuggest()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind)
+    if (!IsOwnTabCurrent())
         return;
     ClearResults();
     if (!CheckInputs())
@@ -398,12 +371,7 @@ void CDlgIndSelBv::RunSelection()
     if (m_pSelectList->SelectBv(&m_CandidateList, m_strPNID, DpTarget, false) > 0) {
         // Registered with the view, which is empty by now.
         ClearResultView();
-        m_bRViewEmpty = false;
-        UpdateEditModeButtons();
-        if (auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView())) {
-            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
-                          IsSelectAsPackageChecked());
-        }
+        ShowSuggestions(m_pSelectList.get(), IsSelectAsPackageChecked());
         return;
     }
     // Nothing under the criteria: the type's valves alone, any PN.
@@ -535,8 +503,7 @@ void CDlgIndSelBv::SaveSelectionParameters()
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return;
-    QAbstractButton* power = GetpRadioPower();
-    p->m_iBvRadioFlowPowerDT = power && power->isChecked() ? 1 : 0;
+    p->m_iBvRadioFlowPowerDT = IsPowerRadioChecked() ? 1 : 0;
     CXGroupBox* box = GetpGroupDp();
     p->m_iBvDpCheckBox = box ? box->GetCheck() : 0;
     RefreshIDs();
@@ -567,16 +534,7 @@ qint64 CDlgIndSelBv::OnUnitChange(quintptr wParam, qintptr lParam)
 
 qint64 CDlgIndSelBv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
 
-void CDlgIndSelBv::OnEnChangeFlow()
-{
-    if (m_bRefreshing)
-        return;
-    const bool first = !m_bFlowChanged;
-    CDlgIndSelBase::OnEnChangeFlow();
-    CExtEdit* flow = GetpEditFlow();
-    if (first && flow && flow->hasFocus())
-        ClearResults();
-}
+void CDlgIndSelBv::OnEnChangeFlow() { ClearResultsOnFirstFlowEdit(); }
 
 void CDlgIndSelBv::OnEnChangeDp()
 {

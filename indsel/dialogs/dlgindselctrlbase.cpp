@@ -3,17 +3,22 @@
 #include "app/selectiontab.h"
 #include "core/appservices.h"
 #include "core/sortedlist.h"
+#include "indsel/dialogs/checkeddpframe.h"
+#include "indsel/dialogs/criteriacascade.h"
 #include "platform/ui/winmessage.h"
 #include "project/sselctrl.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
 #include "ui/extedit.h"
+#include "ui/imagelist.h"
 #include "ui/xgroupbox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -21,11 +26,20 @@ namespace {
 constexpr int kCtrlIdsAllPowerSupplies = 23670;
 constexpr int kCtrlIdsAllInputSignals = 23671;
 constexpr int kCtrlIdsAllFailSafes = 23672;
+// The "all" items of the control-valve criteria, by ECvCriterion.
+constexpr int kCtrlIdsAllCriteria[] = {22780, 22781, 21464, 21465, 21466};
+// Criteria queries of the control valves: any control-property type.
+constexpr int kCtrlAnyCtrlProp = 4;
 // The actuator lists of the selection dialogs' context.
 constexpr int kCtrlContext = 1;
 
-// The message when the flow reads no value above zero.
-constexpr int kCtrlIdsZeroFlow = 21589;
+// The search of alternatives of the kinds with a type criterion: its texts and steps.
+constexpr int kCtrlIdsNoValve = 22030;
+constexpr int kCtrlIdsSizeMismatch = 23034;
+constexpr int kCtrlIdsInvertedSet = 24851;
+constexpr int kCtrlTypeLadderSteps = 7;
+constexpr int kCtrlTypeLadderStepsModulating = 3;
+constexpr int kCtrlOnOff = 1;
 
 } // namespace
 
@@ -59,6 +73,60 @@ void CDlgIndSelCtrlBase::CreateActuatorCombos(int checkSetId)
     auto* set = new QCheckBox(m_pGroupActr);
     SetDlgCtrlID(set, checkSetId);
     m_pCheckSet = set;
+}
+
+void CDlgIndSelCtrlBase::BuildDialog()
+{
+    BuildControls();
+    LayoutControls();
+    ConnectInputBlock();
+    ConnectControls();
+    OnInitDialog();
+}
+
+void CDlgIndSelCtrlBase::AddCriteriaFramesAndButtons(QVBoxLayout* layout)
+{
+    for (CXGroupBox* group : {m_pGroupCtrl, m_pGroupValve, m_pGroupActr})
+        layout->addWidget(group);
+    layout->addLayout(LayoutButtonRow());
+    layout->addStretch(1);
+}
+
+std::unique_ptr<CCheckedDpFrame> CDlgIndSelCtrlBase::ReplaceDpGroup(int groupId, int editId, int unitId, double& value)
+{
+    delete GetpGroupDp();
+    return std::make_unique<CCheckedDpFrame>(this, groupId, editId, unitId, value, m_bRefreshing);
+}
+
+void CDlgIndSelCtrlBase::CreateCriteriaFrames()
+{
+    m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
+    m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
+    m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
+}
+
+void CDlgIndSelCtrlBase::SetFrameIcons(CXGroupBox* dpFrame, int dpIcon)
+{
+    const CImageList* images = SharedImageList(3);
+    const std::pair<CXGroupBox*, int> icons[] = {
+        {GetpGroupQ(), 2}, {dpFrame, dpIcon}, {m_pGroupCtrl, 0}, {m_pGroupValve, 0}, {m_pGroupActr, 21}};
+    for (auto [box, index] : icons)
+        if (box)
+            box->SetImageListIcon(images, index, 0);
+}
+
+void CDlgIndSelCtrlBase::SetButtonTexts(int setOptionText, int suggestText, int selectText, int cancelText)
+{
+    SetWndTextById(m_pCheckSet, setOptionText);
+    SetButtonRowTexts(suggestText, selectText, cancelText);
+}
+
+void CDlgIndSelCtrlBase::ConnectActuatorControls()
+{
+    ConnectCriteria<CDlgIndSelCtrlBase>(this, {{m_pComboPowerSupply, &CDlgIndSelCtrlBase::OnCbnSelChangePowerSupply},
+                                               {m_pComboInputSignal, &CDlgIndSelCtrlBase::OnCbnSelChangeInputSignal},
+                                               {m_pComboFailSafe, &CDlgIndSelCtrlBase::OnCbnSelChangeFailSafe}});
+    connect(m_pCheckSet, &QAbstractButton::clicked, this, [this] { OnBnClickedSetOption(); });
 }
 
 QGridLayout* CDlgIndSelCtrlBase::AddLabelledRows(CXGroupBox* group, std::initializer_list<SLabelledRow> rows)
@@ -102,19 +170,7 @@ int CDlgIndSelCtrlBase::SelectedFailSafeData() const
 
 bool CDlgIndSelCtrlBase::SuggestionInputsRead()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
-        return false;
-    if (!CheckDesignRanges())
-        return false;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kCtrlIdsZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return false;
-    }
-    return true;
+    return IsOwnTabCurrent() && GetLinkedRView() && CheckFlowGiven();
 }
 
 bool CDlgIndSelCtrlBase::ClearForSuggestion()
@@ -132,6 +188,99 @@ void CDlgIndSelCtrlBase::FillCriteriaCombo(CExtComboBox* combo, const CSortedLis
     combo->FillInCombo(list, ID, allTextId);
 }
 
+void CDlgIndSelCtrlBase::FillCvCriterionCombo(ECvCriterion which, CExtComboBox* combo, const SCvCriteria& a,
+                                              const QString& ID)
+{
+    CSortedList list;
+    if (CKelDatabase* db = m_pProductDB) {
+        const int k = a.productKind, prop = kCtrlAnyCtrlProp, ctx = kCtrlContext;
+        switch (which) {
+        case eCvFamily:
+            db->GetCvFamilyList(&list, k, false, a.func, a.type, prop, a.ctrlType, ctx, 0, INT_MAX);
+            break;
+        case eCvMaterial:
+            db->GetCvBdyMatList(&list, k, false, a.func, a.type, a.family, prop, a.ctrlType, ctx, 0, INT_MAX);
+            break;
+        case eCvConnect:
+            db->GetCvConnList(&list, k, false, a.func, a.type, a.family, a.material, prop, a.ctrlType, ctx, 0, INT_MAX);
+            break;
+        case eCvVersion:
+            db->GetCvVersList(&list, k, false, a.func, a.type, a.family, a.material, a.connect, prop, a.ctrlType, ctx, 0,
+                              INT_MAX);
+            break;
+        case eCvPN:
+            db->GetCvPNList(&list, k, false, a.func, a.type, a.family, a.material, a.connect, a.version, prop,
+                            a.ctrlType, ctx, 0, INT_MAX);
+            break;
+        }
+    }
+    FillCriteriaCombo(combo, list, ID, kCtrlIdsAllCriteria[which]);
+}
+
+CDlgIndSelCtrlBase::SCvCriteria CDlgIndSelCtrlBase::Criteria() const
+{
+    const SCvListKind kind = CvListKind();
+    return {kind.productKind, Get2w3w(), kind.typeNarrows ? TypeID() : QString(), FamilyID(), MaterialID(),
+            ConnectID(),      VersionID(), GetSelCtrlType()};
+}
+
+void CDlgIndSelCtrlBase::FillCombo2w3w(int wanted)
+{
+    Fill2w3wCombo(QString::fromLatin1(CvListKind().table), wanted);
+    UpdateTip(m_pCombo2w3w);
+}
+
+void CDlgIndSelCtrlBase::FillComboCtrlType(int wanted)
+{
+    FillCtrlTypeCombo(CvListKind().productKind, wanted);
+    UpdateTip(m_pComboCtrlType);
+}
+
+void CDlgIndSelCtrlBase::FillTypeCombo(const QString& typeID)
+{
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetCvTypeList(&list, CvListKind().productKind, false, Get2w3w(), kCtrlAnyCtrlProp, -1,
+                                    kCtrlContext, 0, INT_MAX);
+    FillCriteriaCombo(m_pComboType, list, typeID, 0);
+    UpdateTip(m_pComboType);
+}
+
+void CDlgIndSelCtrlBase::FillFamilyCombo(const QString& ID)
+{
+    FillCvCriterionCombo(eCvFamily, m_pComboFamily, Criteria(), ID);
+}
+
+void CDlgIndSelCtrlBase::FillBodyMaterialCombo(const QString& ID)
+{
+    FillCvCriterionCombo(eCvMaterial, m_pComboMaterial, Criteria(), ID);
+}
+
+void CDlgIndSelCtrlBase::FillConnectCombo(const QString& ID)
+{
+    FillCvCriterionCombo(eCvConnect, m_pComboConnect, Criteria(), ID);
+}
+
+void CDlgIndSelCtrlBase::FillVersionCombo(const QString& ID)
+{
+    FillCvCriterionCombo(eCvVersion, m_pComboVersion, Criteria(), ID);
+}
+
+void CDlgIndSelCtrlBase::FillPNCombo(const QString& ID) { FillCvCriterionCombo(eCvPN, m_pComboPN, Criteria(), ID); }
+
+void CDlgIndSelCtrlBase::RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
+                                         const QString& materialID, const QString& connectID,
+                                         const QString& versionID, const QString& PNID)
+{
+    FillCombo2w3w(func);
+    FillTypeCombo(typeID);
+    FillComboCtrlType(ctrlType);
+    FillFamilyCombo(familyID);
+    FillBodyMaterialCombo(materialID);
+    FillConnectCombo(connectID);
+    FillVersionCombo(versionID);
+    FillPNCombo(PNID);
+}
 void CDlgIndSelCtrlBase::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
                                            int allTextId)
 {
@@ -210,6 +359,83 @@ void CDlgIndSelCtrlBase::OnCbnSelChangeFailSafe()
 {
     ClearResults();
     EnableSelectButton(false);
+}
+
+void CDlgIndSelCtrlBase::QueryCascadeStep(CSortedList& out, int productKind, const CCriteriaCascade& cascade,
+                                          const STypeLadderStep& step) const
+{
+    if (!m_pProductDB)
+        return;
+    using Level = CDlgSelComboHelperBase;
+    const QString none;
+    const bool c = step.withCriteria;
+    // These kinds have no 2-way/3-way choice: Get2w3w gives any function.
+    m_pProductDB->GetCvList(&out, productKind, step.acceptCompatible, false, Get2w3w(),
+                            step.anyType ? none : cascade.ID(Level::eType), c ? cascade.ID(Level::eFamily) : none,
+                            c ? cascade.ID(Level::eBodyMaterial) : none, c ? cascade.ID(Level::eConnect) : none,
+                            c ? cascade.ID(Level::eVersion) : none, c ? cascade.ID(Level::ePN) : none,
+                            kCtrlAnyCtrlProp, step.ctrlType, kCtrlContext, 0, INT_MAX, 0, 0, step.setOnly);
+}
+
+bool CDlgIndSelCtrlBase::SearchTypeLadder(
+    int productKind, bool sizeMismatch, const QString (&texts)[7],
+    const std::function<int(const STypeLadderStep&, CSortedList&, bool&)>& queryAndRun,
+    const std::function<void(const QString (&texts)[7], bool setOption)>& apply)
+{
+    const bool setOption = IsSelectAsPackageChecked();
+    const int ctrlType = GetSelCtrlType();
+    const bool flag = m_bAcceptCompatibleCtrlTypes;
+    const STypeLadderStep steps[kCtrlTypeLadderSteps] = {{flag, false, true, ctrlType, !setOption},
+                                                         {flag, false, false, ctrlType, setOption},
+                                                         {flag, false, false, ctrlType, !setOption},
+                                                         {true, false, false, kCtrlOnOff, setOption},
+                                                         {true, false, false, kCtrlOnOff, !setOption},
+                                                         {true, true, false, kCtrlOnOff, setOption},
+                                                         {true, true, false, kCtrlOnOff, !setOption}};
+    const int stepCount = ctrlType == kCtrlOnOff ? kCtrlTypeLadderSteps : kCtrlTypeLadderStepsModulating;
+    return SearchAlternativeSteps(
+        productKind, stepCount, {kCtrlIdsSizeMismatch, kCtrlIdsInvertedSet, kCtrlIdsNoValve}, sizeMismatch, texts,
+        setOption,
+        [&](int step, CSortedList& valves, bool& mismatch) { return queryAndRun(steps[step], valves, mismatch); },
+        apply);
+}
+
+void CDlgIndSelCtrlBase::ShowSetOption()
+{
+    m_pCheckSet->setChecked(m_iPackageCheck != 0);
+    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+}
+
+void CDlgIndSelCtrlBase::ApplySetOption(const CSortedList& valves)
+{
+    UpdatePackageCheck(valves);
+    ShowSetOption();
+}
+
+void CDlgIndSelCtrlBase::RestoreActuatorChain(const QString& powerSupply, const QString& inputSignal, int failSafe)
+{
+    UpdateSetOption();
+    FillPowerSupplyCombo(powerSupply);
+    FillInputSignalCombo(inputSignal);
+    FillFailSafeCombo(failSafe);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelCtrlBase::StoreActuatorChoice(const SStoredActuator& to, int idLength) const
+{
+    to.powerSupply = CurrentID(m_pComboPowerSupply).left(idLength);
+    to.inputSignal = CurrentID(m_pComboInputSignal).left(idLength);
+    to.failSafe = GetSelFailSafe();
+    to.packageChecked = m_pCheckSet && m_pCheckSet->isChecked() ? 1 : 0;
+}
+
+bool CDlgIndSelCtrlBase::IsUserFlowEdit() const
+{
+    if (m_bRefreshing)
+        return false;
+    const CExtEdit* flow = GetpEditFlow();
+    return flow && flow->hasFocus() && !m_bFlowChanged;
 }
 
 void CDlgIndSelCtrlBase::RefillActuatorChain()

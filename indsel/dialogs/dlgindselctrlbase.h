@@ -3,8 +3,14 @@
 // control valves, pressure-independent valves, Dp controllers with a balancing-and-control
 // valve): the frames of the control, valve and actuator criteria, the actuator chain of power
 // supply, input signal and fail safe filled from the valves the kind's criteria admit, the set
-// option, and the result view emptied by every change that makes it stale. A kind adds its
-// criteria, its valve query for the actuators (ActuatorValves) and its Suggest and Select.
+// option, and the result view emptied by every change that makes it stale.
+//
+// How a kind is built: the base owns the three criteria frames, the actuator chain and the set
+// option (made, laid out, connected, remembered and restored here), the frames' icons, the
+// button texts and the queries of the control-valve criteria lists; a kind adds
+// its criteria combos and their cascade, its own Dp input, its valve query (ActuatorValves,
+// UpdateSetOption), its rule for the set option, its PARAM_INDSEL fields and its Suggest and
+// Select. A handler a kind names stays on the kind, stating only what differs.
 //
 // Invariant: each actuator combo holds the actuators of the valves ActuatorValves gives for the
 // choices before it, headed by its "all" item, and is enabled only with two entries or more; an
@@ -13,14 +19,22 @@
 
 #include "indsel/dialogs/dlgindselbase.h"
 
-#include <initializer_list>
+#include <QComboBox>
 
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+class CCheckedDpFrame;
+class CCriteriaCascade;
 class CDS_SSel;
 class CDS_SSelCtrl;
 class CExtComboBox;
 class CSortedList;
 class CXGroupBox;
 class QGridLayout;
+class QVBoxLayout;
 
 class CDlgIndSelCtrlBase : public CDlgIndSelBase {
     Q_OBJECT
@@ -68,6 +82,28 @@ public:
     void OnCbnSelChangePowerSupply();
     void OnCbnSelChangeInputSignal();
     void OnCbnSelChangeFailSafe();
+    // The set option's box was clicked: the kind's rule for taking or giving up a set.
+    virtual void OnBnClickedSetOption() = 0;
+
+    // The catalogue criteria of the kinds that list them from the catalogue (the control valves
+    // and the balancing-and-control valves; null combos elsewhere): each fill takes the ID
+    // (value) to re-select, else the first item.
+    void FillCombo2w3w(int wanted);
+    void FillComboCtrlType(int wanted);
+    void FillTypeCombo(const QString& typeID);
+    void FillFamilyCombo(const QString& ID);
+    void FillBodyMaterialCombo(const QString& ID);
+    void FillConnectCombo(const QString& ID);
+    void FillVersionCombo(const QString& ID);
+    void FillPNCombo(const QString& ID);
+    CExtComboBox* GetpCombo2w3w() const { return m_pCombo2w3w; }
+    CExtComboBox* GetpComboType() const { return m_pComboType; }
+    CExtComboBox* GetpComboCtrlType() const { return m_pComboCtrlType; }
+    CExtComboBox* GetpComboFamily() const { return m_pComboFamily; }
+    CExtComboBox* GetpComboMaterial() const { return m_pComboMaterial; }
+    CExtComboBox* GetpComboConnect() const { return m_pComboConnect; }
+    CExtComboBox* GetpComboVersion() const { return m_pComboVersion; }
+    CExtComboBox* GetpComboPN() const { return m_pComboPN; }
 
     CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
     CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
@@ -96,8 +132,109 @@ protected:
     // What a kind shows in the user's units besides the base's edits; nothing here.
     virtual void ShowValuesInNewUnits() {}
 
+    // The criteria-list queries of the control valves: the kind's product kind and the choices
+    // a level's list reads (those below it are not read).
+    struct SCvCriteria {
+        int productKind = 0;
+        int func = 0;
+        QString type, family, material, connect, version;
+        int ctrlType = 0;
+    };
+    enum ECvCriterion : int { eCvFamily, eCvMaterial, eCvConnect, eCvVersion, eCvPN };
+    // One criterion's list under the choices above it into its combo, the ID's item selected
+    // (else the "all" item); nothing is read without catalogue.
+    void FillCvCriterionCombo(ECvCriterion which, CExtComboBox* combo, const SCvCriteria& above, const QString& ID);
+    // What a kind with catalogue criteria lists from: the table of its 2-way/3-way values, its
+    // product kind, and whether its type narrows the lists below it.
+    struct SCvListKind {
+        const char* table = "";
+        int productKind = 0;
+        bool typeNarrows = false;
+    };
+    virtual SCvListKind CvListKind() const { return {}; }
+    // The criteria the lists read, as the combos stand.
+    SCvCriteria Criteria() const;
+    // The combos' current IDs, empty for an all-values item.
+    QString TypeID() const { return CurrentID(m_pComboType); }
+    QString FamilyID() const { return CurrentID(m_pComboFamily); }
+    QString MaterialID() const { return CurrentID(m_pComboMaterial); }
+    QString ConnectID() const { return CurrentID(m_pComboConnect); }
+    QString VersionID() const { return CurrentID(m_pComboVersion); }
+    QString PNID() const { return CurrentID(m_pComboPN); }
+    // The stored criteria into the combos, from the 2-way/3-way choice down to the PN.
+    void RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
+                         const QString& materialID, const QString& connectID, const QString& versionID,
+                         const QString& PNID);
+
+    // One step of the search of alternatives of a kind with a type criterion: what its query asks.
+    struct STypeLadderStep {
+        bool acceptCompatible;
+        bool anyType;
+        bool withCriteria;
+        int ctrlType;
+        bool setOnly;
+    };
+    // The valves of such a kind's catalogue under a step: the cascade's type unless anyType, its
+    // five product criteria with withCriteria; nothing without catalogue.
+    void QueryCascadeStep(CSortedList& out, int productKind, const CCriteriaCascade& cascade,
+                          const STypeLadderStep& step) const;
+    // The search of alternatives of such a kind: each step relaxes more (the set option
+    // inverted, then any product criteria, then, for on-off only, modulating valves taken as
+    // on-off ones, at last of any type); queryAndRun queries a step's valves and runs the
+    // selection on them. As SearchAlternativeSteps answers.
+    bool SearchTypeLadder(int productKind, bool sizeMismatch, const QString (&texts)[7],
+                          const std::function<int(const STypeLadderStep&, CSortedList&, bool&)>& queryAndRun,
+                          const std::function<void(const QString (&texts)[7], bool setOption)>& apply);
+
+    // What each kind's constructor runs: its controls made, laid out, the base's input block and
+    // then its own controls connected, the dialog initialised.
+    void BuildDialog();
+    virtual void BuildControls() = 0;
+    virtual void LayoutControls() = 0;
+    virtual void ConnectControls() = 0;
+    // The kind's own checked Dp frame (of these ids, on this value) in place of the base's Dp
+    // group, which goes.
+    std::unique_ptr<CCheckedDpFrame> ReplaceDpGroup(int groupId, int editId, int unitId, double& value);
+    // The control, valve and actuator frames.
+    void CreateCriteriaFrames();
+    // The three criteria frames, then the Suggest, Select and Cancel row, into the layout.
+    void AddCriteriaFramesAndButtons(QVBoxLayout* layout);
     // The three actuator combos and the set option's box (of this id) in the actuator frame.
     void CreateActuatorCombos(int checkSetId);
+    // The icons of shared image list 3: the flow frame's, the kind's Dp frame's (when given)
+    // and the criteria frames'.
+    void SetFrameIcons(CXGroupBox* dpFrame = nullptr, int dpIcon = 0);
+    // The texts of the set option and of the Suggest, Select and Cancel buttons.
+    void SetButtonTexts(int setOptionText, int suggestText, int selectText, int cancelText);
+    // Each criteria combo's activation to the kind's handler.
+    template <class Kind>
+    void ConnectCriteria(Kind* kind, std::initializer_list<std::pair<QComboBox*, void (Kind::*)()>> combos)
+    {
+        for (const auto& entry : combos) {
+            const auto handler = entry.second;
+            connect(entry.first, &QComboBox::activated, this, [kind, handler] { (kind->*handler)(); });
+        }
+    }
+    // The actuator combos to the chain's handlers and the set option's box to the kind's.
+    void ConnectActuatorControls();
+    // The set option's box as m_iPackageCheck and m_bPackageCheckEnabled say.
+    void ShowSetOption();
+    // UpdatePackageCheck over these valves, then the box.
+    void ApplySetOption(const CSortedList& valves);
+    // The remembered actuator choices back: the set option, the chain re-selecting them (the
+    // "all" items where they are gone); the results go and Select waits for a Suggest.
+    void RestoreActuatorChain(const QString& powerSupply, const QString& inputSignal, int failSafe);
+    // Where a kind's PARAM_INDSEL keeps the actuator choices and the set option.
+    struct SStoredActuator {
+        QString& powerSupply;
+        QString& inputSignal;
+        int& failSafe;
+        int& packageChecked;
+    };
+    // The choices into those fields, IDs cut to the kind's stored length.
+    void StoreActuatorChoice(const SStoredActuator& to, int idLength) const;
+    // Whether a flow change is the user's first typing (no refresh, the edit has the focus).
+    bool IsUserFlowEdit() const;
     // The rows, one a grid row from 0, in a new grid of the frame; the grid.
     static QGridLayout* AddLabelledRows(CXGroupBox* group, std::initializer_list<SLabelledRow> rows);
     // The actuator frame's rows (power supply, input signal, fail safe, under these texts), then
@@ -123,6 +260,14 @@ protected:
     // The ID of a combo's selected entry; empty without one.
     static QString CurrentID(const CExtComboBox* combo);
 
+    CExtComboBox* m_pCombo2w3w = nullptr;
+    CExtComboBox* m_pComboType = nullptr;
+    CExtComboBox* m_pComboCtrlType = nullptr;
+    CExtComboBox* m_pComboFamily = nullptr;
+    CExtComboBox* m_pComboMaterial = nullptr;
+    CExtComboBox* m_pComboConnect = nullptr;
+    CExtComboBox* m_pComboVersion = nullptr;
+    CExtComboBox* m_pComboPN = nullptr;
     CExtComboBox* m_pComboPowerSupply = nullptr;
     CExtComboBox* m_pComboInputSignal = nullptr;
     CExtComboBox* m_pComboFailSafe = nullptr;

@@ -46,31 +46,17 @@ constexpr int kCvIdsSetOption = 23729;
 constexpr int kCvIdsSuggest = 22769;
 constexpr int kCvIdsSelect = 22908;
 constexpr int kCvIdsCancel = 22909;
-constexpr int kCvIdsAllFamilies = 22780;
-constexpr int kCvIdsAllMaterials = 22781;
-constexpr int kCvIdsAllConnections = 21464;
-constexpr int kCvIdsAllVersions = 21465;
-constexpr int kCvIdsAllPN = 21466;
-constexpr int kCvIdsAllPowerSupplies = 23670;
-constexpr int kCvIdsAllInputSignals = 23671;
-constexpr int kCvIdsAllFailSafes = 23672;
 // Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
 constexpr int kCvAnyCtrlProp = 4;
 constexpr int kCvContext = 1;
 // PARAM_INDSEL keeps IDs of at most this length.
 constexpr int kCvStoredIDLength = 23;
-
-
 } // namespace
 
 CDlgIndSelCv::CDlgIndSelCv(QWidget* parent) : CDlgIndSelCtrlBase(kKind, IDD, parent)
 {
     m_bAcceptCompatibleCtrlTypes = false;
-    BuildControls();
-    LayoutControls();
-    ConnectInputBlock();
-    ConnectControls();
-    OnInitDialog();
+    BuildDialog();
 }
 
 CDlgIndSelCv::~CDlgIndSelCv() = default;
@@ -101,31 +87,19 @@ void CDlgIndSelCv::BuildControls()
     GetpStaticDpUnit()->setParent(m_pGroupKvsDp);
     delete GetpGroupDp();
 
-    m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
-    m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
-    m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
-    const struct {
-        CExtComboBox** combo;
-        int id;
-        CXGroupBox* group;
-    } combos[] = {{&m_pCombo2w3w, IDC_COMBO2W3W, m_pGroupCtrl},
-                  {&m_pComboType, IDC_COMBOTYPE, m_pGroupCtrl},
-                  {&m_pComboCtrlType, IDC_COMBOCTRLTYPE, m_pGroupCtrl},
-                  {&m_pComboFamily, IDC_COMBOFAMILY, m_pGroupValve},
-                  {&m_pComboMaterial, IDC_COMBOMATERIAL, m_pGroupValve},
-                  {&m_pComboConnect, IDC_COMBOCONNECT, m_pGroupValve},
-                  {&m_pComboVersion, IDC_COMBOVERSION, m_pGroupValve},
-                  {&m_pComboPN, IDC_COMBOPN, m_pGroupValve},
-                  {&m_pComboPowerSupply, IDC_COMBOPOWERSUPPLY, m_pGroupActr},
-                  {&m_pComboInputSignal, IDC_COMBOINPUTSIGNAL, m_pGroupActr},
-                  {&m_pComboFailSafe, IDC_COMBOFAILSAFE, m_pGroupActr}};
-    for (const auto& c : combos) {
-        *c.combo = new CExtComboBox(c.group);
-        SetDlgCtrlID(*c.combo, c.id);
-    }
-    auto* set = new QCheckBox(m_pGroupActr);
-    SetDlgCtrlID(set, IDC_CHECKSET);
-    m_pCheckSet = set;
+    CreateCriteriaFrames();
+    const std::pair<CExtComboBox**, int> ctrl[] = {
+        {&m_pCombo2w3w, IDC_COMBO2W3W}, {&m_pComboType, IDC_COMBOTYPE}, {&m_pComboCtrlType, IDC_COMBOCTRLTYPE}};
+    const std::pair<CExtComboBox**, int> valve[] = {{&m_pComboFamily, IDC_COMBOFAMILY},
+                                                    {&m_pComboMaterial, IDC_COMBOMATERIAL},
+                                                    {&m_pComboConnect, IDC_COMBOCONNECT},
+                                                    {&m_pComboVersion, IDC_COMBOVERSION},
+                                                    {&m_pComboPN, IDC_COMBOPN}};
+    for (auto [combo, id] : ctrl)
+        SetDlgCtrlID(*combo = new CExtComboBox(m_pGroupCtrl), id);
+    for (auto [combo, id] : valve)
+        SetDlgCtrlID(*combo = new CExtComboBox(m_pGroupValve), id);
+    CreateActuatorCombos(IDC_CHECKSET);
 }
 
 void CDlgIndSelCv::LayoutControls()
@@ -140,81 +114,41 @@ void CDlgIndSelCv::LayoutControls()
     k->addWidget(GetpEditDp(), 1, 1);
     k->addWidget(GetpStaticDpUnit(), 1, 2);
     layout->addWidget(m_pGroupKvsDp);
-    // Label id, text id, combo, by group.
-    const struct {
-        int labelId;
-        int textId;
-        QWidget* combo;
-    } rows[] = {{1346, 22766, m_pCombo2w3w},         {1453, 22767, m_pComboType},
-                {1681, 22768, m_pComboCtrlType},     {1454, 22771, m_pComboFamily},
-                {1344, 22772, m_pComboMaterial},     {1341, 22773, m_pComboConnect},
-                {1310, 22774, m_pComboVersion},      {1398, 22775, m_pComboPN},
-                {1236, 23685, m_pComboPowerSupply},  {1237, 23686, m_pComboInputSignal},
-                {1240, 23730, m_pComboFailSafe}};
-    CXGroupBox* groups[] = {m_pGroupCtrl, m_pGroupValve, m_pGroupActr};
-    const int firstRow[] = {0, 3, 8, 11};
-    for (int g = 0; g < 3; ++g) {
-        auto* grid = new QGridLayout(groups[g]);
-        grid->setContentsMargins(8, 20, 8, 8);
-        for (int r = firstRow[g]; r < firstRow[g + 1]; ++r) {
-            auto* label = new QLabel(groups[g]);
-            SetDlgCtrlID(label, rows[r].labelId);
-            SetWndTextById(label, rows[r].textId);
-            grid->addWidget(label, r - firstRow[g], 0);
-            grid->addWidget(rows[r].combo, r - firstRow[g], 1);
-        }
-        if (groups[g] == m_pGroupActr)
-            grid->addWidget(m_pCheckSet, 3, 0, 1, 2);
-        layout->addWidget(groups[g]);
-    }
-    QHBoxLayout* buttons = LayoutButtonRow();
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    AddLabelledRows(m_pGroupCtrl,
+                    {{1346, 22766, m_pCombo2w3w}, {1453, 22767, m_pComboType}, {1681, 22768, m_pComboCtrlType}});
+    AddLabelledRows(m_pGroupValve, {{1454, 22771, m_pComboFamily},
+                                    {1344, 22772, m_pComboMaterial},
+                                    {1341, 22773, m_pComboConnect},
+                                    {1310, 22774, m_pComboVersion},
+                                    {1398, 22775, m_pComboPN}});
+    AddActuatorRows(23685, 23686, 23730);
+    AddCriteriaFramesAndButtons(layout);
 }
 
 void CDlgIndSelCv::ConnectControls()
 {
-    using Handler = void (CDlgIndSelCv::*)();
-    const std::pair<QComboBox*, Handler> combos[] = {
-        {m_pCombo2w3w, &CDlgIndSelCv::OnCbnSelChange2w3w},
-        {m_pComboType, &CDlgIndSelCv::OnCbnSelChangeType},
-        {m_pComboCtrlType, &CDlgIndSelCv::OnCbnSelChangeCtrlType},
-        {m_pComboFamily, &CDlgIndSelCv::OnCbnSelChangeFamily},
-        {m_pComboMaterial, &CDlgIndSelCv::OnCbnSelChangeBodyMaterial},
-        {m_pComboConnect, &CDlgIndSelCv::OnCbnSelChangeConnect},
-        {m_pComboVersion, &CDlgIndSelCv::OnCbnSelChangeVersion},
-        {m_pComboPN, &CDlgIndSelCv::OnCbnSelChangePN},
-        {m_pComboKvs, &CDlgIndSelCv::OnCbnSelChangeKvs},
-        {m_pComboPowerSupply, &CDlgIndSelCv::OnCbnSelChangePowerSupply},
-        {m_pComboInputSignal, &CDlgIndSelCv::OnCbnSelChangeInputSignal},
-        {m_pComboFailSafe, &CDlgIndSelCv::OnCbnSelChangeFailSafe}};
-    for (auto [combo, handler] : combos) {
-        const Handler h = handler;
-        connect(combo, &QComboBox::activated, this, [this, h] { (this->*h)(); });
-    }
+    ConnectCriteria<CDlgIndSelCv>(this, {{m_pCombo2w3w, &CDlgIndSelCv::OnCbnSelChange2w3w},
+                                         {m_pComboType, &CDlgIndSelCv::OnCbnSelChangeType},
+                                         {m_pComboCtrlType, &CDlgIndSelCv::OnCbnSelChangeCtrlType},
+                                         {m_pComboFamily, &CDlgIndSelCv::OnCbnSelChangeFamily},
+                                         {m_pComboMaterial, &CDlgIndSelCv::OnCbnSelChangeBodyMaterial},
+                                         {m_pComboConnect, &CDlgIndSelCv::OnCbnSelChangeConnect},
+                                         {m_pComboVersion, &CDlgIndSelCv::OnCbnSelChangeVersion},
+                                         {m_pComboPN, &CDlgIndSelCv::OnCbnSelChangePN},
+                                         {m_pComboKvs, &CDlgIndSelCv::OnCbnSelChangeKvs}});
+    ConnectActuatorControls();
     // Typing a Kvs is a change as well; the program's own edit texts are not.
     connect(m_pComboKvs->lineEdit(), &QLineEdit::textEdited, this, [this] { OnCbnSelChangeKvs(); });
     connect(m_pRadioKvs, &QAbstractButton::clicked, this, [this] { OnBnClickedKvs(); });
     connect(m_pRadioDp, &QAbstractButton::clicked, this, [this] { OnBnClickedDp(); });
-    connect(m_pCheckSet, &QAbstractButton::clicked, this, [this] { OnBnClickedSetOption(); });
 }
 
 bool CDlgIndSelCv::OnInitDialog()
 {
     CDlgIndSelBase::OnInitDialog();
     SetControlTexts();
-    const CImageList* images = SharedImageList(3);
-    const std::pair<CXGroupBox*, int> icons[] = {
-        {GetpGroupQ(), 2}, {m_pGroupKvsDp, 5}, {m_pGroupCtrl, 0}, {m_pGroupValve, 0}, {m_pGroupActr, 21}};
-    for (auto [box, index] : icons)
-        if (box)
-            box->SetImageListIcon(images, index, 0);
-    if (!m_pToolTip) {
-        m_pToolTip = new CMyToolTipCtrl(this);
-        for (QWidget* combo : {static_cast<QWidget*>(m_pCombo2w3w), static_cast<QWidget*>(m_pComboType),
-                               static_cast<QWidget*>(m_pComboCtrlType)})
-            m_pToolTip->AddToolForWindow(combo, QString());
-    }
+    SetFrameIcons(m_pGroupKvsDp, 5);
+    CreateComboTips({m_pCombo2w3w, m_pComboType, m_pComboCtrlType});
     return true;
 }
 
@@ -223,10 +157,7 @@ void CDlgIndSelCv::SetControlTexts()
     SetDlgItemTextById(IDC_STATICDT, kCvIdsDT);
     SetKvsRadioText();
     SetWndTextById(m_pRadioDp, kCvIdsDp);
-    SetWndTextById(m_pCheckSet, kCvIdsSetOption);
-    SetWndTextById(GetpButtonSuggest(), kCvIdsSuggest);
-    SetWndTextById(GetpButtonSelect(), kCvIdsSelect);
-    SetWndTextById(GetpButtonCancel(), kCvIdsCancel);
+    SetButtonTexts(kCvIdsSetOption, kCvIdsSuggest, kCvIdsSelect, kCvIdsCancel);
 }
 
 void CDlgIndSelCv::SetKvsRadioText()
@@ -236,12 +167,6 @@ void CDlgIndSelCv::SetKvsRadioText()
     SetWndTextById(m_pRadioKvs, cv ? kCvIdsCv : kCvIdsKvs);
 }
 
-void CDlgIndSelCv::UpdateTip(QComboBox* combo)
-{
-    if (!m_pToolTip || !combo)
-        return;
-    m_pToolTip->UpdateTipText(combo, combo->currentText());
-}
 
 QString CDlgIndSelCv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kCvIdsCaption); }
 
@@ -278,14 +203,10 @@ double CDlgIndSelCv::GetKvs() const
     return v;
 }
 
-QString CDlgIndSelCv::TypeID() const { return CurrentID(m_pComboType); }
-QString CDlgIndSelCv::FamilyID() const { return CurrentID(m_pComboFamily); }
-QString CDlgIndSelCv::MaterialID() const { return CurrentID(m_pComboMaterial); }
-QString CDlgIndSelCv::ConnectID() const { return CurrentID(m_pComboConnect); }
-QString CDlgIndSelCv::VersionID() const { return CurrentID(m_pComboVersion); }
-QString CDlgIndSelCv::PNID() const { return CurrentID(m_pComboPN); }
 
 // ---- Fills ----------------------------------------------------------------------------------
+
+CDlgIndSelCtrlBase::SCvListKind CDlgIndSelCv::CvListKind() const { return {"CTRLVALV_TAB", kProductKind, true}; }
 
 void CDlgIndSelCv::QueryValves(CSortedList& out, bool withType, bool lowerCriteria, bool acceptCompatible,
                                int ctrlType) const
@@ -298,72 +219,6 @@ void CDlgIndSelCv::QueryValves(CSortedList& out, bool withType, bool lowerCriter
                             lowerCriteria ? ConnectID() : none, lowerCriteria ? VersionID() : none,
                             lowerCriteria ? PNID() : none, kCvAnyCtrlProp, ctrlType, kCvContext, 0, INT_MAX, 0, 0,
                             false);
-}
-
-void CDlgIndSelCv::FillCombo2w3w(int wanted)
-{
-    Fill2w3wCombo(QStringLiteral("CTRLVALV_TAB"), wanted);
-    UpdateTip(m_pCombo2w3w);
-}
-
-void CDlgIndSelCv::FillComboCtrlType(int wanted)
-{
-    FillCtrlTypeCombo(kProductKind, wanted);
-    UpdateTip(m_pComboCtrlType);
-}
-
-void CDlgIndSelCv::FillTypeCombo(const QString& typeID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetCvTypeList(&list, kProductKind, false, Get2w3w(), kCvAnyCtrlProp, -1, kCvContext, 0, INT_MAX);
-    FillCriteriaCombo(m_pComboType, list, typeID, 0);
-    UpdateTip(m_pComboType);
-}
-
-void CDlgIndSelCv::FillFamilyCombo(const QString& ID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetCvFamilyList(&list, kProductKind, false, Get2w3w(), TypeID(), kCvAnyCtrlProp, GetSelCtrlType(),
-                                      kCvContext, 0, INT_MAX);
-    FillCriteriaCombo(m_pComboFamily, list, ID, kCvIdsAllFamilies);
-}
-
-void CDlgIndSelCv::FillBodyMaterialCombo(const QString& ID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetCvBdyMatList(&list, kProductKind, false, Get2w3w(), TypeID(), FamilyID(), kCvAnyCtrlProp,
-                                      GetSelCtrlType(), kCvContext, 0, INT_MAX);
-    FillCriteriaCombo(m_pComboMaterial, list, ID, kCvIdsAllMaterials);
-}
-
-void CDlgIndSelCv::FillConnectCombo(const QString& ID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetCvConnList(&list, kProductKind, false, Get2w3w(), TypeID(), FamilyID(), MaterialID(),
-                                    kCvAnyCtrlProp, GetSelCtrlType(), kCvContext, 0, INT_MAX);
-    FillCriteriaCombo(m_pComboConnect, list, ID, kCvIdsAllConnections);
-}
-
-void CDlgIndSelCv::FillVersionCombo(const QString& ID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetCvVersList(&list, kProductKind, false, Get2w3w(), TypeID(), FamilyID(), MaterialID(), ConnectID(),
-                                    kCvAnyCtrlProp, GetSelCtrlType(), kCvContext, 0, INT_MAX);
-    FillCriteriaCombo(m_pComboVersion, list, ID, kCvIdsAllVersions);
-}
-
-void CDlgIndSelCv::FillPNCombo(const QString& ID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetCvPNList(&list, kProductKind, false, Get2w3w(), TypeID(), FamilyID(), MaterialID(), ConnectID(),
-                                  VersionID(), kCvAnyCtrlProp, GetSelCtrlType(), kCvContext, 0, INT_MAX);
-    FillCriteriaCombo(m_pComboPN, list, ID, kCvIdsAllPN);
 }
 
 void CDlgIndSelCv::AddKvs(CRankList& list, double K)
@@ -450,9 +305,7 @@ void CDlgIndSelCv::UpdateSetOption()
 {
     CSortedList valves;
     QueryValves(valves, true, true, m_bAcceptCompatibleCtrlTypes, GetSelCtrlType());
-    UpdatePackageCheck(valves);
-    m_pCheckSet->setChecked(m_iPackageCheck != 0);
-    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    ApplySetOption(valves);
 }
 
 void CDlgIndSelCv::ActuatorValves(CSortedList& valves)
@@ -589,10 +442,7 @@ void CDlgIndSelCv::OnBnClickedDp()
 
 void CDlgIndSelCv::OnEnChangeFlow()
 {
-    if (m_bRefreshing)
-        return;
-    CExtEdit* flow = GetpEditFlow();
-    if (isVisible() && flow && flow->hasFocus() && !m_bFlowChanged) {
+    if (isVisible() && IsUserFlowEdit()) {
         CDlgIndSelBase::OnEnChangeFlow();
         ClearResultView();
         EnableSelectButton(false);
@@ -617,20 +467,6 @@ void CDlgIndSelCv::OnEnKillFocusFlow()
 
 // ---- Notifications and remembered settings --------------------------------------------------
 
-void CDlgIndSelCv::RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
-                                   const QString& materialID, const QString& connectID, const QString& versionID,
-                                   const QString& PNID)
-{
-    FillCombo2w3w(func);
-    FillTypeCombo(typeID);
-    FillComboCtrlType(ctrlType);
-    FillFamilyCombo(familyID);
-    FillBodyMaterialCombo(materialID);
-    FillConnectCombo(connectID);
-    FillVersionCombo(versionID);
-    FillPNCombo(PNID);
-}
-
 qint64 CDlgIndSelCv::OnNewDocument(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnNewDocument(wParam, lParam);
@@ -654,12 +490,7 @@ qint64 CDlgIndSelCv::OnNewDocument(quintptr wParam, qintptr lParam)
     const int failSafe = p->m_iCvFailSafeFct;
     RestoreCriteria(p->m_iCvCB2W3W, p->m_CvCBTypeID, p->m_iCvCBCtrlType, p->m_CvFamilyID, p->m_CvMaterialID,
                     p->m_CvConnectID, p->m_CvVersionID, p->m_CvPNID);
-    UpdateSetOption();
-    FillPowerSupplyCombo(powerSupply);
-    FillInputSignalCombo(inputSignal);
-    FillFailSafeCombo(failSafe);
-    ClearResults();
-    EnableSelectButton(false);
+    RestoreActuatorChain(powerSupply, inputSignal, failSafe);
     OnUnitChange(0, 0);
     m_bInputsReady = true;
     ClearResultView();
@@ -674,9 +505,7 @@ void CDlgIndSelCv::SaveSelectionParameters()
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return;
-    QAbstractButton* power = GetpRadioPower();
-    m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
-    p->m_iCvRadioFlowPowerDT = m_iFlowOrPower;
+    p->m_iCvRadioFlowPowerDT = ReadFlowOrPowerRadio();
     p->m_iCvCB2W3W = Get2w3w();
     p->m_iCvCBCtrlType = GetSelCtrlType();
     p->m_iCvCheckDpKvs = m_pGroupKvsDp->GetCheck();
@@ -687,10 +516,8 @@ void CDlgIndSelCv::SaveSelectionParameters()
     p->m_CvConnectID = ConnectID().left(kCvStoredIDLength);
     p->m_CvVersionID = VersionID().left(kCvStoredIDLength);
     p->m_CvPNID = PNID().left(kCvStoredIDLength);
-    p->m_CvActPowerSupplyID = CurrentID(m_pComboPowerSupply).left(kCvStoredIDLength);
-    p->m_CvActInputSignalID = CurrentID(m_pComboInputSignal).left(kCvStoredIDLength);
-    p->m_iCvFailSafeFct = GetSelFailSafe();
-    p->m_iCvPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
+    StoreActuatorChoice({p->m_CvActPowerSupplyID, p->m_CvActInputSignalID, p->m_iCvFailSafeFct, p->m_iCvPackageChecked},
+                        kCvStoredIDLength);
     if (CRViewSSelSS* view = GetLinkedRView())
         view->SaveColumnWidths(p);
 }

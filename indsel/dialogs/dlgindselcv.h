@@ -79,15 +79,6 @@ public:
     // The Kvs combo's text in the user's valve-coefficient unit, in SI; 0 when it is no number.
     double GetKvs() const;
 
-    // The fills; each takes the ID (value) to re-select, else the first item.
-    void FillCombo2w3w(int wanted);
-    void FillComboCtrlType(int wanted);
-    void FillTypeCombo(const QString& typeID);
-    void FillFamilyCombo(const QString& ID);
-    void FillBodyMaterialCombo(const QString& ID);
-    void FillConnectCombo(const QString& ID);
-    void FillVersionCombo(const QString& ID);
-    void FillPNCombo(const QString& ID);
     // The Kvs values of the admitted valves whose Dp at the flow lies between the control
     // type's minimum and the control-valve maximum, plus the two smallest just too large; a K0
     // above 0 stays as the combo's text. Every distinct Kvs without a flow.
@@ -108,7 +99,7 @@ public:
     void OnBnClickedKvsDpCheck();
     void OnBnClickedKvs();
     void OnBnClickedDp();
-    void OnBnClickedSetOption();
+    void OnBnClickedSetOption() override;
 
     // Answers whether the technical parameters are to be shown (the size criterion).
     bool SearchAlternatives(bool sizeMismatch, double Dp, double Kvs);
@@ -117,19 +108,10 @@ public:
                           const QString& connect, const QString& version, const QString& PN);
 
     QComboBox* GetpComboKvs() const { return m_pComboKvs; }
-    CExtComboBox* GetpCombo2w3w() const { return m_pCombo2w3w; }
-    CExtComboBox* GetpComboType() const { return m_pComboType; }
-    CExtComboBox* GetpComboCtrlType() const { return m_pComboCtrlType; }
-    CExtComboBox* GetpComboFamily() const { return m_pComboFamily; }
-    CExtComboBox* GetpComboMaterial() const { return m_pComboMaterial; }
-    CExtComboBox* GetpComboConnect() const { return m_pComboConnect; }
-    CExtComboBox* GetpComboVersion() const { return m_pComboVersion; }
-    CExtComboBox* GetpComboPN() const { return m_pComboPN; }
     QAbstractButton* GetpRadioKvs() const { return m_pRadioKvs; }
     QAbstractButton* GetpRadioDp() const { return m_pRadioDp; }
     CXGroupBox* GetpGroupKvsDp() const { return m_pGroupKvsDp; }
     bool IsAcceptingCompatibleCtrlTypes() const { return m_bAcceptCompatibleCtrlTypes; }
-    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
     bool event(QEvent* e) override;
@@ -137,22 +119,14 @@ protected:
 
 private:
     void ActuatorValves(CSortedList& valves) override;
-    void BuildControls();
-    void LayoutControls();
-    void ConnectControls();
+    void BuildControls() override;
+    void LayoutControls() override;
+    void ConnectControls() override;
     // The texts of the controls' table.
     void SetControlTexts();
     // 21713 "Cv" when the user's valve-coefficient unit is not the first, else 21680 "Kvs".
     void SetKvsRadioText();
-    // The tip of a combo: its current item's text.
-    void UpdateTip(QComboBox* combo);
-    // The combos' current IDs, empty for an all-values item.
-    QString TypeID() const;
-    QString FamilyID() const;
-    QString MaterialID() const;
-    QString ConnectID() const;
-    QString VersionID() const;
-    QString PNID() const;
+    SCvListKind CvListKind() const override;
     // GetCvList with the criteria; the type and the lower five only when asked.
     void QueryValves(CSortedList& out, bool withType, bool lowerCriteria, bool acceptCompatible, int ctrlType) const;
     // The selection on the list: Kvs before Dp before none; the number of suggestions.
@@ -161,10 +135,6 @@ private:
     bool CheckSuggestInputs(double& Kvs);
     // Offers the widened candidates; true when the user accepted.
     bool OfferAlternative(CSortedList& valves, bool onOff);
-    // The remembered or stored criteria into the combos, from the function down.
-    void RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
-                         const QString& materialID, const QString& connectID, const QString& versionID,
-                         const QString& PNID);
     void EditSSelCv(CDS_SSelCv* record);
     void TakeFluidOfRecord(CDS_SSelCv* record);
     void WriteRecord(CDS_SSelCv* record);
@@ -175,16 +145,7 @@ private:
 
     std::unique_ptr<CSelectCVList> m_pSelectList;
     QComboBox* m_pComboKvs = nullptr;
-    CExtComboBox* m_pCombo2w3w = nullptr;
-    CExtComboBox* m_pComboType = nullptr;
-    CExtComboBox* m_pComboCtrlType = nullptr;
-    CExtComboBox* m_pComboFamily = nullptr;
-    CExtComboBox* m_pComboMaterial = nullptr;
-    CExtComboBox* m_pComboConnect = nullptr;
-    CExtComboBox* m_pComboVersion = nullptr;
-    CExtComboBox* m_pComboPN = nullptr;
     QAbstractButton* m_pRadioKvs = nullptr;
     QAbstractButton* m_pRadioDp = nullptr;
     CXGroupBox* m_pGroupKvsDp = nullptr;
-    CMyToolTipCtrl* m_pToolTip = nullptr;
 };

@@ -251,7 +251,6 @@ private:
     QString m_strConnectID;
     QString m_strPNID;
     QRect m_rectKvsCombo;
-    CMyToolTipCtrl* m_pToolTip = nullptr;
     std::unique_ptr<CSelectDpCList> m_pSelectList;
     double m_dDpOrKvs = 0.0;
     double m_dDpMax = 0.0;

@@ -39,14 +39,8 @@ constexpr int kDpcbcvIdsSelect = 23423;
 constexpr int kDpcbcvIdsCancel = 23424;
 constexpr int kDpcbcvIdsDT = 23061;
 constexpr int kDpcbcvIdsUnknown = 21497;
-constexpr int kDpcbcvIdsAllPowerSupplies = 23670;
-constexpr int kDpcbcvIdsAllInputSignals = 23671;
-constexpr int kDpcbcvIdsAllFailSafes = 23672;
 // 23710: giving up a set-only valve is to be confirmed.
 constexpr int kDpcbcvIdsGiveUpSet = 23710;
-// Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
-constexpr int kDpcbcvAnyCtrlProp = 4;
-constexpr int kDpcbcvContext = 1;
 // The part-of-a-set value of valves sold as sets by preference.
 constexpr int kDpcbcvPartOfSetPreferred = 3;
 // Ids of the criteria combos by cascade level, with their label and its text.
@@ -54,9 +48,6 @@ constexpr int kDpcbcvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
 constexpr int kDpcbcvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
                                        {1341, 22990}, {1310, 22991}, {1398, 22992}};
 
-
-// An ID as PARAM_INDSEL keeps it.
-QString DpcbcvStoredID(const QString& ID) { return ID.left(CDlgIndSelDpCBCV::kStoredIDLength); }
 
 // A stored ID of the full stored length may be a longer ID cut: the first item whose object's ID
 // begins with it when no item carries it exactly. -1 for none.
@@ -100,16 +91,13 @@ DpCBCVInfoWindowFactory RegisterDpCBCVInfoWindow(DpCBCVInfoWindowFactory factory
 }
 
 CDlgIndSelDpCBCV::CDlgIndSelDpCBCV(QWidget* parent)
-    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0))
+    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0)),
+      m_Cascade(*m_pHelper, m_pCombo)
 {
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
     m_dDpToStabilize = 0;
-    BuildControls();
-    LayoutControls();
-    ConnectInputBlock();
-    ConnectControls();
-    OnInitDialog();
+    BuildDialog();
 }
 
 CDlgIndSelDpCBCV::~CDlgIndSelDpCBCV() = default;
@@ -120,9 +108,7 @@ void CDlgIndSelDpCBCV::BuildControls()
 {
     CreateInputBlock();
     // Dialog 329 has a Dp-to-stabilise group of its own in place of the base's Dp group.
-    delete GetpGroupDp();
-    m_pDpStabFrame = std::make_unique<CCheckedDpFrame>(this, IDC_GROUPDPSTAB, IDC_EDITDPSTAB, IDC_STATICDPSTABUNIT,
-                                                       m_dDpToStabilize, m_bRefreshing);
+    m_pDpStabFrame = ReplaceDpGroup(IDC_GROUPDPSTAB, IDC_EDITDPSTAB, IDC_STATICDPSTABUNIT, m_dDpToStabilize);
     m_pGroupDpStab = m_pDpStabFrame->Group();
     m_pEditDpStab = m_pDpStabFrame->Edit();
     m_pStaticDpStabUnit = m_pDpStabFrame->Unit();
@@ -132,13 +118,8 @@ void CDlgIndSelDpCBCV::BuildControls()
         *box = new QCheckBox(this);
         SetDlgCtrlID(*box, id);
     }
-    m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
-    m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
-    m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
-    for (int level = 0; level < 7; ++level) {
-        m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
-        SetDlgCtrlID(m_pCombo[level], kDpcbcvComboIds[level]);
-    }
+    CreateCriteriaFrames();
+    m_Cascade.Create(m_pGroupCtrl, m_pGroupValve, kDpcbcvComboIds);
     CreateActuatorCombos(IDC_CHECKSET);
 }
 
@@ -166,23 +147,14 @@ void CDlgIndSelDpCBCV::LayoutControls()
 
 void CDlgIndSelDpCBCV::ConnectControls()
 {
-    using Handler = void (CDlgIndSelDpCBCV::*)();
-    const std::pair<QComboBox*, Handler> combos[] = {
-        {m_pCombo[0], &CDlgIndSelDpCBCV::OnCbnSelChangeType},
-        {m_pCombo[1], &CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType},
-        {m_pCombo[2], &CDlgIndSelDpCBCV::OnCbnSelChangeFamily},
-        {m_pCombo[3], &CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial},
-        {m_pCombo[4], &CDlgIndSelDpCBCV::OnCbnSelChangeConnect},
-        {m_pCombo[5], &CDlgIndSelDpCBCV::OnCbnSelChangeVersion},
-        {m_pCombo[6], &CDlgIndSelDpCBCV::OnCbnSelChangePN},
-        {m_pComboPowerSupply, &CDlgIndSelDpCBCV::OnCbnSelChangePowerSupply},
-        {m_pComboInputSignal, &CDlgIndSelDpCBCV::OnCbnSelChangeInputSignal},
-        {m_pComboFailSafe, &CDlgIndSelDpCBCV::OnCbnSelChangeFailSafe}};
-    for (auto [combo, handler] : combos) {
-        const Handler h = handler;
-        connect(combo, &QComboBox::activated, this, [this, h] { (this->*h)(); });
-    }
-    connect(m_pCheckSet, &QAbstractButton::clicked, this, [this] { OnBnClickedSetOption(); });
+    ConnectCriteria<CDlgIndSelDpCBCV>(this, {{m_pCombo[0], &CDlgIndSelDpCBCV::OnCbnSelChangeType},
+                               {m_pCombo[1], &CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType},
+                               {m_pCombo[2], &CDlgIndSelDpCBCV::OnCbnSelChangeFamily},
+                               {m_pCombo[3], &CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial},
+                               {m_pCombo[4], &CDlgIndSelDpCBCV::OnCbnSelChangeConnect},
+                               {m_pCombo[5], &CDlgIndSelDpCBCV::OnCbnSelChangeVersion},
+                               {m_pCombo[6], &CDlgIndSelDpCBCV::OnCbnSelChangePN}});
+    ConnectActuatorControls();
     connect(m_pCheckWithVRS, &QAbstractButton::clicked, this, [this] { OnBnClickedWithVRS(); });
     connect(m_pCheckInfoWnd, &QAbstractButton::clicked, this, [this] { UpdateInfoWindow(); });
     connect(m_pEditDpStab, &QLineEdit::textChanged, this, [this] { OnEnChangeDpToStabilize(); });
@@ -196,16 +168,8 @@ bool CDlgIndSelDpCBCV::OnInitDialog()
         SetWndTextById(dt, kDpcbcvIdsDT);
     SetWndTextById(m_pCheckWithVRS, kDpcbcvIdsWithVRS);
     SetWndTextById(m_pCheckInfoWnd, kDpcbcvIdsInfoWnd);
-    SetWndTextById(m_pCheckSet, kDpcbcvIdsSetOption);
-    SetWndTextById(GetpButtonSuggest(), kDpcbcvIdsSuggest);
-    SetWndTextById(GetpButtonSelect(), kDpcbcvIdsSelect);
-    SetWndTextById(GetpButtonCancel(), kDpcbcvIdsCancel);
-    const CImageList* images = SharedImageList(3);
-    const std::pair<CXGroupBox*, int> icons[] = {
-        {GetpGroupQ(), 2}, {m_pGroupCtrl, 0}, {m_pGroupValve, 0}, {m_pGroupActr, 21}};
-    for (auto [box, index] : icons)
-        if (box)
-            box->SetImageListIcon(images, index, 0);
+    SetButtonTexts(kDpcbcvIdsSetOption, kDpcbcvIdsSuggest, kDpcbcvIdsSelect, kDpcbcvIdsCancel);
+    SetFrameIcons();
     m_pDpStabFrame->Init(AppServices().LoadLocalizedString(kDpcbcvIdsDpToStabilize));
     if (!m_pInfoDlg && DpcbcvInfoWindowFactory())
         m_pInfoDlg = DpcbcvInfoWindowFactory()(this);
@@ -238,13 +202,7 @@ void CDlgIndSelDpCBCV::GetInputs(SSelectionInputs* inputs)
 
 // ---- Readers --------------------------------------------------------------------------------
 
-int CDlgIndSelDpCBCV::GetSelCtrlType() const
-{
-    const int v = m_pHelper->GetSelItemData(m_pCombo[1]);
-    return v >= 0 && v <= 2 ? v : 0;
-}
-
-QString CDlgIndSelDpCBCV::CriterionID(int level) const { return m_pHelper->GetSelID(m_pCombo[level]); }
+int CDlgIndSelDpCBCV::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
 
 bool CDlgIndSelDpCBCV::IsDpToStabilizeChecked() const
 {
@@ -274,18 +232,9 @@ void CDlgIndSelDpCBCV::QueryValves(CSortedList& out, bool acceptCompatible, bool
     QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
 }
 
-void CDlgIndSelDpCBCV::QueryStep(CSortedList& out, const SLadderStep& step) const
+void CDlgIndSelDpCBCV::QueryStep(CSortedList& out, const STypeLadderStep& step) const
 {
-    if (!m_pProductDB)
-        return;
-    const QString none;
-    const bool c = step.withCriteria;
-    // 3: any function (template 329 has no 2-way/3-way choice).
-    m_pProductDB->GetCvList(&out, kProductKind, step.acceptCompatible, false, Get2w3w(),
-                            step.anyType ? none : CriterionID(0), c ? CriterionID(2) : none,
-                            c ? CriterionID(3) : none, c ? CriterionID(4) : none, c ? CriterionID(5) : none,
-                            c ? CriterionID(6) : none, kDpcbcvAnyCtrlProp, step.ctrlType, kDpcbcvContext, 0, INT_MAX,
-                            0, 0, step.setOnly);
+    QueryCascadeStep(out, kProductKind, m_Cascade, step);
 }
 
 void CDlgIndSelDpCBCV::QueryActuatorValves(CSortedList& out, bool setOnly) const
@@ -298,9 +247,7 @@ void CDlgIndSelDpCBCV::UpdateSetOption()
 {
     CSortedList valves;
     QueryActuatorValves(valves, false);
-    UpdatePackageCheck(valves);
-    m_pCheckSet->setChecked(m_iPackageCheck != 0);
-    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    ApplySetOption(valves);
 }
 
 void CDlgIndSelDpCBCV::ActuatorValves(CSortedList& valves)
@@ -316,28 +263,10 @@ void CDlgIndSelDpCBCV::FillActuatorCombo(CExtComboBox* combo, const CSortedList&
 
 // ---- The cascade ----------------------------------------------------------------------------
 
-void CDlgIndSelDpCBCV::FillLevel(int level)
-{
-    CCriteriaComboBox* combo = m_pCombo[level];
-    switch (level) {
-    case CDlgSelComboHelperBase::eCtrlType:
-        m_pHelper->FillComboCtrlType(combo, 0, CDlgSelComboHelperBase::kNoCtrlType);
-        break;
-    case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, QString()); break;
-    case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, QString()); break;
-    case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, QString()); break;
-    case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, QString()); break;
-    default: m_pHelper->FillComboPN(combo, 0, QString()); break;
-    }
-}
 
 void CDlgIndSelDpCBCV::RefillBelow(int level)
 {
-    // The cascade's level order of individual mode is the combos' order; each fill records its
-    // first item, which the level below then follows.
-    m_pHelper->SaveSelection(m_pCombo[level]);
-    for (int below = level + 1; below < 7; ++below)
-        FillLevel(below);
+    m_Cascade.RefillBelow(level);
     RefillActuatorChain();
 }
 
@@ -431,10 +360,7 @@ void CDlgIndSelDpCBCV::ShowValuesInNewUnits()
 
 void CDlgIndSelDpCBCV::OnEnChangeFlow()
 {
-    if (m_bRefreshing)
-        return;
-    CExtEdit* flow = GetpEditFlow();
-    if (flow && flow->hasFocus() && !m_bFlowChanged) {
+    if (IsUserFlowEdit()) {
         CDlgIndSelBase::OnEnChangeFlow();
         ClearResultView();
     }
@@ -483,44 +409,6 @@ void CDlgIndSelDpCBCV::ClearResults()
 
 // ---- Notifications and remembered settings --------------------------------------------------
 
-void CDlgIndSelDpCBCV::RestoreCriterion(int level, const QString& ID)
-{
-    CCriteriaComboBox* combo = m_pCombo[level];
-    switch (level) {
-    case CDlgSelComboHelperBase::eType: m_pHelper->FillComboType(combo, 0, ID); break;
-    case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, ID); break;
-    case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, ID); break;
-    case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, ID); break;
-    case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, ID); break;
-    default: m_pHelper->FillComboPN(combo, 0, ID); break;
-    }
-    if (ID.size() != kStoredIDLength || m_pHelper->GetSelID(combo) == ID)
-        return;
-    // A longer ID was cut when it was stored: the first item whose ID begins with it.
-    const int filled = combo->currentIndex();
-    for (int i = 0; i < combo->count(); ++i) {
-        combo->setCurrentIndex(i);
-        if (m_pHelper->GetSelID(combo).startsWith(ID)) {
-            m_pHelper->SaveSelection(combo);
-            return;
-        }
-    }
-    combo->setCurrentIndex(filled);
-}
-
-void CDlgIndSelDpCBCV::RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID,
-                                       const QString& materialID, const QString& connectID,
-                                       const QString& versionID, const QString& PNID)
-{
-    m_pHelper->PrepareProducts();
-    RestoreCriterion(CDlgSelComboHelperBase::eType, typeID);
-    m_pHelper->FillComboCtrlType(m_pCombo[1], 0, ctrlType);
-    RestoreCriterion(CDlgSelComboHelperBase::eFamily, familyID);
-    RestoreCriterion(CDlgSelComboHelperBase::eBodyMaterial, materialID);
-    RestoreCriterion(CDlgSelComboHelperBase::eConnect, connectID);
-    RestoreCriterion(CDlgSelComboHelperBase::eVersion, versionID);
-    RestoreCriterion(CDlgSelComboHelperBase::ePN, PNID);
-}
 
 qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
 {
@@ -528,8 +416,7 @@ qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     ResetInputEdits();
     if (!QORApp || !QORApp->IsDpCBCVUsed())
         return 0;
-    m_pCheckSet->setChecked(m_iPackageCheck != 0);
-    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    ShowSetOption();
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
@@ -540,14 +427,10 @@ qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     const int failSafe = p->m_iDpCBCVFailSafeFct;
     const bool dpStab = p->m_iDpCBCVDpToStabilizeChecked != 0;
     const bool withVRS = p->m_iDpCBCVWithVRSChecked != 0, infoWnd = p->m_iDpCBCVInfoWnd != 0;
-    RestoreCriteria(p->m_DpCBCVCBTypeID, p->m_iDpCBCVCBCtrlType, p->m_DpCBCVFamilyID, p->m_DpCBCVMaterialID,
-                    p->m_DpCBCVConnectID, p->m_DpCBCVVersionID, p->m_DpCBCVPNID);
-    UpdateSetOption();
-    FillPowerSupplyCombo(powerSupply);
-    FillInputSignalCombo(inputSignal);
-    FillFailSafeCombo(failSafe);
-    ClearResults();
-    EnableSelectButton(false);
+    m_Cascade.Restore({p->m_DpCBCVCBTypeID, QString(), p->m_DpCBCVFamilyID, p->m_DpCBCVMaterialID,
+                       p->m_DpCBCVConnectID, p->m_DpCBCVVersionID, p->m_DpCBCVPNID},
+                      p->m_iDpCBCVCBCtrlType, kStoredIDLength);
+    RestoreActuatorChain(powerSupply, inputSignal, failSafe);
     m_pGroupDpStab->SetCheck(dpStab ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     OnDpToStabilizeCheck();
     m_pCheckWithVRS->setChecked(withVRS);
@@ -566,20 +449,14 @@ void CDlgIndSelDpCBCV::SaveSelectionParameters()
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return;
-    QAbstractButton* power = GetpRadioPower();
-    m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
-    p->m_iDpCBCVRadioFlowPowerDT = m_iFlowOrPower;
-    p->m_DpCBCVCBTypeID = DpcbcvStoredID(CriterionID(0));
+    p->m_iDpCBCVRadioFlowPowerDT = ReadFlowOrPowerRadio();
+    QString* IDs[] = {&p->m_DpCBCVCBTypeID,  &p->m_DpCBCVFamilyID,  &p->m_DpCBCVMaterialID,
+                      &p->m_DpCBCVConnectID, &p->m_DpCBCVVersionID, &p->m_DpCBCVPNID};
+    m_Cascade.StoreIDs(IDs, kStoredIDLength);
     p->m_iDpCBCVCBCtrlType = GetSelCtrlType();
-    p->m_DpCBCVFamilyID = DpcbcvStoredID(CriterionID(2));
-    p->m_DpCBCVMaterialID = DpcbcvStoredID(CriterionID(3));
-    p->m_DpCBCVConnectID = DpcbcvStoredID(CriterionID(4));
-    p->m_DpCBCVVersionID = DpcbcvStoredID(CriterionID(5));
-    p->m_DpCBCVPNID = DpcbcvStoredID(CriterionID(6));
-    p->m_DpCBCVActPowerSupplyID = DpcbcvStoredID(CurrentID(m_pComboPowerSupply));
-    p->m_DpCBCVActInputSignalID = DpcbcvStoredID(CurrentID(m_pComboInputSignal));
-    p->m_iDpCBCVFailSafeFct = GetSelFailSafe();
-    p->m_iDpCBCVPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
+    StoreActuatorChoice({p->m_DpCBCVActPowerSupplyID, p->m_DpCBCVActInputSignalID, p->m_iDpCBCVFailSafeFct,
+                         p->m_iDpCBCVPackageChecked},
+                        kStoredIDLength);
     p->m_iDpCBCVDpToStabilizeChecked = IsDpToStabilizeChecked() ? 1 : 0;
     p->m_iDpCBCVWithVRSChecked = m_pCheckWithVRS->isChecked() ? 1 : 0;
     // Without the scheme window the box says nothing of the user's wish: the remembered one stays.

@@ -15,6 +15,7 @@
 // Every catalogue query uses product kind 7 (DPCBALCTRLVALV_TAB) in the selection dialogs'
 // context. Values SI (m3/s, Pa). GUI thread only.
 
+#include "indsel/dialogs/criteriacascade.h"
 #include "indsel/dialogs/dlgindselctrlbase.h"
 #include "indsel/views/rviewsselctrl.h"
 
@@ -132,7 +133,7 @@ public:
     void OnCbnSelChangeConnect();
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
-    void OnBnClickedSetOption();
+    void OnBnClickedSetOption() override;
     void OnBnClickedWithVRS();
     void OnDpToStabilizeCheck();
     void OnEnChangeDpToStabilize();
@@ -174,33 +175,17 @@ private:
     void ShowValuesInNewUnits() override;
     // A stored ID no longer listed is looked for by its item.
     void FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId) override;
-    // One step of the search of alternatives: what its query asks.
-    struct SLadderStep {
-        bool acceptCompatible;
-        bool anyType;
-        bool withCriteria;
-        int ctrlType;
-        bool setOnly;
-    };
 
-    void BuildControls();
-    void LayoutControls();
-    void ConnectControls();
-    QString CriterionID(int level) const;
+    void BuildControls() override;
+    void LayoutControls() override;
+    void ConnectControls() override;
     // GetCvList with the type and the five product criteria.
     void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
-    void QueryStep(CSortedList& out, const SLadderStep& step) const;
+    void QueryStep(CSortedList& out, const STypeLadderStep& step) const;
     // GetCvList of the actuator part and the set option: any type, the five product criteria.
     void QueryActuatorValves(CSortedList& out, bool setOnly) const;
     // The selection on the list; the number of suggestions. An empty list mismatches nothing.
     int RunSelection(CSortedList& candidates, bool& sizeMismatch);
-    // Fills the level below the cascade's last saved choices, no previous choice.
-    void FillLevel(int level);
-    // The seven criteria from the catalogue again, each re-selecting its stored value (by prefix
-    // for an ID as long as the stored ones).
-    void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
-                         const QString& connectID, const QString& versionID, const QString& PNID);
-    void RestoreCriterion(int level, const QString& ID);
     // The levels below the changed one, each at its first item; then the actuator chain.
     void RefillBelow(int level);
     void ShowDpToStabilize();
@@ -212,6 +197,7 @@ private:
     std::unique_ptr<CSelectDpCBCVList> m_pSelectList;
     std::unique_ptr<IDpCBCVInfoWindow> m_pInfoDlg;
     CCriteriaComboBox* m_pCombo[7] = {};
+    CCriteriaCascade m_Cascade;
     QAbstractButton* m_pCheckWithVRS = nullptr;
     QAbstractButton* m_pCheckInfoWnd = nullptr;
     CXGroupBox* m_pGroupDpStab = nullptr;

@@ -28,13 +28,8 @@
 
 namespace {
 
-constexpr int kDpcbcvSelIdsNoValve = 22030;
-constexpr int kDpcbcvSelIdsSizeMismatch = 23034;
-// Valves found with the set option switched the other way: select with it so?
-constexpr int kDpcbcvSelIdsInvertedSet = 24851;
 // The technical parameters' page of the valve-to-pipe size criterion.
 constexpr int kDpcbcvSelTechParamSizePage = 10;
-constexpr int kDpcbcvSelStepCount = 7;
 // The selection list's selectable mode of the ordinary products (1 would take the special ones).
 constexpr int kDpcbcvSelSelectableMode = 0;
 
@@ -86,26 +81,11 @@ bool CDlgIndSelDpCBCV::SearchAlternatives(bool sizeMismatch)
 {
     // The user's choices, whole: the combos find them again by their full texts.
     QString texts[7];
-    for (int level = 0; level < 7; ++level)
-        texts[level] = m_pCombo[level]->currentText();
-    const bool setOption = IsSelectAsPackageChecked();
-    const int ctrlType = GetSelCtrlType();
-    const bool onOff = ctrlType == eCvOnOff;
-    const bool flag = m_bAcceptCompatibleCtrlTypes;
-    // Each step relaxes more: the set option inverted, then any product criteria, then (on-off
-    // only) modulating valves taken as on-off ones, at last of any type.
-    const SLadderStep steps[kDpcbcvSelStepCount] = {{flag, false, true, ctrlType, !setOption},
-                                                    {flag, false, false, ctrlType, setOption},
-                                                    {flag, false, false, ctrlType, !setOption},
-                                                    {true, false, false, eCvOnOff, setOption},
-                                                    {true, false, false, eCvOnOff, !setOption},
-                                                    {true, true, false, eCvOnOff, setOption},
-                                                    {true, true, false, eCvOnOff, !setOption}};
-    return SearchAlternativeSteps(
-        kProductKind, onOff ? kDpcbcvSelStepCount : 3,
-        {kDpcbcvSelIdsSizeMismatch, kDpcbcvSelIdsInvertedSet, kDpcbcvSelIdsNoValve}, sizeMismatch, texts, setOption,
-        [&](int step, CSortedList& valves, bool& mismatch) {
-            QueryStep(valves, steps[step]);
+    m_Cascade.Texts(texts);
+    return SearchTypeLadder(
+        kProductKind, sizeMismatch, texts,
+        [this](const STypeLadderStep& step, CSortedList& valves, bool& mismatch) {
+            QueryStep(valves, step);
             return RunSelection(valves, mismatch);
         },
         [this](const QString (&t)[7], bool set) { ApplyAlternative(t[0], t[1], t[2], t[3], t[4], t[5], t[6], set); });
@@ -115,19 +95,7 @@ void CDlgIndSelDpCBCV::ApplyAlternative(const QString& type, const QString& ctrl
                                         const QString& material, const QString& connect, const QString& version,
                                         const QString& PN, bool setOption)
 {
-    const QString* texts[7] = {&type, &ctrlType, &family, &material, &connect, &version, &PN};
-    CCriteriaComboBox* typeCombo = m_pCombo[0];
-    typeCombo->setCurrentIndex(FindComboText(typeCombo, type));
-    for (int level = 1; level < 7; ++level) {
-        // The cascade lists the children of what it recorded last: each choice is recorded
-        // before the level below is filled.
-        m_pHelper->SaveSelection(m_pCombo[level - 1]);
-        FillLevel(level);
-        CCriteriaComboBox* combo = m_pCombo[level];
-        const int at = FindComboText(combo, *texts[level]);
-        combo->setCurrentIndex(combo->count() > 0 ? std::max(at, 0) : -1);
-    }
-    m_pHelper->SaveSelection(m_pCombo[6]);
+    m_Cascade.ApplyTexts({type, ctrlType, family, material, connect, version, PN}, true);
     m_pCheckSet->setChecked(setOption);
     m_bPackageWanted = setOption;
     m_iPackageCheck = setOption ? 1 : 0;
@@ -144,13 +112,7 @@ void CDlgIndSelDpCBCV::WriteRecord(CDS_SSelDpCBCV* record)
     record->SetWithSV(m_pCheckWithVRS->isChecked() ? 1 : 0);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
     record->SetCtrlSetSelectable(m_pCheckSet->isEnabled() ? 1 : 0);
-    record->SetTypeIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[0]));
-    record->SetCtrlType(GetSelCtrlType());
-    record->SetFamilyIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[2]));
-    record->SetMaterialIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[3]));
-    record->SetConnectIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[4]));
-    record->SetVersionIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[5]));
-    record->SetPNIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[6]));
+    m_Cascade.WriteTo(*record);
     WriteActuatorChoice(record);
     record->SetFailSafe(GetSelFailSafe());
     WriteRecordPipes(record);
@@ -232,9 +194,7 @@ void CDlgIndSelDpCBCV::EditSSelDpCBCV(CDS_SSelDpCBCV* record)
     m_pCheckSet->setEnabled(record->GetCtrlSetSelectable() != 0);
     m_bPackageWanted = m_pCheckSet->isChecked();
     m_iPackageCheck = m_bPackageWanted ? 1 : 0;
-    RestoreCriteria(record->GetTypeIDPtr().ID, record->GetCtrlType(), record->GetFamilyIDPtr().ID,
-                    record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID, record->GetVersionIDPtr().ID,
-                    record->GetPNIDPtr().ID);
+    m_Cascade.RestoreFrom(*record, kStoredIDLength);
     FillPowerSupplyCombo(record->GetActrPowerSupplyIDPtr().ID);
     FillInputSignalCombo(record->GetActrInputSignalIDPtr().ID);
     FillFailSafeCombo(record->GetFailSafe());

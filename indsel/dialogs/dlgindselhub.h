@@ -140,7 +140,6 @@ public:
     QRadioButton* GetpRadioRight() const { return m_pRadioRight; }
     // Mode 0 to 3.
     QRadioButton* GetpRadioMode(int mode) const;
-    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
     const QFont& GetRemarkFont() const { return m_RemarkFont; }
 
 protected:
@@ -175,7 +174,6 @@ private:
     QRadioButton* m_pRadioLeft = nullptr;
     QRadioButton* m_pRadioRight = nullptr;
     QRadioButton* m_pRadioMode[4] = {};
-    CMyToolTipCtrl* m_pToolTip = nullptr;
     QFont m_RemarkFont;
     bool m_bApplicationNotSet = true;
     bool m_bTmpHubRebuildPending = true;

@@ -38,14 +38,8 @@ constexpr int kPicvIdsCancel = 23424;
 constexpr int kPicvIdsDT = 23061;
 constexpr int kPicvIdsDpMax = 24516;
 constexpr int kPicvIdsUnknown = 21497;
-constexpr int kPicvIdsAllPowerSupplies = 23670;
-constexpr int kPicvIdsAllInputSignals = 23671;
-constexpr int kPicvIdsAllFailSafes = 23672;
 // 23710: giving up a set-only valve is to be confirmed.
 constexpr int kPicvIdsGiveUpSet = 23710;
-// Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
-constexpr int kPicvAnyCtrlProp = 4;
-constexpr int kPicvContext = 1;
 // PARAM_INDSEL keeps IDs of at most this length.
 constexpr int kPicvStoredIDLength = 23;
 // The part-of-a-set value of valves sold as sets by preference.
@@ -54,21 +48,16 @@ constexpr int kPicvPartOfSetPreferred = 3;
 constexpr int kPicvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
 constexpr int kPicvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
                                      {1341, 22990}, {1310, 22991}, {1398, 22992}};
-
-
 } // namespace
 
 CDlgIndSelPICv::CDlgIndSelPICv(QWidget* parent)
-    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperPIBCV>(0))
+    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperPIBCV>(0)),
+      m_Cascade(*m_pHelper, m_pCombo)
 {
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
     m_dDpMax = 0;
-    BuildControls();
-    LayoutControls();
-    ConnectInputBlock();
-    ConnectControls();
-    OnInitDialog();
+    BuildDialog();
 }
 
 CDlgIndSelPICv::~CDlgIndSelPICv() = default;
@@ -79,19 +68,12 @@ void CDlgIndSelPICv::BuildControls()
 {
     CreateInputBlock();
     // Dialog 327 has a Dp max group of its own in place of the base's Dp group.
-    delete GetpGroupDp();
-    m_pDpMaxFrame = std::make_unique<CCheckedDpFrame>(this, IDC_GROUPDPMAX, IDC_EDITDPMAX, IDC_STATICDPMAXUNIT,
-                                                      m_dDpMax, m_bRefreshing);
+    m_pDpMaxFrame = ReplaceDpGroup(IDC_GROUPDPMAX, IDC_EDITDPMAX, IDC_STATICDPMAXUNIT, m_dDpMax);
     m_pGroupDpMax = m_pDpMaxFrame->Group();
     m_pEditDpMax = m_pDpMaxFrame->Edit();
     m_pStaticDpMaxUnit = m_pDpMaxFrame->Unit();
-    m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
-    m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
-    m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
-    for (int level = 0; level < 7; ++level) {
-        m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
-        SetDlgCtrlID(m_pCombo[level], kPicvComboIds[level]);
-    }
+    CreateCriteriaFrames();
+    m_Cascade.Create(m_pGroupCtrl, m_pGroupValve, kPicvComboIds);
     CreateActuatorCombos(IDC_CHECKSET);
 }
 
@@ -106,32 +88,19 @@ void CDlgIndSelPICv::LayoutControls()
     AddLabelledRows(m_pGroupCtrl, {row(0), row(1)});
     AddLabelledRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
     AddActuatorRows(23666, 23667, 23669);
-    for (CXGroupBox* group : {m_pGroupCtrl, m_pGroupValve, m_pGroupActr})
-        layout->addWidget(group);
-    QHBoxLayout* buttons = LayoutButtonRow();
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    AddCriteriaFramesAndButtons(layout);
 }
 
 void CDlgIndSelPICv::ConnectControls()
 {
-    using Handler = void (CDlgIndSelPICv::*)();
-    const std::pair<QComboBox*, Handler> combos[] = {
-        {m_pCombo[0], &CDlgIndSelPICv::OnCbnSelChangeType},
-        {m_pCombo[1], &CDlgIndSelPICv::OnCbnSelChangeCtrlType},
-        {m_pCombo[2], &CDlgIndSelPICv::OnCbnSelChangeFamily},
-        {m_pCombo[3], &CDlgIndSelPICv::OnCbnSelChangeBodyMaterial},
-        {m_pCombo[4], &CDlgIndSelPICv::OnCbnSelChangeConnect},
-        {m_pCombo[5], &CDlgIndSelPICv::OnCbnSelChangeVersion},
-        {m_pCombo[6], &CDlgIndSelPICv::OnCbnSelChangePN},
-        {m_pComboPowerSupply, &CDlgIndSelPICv::OnCbnSelChangePowerSupply},
-        {m_pComboInputSignal, &CDlgIndSelPICv::OnCbnSelChangeInputSignal},
-        {m_pComboFailSafe, &CDlgIndSelPICv::OnCbnSelChangeFailSafe}};
-    for (auto [combo, handler] : combos) {
-        const Handler h = handler;
-        connect(combo, &QComboBox::activated, this, [this, h] { (this->*h)(); });
-    }
-    connect(m_pCheckSet, &QAbstractButton::clicked, this, [this] { OnBnClickedSetOption(); });
+    ConnectCriteria<CDlgIndSelPICv>(this, {{m_pCombo[0], &CDlgIndSelPICv::OnCbnSelChangeType},
+                               {m_pCombo[1], &CDlgIndSelPICv::OnCbnSelChangeCtrlType},
+                               {m_pCombo[2], &CDlgIndSelPICv::OnCbnSelChangeFamily},
+                               {m_pCombo[3], &CDlgIndSelPICv::OnCbnSelChangeBodyMaterial},
+                               {m_pCombo[4], &CDlgIndSelPICv::OnCbnSelChangeConnect},
+                               {m_pCombo[5], &CDlgIndSelPICv::OnCbnSelChangeVersion},
+                               {m_pCombo[6], &CDlgIndSelPICv::OnCbnSelChangePN}});
+    ConnectActuatorControls();
     connect(m_pEditDpMax, &QLineEdit::textChanged, this, [this] { OnEnChangeDpMax(); });
     m_pEditDpMax->installEventFilter(this);
 }
@@ -141,16 +110,8 @@ bool CDlgIndSelPICv::OnInitDialog()
     CDlgIndSelBase::OnInitDialog();
     if (QWidget* dt = GetDlgItem(IDC_STATICDT))
         SetWndTextById(dt, kPicvIdsDT);
-    SetWndTextById(m_pCheckSet, kPicvIdsSetOption);
-    SetWndTextById(GetpButtonSuggest(), kPicvIdsSuggest);
-    SetWndTextById(GetpButtonSelect(), kPicvIdsSelect);
-    SetWndTextById(GetpButtonCancel(), kPicvIdsCancel);
-    const CImageList* images = SharedImageList(3);
-    const std::pair<CXGroupBox*, int> icons[] = {
-        {GetpGroupQ(), 2}, {m_pGroupCtrl, 0}, {m_pGroupValve, 0}, {m_pGroupActr, 21}};
-    for (auto [box, index] : icons)
-        if (box)
-            box->SetImageListIcon(images, index, 0);
+    SetButtonTexts(kPicvIdsSetOption, kPicvIdsSuggest, kPicvIdsSelect, kPicvIdsCancel);
+    SetFrameIcons();
     m_pDpMaxFrame->Init(AppServices().LoadLocalizedString(kPicvIdsDpMax));
     return true;
 }
@@ -177,13 +138,7 @@ void CDlgIndSelPICv::GetInputs(SSelectionInputs* inputs)
 
 // ---- Readers --------------------------------------------------------------------------------
 
-int CDlgIndSelPICv::GetSelCtrlType() const
-{
-    const int v = m_pHelper->GetSelItemData(m_pCombo[1]);
-    return v >= 0 && v <= 2 ? v : 0;
-}
-
-QString CDlgIndSelPICv::CriterionID(int level) const { return m_pHelper->GetSelID(m_pCombo[level]); }
+int CDlgIndSelPICv::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
 
 bool CDlgIndSelPICv::ReadDpMax()
 {
@@ -197,36 +152,22 @@ void CDlgIndSelPICv::QueryValves(CSortedList& out, bool acceptCompatible, bool s
     QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
 }
 
-void CDlgIndSelPICv::QueryStep(CSortedList& out, const SLadderStep& step) const
+void CDlgIndSelPICv::QueryStep(CSortedList& out, const STypeLadderStep& step) const
 {
-    if (!m_pProductDB)
-        return;
-    const QString none;
-    const bool c = step.withCriteria;
-    // 3: any function (this kind has no 2-way/3-way choice).
-    m_pProductDB->GetCvList(&out, kProductKind, step.acceptCompatible, false, Get2w3w(),
-                            step.anyType ? none : CriterionID(0), c ? CriterionID(2) : none,
-                            c ? CriterionID(3) : none, c ? CriterionID(4) : none, c ? CriterionID(5) : none,
-                            c ? CriterionID(6) : none, kPicvAnyCtrlProp, step.ctrlType, kPicvContext, 0, INT_MAX, 0,
-                            0, step.setOnly);
+    QueryCascadeStep(out, kProductKind, m_Cascade, step);
 }
 
 void CDlgIndSelPICv::QueryActuatorValves(CSortedList& out, bool setOnly) const
 {
     // The actuator part reads the valves of any type under the product criteria.
-    if (m_pProductDB)
-        m_pProductDB->GetCvList(&out, kProductKind, m_bAcceptCompatibleCtrlTypes, false, Get2w3w(), QString(),
-                                CriterionID(2), CriterionID(3), CriterionID(4), CriterionID(5), CriterionID(6),
-                                kPicvAnyCtrlProp, GetSelCtrlType(), kPicvContext, 0, INT_MAX, 0, 0, setOnly);
+    QueryStep(out, {m_bAcceptCompatibleCtrlTypes, true, true, GetSelCtrlType(), setOnly});
 }
 
 void CDlgIndSelPICv::UpdateSetOption()
 {
     CSortedList valves;
     QueryActuatorValves(valves, false);
-    UpdatePackageCheck(valves);
-    m_pCheckSet->setChecked(m_iPackageCheck != 0);
-    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    ApplySetOption(valves);
 }
 
 void CDlgIndSelPICv::ActuatorValves(CSortedList& valves)
@@ -238,21 +179,7 @@ void CDlgIndSelPICv::ActuatorValves(CSortedList& valves)
 
 void CDlgIndSelPICv::RefillBelow(int level)
 {
-    // The cascade's level order of individual mode is the combos' order.
-    m_pHelper->SaveSelection(m_pCombo[level]);
-    for (int below = level + 1; below < 7; ++below) {
-        CCriteriaComboBox* combo = m_pCombo[below];
-        switch (below) {
-        case CDlgSelComboHelperBase::eCtrlType:
-            m_pHelper->FillComboCtrlType(combo, 0, CDlgSelComboHelperBase::kNoCtrlType);
-            break;
-        case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, QString()); break;
-        case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, QString()); break;
-        case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, QString()); break;
-        case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, QString()); break;
-        default: m_pHelper->FillComboPN(combo, 0, QString()); break;
-        }
-    }
+    m_Cascade.RefillBelow(level);
     RefillActuatorChain();
 }
 
@@ -281,7 +208,7 @@ void CDlgIndSelPICv::OnBnClickedSetOption()
     if (!keptSet)
         ClearResults();
     m_pHelper->SaveSelection(m_pCombo[0]);
-    m_pHelper->FillComboCtrlType(m_pCombo[1], 0, CDlgSelComboHelperBase::kNoCtrlType);
+    m_Cascade.FillLevel(CDlgSelComboHelperBase::eCtrlType);
     RefillBelow(1);
 }
 
@@ -331,10 +258,7 @@ void CDlgIndSelPICv::ShowValuesInNewUnits()
 
 void CDlgIndSelPICv::OnEnChangeFlow()
 {
-    if (m_bRefreshing)
-        return;
-    CExtEdit* flow = GetpEditFlow();
-    if (flow && flow->hasFocus() && !m_bFlowChanged) {
+    if (IsUserFlowEdit()) {
         CDlgIndSelBase::OnEnChangeFlow();
         ClearResultView();
     }
@@ -342,28 +266,13 @@ void CDlgIndSelPICv::OnEnChangeFlow()
 
 // ---- Notifications and remembered settings --------------------------------------------------
 
-void CDlgIndSelPICv::RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID,
-                                     const QString& materialID, const QString& connectID, const QString& versionID,
-                                     const QString& PNID)
-{
-    m_pHelper->PrepareProducts();
-    m_pHelper->FillComboType(m_pCombo[0], 0, typeID);
-    m_pHelper->FillComboCtrlType(m_pCombo[1], 0, ctrlType);
-    m_pHelper->FillComboFamily(m_pCombo[2], 0, familyID);
-    m_pHelper->FillComboBodyMaterial(m_pCombo[3], 0, materialID);
-    m_pHelper->FillComboConnect(m_pCombo[4], 0, connectID);
-    m_pHelper->FillComboVersion(m_pCombo[5], 0, versionID);
-    m_pHelper->FillComboPN(m_pCombo[6], 0, PNID);
-}
-
 qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnNewDocument(wParam, lParam);
     ResetInputEdits();
     if (!QORApp || !QORApp->IsPICvUsed())
         return 0;
-    m_pCheckSet->setChecked(m_iPackageCheck != 0);
-    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    ShowSetOption();
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
@@ -373,14 +282,10 @@ qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
     const QString powerSupply = p->m_PICvActPowerSupplyID, inputSignal = p->m_PICvActInputSignalID;
     const int failSafe = p->m_iPICvFailSafeFct;
     const bool dpMax = p->m_iPICvDpMaxChecked != 0;
-    RestoreCriteria(p->m_PICvCBTypeID, p->m_iPICvCBCtrlType, p->m_PICvFamilyID, p->m_PICvMaterialID,
-                    p->m_PICvConnectID, p->m_PICvVersionID, p->m_PICvPNID);
-    UpdateSetOption();
-    FillPowerSupplyCombo(powerSupply);
-    FillInputSignalCombo(inputSignal);
-    FillFailSafeCombo(failSafe);
-    ClearResults();
-    EnableSelectButton(false);
+    m_Cascade.Restore({p->m_PICvCBTypeID, QString(), p->m_PICvFamilyID, p->m_PICvMaterialID,
+                       p->m_PICvConnectID, p->m_PICvVersionID, p->m_PICvPNID},
+                      p->m_iPICvCBCtrlType, 0);
+    RestoreActuatorChain(powerSupply, inputSignal, failSafe);
     m_pGroupDpMax->SetCheck(dpMax ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     OnBnClickedDpMaxCheck();
     OnUnitChange(0, 0);
@@ -396,20 +301,14 @@ void CDlgIndSelPICv::SaveSelectionParameters()
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return;
-    QAbstractButton* power = GetpRadioPower();
-    m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
-    p->m_iPICvRadioFlowPowerDT = m_iFlowOrPower;
-    p->m_PICvCBTypeID = CriterionID(0).left(kPicvStoredIDLength);
+    p->m_iPICvRadioFlowPowerDT = ReadFlowOrPowerRadio();
+    QString* IDs[] = {&p->m_PICvCBTypeID,  &p->m_PICvFamilyID,  &p->m_PICvMaterialID,
+                      &p->m_PICvConnectID, &p->m_PICvVersionID, &p->m_PICvPNID};
+    m_Cascade.StoreIDs(IDs, kPicvStoredIDLength);
     p->m_iPICvCBCtrlType = GetSelCtrlType();
-    p->m_PICvFamilyID = CriterionID(2).left(kPicvStoredIDLength);
-    p->m_PICvMaterialID = CriterionID(3).left(kPicvStoredIDLength);
-    p->m_PICvConnectID = CriterionID(4).left(kPicvStoredIDLength);
-    p->m_PICvVersionID = CriterionID(5).left(kPicvStoredIDLength);
-    p->m_PICvPNID = CriterionID(6).left(kPicvStoredIDLength);
-    p->m_PICvActPowerSupplyID = CurrentID(m_pComboPowerSupply).left(kPicvStoredIDLength);
-    p->m_PICvActInputSignalID = CurrentID(m_pComboInputSignal).left(kPicvStoredIDLength);
-    p->m_iPICvFailSafeFct = GetSelFailSafe();
-    p->m_iPICvPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
+    StoreActuatorChoice({p->m_PICvActPowerSupplyID, p->m_PICvActInputSignalID, p->m_iPICvFailSafeFct,
+                         p->m_iPICvPackageChecked},
+                        kPicvStoredIDLength);
     p->m_iPICvDpMaxChecked = m_pGroupDpMax->GetCheck() == CXGroupBox::BST_CHECKED ? 1 : 0;
     if (CRViewSSelSS* view = GetLinkedRView())
         view->SaveColumnWidths(p);

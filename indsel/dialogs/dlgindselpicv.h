@@ -13,6 +13,7 @@
 // catalogue query uses product kind 2 (PICTRLVALV_TAB) in the selection dialogs' context. Values
 // SI (m3/s, Pa). GUI thread only.
 
+#include "indsel/dialogs/criteriacascade.h"
 #include "indsel/dialogs/dlgindselctrlbase.h"
 
 #include <memory>
@@ -79,7 +80,7 @@ public:
     void OnCbnSelChangeConnect();
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
-    void OnBnClickedSetOption();
+    void OnBnClickedSetOption() override;
     void OnBnClickedDpMaxCheck();
     void OnEnChangeDpMax();
     void OnEnKillFocusDpMax();
@@ -115,29 +116,17 @@ private:
     void ActuatorValves(CSortedList& valves) override;
     // A Dp max above 0 in the new unit.
     void ShowValuesInNewUnits() override;
-    // One step of the search of alternatives: what its query asks.
-    struct SLadderStep {
-        bool acceptCompatible;
-        bool anyType;
-        bool withCriteria;
-        int ctrlType;
-        bool setOnly;
-    };
 
-    void BuildControls();
-    void LayoutControls();
-    void ConnectControls();
-    QString CriterionID(int level) const;
+    void BuildControls() override;
+    void LayoutControls() override;
+    void ConnectControls() override;
     // GetCvList with the type and the five product criteria.
     void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
-    void QueryStep(CSortedList& out, const SLadderStep& step) const;
+    void QueryStep(CSortedList& out, const STypeLadderStep& step) const;
     // GetCvList of the actuator part and the set option: any type, the five product criteria.
     void QueryActuatorValves(CSortedList& out, bool setOnly) const;
     // The selection on the list; the number of suggestions. An empty list mismatches nothing.
     int RunSelection(CSortedList& candidates, bool& sizeMismatch);
-    // The seven criteria from the catalogue again, each re-selecting its stored value.
-    void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
-                         const QString& connectID, const QString& versionID, const QString& PNID);
     // The levels below the changed one, each at its first item; then the actuator chain.
     void RefillBelow(int level);
     void ShowDpMax();
@@ -148,6 +137,7 @@ private:
     std::unique_ptr<CCheckedDpFrame> m_pDpMaxFrame;
     std::unique_ptr<CSelectPICVList> m_pSelectList;
     CCriteriaComboBox* m_pCombo[7] = {};
+    CCriteriaCascade m_Cascade;
     CXGroupBox* m_pGroupDpMax = nullptr;
     CExtEdit* m_pEditDpMax = nullptr;
     QLabel* m_pStaticDpMaxUnit = nullptr;

@@ -30,13 +30,8 @@
 
 namespace {
 
-constexpr int kPicvSelIdsNoValve = 22030;
-constexpr int kPicvSelIdsSizeMismatch = 23034;
-// Valves found with the set option switched the other way: select with it so?
-constexpr int kPicvSelIdsInvertedSet = 24851;
 // The technical parameters' page of the valve-to-pipe size criterion.
 constexpr int kPicvSelTechParamSizePage = 10;
-constexpr int kPicvSelStepCount = 7;
 
 } // namespace
 
@@ -82,26 +77,11 @@ bool CDlgIndSelPICv::SearchAlternatives(bool sizeMismatch)
 {
     // The user's choices, whole: the combos find them again by their full texts.
     QString texts[7];
-    for (int level = 0; level < 7; ++level)
-        texts[level] = m_pCombo[level]->currentText();
-    const bool setOption = IsSelectAsPackageChecked();
-    const bool onOff = GetSelCtrlType() == eCvOnOff;
-    const bool flag = m_bAcceptCompatibleCtrlTypes;
-    const int ctrlType = GetSelCtrlType();
-    // Each step relaxes more: the set option inverted, then any product criteria, then (on-off
-    // only) modulating valves taken as on-off ones, at last of any type.
-    const SLadderStep steps[kPicvSelStepCount] = {{flag, false, true, ctrlType, !setOption},
-                                                  {flag, false, false, ctrlType, setOption},
-                                                  {flag, false, false, ctrlType, !setOption},
-                                                  {true, false, false, eCvOnOff, setOption},
-                                                  {true, false, false, eCvOnOff, !setOption},
-                                                  {true, true, false, eCvOnOff, setOption},
-                                                  {true, true, false, eCvOnOff, !setOption}};
-    return SearchAlternativeSteps(
-        kProductKind, onOff ? kPicvSelStepCount : 3, {kPicvSelIdsSizeMismatch, kPicvSelIdsInvertedSet, kPicvSelIdsNoValve},
-        sizeMismatch, texts, setOption,
-        [&](int step, CSortedList& valves, bool& mismatch) {
-            QueryStep(valves, steps[step]);
+    m_Cascade.Texts(texts);
+    return SearchTypeLadder(
+        kProductKind, sizeMismatch, texts,
+        [this](const STypeLadderStep& step, CSortedList& valves, bool& mismatch) {
+            QueryStep(valves, step);
             return RunSelection(valves, mismatch);
         },
         [this](const QString (&t)[7], bool set) { ApplyAlternative(t[0], t[1], t[2], t[3], t[4], t[5], t[6], set); });
@@ -111,30 +91,7 @@ void CDlgIndSelPICv::ApplyAlternative(const QString& type, const QString& ctrlTy
                                       const QString& material, const QString& connect, const QString& version,
                                       const QString& PN, bool setOption)
 {
-    const QString* texts[7] = {&type, &ctrlType, &family, &material, &connect, &version, &PN};
-    CCriteriaComboBox* typeCombo = m_pCombo[0];
-    typeCombo->setCurrentIndex(FindComboText(typeCombo, type));
-    for (int level = 1; level < 7; ++level) {
-        // The cascade lists the children of what it recorded last: each choice is recorded
-        // before the level below is filled.
-        m_pHelper->SaveSelection(m_pCombo[level - 1]);
-        CCriteriaComboBox* combo = m_pCombo[level];
-        switch (level) {
-        case CDlgSelComboHelperBase::eCtrlType:
-            m_pHelper->FillComboCtrlType(combo, 0, CDlgSelComboHelperBase::kNoCtrlType);
-            break;
-        case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, QString()); break;
-        case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, QString()); break;
-        case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, QString()); break;
-        case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, QString()); break;
-        default: m_pHelper->FillComboPN(combo, 0, QString()); break;
-        }
-        // Version and PN come back empty for their all-values item: the first item.
-        const QString& text = *texts[level];
-        const int at = text.isEmpty() && level >= CDlgSelComboHelperBase::eVersion ? 0 : FindComboText(combo, text);
-        combo->setCurrentIndex(combo->count() > 0 ? at : -1);
-    }
-    m_pHelper->SaveSelection(m_pCombo[6]);
+    m_Cascade.ApplyTexts({type, ctrlType, family, material, connect, version, PN}, false);
     m_pCheckSet->setChecked(setOption);
     m_iPackageCheck = setOption ? 1 : 0;
     RefillActuatorChain();
@@ -149,13 +106,7 @@ void CDlgIndSelPICv::WriteRecord(CDS_SSelPICv* record)
     record->SetDpMax(m_dDpMax);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
     record->SetCtrlSetSelectable(m_pCheckSet->isEnabled() ? 1 : 0);
-    record->SetTypeIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[0]));
-    record->SetCtrlType(GetSelCtrlType());
-    record->SetFamilyIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[2]));
-    record->SetMaterialIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[3]));
-    record->SetConnectIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[4]));
-    record->SetVersionIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[5]));
-    record->SetPNIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[6]));
+    m_Cascade.WriteTo(*record);
     WriteActuatorChoice(record);
     record->SetFailSafe(GetSelFailSafe());
     WriteRecordPipes(record);
@@ -197,9 +148,7 @@ void CDlgIndSelPICv::EditSSelPICv(CDS_SSelPICv* record)
     m_pCheckSet->setEnabled(record->GetCtrlSetSelectable() != 0);
     m_bPackageWanted = m_pCheckSet->isChecked();
     m_iPackageCheck = m_bPackageWanted ? 1 : 0;
-    RestoreCriteria(record->GetTypeIDPtr().ID, record->GetCtrlType(), record->GetFamilyIDPtr().ID,
-                    record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID, record->GetVersionIDPtr().ID,
-                    record->GetPNIDPtr().ID);
+    m_Cascade.RestoreFrom(*record, 0);
     FillPowerSupplyCombo(record->GetActrPowerSupplyIDPtr().ID);
     FillInputSignalCombo(record->GetActrInputSignalIDPtr().ID);
     FillFailSafeCombo(record->GetFailSafe());

@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kIdsSepCaption = 24003;
-constexpr int kIdsSepZeroFlow = 21589;
 constexpr int kIdsSepNoDevice = 22030;
 constexpr int kIdsSepAllTypes = 22283;
 constexpr int kIdsSepAllFamilies = 22780;
@@ -87,26 +86,10 @@ bool CDlgIndSelSeparator::OnInitDialog()
     const std::pair<int, int> texts[] = {{IDC_STATICDT, 23928}};
     for (auto [control, text] : texts)
         SetDlgItemTextById(control, text);
-    const std::pair<QPushButton*, int> buttons[] = {
-        {GetpButtonSuggest(), 23929}, {GetpButtonSelect(), 23930}, {GetpButtonCancel(), 23931}};
-    for (auto [button, text] : buttons)
-        if (button)
-            SetWndTextById(button, text);
-    const CImageList* normal = SharedImageList(3);
-    const CImageList* second = SharedImageList(4);
-    const std::pair<CXGroupBox*, int> icons[] = {
-        {GetpGroupQ(), 2}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPCRITERIA)), 22}};
-    for (auto [box, index] : icons) {
-        if (!box)
-            continue;
-        box->SetImageListIcon(normal, index, 0);
-        box->SetImageListIcon(second, index, 1);
-    }
-    if (!m_pToolTip) {
-        m_pToolTip = new CMyToolTipCtrl(this);
-        // The type's full text, which a narrow combo may cut.
-        m_pToolTip->AddToolForWindow(m_pCombo[0], QString());
-    }
+    SetButtonRowTexts(23929, 23930, 23931);
+    SetFrameIconPairs({{GetpGroupQ(), 2}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPCRITERIA)), 22}});
+    // The type's full text, which a narrow combo may cut.
+    CreateComboTips({m_pCombo[0]});
     return true;
 }
 
@@ -142,8 +125,7 @@ void CDlgIndSelSeparator::FillTypeCombo(const QString& typeID)
     m_pCombo[0]->clear();
     m_pCombo[0]->FillInCombo(list, typeID, kIdsSepAllTypes);
     m_strTypeID = SepCurrentID(*m_pCombo[0]);
-    if (m_pToolTip)
-        m_pToolTip->UpdateTipText(m_pCombo[0], m_pCombo[0]->currentText());
+    UpdateTip(m_pCombo[0]);
 }
 
 void CDlgIndSelSeparator::FillFamilyCombo(const QString& familyID)
@@ -180,8 +162,7 @@ void CDlgIndSelSeparator::FillVersionCombo(const QString& versionID)
 void CDlgIndSelSeparator::OnCbnSelChangeType()
 {
     m_strTypeID = SepCurrentID(*m_pCombo[0]);
-    if (m_pToolTip)
-        m_pToolTip->UpdateTipText(m_pCombo[0], m_pCombo[0]->currentText());
+    UpdateTip(m_pCombo[0]);
     FillFamilyCombo(QString());
     OnCbnSelChangeFamily();
 }
@@ -242,19 +223,6 @@ void CDlgIndSelSeparator::SelectCombosByIDs(const QString& typeID, const QString
 
 // ---- Suggest --------------------------------------------------------------------------------
 
-bool CDlgIndSelSeparator::CheckFlow()
-{
-    if (!CheckDesignRanges())
-        return false;
-    double q = 0;
-    if (ReadFlow(q))
-        return true;
-    AppServices().MessageBoxById(kIdsSepZeroFlow, MB_OK);
-    if (CExtEdit* flow = GetpEditFlow())
-        flow->setFocus();
-    return false;
-}
-
 void CDlgIndSelSeparator::QueryCandidates(const QString& typeID, const QString& familyID, const QString& connectID,
                                           const QString& versionID)
 {
@@ -266,11 +234,10 @@ void CDlgIndSelSeparator::QueryCandidates(const QString& typeID, const QString& 
 
 void CDlgIndSelSeparator::OnBnClickedSuggest()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind)
+    if (!IsOwnTabCurrent())
         return;
     ClearResults();
-    if (!CheckFlow())
+    if (!CheckFlowGiven())
         return;
     QueryCandidates(SepCurrentID(*m_pCombo[0]), SepCurrentID(*m_pCombo[1]), SepCurrentID(*m_pCombo[2]),
                     SepCurrentID(*m_pCombo[3]));
@@ -289,10 +256,7 @@ void CDlgIndSelSeparator::RunSelection()
     bool flagA = false, best = false;
     if (m_pSelectList->SelectSeparator(&m_CandidateList, flagA, m_dFlow, best) != 0) {
         ClearResultView();
-        m_bRViewEmpty = false;
-        UpdateEditModeButtons();
-        if (auto* view = qobject_cast<CRViewSSelSeparator*>(GetLinkedRView()))
-            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode, false);
+        ShowSuggestions(m_pSelectList.get(), false);
         return;
     }
     // Nothing under the criteria: the type's products alone.
@@ -400,8 +364,7 @@ void CDlgIndSelSeparator::SaveSelectionParameters()
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return;
-    const QAbstractButton* power = GetpRadioPower();
-    p->m_iSepRadioFlowPowerDT = power && power->isChecked() ? 1 : 0;
+    p->m_iSepRadioFlowPowerDT = IsPowerRadioChecked() ? 1 : 0;
     p->m_SeparatorTypeID = SepCurrentID(*m_pCombo[0]).left(kSepStoredIDLength);
     p->m_SeparatorFamilyID = SepCurrentID(*m_pCombo[1]).left(kSepStoredIDLength);
     p->m_SeparatorConnectID = SepCurrentID(*m_pCombo[2]).left(kSepStoredIDLength);
@@ -430,13 +393,4 @@ qint64 CDlgIndSelSeparator::OnWaterChange(quintptr wParam, qintptr lParam)
     return WaterChangeClearsView(wParam, lParam);
 }
 
-void CDlgIndSelSeparator::OnEnChangeFlow()
-{
-    if (m_bRefreshing)
-        return;
-    const bool first = !m_bFlowChanged;
-    CDlgIndSelBase::OnEnChangeFlow();
-    CExtEdit* flow = GetpEditFlow();
-    if (first && flow && flow->hasFocus())
-        ClearResults();
-}
+void CDlgIndSelSeparator::OnEnChangeFlow() { ClearResultsOnFirstFlowEdit(); }

@@ -86,15 +86,12 @@ public:
     const QString& GetFamilyID() const { return m_strFamilyID; }
     const QString& GetConnectID() const { return m_strConnectID; }
     const QString& GetVersionID() const { return m_strVersionID; }
-    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
     bool event(QEvent* e) override;
 
 private:
     void BuildControls();
-    // False, with message 21589 and the focus on the flow, at zero flow.
-    bool CheckFlow();
     // Suggests from m_CandidateList; nothing found widens to the type and offers alternatives.
     void RunSelection();
     void WriteRecord(CDS_SSelAirVentSeparator* record);
@@ -108,7 +105,6 @@ private:
     QString m_strFamilyID;
     QString m_strConnectID;
     QString m_strVersionID;
-    CMyToolTipCtrl* m_pToolTip = nullptr;
     CSortedList m_CandidateList;
     std::unique_ptr<CSelectSeparatorList> m_pSelectList;
     // Set while the accepted alternative is being suggested: no second no-device round.

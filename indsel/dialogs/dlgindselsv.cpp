@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kIdsSvCaption = 24670;
-constexpr int kIdsSvZeroFlow = 21589;
 constexpr int kIdsSvNoDevice = 22030;
 constexpr int kIdsSvSizeMismatch = 23034;
 // The all-entries texts of the levels below the type.
@@ -83,25 +82,9 @@ bool CDlgIndSelSv::OnInitDialog()
 {
     CDlgIndSelBase::OnInitDialog();
     SetDlgItemTextById(IDC_STATICDT, 24673);
-    const std::pair<QPushButton*, int> buttons[] = {
-        {GetpButtonSuggest(), 24674}, {GetpButtonSelect(), 24675}, {GetpButtonCancel(), 24676}};
-    for (auto [button, text] : buttons)
-        if (button)
-            SetWndTextById(button, text);
-    if (!m_pToolTip) {
-        m_pToolTip = new CMyToolTipCtrl(this);
-        m_pToolTip->AddToolForWindow(m_pCombo[eType], QString());
-    }
-    const CImageList* normal = SharedImageList(3);
-    const CImageList* second = SharedImageList(4);
-    const std::pair<CXGroupBox*, int> icons[] = {
-        {GetpGroupQ(), 2}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPCRITERIA)), 0}};
-    for (auto [box, index] : icons) {
-        if (!box)
-            continue;
-        box->SetImageListIcon(normal, index, 0);
-        box->SetImageListIcon(second, index, 1);
-    }
+    SetButtonRowTexts(24674, 24675, 24676);
+    CreateComboTips({m_pCombo[eType]});
+    SetFrameIconPairs({{GetpGroupQ(), 2}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPCRITERIA)), 0}});
     return true;
 }
 
@@ -137,8 +120,7 @@ void CDlgIndSelSv::FillTypeCombo(const QString& typeID)
     CExtComboBox* combo = m_pCombo[eType];
     combo->clear();
     combo->FillInCombo(list, typeID);
-    if (m_pToolTip)
-        m_pToolTip->UpdateTipText(combo, combo->currentText());
+    UpdateTip(combo);
     OnCbnSelChange(eType);
 }
 
@@ -146,8 +128,8 @@ void CDlgIndSelSv::OnCbnSelChange(Level level)
 {
     for (int i = 0; i <= level; ++i)
         m_strID[i] = SvCurrentID(*m_pCombo[i]);
-    if (level == eType && m_pToolTip)
-        m_pToolTip->UpdateTipText(m_pCombo[eType], m_pCombo[eType]->currentText());
+    if (level == eType)
+        UpdateTip(m_pCombo[eType]);
     if (level == ePN) {
         ClearResults();
         return;
@@ -208,19 +190,7 @@ void CDlgIndSelSv::GetKindProducts(CSortedList& out) const
                                 INT_MAX, 0);
 }
 
-bool CDlgIndSelSv::CheckInputs()
-{
-    if (!CheckDesignRanges())
-        return false;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kIdsSvZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return false;
-    }
-    return CheckDpInput();
-}
+bool CDlgIndSelSv::CheckInputs() { return CheckFlowGiven() && CheckDpInput(); }
 
 void CDlgIndSelSv::QueryCandidates(bool typeOnly)
 {
@@ -238,8 +208,7 @@ void CDlgIndSelSv::QueryCandidates(bool typeOnly)
 
 void CDlgIndSelSv::OnBnClickedSuggest()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind)
+    if (!IsOwnTabCurrent())
         return;
     ClearResults();
     if (!CheckInputs())
@@ -261,11 +230,7 @@ bool CDlgIndSelSv::DoSuggest()
     const int count = m_pSelectList->SelectSv(&m_Candidates, sizeMismatch, m_dFlow, best);
     if (count > 0 && !sizeMismatch) {
         ClearResultView();
-        m_bRViewEmpty = false;
-        UpdateEditModeButtons();
-        if (CRViewSSelSS* view = GetLinkedRView())
-            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
-                          IsSelectAsPackageChecked());
+        ShowSuggestions(m_pSelectList.get(), IsSelectAsPackageChecked());
         return true;
     }
     if (!sizeMismatch) {
@@ -380,8 +345,7 @@ void CDlgIndSelSv::SaveSelectionParameters()
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return;
-    const QAbstractButton* power = GetpRadioPower();
-    p->m_iSvRadioFlowPowerDT = power && power->isChecked() ? 1 : 0;
+    p->m_iSvRadioFlowPowerDT = IsPowerRadioChecked() ? 1 : 0;
     QString* fields[kLevelCount] = {&p->m_SvCBTypeID,  &p->m_SvFamilyID,  &p->m_SvMaterialID,
                                     &p->m_SvConnectID, &p->m_SvVersionID, &p->m_SvPNID};
     for (int i = 0; i < kLevelCount; ++i)
@@ -407,13 +371,4 @@ qint64 CDlgIndSelSv::OnUnitChange(quintptr wParam, qintptr lParam)
 
 qint64 CDlgIndSelSv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
 
-void CDlgIndSelSv::OnEnChangeFlow()
-{
-    if (m_bRefreshing)
-        return;
-    const bool first = !m_bFlowChanged;
-    CDlgIndSelBase::OnEnChangeFlow();
-    CExtEdit* flow = GetpEditFlow();
-    if (first && flow && flow->hasFocus())
-        ClearResults();
-}
+void CDlgIndSelSv::OnEnChangeFlow() { ClearResultsOnFirstFlowEdit(); }

@@ -85,7 +85,6 @@ public:
 
     CExtComboBox* GetpCombo(Level level) const { return m_pCombo[level]; }
     const QString& GetID(Level level) const { return m_strID[level]; }
-    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
     void GetKindProducts(CSortedList& out) const override;
@@ -106,7 +105,6 @@ private:
 
     CExtComboBox* m_pCombo[kLevelCount] = {};
     QString m_strID[kLevelCount];
-    CMyToolTipCtrl* m_pToolTip = nullptr;
     CSortedList m_Candidates;
     std::unique_ptr<CSelectShutoffList> m_pSelectList;
     // Set while the accepted alternative is being suggested: no second no-device round.

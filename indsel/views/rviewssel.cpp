@@ -14,6 +14,8 @@
 #include "project/indselparameter.h"
 #include "core/database.h"
 #include "project/selparameter.h"
+#include "project/ssel.h"
+#include "selection/selectedproducts.h"
 #include "selection/keldatabase.h"
 #include "selprod/tender/tender.h"
 #include "ui/tenderdlg.h"
@@ -1084,4 +1086,184 @@ void CRViewSSelSS::SaveSheetWidths(CDS_SelParameterBase* parameters, int windowI
     const QMap<quint16, int> widths = m_RememberedWidths.value(quint16(sheetId));
     for (auto it = widths.begin(); it != widths.end(); ++it)
         stored->GetWidths()[it.key()] = it.value();
+}
+
+// ---- Views of one product sheet -------------------------------------------------------------
+
+namespace {
+// The accessories listed are those an individual selection may offer.
+constexpr int kProductSheetAccessoryContext = 1;
+} // namespace
+
+void CRViewSSelSS::BorderProductRow(CSSheet* grid, const SProductColumns& c, int row, int sides, quint32 colour)
+{
+    grid->SetBorder(c.check, row, c.temp, row, true, sides, SS_BORDER_STYLE_SOLID, colour);
+    grid->SetBorder(c.pipeName, row, c.pipeV, row, true, sides, SS_BORDER_STYLE_SOLID, colour);
+}
+
+void CRViewSSelSS::ShowProductSheet(const SProductColumns& c, SProductChoice& choice, CDS_SSel* edited,
+                                    const std::function<int(CDB_KelProduct* edited)>& fill)
+{
+    auto* editedProduct = edited ? dynamic_cast<CDB_KelProduct*>(edited->GetProduct()) : nullptr;
+    const int row = fill(editedProduct);
+    CSheetDescription* sheet = Sheets().GetSheetDescription(c.sheetId);
+    if (sheet && sheet->GetSSheetPointer()) {
+        CCellDescriptionProduct* cell =
+            row > 0 && editedProduct ? FindCellDescriptionProduct(row, editedProduct, sheet) : nullptr;
+        if (!cell) {
+            SelectCell(sheet, c.name, c.firstRow, false);
+        } else {
+            OnProductClicked(sheet, cell, c.name, row);
+            ShowAllPrioritiesIfHidden(sheet, row);
+            CAccessoryList stored = edited->GetAccessoryList();
+            for (CAccessoryList::AccessoryItem item = stored.GetFirst(); item.Category != -1; item = stored.GetNext())
+                VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(item.IDPtr.MP), true, &choice.checkboxes,
+                                          false);
+        }
+    }
+    RepositionSheets(true);
+    SetSheetsRedraw(true);
+    SetFilled(true);
+    viewport()->update();
+}
+
+int CRViewSSelSS::FillSuggestedRows(CSheetDescription* sheet, const SProductColumns& c,
+                                    const CSelectedProductList& list,
+                                    const std::function<CDB_KelProduct*(CSelectedBase*)>& product,
+                                    const std::function<bool(CSelectedBase*, CDB_KelProduct*)>& fillRow,
+                                    int& separator)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    sheet->SetUserParam(SV_ROW_COUNT, 0);
+    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
+    sheet->ClearRemarks();
+    int rows = 0, lower = 0, editedRow = -1;
+    separator = 0;
+    for (const auto& [key, suggestion] : list.GetSelected()) {
+        (void)key;
+        CDB_KelProduct* p = suggestion ? product(suggestion) : nullptr;
+        if (!p)
+            continue;
+        if (suggestion->IsFlagSet(CSelectedBase::eNotBestPriority)) {
+            if (!separator) {
+                sheet->AddRows(1, false);
+                separator = sheet->GetLastRow();
+                BorderProductRow(grid, c, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+                ++rows;
+            }
+            ++lower;
+        }
+        if (fillRow(suggestion, p) && editedRow < 0)
+            editedRow = sheet->GetLastRow();
+        ++rows;
+    }
+    // The separator row counts among the rows, as the show-all-priorities range relies on.
+    sheet->SetUserParam(SV_ROW_COUNT, rows);
+    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, lower);
+    return editedRow;
+}
+
+void CRViewSSelSS::FinishProductSheetRows(CSheetDescription* sheet, const SProductColumns& c, int separatorRow,
+                                          int titleId, const CTable* series)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    int rows = 0, lower = 0;
+    sheet->GetUserParam(SV_ROW_COUNT, &rows);
+    sheet->GetUserParam(SV_LOWER_PRIORITY_COUNT, &lower);
+    const int lastRow = sheet->GetLastRow();
+    const int products = separatorRow ? rows - 1 : rows;
+    if (separatorRow && lower < products) {
+        CCDButtonShowAllPriorities* button = CreateShowAllPrioritiesButton(
+            c.button, separatorRow, IsShowAllPriorities() ? 1 : 0, true, separatorRow + 1, lastRow, sheet);
+        if (button)
+            button->Redraw();
+    } else if (separatorRow) {
+        SSShowRow(grid, separatorRow, false);
+    }
+    // Pipes merge over equal runs unless two rows are split by the separator row.
+    if (products > 2 || (products == 2 && lower != 1))
+        grid->MergeEqualRows(c.firstRow, lastRow, {c.pipeName, c.pipeLinDp, c.pipeV});
+    if (lastRow >= c.firstRow)
+        BorderProductRow(grid, c, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+    sheet->WriteRemarks(lastRow + 1, c.check, c.gap);
+    WriteSheetTitle(sheet, c.check, c.temp, titleId, c.pipeName, c.pipeV, series);
+    grid->SetRedraw(true);
+    sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+
+    CResizingColumnInfo* resizing = sheet->GetResizingColumnInfo();
+    resizing->SetResizingParams(true, false, c.firstRow, lastRow, false);
+    resizing->AddColumns(c.name, c.temp, 3, 4, false);
+    resizing->AddColumns(c.pipeName, c.pipeV, 3, 4, false);
+    CreateTitleGroupButtons(c.check, c.pipeV, 2, sheet);
+}
+
+bool CRViewSSelSS::ClickProductRow(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row,
+                                   const SProductColumns& c, SProductChoice& choice, bool hasChosen)
+{
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid || !cell || !dynamic_cast<CDB_KelProduct*>(cell->GetProduct()))
+        return false;
+    int rows = 0;
+    sheet->GetUserParam(SV_ROW_COUNT, &rows);
+    if (hasChosen) {
+        choice.groupButton = nullptr;
+        choice.checkboxes.clear();
+        RemoveSheetsAfter(c.sheetId);
+        if (rows == 1 || row == choice.selectedRow) {
+            sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+            grid->SetCheckBox(c.check, row, QString(), false, true);
+            grid->UnSelectRow(row, true, false);
+            choice.selectedRow = -1;
+            DeleteExpandCollapseRowsButton(choice.rowsButton, sheet);
+            SelectCell(sheet, sheet->GetClickColumn(), row, false);
+            NotifySelectionChanged(false);
+            return true;
+        }
+    }
+    ClearFocus();
+    sheet->SetUserVariable(SV_SELECTED_PRODUCT, reinterpret_cast<qintptr>(cell));
+    if (choice.selectedRow > 0) {
+        grid->SetCheckBox(c.check, choice.selectedRow, QString(), false, true);
+        grid->UnSelectRow(choice.selectedRow, true, false);
+    }
+    grid->SetCheckBox(c.check, row, QString(), true, true);
+    choice.selectedRow = row;
+    DeleteExpandCollapseRowsButton(choice.rowsButton, sheet);
+    if (rows > 1) {
+        choice.rowsButton = CreateExpandCollapseRowsButton(c.button, row, 0, sheet->GetFirstSelectableRow(1),
+                                                           sheet->GetLastSelectableRow(0), sheet);
+        if (choice.rowsButton)
+            choice.rowsButton->Show(true);
+    }
+    grid->SelectRow(row, c.check, c.temp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
+    FillProductAccessories(dynamic_cast<CDB_KelProduct*>(cell->GetProduct()), c, choice);
+    int nextRow = -1;
+    CSheetDescription* next = nullptr;
+    if (TabToNextSheet(sheet, c.name, row, false, &nextRow, &next, nullptr) == TabNext && next)
+        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
+    else
+        SelectCell(sheet, sheet->GetClickColumn(), row, false);
+    NotifySelectionChanged(IsProductSelected());
+    return true;
+}
+
+void CRViewSSelSS::FillProductAccessories(CDB_KelProduct* product, const SProductColumns& c, SProductChoice& choice)
+{
+    auto* group = product ? dynamic_cast<CDB_RuledTableBase*>(product->GetAccessoryGroupIDPtr().MP) : nullptr;
+    CKelDatabase* db = GetpKELDB();
+    CSheetDescription* sheet = Sheets().GetSheetDescription(c.sheetId);
+    CSSheet* productGrid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!group || !db || !productGrid)
+        return;
+    CRankList accessories;
+    if (db->GetAccessoryList(&accessories, group, kProductSheetAccessoryContext) < 1)
+        return;
+    SAccessorySheet sheetLayout;
+    sheetLayout.sheetId = c.accessorySheetId;
+    sheetLayout.after = c.sheetId;
+    sheetLayout.titleId = c.accessoryTitleId;
+    sheetLayout.margin = productGrid->GetColWidthInPixels(c.button);
+    sheetLayout.width = productGrid->GetSheetSizeInPixels(false).Width() - sheetLayout.margin -
+                        productGrid->GetColWidthInPixels(c.pointer);
+    FillAccessoryItemSheet(sheetLayout, accessories, group, choice.checkboxes, choice.groupButton);
 }

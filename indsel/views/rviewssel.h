@@ -23,6 +23,9 @@ class CDS_SelParameterBase;
 class CDS_SSel;
 class CRankList;
 class CTable;
+class CSelectedBase;
+class CSSheet;
+class CDB_KelProduct;
 class CSelectedProductList;
 class CTender;
 class QMenu;
@@ -231,6 +234,23 @@ public:
                                               std::vector<CCDBCheckboxAccessory*>& boxes,
                                               CCDButtonExpandCollapseGroup*& button);
 
+    // The views of one product sheet whose suggested rows the user chooses one of (the
+    // balancing valves, the products chosen by flow alone) share these mechanics. The columns
+    // they use, and what they keep of the choice:
+    struct SProductColumns {
+        int sheetId, accessorySheetId, accessoryTitleId;
+        int button, check, name, temp, gap, pipeName, pipeLinDp, pipeV, pointer;
+        int firstRow;
+    };
+    struct SProductChoice {
+        CCDButtonExpandCollapseRows* rowsButton = nullptr;
+        CCDButtonExpandCollapseGroup* groupButton = nullptr;
+        std::vector<CCDBCheckboxAccessory*> checkboxes;
+        int selectedRow = -1;
+    };
+    // The row's two data bands (check to temperature, the pipe columns) bordered.
+    static void BorderProductRow(CSSheet* grid, const SProductColumns& c, int row, int sides, quint32 colour);
+
 protected:
     // The view shown in the frame's views area counts as activated: every handler is told that
     // the focus went back (forward), so that the dialog's first edit takes it.
@@ -280,6 +300,30 @@ protected:
     // Pixels of character-width units, measured on a hidden grid and at least as many average
     // characters of the values' font; -1 when no grid can be made.
     static int CharWidthsToPixels(double width);
+
+    // The mechanics of those views, on the columns given:
+    // After the sheet is filled (`fill` gives the edited product's row, -1 none): the edited
+    // product's row chosen again with its stored accessories ticked, else the first row's name
+    // cell focused; the sheets shown.
+    void ShowProductSheet(const SProductColumns& c, SProductChoice& choice, CDS_SSel* edited,
+                          const std::function<int(CDB_KelProduct* edited)>& fill);
+    // One row a suggestion of the list in its order, the lower-priority ones behind a separator
+    // row (counted among the rows); `product` gives a suggestion's product (null: no row),
+    // `fillRow` writes a row and says whether it is the edited product's. The edited row (-1
+    // none); the separator row out (0 none).
+    int FillSuggestedRows(CSheetDescription* sheet, const SProductColumns& c, const CSelectedProductList& list,
+                          const std::function<CDB_KelProduct*(CSelectedBase*)>& product,
+                          const std::function<bool(CSelectedBase*, CDB_KelProduct*)>& fillRow, int& separator);
+    // The sheet closed: the show-all-priorities button (or the separator hidden), the pipes
+    // merged, the bottom border, the remarks, the title over the pipe series, the resizing.
+    void FinishProductSheetRows(CSheetDescription* sheet, const SProductColumns& c, int separatorRow, int titleId,
+                                const CTable* series);
+    // A click on a product row: the chosen row toggled (hasChosen: a row is chosen now), the
+    // rows button and the accessory sheet following, the focus moved on. True when handled.
+    bool ClickProductRow(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row, const SProductColumns& c,
+                         SProductChoice& choice, bool hasChosen);
+    // The accessory sheet of the chosen product, when its group lists any.
+    void FillProductAccessories(CDB_KelProduct* product, const SProductColumns& c, SProductChoice& choice);
 
     bool m_bEditMode = false;
     bool m_bKindOption = false;

@@ -26,8 +26,6 @@ namespace {
 
 // Static, centred cells in the grid's edit form.
 constexpr quint32 kBvStaticStyle = 0xA20000;
-// The accessories listed are those an individual selection may offer.
-constexpr int kBvAccessoryContext = 1;
 // Default widths of the valve sheet in the grid's character units, columns 1 to 19.
 constexpr double kBvDefaultWidths[CRViewSSelBv::ColLast] = {4, 2, 14, 12, 14, 12, 6, 10, 6, 6,
                                                             7, 7, 7, 8, 1, 8, 8, 8, 1};
@@ -63,13 +61,18 @@ QString BvCompose(int textId, const QString& detail)
     return out;
 }
 
+// The valve sheet's columns as the shared product-sheet mechanics take them.
+constexpr CRViewSSelSS::SProductColumns kBvSheet = {
+    CRViewSSelBv::kValveSheet, CRViewSSelBv::kAccessorySheet, 23050,
+    CRViewSSelBv::ColButton,   CRViewSSelBv::ColCheck,        CRViewSSelBv::ColName,
+    CRViewSSelBv::ColTemp,     CRViewSSelBv::ColGap,          CRViewSSelBv::ColPipeName,
+    CRViewSSelBv::ColPipeLinDp, CRViewSSelBv::ColPipeV,       CRViewSSelBv::ColPointer,
+    CRViewSSelBv::kFirstRow};
+
 // The two data bands of a row: columns 2 to 14 and 16 to 18.
 void BvBorder(CSSheet* grid, int row, int sides, quint32 colour)
 {
-    grid->SetBorder(CRViewSSelBv::ColCheck, row, CRViewSSelBv::ColTemp, row, true, sides, SS_BORDER_STYLE_SOLID,
-                    colour);
-    grid->SetBorder(CRViewSSelBv::ColPipeName, row, CRViewSSelBv::ColPipeV, row, true, sides, SS_BORDER_STYLE_SOLID,
-                    colour);
+    CRViewSSelSS::BorderProductRow(grid, kBvSheet, row, sides, colour);
 }
 
 // The setting as the characteristic shows it: 2 significant digits, its decimals at least.
@@ -95,10 +98,7 @@ void CRViewSSelBv::Reset()
 {
     // The list is the dialog's and may go once the rows do; nothing reads it after this.
     m_pList = nullptr;
-    m_pRowsButton = nullptr;
-    m_pGroupButton = nullptr;
-    m_Checkboxes.clear();
-    m_iSelectedRow = -1;
+    m_Choice = SProductChoice();
     CRViewSSelSS::Reset();
 }
 
@@ -142,26 +142,7 @@ void CRViewSSelBv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool ed
     m_pList = list;
     m_bKindOption = kindOption;
     m_bEditMode = edited && editMode;
-    auto* editedValve = edited ? dynamic_cast<CDB_KelProduct*>(edited->GetProduct()) : nullptr;
-    const int row = FillValveSheet(editedValve);
-    CSheetDescription* sheet = GetValveSheet();
-    if (sheet && sheet->GetSSheetPointer()) {
-        CCellDescriptionProduct* cell =
-            row > 0 && editedValve ? FindCellDescriptionProduct(row, editedValve, sheet) : nullptr;
-        if (!cell) {
-            SelectCell(sheet, ColName, kFirstRow, false);
-        } else {
-            OnProductClicked(sheet, cell, ColName, row);
-            ShowAllPrioritiesIfHidden(sheet, row);
-            CAccessoryList stored = edited->GetAccessoryList();
-            for (CAccessoryList::AccessoryItem item = stored.GetFirst(); item.Category != -1; item = stored.GetNext())
-                VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(item.IDPtr.MP), true, &m_Checkboxes, false);
-        }
-    }
-    RepositionSheets(true);
-    SetSheetsRedraw(true);
-    SetFilled(true);
-    viewport()->update();
+    ShowProductSheet(kBvSheet, m_Choice, edited, [this](CDB_KelProduct* e) { return FillValveSheet(e); });
 }
 
 void CRViewSSelBv::FillValveHeader(CSSheet* grid)
@@ -214,32 +195,17 @@ int CRViewSSelBv::FillValveSheet(CDB_KelProduct* edited)
     sheet->SetClickColumn(ColName);
     sheet->SetHighlightColumns(ColCheck, ColTemp);
 
-    sheet->SetUserParam(SV_ROW_COUNT, 0);
-    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
-    sheet->ClearRemarks();
-    int rows = 0, lower = 0, separator = 0, editedRow = -1;
-    for (const auto& [key, selected] : m_pList->GetSelected()) {
-        (void)key;
-        auto* valve = dynamic_cast<CSelectedValve*>(selected);
-        auto* product = valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
-        if (!product)
-            continue;
-        if (valve->IsFlagSet(CSelectedBase::eNotBestPriority)) {
-            if (!separator) {
-                sheet->AddRows(1, false);
-                separator = sheet->GetLastRow();
-                BvBorder(grid, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
-                ++rows;
-            }
-            ++lower;
-        }
-        if (FillValveRow(sheet, valve, product, edited) && editedRow < 0)
-            editedRow = sheet->GetLastRow();
-        ++rows;
-    }
-    // The separator counts among the rows, as the show-all-priorities range relies on.
-    sheet->SetUserParam(SV_ROW_COUNT, rows);
-    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, lower);
+    int separator = 0;
+    const int editedRow = FillSuggestedRows(
+        sheet, kBvSheet, *m_pList,
+        [](CSelectedBase* selected) {
+            auto* valve = dynamic_cast<CSelectedValve*>(selected);
+            return valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
+        },
+        [&](CSelectedBase* selected, CDB_KelProduct* product) {
+            return FillValveRow(sheet, static_cast<CSelectedValve*>(selected), product, edited);
+        },
+        separator);
     ShowValveColumns(grid, hasCharacteristic, kvSignal);
     FinishValveSheet(sheet, separator);
     return editedRow;
@@ -368,39 +334,10 @@ void CRViewSSelBv::ShowValveColumns(CSSheet* grid, bool hasCharacteristic, bool 
 
 void CRViewSSelBv::FinishValveSheet(CSheetDescription* sheet, int separatorRow)
 {
-    CSSheet* grid = sheet->GetSSheetPointer();
-    int rows = 0, lower = 0;
-    sheet->GetUserParam(SV_ROW_COUNT, &rows);
-    sheet->GetUserParam(SV_LOWER_PRIORITY_COUNT, &lower);
-    const int lastRow = sheet->GetLastRow();
-    const int valves = separatorRow ? rows - 1 : rows;
-    if (separatorRow && lower < valves) {
-        CCDButtonShowAllPriorities* button = CreateShowAllPrioritiesButton(
-            ColButton, separatorRow, IsShowAllPriorities() ? 1 : 0, true, separatorRow + 1, lastRow, sheet);
-        if (button)
-            button->Redraw();
-    } else if (separatorRow) {
-        SSShowRow(grid, separatorRow, false);
-    }
-    // Pipes merge over equal runs unless two rows are split by the separator.
-    if (valves > 2 || (valves == 2 && lower != 1))
-        grid->MergeEqualRows(kFirstRow, lastRow, {ColPipeName, ColPipeLinDp, ColPipeV});
-    if (lastRow >= kFirstRow)
-        BvBorder(grid, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
-    sheet->WriteRemarks(lastRow + 1, ColCheck, ColGap);
-
     const CTable* series = dynamic_cast<CTable*>(m_Inputs.PipeSeriesIDPtr.MP);
     if (!series)
         series = m_pList->GetLastPipeSeries();
-    WriteSheetTitle(sheet, ColCheck, ColTemp, 23392, ColPipeName, ColPipeV, series);
-    grid->SetRedraw(true);
-    sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
-
-    CResizingColumnInfo* resizing = sheet->GetResizingColumnInfo();
-    resizing->SetResizingParams(true, false, kFirstRow, lastRow, false);
-    resizing->AddColumns(ColName, ColTemp, 3, 4, false);
-    resizing->AddColumns(ColPipeName, ColPipeV, 3, 4, false);
-    CreateTitleGroupButtons(ColCheck, ColPipeV, 2, sheet);
+    FinishProductSheetRows(sheet, kBvSheet, separatorRow, 23392, series);
 }
 
 // ---- Clicks ---------------------------------------------------------------------------------
@@ -408,75 +345,7 @@ void CRViewSSelBv::FinishValveSheet(CSheetDescription* sheet, int separatorRow)
 bool CRViewSSelBv::OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row)
 {
     (void)col;
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid || !cell || !dynamic_cast<CDB_KelProduct*>(cell->GetProduct()))
-        return false;
-    int rows = 0;
-    sheet->GetUserParam(SV_ROW_COUNT, &rows);
-    if (GetSelectedBv()) {
-        if (rows == 1 || row == m_iSelectedRow) {
-            SetSelectedProductCell(nullptr);
-            grid->SetCheckBox(ColCheck, row, QString(), false, true);
-            grid->UnSelectRow(row, true, false);
-            m_iSelectedRow = -1;
-            DeleteExpandCollapseRowsButton(m_pRowsButton, sheet);
-            m_pGroupButton = nullptr;
-            m_Checkboxes.clear();
-            RemoveSheetsAfter(kValveSheet);
-            SelectCell(sheet, sheet->GetClickColumn(), row, false);
-            NotifySelectionChanged(false);
-            return true;
-        }
-        m_pGroupButton = nullptr;
-        m_Checkboxes.clear();
-        RemoveSheetsAfter(kValveSheet);
-    }
-    ClearFocus();
-    SetSelectedProductCell(cell);
-    if (m_iSelectedRow > 0) {
-        grid->SetCheckBox(ColCheck, m_iSelectedRow, QString(), false, true);
-        grid->UnSelectRow(m_iSelectedRow, true, false);
-    }
-    grid->SetCheckBox(ColCheck, row, QString(), true, true);
-    m_iSelectedRow = row;
-    DeleteExpandCollapseRowsButton(m_pRowsButton, sheet);
-    if (rows > 1) {
-        m_pRowsButton = CreateExpandCollapseRowsButton(ColButton, row, 0, sheet->GetFirstSelectableRow(1),
-                                                       sheet->GetLastSelectableRow(0), sheet);
-        if (m_pRowsButton)
-            m_pRowsButton->Show(true);
-    }
-    grid->SelectRow(row, ColCheck, ColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
-    FillAccessorySheet();
-    int nextRow = -1;
-    CSheetDescription* next = nullptr;
-    if (TabToNextSheet(sheet, ColName, row, false, &nextRow, &next, nullptr) == TabNext && next)
-        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
-    else
-        SelectCell(sheet, sheet->GetClickColumn(), row, false);
-    NotifySelectionChanged(IsProductSelected());
-    return true;
-}
-
-void CRViewSSelBv::FillAccessorySheet()
-{
-    CDB_KelProduct* valve = GetSelectedBv();
-    auto* group = valve ? dynamic_cast<CDB_RuledTableBase*>(valve->GetAccessoryGroupIDPtr().MP) : nullptr;
-    CKelDatabase* db = GetpKELDB();
-    CSSheet* valveGrid = GetValveSheet() ? GetValveSheet()->GetSSheetPointer() : nullptr;
-    if (!group || !db || !valveGrid)
-        return;
-    CRankList accessories;
-    if (db->GetAccessoryList(&accessories, group, kBvAccessoryContext) < 1)
-        return;
-    SAccessorySheet sheetLayout;
-    sheetLayout.sheetId = kAccessorySheet;
-    sheetLayout.after = kValveSheet;
-    sheetLayout.titleId = 23050;
-    sheetLayout.margin = valveGrid->GetColWidthInPixels(ColButton);
-    sheetLayout.width =
-        valveGrid->GetSheetSizeInPixels(false).Width() - sheetLayout.margin - valveGrid->GetColWidthInPixels(ColPointer);
-    FillAccessoryItemSheet(sheetLayout, accessories, group, m_Checkboxes, m_pGroupButton);
+    return ClickProductRow(sheet, cell, row, kBvSheet, m_Choice, GetSelectedBv() != nullptr);
 }
 
 // ---- Select ---------------------------------------------------------------------------------
@@ -494,7 +363,7 @@ void CRViewSSelBv::FillInSelected(CDS_SSel* record)
     // The record's Dp stays the design value the dialog wrote.
     if (const CSelectedValve* suggestion = FindSuggestion(valve))
         bv->SetSetting(suggestion->GetSetting());
-    for (const CCDBCheckboxAccessory* box : m_Checkboxes)
+    for (const CCDBCheckboxAccessory* box : m_Choice.checkboxes)
         if (box->IsChecked() && box->GetAccessory())
             bv->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
     if (m_pList && bv->GetpSelPipe())
@@ -668,7 +537,7 @@ int CRViewSSelBv::GetValveRow(int index) { return ProductRowOf(GetValveSheet(), 
 void CRViewSSelBv::SelectRow(int index)
 {
     CSheetDescription* sheet = GetValveSheet();
-    const int row = index < 0 ? m_iSelectedRow : GetValveRow(index);
+    const int row = index < 0 ? m_Choice.selectedRow : GetValveRow(index);
     if (sheet && row > 0 && (index >= 0 || GetSelectedBv()))
         OnCellClicked(sheet, ColName, row);
 }

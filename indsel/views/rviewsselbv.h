@@ -61,11 +61,11 @@ public:
     // The product of the chosen row, null when none.
     CDB_KelProduct* GetSelectedBv();
     void SetSelectedProductCell(CCellDescriptionProduct* cell);
-    int GetSelectedRow() const { return m_iSelectedRow; }
+    int GetSelectedRow() const { return m_Choice.selectedRow; }
     CSheetDescription* GetValveSheet() { return Sheets().GetSheetDescription(kValveSheet); }
-    CCDButtonExpandCollapseRows* GetRowsButton() const { return m_pRowsButton; }
-    CCDButtonExpandCollapseGroup* GetGroupButton() const { return m_pGroupButton; }
-    const std::vector<CCDBCheckboxAccessory*>& GetCheckboxes() const { return m_Checkboxes; }
+    CCDButtonExpandCollapseRows* GetRowsButton() const { return m_Choice.rowsButton; }
+    CCDButtonExpandCollapseGroup* GetGroupButton() const { return m_Choice.groupButton; }
+    const std::vector<CCDBCheckboxAccessory*>& GetCheckboxes() const { return m_Choice.checkboxes; }
     const Inputs& GetInputs() const { return m_Inputs; }
 
     // The names of the valve rows, top down (every valve row, shown or hidden).
@@ -90,7 +90,6 @@ private:
     void FillValvePipe(CSSheet* grid, int row, CDB_KelProduct* product);
     void ShowValveColumns(CSSheet* grid, bool hasCharacteristic, bool kvSignal);
     void FinishValveSheet(CSheetDescription* sheet, int separatorRow);
-    void FillAccessorySheet();
     CSelectedValve* FindSuggestion(const CData* product) const;
     QString ValveTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product, const CSelectedValve* valve);
     QString DpTip(const CSelectedValve* valve, const CDB_KelProduct* product, double minDp, double maxDp);
@@ -98,10 +97,7 @@ private:
     QString PipeTip(CSheetDescription* sheet, int col, int row, const CDS_TechnicalParameter* tech);
     void SetTextColor(CSSheet* grid, int col, int row, quint32 colour);
 
-    CCDButtonExpandCollapseRows* m_pRowsButton = nullptr;
-    CCDButtonExpandCollapseGroup* m_pGroupButton = nullptr;
-    std::vector<CCDBCheckboxAccessory*> m_Checkboxes;
+    SProductChoice m_Choice;
     Inputs m_Inputs;
-    int m_iSelectedRow = -1;
     CSelectedProductList* m_pList = nullptr; // the dialog's (an individual or a batch row's list)
 };

@@ -77,10 +77,7 @@ bool CRViewSSelFlowProduct::HoldsList(const CSelectedProductList* list) const
 
 void CRViewSSelFlowProduct::Reset()
 {
-    m_pRowsButton = nullptr;
-    m_pGroupButton = nullptr;
-    m_Checkboxes.clear();
-    m_iSelectedRow = -1;
+    m_Choice = SProductChoice();
     // The dialog may free the list once the view is empty.
     m_pList = nullptr;
     CRViewSSelSS::Reset();
@@ -89,12 +86,6 @@ void CRViewSSelFlowProduct::Reset()
 CDB_KelProduct* CRViewSSelFlowProduct::GetSelectedProduct()
 {
     return dynamic_cast<CDB_KelProduct*>(ChosenProductOf(GetProductSheet()));
-}
-
-void CRViewSSelFlowProduct::SetSelectedProductCell(CCellDescriptionProduct* cell)
-{
-    if (CSheetDescription* sheet = GetProductSheet())
-        sheet->SetUserVariable(SV_SELECTED_PRODUCT, reinterpret_cast<qintptr>(cell));
 }
 
 const CSelectedBase* CRViewSSelFlowProduct::FindSuggestion(const CData* product) const
@@ -109,10 +100,16 @@ const CSelectedBase* CRViewSSelFlowProduct::FindSuggestion(const CData* product)
     return nullptr;
 }
 
+CRViewSSelSS::SProductColumns CRViewSSelFlowProduct::Columns() const
+{
+    return {kProductSheet, kAccessorySheet, m_Layout.accessoryTitleId, Col(FButton), Col(FCheck), Col(FName),
+            Col(FTemp),    Col(FGap),       Col(FPipeName),            Col(FPipeLinDp), Col(FPipeV), Col(FPointer),
+            kFirstRow};
+}
+
 void CRViewSSelFlowProduct::Border(CSSheet* grid, int row, int sides, quint32 colour)
 {
-    grid->SetBorder(Col(FCheck), row, Col(FTemp), row, true, sides, SS_BORDER_STYLE_SOLID, colour);
-    grid->SetBorder(Col(FPipeName), row, Col(FPipeV), row, true, sides, SS_BORDER_STYLE_SOLID, colour);
+    BorderProductRow(grid, Columns(), row, sides, colour);
 }
 
 quint32 CRViewSSelFlowProduct::FlaggedDpColour(const CSelectedBase& suggestion, const CDB_KelProduct& product,
@@ -131,26 +128,7 @@ void CRViewSSelFlowProduct::Suggest(CSelectedProductList* list, CDS_SSel* edited
     m_pList = list;
     m_bKindOption = kindOption;
     m_bEditMode = edited && editMode;
-    auto* editedProduct = edited ? dynamic_cast<CDB_KelProduct*>(edited->GetProduct()) : nullptr;
-    const int row = FillProductSheet(editedProduct);
-    CSheetDescription* sheet = GetProductSheet();
-    if (sheet && sheet->GetSSheetPointer()) {
-        CCellDescriptionProduct* cell =
-            row > 0 && editedProduct ? FindCellDescriptionProduct(row, editedProduct, sheet) : nullptr;
-        if (!cell) {
-            SelectCell(sheet, Col(FName), kFirstRow, false);
-        } else {
-            OnProductClicked(sheet, cell, Col(FName), row);
-            ShowAllPrioritiesIfHidden(sheet, row);
-            CAccessoryList stored = edited->GetAccessoryList();
-            for (CAccessoryList::AccessoryItem item = stored.GetFirst(); item.Category != -1; item = stored.GetNext())
-                VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(item.IDPtr.MP), true, &m_Checkboxes, false);
-        }
-    }
-    RepositionSheets(true);
-    SetSheetsRedraw(true);
-    SetFilled(true);
-    viewport()->update();
+    ShowProductSheet(Columns(), m_Choice, edited, [this](CDB_KelProduct* e) { return FillProductSheet(e); });
 }
 
 void CRViewSSelFlowProduct::FillHeader(CSSheet* grid)
@@ -201,31 +179,14 @@ int CRViewSSelFlowProduct::FillProductSheet(CDB_KelProduct* edited)
     sheet->SetClickColumn(Col(FName));
     sheet->SetHighlightColumns(Col(FCheck), Col(FTemp));
 
-    sheet->SetUserParam(SV_ROW_COUNT, 0);
-    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
-    sheet->ClearRemarks();
-    int rows = 0, lower = 0, separator = 0, editedRow = -1;
-    for (const auto& [key, suggestion] : m_pList->GetSelected()) {
-        (void)key;
-        auto* product = suggestion ? dynamic_cast<CDB_KelProduct*>(suggestion->GetIDPtr().MP) : nullptr;
-        if (!product)
-            continue;
-        if (suggestion->IsFlagSet(CSelectedBase::eNotBestPriority)) {
-            if (!separator) {
-                sheet->AddRows(1, false);
-                separator = sheet->GetLastRow();
-                Border(grid, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
-                ++rows;
-            }
-            ++lower;
-        }
-        if (FillProductRow(sheet, suggestion, product, edited) && editedRow < 0)
-            editedRow = sheet->GetLastRow();
-        ++rows;
-    }
-    // The separator row counts among the rows, as the show-all-priorities range relies on.
-    sheet->SetUserParam(SV_ROW_COUNT, rows);
-    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, lower);
+    int separator = 0;
+    const int editedRow = FillSuggestedRows(
+        sheet, Columns(), *m_pList,
+        [](CSelectedBase* suggestion) { return dynamic_cast<CDB_KelProduct*>(suggestion->GetIDPtr().MP); },
+        [&](CSelectedBase* suggestion, CDB_KelProduct* product) {
+            return FillProductRow(sheet, suggestion, product, edited);
+        },
+        separator);
     ShowChoiceColumns(grid);
     FinishProductSheet(sheet, separator);
     return editedRow;
@@ -298,39 +259,10 @@ void CRViewSSelFlowProduct::FillPipe(CSSheet* grid, int row, CDB_KelProduct* pro
 
 void CRViewSSelFlowProduct::FinishProductSheet(CSheetDescription* sheet, int separatorRow)
 {
-    CSSheet* grid = sheet->GetSSheetPointer();
-    int rows = 0, lower = 0;
-    sheet->GetUserParam(SV_ROW_COUNT, &rows);
-    sheet->GetUserParam(SV_LOWER_PRIORITY_COUNT, &lower);
-    const int lastRow = sheet->GetLastRow();
-    const int products = separatorRow ? rows - 1 : rows;
-    if (separatorRow && lower < products) {
-        CCDButtonShowAllPriorities* button = CreateShowAllPrioritiesButton(
-            Col(FButton), separatorRow, IsShowAllPriorities() ? 1 : 0, true, separatorRow + 1, lastRow, sheet);
-        if (button)
-            button->Redraw();
-    } else if (separatorRow) {
-        SSShowRow(grid, separatorRow, false);
-    }
-    // Pipes merge over equal runs unless two rows are split by the separator row.
-    if (products > 2 || (products == 2 && lower != 1))
-        grid->MergeEqualRows(kFirstRow, lastRow, {Col(FPipeName), Col(FPipeLinDp), Col(FPipeV)});
-    if (lastRow >= kFirstRow)
-        Border(grid, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
-    sheet->WriteRemarks(lastRow + 1, Col(FCheck), Col(FGap));
-
     const CTable* series = dynamic_cast<const CTable*>(GetInputsPipeSeries());
     if (!series)
         series = m_pList->GetLastPipeSeries();
-    WriteSheetTitle(sheet, Col(FCheck), Col(FTemp), m_Layout.titleId, Col(FPipeName), Col(FPipeV), series);
-    grid->SetRedraw(true);
-    sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
-
-    CResizingColumnInfo* resizing = sheet->GetResizingColumnInfo();
-    resizing->SetResizingParams(true, false, kFirstRow, lastRow, false);
-    resizing->AddColumns(Col(FName), Col(FTemp), 3, 4, false);
-    resizing->AddColumns(Col(FPipeName), Col(FPipeV), 3, 4, false);
-    CreateTitleGroupButtons(Col(FCheck), Col(FPipeV), 2, sheet);
+    FinishProductSheetRows(sheet, Columns(), separatorRow, m_Layout.titleId, series);
 }
 
 // ---- Clicks ---------------------------------------------------------------------------------
@@ -338,72 +270,7 @@ void CRViewSSelFlowProduct::FinishProductSheet(CSheetDescription* sheet, int sep
 bool CRViewSSelFlowProduct::OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row)
 {
     (void)col;
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid || !cell || !dynamic_cast<CDB_KelProduct*>(cell->GetProduct()))
-        return false;
-    int rows = 0;
-    sheet->GetUserParam(SV_ROW_COUNT, &rows);
-    if (GetSelectedProduct()) {
-        m_pGroupButton = nullptr;
-        m_Checkboxes.clear();
-        RemoveSheetsAfter(kProductSheet);
-        if (rows == 1 || row == m_iSelectedRow) {
-            SetSelectedProductCell(nullptr);
-            grid->SetCheckBox(Col(FCheck), row, QString(), false, true);
-            grid->UnSelectRow(row, true, false);
-            m_iSelectedRow = -1;
-            DeleteExpandCollapseRowsButton(m_pRowsButton, sheet);
-            SelectCell(sheet, sheet->GetClickColumn(), row, false);
-            NotifySelectionChanged(false);
-            return true;
-        }
-    }
-    ClearFocus();
-    SetSelectedProductCell(cell);
-    if (m_iSelectedRow > 0) {
-        grid->SetCheckBox(Col(FCheck), m_iSelectedRow, QString(), false, true);
-        grid->UnSelectRow(m_iSelectedRow, true, false);
-    }
-    grid->SetCheckBox(Col(FCheck), row, QString(), true, true);
-    m_iSelectedRow = row;
-    DeleteExpandCollapseRowsButton(m_pRowsButton, sheet);
-    if (rows > 1) {
-        m_pRowsButton = CreateExpandCollapseRowsButton(Col(FButton), row, 0, sheet->GetFirstSelectableRow(1),
-                                                       sheet->GetLastSelectableRow(0), sheet);
-        if (m_pRowsButton)
-            m_pRowsButton->Show(true);
-    }
-    grid->SelectRow(row, Col(FCheck), Col(FTemp), RV_COLOR_SELECTED, SS_COLOR_KEEP);
-    FillAccessorySheet();
-    int nextRow = -1;
-    CSheetDescription* next = nullptr;
-    if (TabToNextSheet(sheet, Col(FName), row, false, &nextRow, &next, nullptr) == TabNext && next)
-        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
-    else
-        SelectCell(sheet, sheet->GetClickColumn(), row, false);
-    NotifySelectionChanged(IsProductSelected());
-    return true;
-}
-
-void CRViewSSelFlowProduct::FillAccessorySheet()
-{
-    CDB_KelProduct* product = GetSelectedProduct();
-    auto* group = product ? dynamic_cast<CDB_RuledTableBase*>(product->GetAccessoryGroupIDPtr().MP) : nullptr;
-    CKelDatabase* db = GetpKELDB();
-    CSSheet* productGrid = GetProductSheet() ? GetProductSheet()->GetSSheetPointer() : nullptr;
-    if (!group || !db || !productGrid)
-        return;
-    CRankList accessories;
-    if (db->GetAccessoryList(&accessories, group, kFlowAccessoryContext) < 1)
-        return;
-    SAccessorySheet sheetLayout;
-    sheetLayout.sheetId = kAccessorySheet;
-    sheetLayout.after = kProductSheet;
-    sheetLayout.titleId = m_Layout.accessoryTitleId;
-    sheetLayout.margin = productGrid->GetColWidthInPixels(Col(FButton));
-    sheetLayout.width = productGrid->GetSheetSizeInPixels(false).Width() - sheetLayout.margin -
-                        productGrid->GetColWidthInPixels(Col(FPointer));
-    FillAccessoryItemSheet(sheetLayout, accessories, group, m_Checkboxes, m_pGroupButton);
+    return ClickProductRow(sheet, cell, row, Columns(), m_Choice, GetSelectedProduct() != nullptr);
 }
 
 // ---- Select ---------------------------------------------------------------------------------
@@ -418,7 +285,7 @@ void CRViewSSelFlowProduct::FillInSelected(CDS_SSel* record)
         return;
     record->SetProductIDPtr(product->GetIDPtr());
     FillInKind(record, FindSuggestion(product));
-    for (const CCDBCheckboxAccessory* box : m_Checkboxes)
+    for (const CCDBCheckboxAccessory* box : m_Choice.checkboxes)
         if (box->IsChecked() && box->GetAccessory())
             record->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
     if (m_pList && record->GetpSelPipe())

@@ -69,11 +69,11 @@ public:
     int LastCol() const { return m_Layout.col[FPointer]; }
     // The product of the chosen row, null when none.
     CDB_KelProduct* GetSelectedProduct();
-    int GetSelectedRow() const { return m_iSelectedRow; }
+    int GetSelectedRow() const { return m_Choice.selectedRow; }
     CSheetDescription* GetProductSheet() { return Sheets().GetSheetDescription(kProductSheet); }
-    CCDButtonExpandCollapseRows* GetRowsButton() const { return m_pRowsButton; }
-    CCDButtonExpandCollapseGroup* GetGroupButton() const { return m_pGroupButton; }
-    const std::vector<CCDBCheckboxAccessory*>& GetCheckboxes() const { return m_Checkboxes; }
+    CCDButtonExpandCollapseRows* GetRowsButton() const { return m_Choice.rowsButton; }
+    CCDButtonExpandCollapseGroup* GetGroupButton() const { return m_Choice.groupButton; }
+    const std::vector<CCDBCheckboxAccessory*>& GetCheckboxes() const { return m_Choice.checkboxes; }
 
     // The names of the product rows, top down (every row, shown or hidden).
     QStringList GetNames();
@@ -101,7 +101,6 @@ protected:
     CSelectedProductList* m_pList = nullptr; // the dialog's
 
 private:
-    void SetSelectedProductCell(CCellDescriptionProduct* cell);
     // The row of the edited product, -1 when none (0 without grid).
     int FillProductSheet(CDB_KelProduct* edited);
     void FillHeader(CSSheet* grid);
@@ -110,15 +109,13 @@ private:
                         const CDB_KelProduct* edited);
     void FillPipe(CSSheet* grid, int row, CDB_KelProduct* product);
     void FinishProductSheet(CSheetDescription* sheet, int separatorRow);
-    void FillAccessorySheet();
+    // The sheet's columns as the shared product-sheet mechanics take them.
+    SProductColumns Columns() const;
     void Border(CSSheet* grid, int row, int sides, quint32 colour);
     QString PipeTip(CSheetDescription* sheet, int col, int row, const CDS_TechnicalParameter* tech);
 
     SLayout m_Layout;
-    CCDButtonExpandCollapseRows* m_pRowsButton = nullptr;
-    CCDButtonExpandCollapseGroup* m_pGroupButton = nullptr;
-    std::vector<CCDBCheckboxAccessory*> m_Checkboxes;
-    int m_iSelectedRow = -1;
+    SProductChoice m_Choice;
 };
 
 class CRViewSSelSeparator : public CRViewSSelFlowProduct {
