@@ -31,7 +31,10 @@ protected:
         ASSERT_TRUE(m_Dir.isValid());
         QDir(m_Dir.path()).mkpath(QStringLiteral("instrument"));
         QDir(m_Dir.path()).mkpath(QStringLiteral("pc"));
-        ASSERT_TRUE(m_Emulator.Start(Instrument(QString()), {QStringLiteral("--log"), LogPath()}));
+        // Through a link that follows the emulator's line: after an unplug and plug the line may
+        // get another number, taken by a test running beside this one.
+        ASSERT_TRUE(m_Emulator.Start(Instrument(QString()),
+            {QStringLiteral("--link"), m_Dir.filePath(QStringLiteral("line")), QStringLiteral("--log"), LogPath()}));
         ASSERT_TRUE(m_Port.Open(m_Emulator.Path()));
         SetInstrumentError(0);
     }
