@@ -262,21 +262,28 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
     // Candidates in catalogue order under their size keys.
     CDpC* dpc = hm.GetpDpC();
     const bool mvSecondary = dpc && dpc->IsMvLocSecondary();
+    // Judged against the window before they are kept, so that only those it keeps are entered.
     m_CandidateMap.clear();
-    for (const BvListEntry& entry : BvCandidates(*db, type->GetID(), dpc != nullptr)) {
-        CDB_KelProduct* product = entry.pProduct;
+    const std::vector<BvListEntry>& listed = BvCandidates(*db, type->GetID(), dpc != nullptr);
+    std::vector<const BvListEntry*> passed;
+    passed.reserve(listed.size());
+    sizing::WindowCut cut(lower, upper);
+    for (const BvListEntry& entry : listed) {
         if (mvSecondary) {
-            const CDB_StringID* family = AsStringID(product->GetFamilyIDPtr());
+            const CDB_StringID* family = AsStringID(entry.pProduct->GetFamilyIDPtr());
             if (!family || family->GetID2() == QLatin1String("RVTYPE_MV"))
                 continue;
         }
-        BvCandidate c;
-        c.pProduct = product;
-        m_CandidateMap.emplace(entry.sizeKey, c);
+        passed.push_back(&entry);
+        cut.See(entry.sizeKey);
     }
-    if (m_CandidateMap.empty())
-        return;
-    CutToWindow(m_CandidateMap, lower, upper);
+    for (const BvListEntry* entry : passed) {
+        if (!cut.Keeps(entry->sizeKey))
+            continue;
+        BvCandidate c;
+        c.pProduct = entry->pProduct;
+        m_CandidateMap.emplace(entry->sizeKey, c);
+    }
     if (m_CandidateMap.empty())
         return;
 

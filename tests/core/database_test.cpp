@@ -1,5 +1,6 @@
 // The object database and the class factory.
 
+#include "core/binstream.h"
 #include "core/classfactory.h"
 #include "core/database.h"
 #include "core/letters.h"
@@ -318,4 +319,49 @@ TEST(Letters, TimeStampPacksTheDateAndTimeFields)
     EXPECT_EQ(id.size(), 9);
     for (QChar c : id)
         EXPECT_TRUE(c >= u'A' && c <= u'Z');
+}
+
+// FollowRef remembers what it found for an ID text; asked again by the same text it must give
+// what a fresh lookup gives, whatever changed meanwhile.
+TEST(CDataBase, ALookupAskedAgainAnswersAsAFreshOneWhateverChanged)
+{
+    CDataBase db;
+    CTable* root = db.GetpRootTable();
+    CTable* first = MakeTable(db, "FIRST");
+    CTable* second = MakeTable(db, "SECOND");
+    root->Insert(first->GetIDPtr(), true);
+    root->Insert(second->GetIDPtr(), true);
+    CData* obj = Make(db, "OBJ");
+    first->Insert(obj->GetIDPtr(), true);
+    const QString id = QStringLiteral("O") + QStringLiteral("BJ"); // a text with a buffer of its own
+    ASSERT_EQ(FollowRef(id, &db).MP, obj);
+    EXPECT_EQ(FollowRef(id, &db).PP, first);
+
+    second->Insert(obj->GetIDPtr(), true); // a newer owner comes first
+    EXPECT_EQ(FollowRef(id, &db).PP, second);
+    second->Remove(obj->GetIDPtr());
+    EXPECT_EQ(FollowRef(id, &db).PP, first) << "the owner taken away";
+
+    first->Remove(obj->GetIDPtr());
+    IDPTR gone = obj->GetIDPtr();
+    ASSERT_TRUE(db.DeleteObject(gone, true));
+    EXPECT_EQ(FollowRef(id, &db).MP, nullptr) << "deleted";
+    CData* again = Make(db, "OBJ");
+    EXPECT_EQ(FollowRef(id, &db).MP, again) << "made again under the same ID";
+
+    // Texts cut from one buffer share it at other places: each is its own text.
+    Make(db, "AB");
+    Make(db, "CD");
+    CTextPool pool;
+    const QString ab = pool.Copy(u"AB");
+    const QString cd = pool.Copy(u"CD");
+    ASSERT_TRUE(ab.isSharedWith(cd));
+    EXPECT_EQ(FollowRef(ab, &db).MP->GetID(), QStringLiteral("AB"));
+    EXPECT_EQ(FollowRef(cd, &db).MP->GetID(), QStringLiteral("CD"));
+    EXPECT_EQ(FollowRef(ab, &db).MP->GetID(), QStringLiteral("AB"));
+
+    CDataBase other;
+    CData* there = Make(other, "OBJ");
+    EXPECT_EQ(FollowRef(id, &other).MP, there) << "another database";
+    EXPECT_EQ(FollowRef(id, &db).MP, again);
 }
