@@ -20,6 +20,7 @@
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -309,11 +310,14 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
     } else if (typeID != QLatin1String("RVTYPE_FO")) {
         // Reference setting: fully open in the index circuit, else three quarters open.
         const double ratio = hm.IsCirIndex() ? 1.0 : 0.75;
-        struct Cached {
-            double dpFullyOpen;
-            double setting;
-        };
-        std::map<const CDB_ValveCharacteristic*, Cached> cache;
+        const CDataBase* catalogue = GetCatalogueDatabase();
+        const SChoiceInputs inputs{q, dp, rho, nu, catalogue, catalogue ? catalogue->GetRemovalStamp() : 0};
+        if (!(inputs == m_ChoiceInputs)) {
+            m_CurveFigures.clear();
+            m_ChoiceInputs = inputs;
+        }
+        using Cached = SCurveFigures;
+        std::map<const CDB_ValveCharacteristic*, Cached>& cache = m_CurveFigures;
         const CDB_ValveCharacteristic* size8 = nullptr;
         for (auto& [key, c] : m_CandidateMap) {
             const CDB_ValveCharacteristic* vc = c.pProduct->GetValveCharacteristic();
@@ -370,6 +374,13 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
             && AsStringID(found->GetPNIDPtr(true)) == PrjDefault(&hm, d.pn))
             ClearUserChoices();
     }
+}
+
+bool CDS_HydroMod::CBV::SChoiceInputs::operator==(const SChoiceInputs& o) const
+{
+    const auto same = [](double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); };
+    return same(q, o.q) && same(dp, o.dp) && same(rho, o.rho) && same(nu, o.nu) && catalogue == o.catalogue
+           && stamp == o.stamp;
 }
 
 void CDS_HydroMod::CBV::CutToWindow(std::multimap<qint32, BvCandidate>& map, int lower, int upper)
