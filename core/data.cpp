@@ -997,12 +997,18 @@ IDPTR FollowRef(const QString& ID, CDataBase* pDB)
     // The same buffer at the same place and length is the same text: a text sharing the
     // buffer with another may show another part of it.
     if (slot && slot->db == pDB && slot->epoch == epoch && slot->id.isSharedWith(ID)
-        && slot->id.constData() == ID.constData() && slot->id.size() == ID.size())
+        && slot->id.constData() == ID.constData() && slot->id.size() == ID.size()) {
+        // As the lookup would, the object's own owner table is set to its first owner again.
+        slot->ref.MP->m_Identificator.PP = slot->ref.PP;
         return slot->ref;
+    }
     ref.ID = ID;
     ref.DB = pDB;
     ref.Resolve();
-    if (slot && ref.MP)
+    // Remembered only when the answer is the first owner (one that names no table in the
+    // database answers with whatever table the object holds then).
+    if (slot && ref.MP && ref.PP && ref.MP->HasOwners()
+        && SameText(static_cast<const CData*>(ref.PP)->GetID(), ref.MP->GetOwners().constFirst()))
         *slot = {ID, pDB, epoch, ref};
     return ref;
 }

@@ -204,6 +204,7 @@ public:
 protected:
     // The own reference is rewritten by tables that take the object and by resolutions.
     friend struct IDPTR;
+    friend IDPTR FollowRef(const QString& ID, CDataBase* pDB);
     friend class CTable;
     friend class CDataBase;
     friend class CDataIndex;
