@@ -91,47 +91,34 @@ void CDS_HydroMod::SyncStructureFromHMX(IHydroModX* pHmx, int level, bool existi
     const BvPoint bvPoints[] = {{CAnchorPt::BV_P, eBVprim, 1}, {CAnchorPt::BV_Byp, eBVbyp, 3}, {CAnchorPt::BV_S, eBVsec, 2}};
     const int cvPoints[] = {CAnchorPt::CV_P, CAnchorPt::PICV, CAnchorPt::DPCBCV};
     if (existing) {
-        // An optional point the record has no component for stays as the module has it: the
-        // export leaves out what the module lacked, so the way back must not add it.
-        const auto keep = [scheme](int function, bool recorded) { return scheme->IsAnchorPtOptional(function) && !recorded; };
         for (const BvPoint& b : bvPoints) {
-            if (keep(b.function, pHmx->GetValve(b.code)))
-                continue;
             if (scheme->IsAnchorPtExist(b.function))
                 CreateBv(b.location);
             else
                 DeleteBv(b.location);
         }
-        if (!keep(CAnchorPt::DpC, pHmx->GetDpC())) {
-            if (scheme->IsAnchorPtExist(CAnchorPt::DpC))
-                CreateDpC();
-            else
-                DeleteDpC();
-        }
+        if (scheme->IsAnchorPtExist(CAnchorPt::DpC))
+            CreateDpC();
+        else
+            DeleteDpC();
         if (scheme->IsAnchorPtExist(CAnchorPt::PUMP))
             CreatePump();
         else
             DeletePump();
-        if (!keep(CAnchorPt::SV, pHmx->GetSv(0) || pHmx->GetSv(1))) {
-            if (scheme->IsAnchorPtExist(CAnchorPt::SV)) {
-                CreateSv(eSVsupply);
-                CreateSv(eSVreturn);
-            } else {
-                DeleteSv(eSVsupply);
-                DeleteSv(eSVreturn);
-            }
+        if (scheme->IsAnchorPtExist(CAnchorPt::SV)) {
+            CreateSv(eSVsupply);
+            CreateSv(eSVreturn);
+        } else {
+            DeleteSv(eSVsupply);
+            DeleteSv(eSVreturn);
         }
-        bool cv = false, cvRequired = false;
-        for (int f : cvPoints) {
+        bool cv = false;
+        for (int f : cvPoints)
             cv = cv || scheme->IsAnchorPtExist(f);
-            cvRequired = cvRequired || (scheme->IsAnchorPtExist(f) && !scheme->IsAnchorPtOptional(f));
-        }
-        if (!(cv && !cvRequired && !pHmx->GetCv())) {
-            if (cv)
-                CreateCv(schemerole::CvLocationCode(scheme));
-            else
-                DeleteCv();
-        }
+        if (cv)
+            CreateCv(schemerole::CvLocationCode(scheme));
+        else
+            DeleteCv();
     } else {
         for (const BvPoint& b : bvPoints) {
             if (scheme->IsAnchorPtOptional(b.function) && !pHmx->GetValve(b.code))
