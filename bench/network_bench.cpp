@@ -150,6 +150,8 @@ void RunComputeAll(benchmark::State& state, Builder build)
     state.counters["modules"] = n;
     state.counters["s_per_module"] =
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The next size starts from an empty network (the project holds at most 65,535 objects).
+    s.project.DeleteTree(root, true);
 }
 
 void BM_ComputeAll(benchmark::State& state) { RunComputeAll(state, &BuildTree); }
