@@ -108,6 +108,34 @@ const std::vector<BvListEntry>& BvCandidates(CKelDatabase& db, const QString& ty
 
 namespace {
 unsigned g_uRun = 0;
+
+// The listed products (measuring valves left out on a secondary measuring point) that the size
+// window keeps, in catalogue order under their size keys. Judged against the window before they
+// are entered, so that only those it keeps are.
+void EnterWindowCandidates(std::multimap<qint32, CDS_HydroMod::CBV::BvCandidate>& map,
+                           const std::vector<BvListEntry>& listed, bool mvSecondary, int lower, int upper)
+{
+    map.clear();
+    std::vector<const BvListEntry*> passed;
+    passed.reserve(listed.size());
+    sizing::WindowCut cut(lower, upper);
+    for (const BvListEntry& entry : listed) {
+        if (mvSecondary) {
+            const CDB_StringID* family = AsStringID(entry.pProduct->GetFamilyIDPtr());
+            if (!family || family->GetID2() == QLatin1String("RVTYPE_MV"))
+                continue;
+        }
+        passed.push_back(&entry);
+        cut.See(entry.sizeKey);
+    }
+    for (const BvListEntry* entry : passed) {
+        if (!cut.Keeps(entry->sizeKey))
+            continue;
+        CDS_HydroMod::CBV::BvCandidate c;
+        c.pProduct = entry->pProduct;
+        map.emplace(entry->sizeKey, c);
+    }
+}
 } // namespace
 
 CBvListScope::CBvListScope()
@@ -263,28 +291,7 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
     // Candidates in catalogue order under their size keys.
     CDpC* dpc = hm.GetpDpC();
     const bool mvSecondary = dpc && dpc->IsMvLocSecondary();
-    // Judged against the window before they are kept, so that only those it keeps are entered.
-    m_CandidateMap.clear();
-    const std::vector<BvListEntry>& listed = BvCandidates(*db, type->GetID(), dpc != nullptr);
-    std::vector<const BvListEntry*> passed;
-    passed.reserve(listed.size());
-    sizing::WindowCut cut(lower, upper);
-    for (const BvListEntry& entry : listed) {
-        if (mvSecondary) {
-            const CDB_StringID* family = AsStringID(entry.pProduct->GetFamilyIDPtr());
-            if (!family || family->GetID2() == QLatin1String("RVTYPE_MV"))
-                continue;
-        }
-        passed.push_back(&entry);
-        cut.See(entry.sizeKey);
-    }
-    for (const BvListEntry* entry : passed) {
-        if (!cut.Keeps(entry->sizeKey))
-            continue;
-        BvCandidate c;
-        c.pProduct = entry->pProduct;
-        m_CandidateMap.emplace(entry->sizeKey, c);
-    }
+    EnterWindowCandidates(m_CandidateMap, BvCandidates(*db, type->GetID(), dpc != nullptr), mvSecondary, lower, upper);
     if (m_CandidateMap.empty())
         return;
 
