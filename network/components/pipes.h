@@ -7,9 +7,9 @@
 //
 // Invariants: the pipe is held by ID and looked up afresh in the user pipe database on every use
 // (no pointer kept from an earlier lookup is followed) unless that database has lost no object
-// since the last lookup of the same ID text, and m_pPipeSerie is the owner table of that lookup; m_LinDp and m_Velocity are derived and recomputed by every GetLinDp (from the figures of the
-// last inputs when these are bit for bit the same); keys of
-// m_mapSingularities are 0..99 and each entry's m_nKey is its key. Every setter that changes a
+// since the last lookup of the same ID text, and m_pPipeSerie is the owner table of that lookup;
+// m_LinDp and m_Velocity are derived and recomputed by every GetLinDp (from the figures of the
+// last inputs when these are bit for bit the same); keys of m_mapSingularities are 0..99 and each entry's m_nKey is its key. Every setter that changes a
 // stored member marks the module's database modified. Values SI: m3/s, Pa, Pa/m, m, m/s.
 // Runs on the GUI thread.
 

@@ -347,21 +347,29 @@ TEST(CDataBase, ALookupAskedAgainAnswersAsAFreshOneWhateverChanged)
     ASSERT_TRUE(db.DeleteObject(gone, true));
     EXPECT_EQ(FollowRef(id, &db).MP, nullptr) << "deleted";
     CData* again = Make(db, "OBJ");
+    first->Insert(again->GetIDPtr(), true);
     EXPECT_EQ(FollowRef(id, &db).MP, again) << "made again under the same ID";
 
-    // Texts cut from one buffer share it at other places: each is its own text.
-    Make(db, "AB");
-    Make(db, "CD");
+    // Texts cut from one buffer share it a few bytes apart: each is its own text, asked in
+    // turns with its neighbours.
     CTextPool pool;
-    const QString ab = pool.Copy(u"AB");
-    const QString cd = pool.Copy(u"CD");
-    ASSERT_TRUE(ab.isSharedWith(cd));
-    EXPECT_EQ(FollowRef(ab, &db).MP->GetID(), QStringLiteral("AB"));
-    EXPECT_EQ(FollowRef(cd, &db).MP->GetID(), QStringLiteral("CD"));
-    EXPECT_EQ(FollowRef(ab, &db).MP->GetID(), QStringLiteral("AB"));
+    std::vector<QString> pooled;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        root->Insert(Make(db, name)->GetIDPtr(), true);
+        pooled.push_back(pool.Copy(name));
+    }
+    ASSERT_TRUE(pooled.front().isSharedWith(pooled.back()));
+    for (int round = 0; round < 2; ++round)
+        for (const QString& name : pooled) {
+            const CData* found = FollowRef(name, &db).MP;
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->GetID(), name);
+        }
 
     CDataBase other;
     CData* there = Make(other, "OBJ");
+    other.GetpRootTable()->Insert(there->GetIDPtr(), true);
     EXPECT_EQ(FollowRef(id, &other).MP, there) << "another database";
     EXPECT_EQ(FollowRef(id, &db).MP, again);
 }
