@@ -965,12 +965,15 @@ namespace {
 std::atomic<quint64> g_uReferenceEpoch{1};
 
 // A lookup remembered: the ID text it was asked by (held, so its buffer stays the same text and
-// cannot be taken by another), the database and the epoch then, and the answer.
+// cannot be taken by another), the database and the epoch then, and the answer. An object's
+// table is its first owner when that names a table of the database (byFirstOwner); else it is the
+// object's own owner table at the time asked.
 struct SFollowed {
     QString id;
     const CDataBase* db = nullptr;
     quint64 epoch = 0;
     IDPTR ref;
+    bool byFirstOwner = false;
 };
 constexpr std::size_t kFollowedSlots = 1024;
 
@@ -998,17 +1001,23 @@ IDPTR FollowRef(const QString& ID, CDataBase* pDB)
     // buffer with another may show another part of it.
     if (slot && slot->db == pDB && slot->epoch == epoch && slot->id.isSharedWith(ID)
         && slot->id.constData() == ID.constData() && slot->id.size() == ID.size()) {
-        // As the lookup would, the object's own owner table is set to its first owner again.
-        slot->ref.MP->m_Identificator.PP = slot->ref.PP;
-        return slot->ref;
+        CData* pObj = slot->ref.MP;
+        if (slot->byFirstOwner) {
+            // As the lookup would, the object's own owner table is set to its first owner again.
+            pObj->m_Identificator.PP = slot->ref.PP;
+            return slot->ref;
+        }
+        ref = slot->ref;
+        ref.PP = pObj->m_Identificator.PP;
+        return ref;
     }
     ref.ID = ID;
     ref.DB = pDB;
     ref.Resolve();
-    // Remembered only when the answer is the first owner (one that names no table in the
-    // database answers with whatever table the object holds then).
-    if (slot && ref.MP && ref.PP && ref.MP->HasOwners()
-        && SameText(static_cast<const CData*>(ref.PP)->GetID(), ref.MP->GetOwners().constFirst()))
-        *slot = {ID, pDB, epoch, ref};
+    if (slot && ref.MP) {
+        const bool byFirstOwner = ref.PP && ref.MP->HasOwners()
+                                  && SameText(static_cast<const CData*>(ref.PP)->GetID(), ref.MP->GetOwners().constFirst());
+        *slot = {ID, pDB, epoch, ref, byFirstOwner};
+    }
     return ref;
 }

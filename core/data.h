@@ -90,9 +90,9 @@ extern const IDPTR _NULL_IDPTR;
 // pointer kept from an earlier lookup can dangle. The reference to the object (MP, its table
 // PP and its database filled); for an ID not (or no longer) there, "NO_ID" included, the ID
 // and database alone; empty for an empty ID or no database. Keep the result no longer than
-// the lookup. An object found with its first owner is remembered per thread with the ID text
-// it was asked by, and given again for that very text while no reference can have changed
-// (NoteReferencesChanged), its own owner table set to that owner as a lookup sets it.
+// the lookup. A found object is remembered per thread with the ID text it was asked by, and
+// given again for that very text while no reference can have changed (NoteReferencesChanged),
+// with the owner table a lookup would give and set then.
 IDPTR FollowRef(const QString& ID, CDataBase* pDB);
 
 // Any object or owner table of any database may now answer a lookup otherwise (an object made

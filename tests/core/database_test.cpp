@@ -373,3 +373,40 @@ TEST(CDataBase, ALookupAskedAgainAnswersAsAFreshOneWhateverChanged)
     EXPECT_EQ(FollowRef(id, &other).MP, there) << "another database";
     EXPECT_EQ(FollowRef(id, &db).MP, again);
 }
+
+// An object whose first owner is no table (a characteristic its products own) answers with the
+// table it is held by then, remembered or not.
+TEST(CDataBase, ALookupOfAnObjectOwnedByObjectsAnswersAsAFreshOne)
+{
+    CDataBase db;
+    CTable* root = db.GetpRootTable();
+    CTable* shelf = MakeTable(db, "SHELF");
+    root->Insert(shelf->GetIDPtr(), true);
+    CData* product = Make(db, "PRODUCT");
+    root->Insert(product->GetIDPtr(), true);
+    CData* curve = Make(db, "CURVE");
+    const QString id = QStringLiteral("CUR") + QStringLiteral("VE");
+    const auto fresh = [&] {
+        IDPTR r;
+        r.ID = id;
+        r.DB = &db;
+        r.Resolve();
+        return r;
+    };
+    const auto agrees = [&](const char* step) {
+        const IDPTR asked = FollowRef(id, &db);
+        const IDPTR again = FollowRef(id, &db);
+        const IDPTR looked = fresh();
+        EXPECT_EQ(asked.MP, curve) << step;
+        EXPECT_EQ(asked.PP, looked.PP) << step;
+        EXPECT_EQ(again.PP, looked.PP) << step;
+    };
+    shelf->Insert(curve->GetIDPtr(), false); // held, not owned
+    curve->AddOwner(product->GetIDPtr());
+    agrees("owned by a product, held by the shelf");
+    shelf->Insert(curve->GetIDPtr(), true);
+    agrees("the shelf owns it too");
+    EXPECT_EQ(FollowRef(id, &db).PP, shelf);
+    curve->RemoveOwner(shelf->GetIDPtr());
+    agrees("the shelf's ownership taken back");
+}
