@@ -5,8 +5,9 @@
 // "DC_DP11" circuits, and the module at position 7 of each parent a "2WINJ_BV1" injection
 // circuit with its secondary temperatures, computed as a sub-network of its own); a flat
 // distribution of 1,000 and 10,000 circuits under one root; and a chain of 1,000 levels, each
-// module holding one circuit and the next module. Goal: linear growth whatever the shape (the
-// time per module within 2x from 100 to 10,000 modules), the 10,000-module tree under 0.5 s.
+// module holding one circuit and the next module; each shape also at 30,000 modules. Goal:
+// linear growth whatever the shape (the time per module within 2x from 100 to 30,000 modules),
+// the 10,000-module tree under 0.5 s.
 // The counter "s_per_module" shows the growth.
 
 #include "network_support.h"
@@ -149,13 +150,15 @@ void RunComputeAll(benchmark::State& state, Builder build)
     state.counters["modules"] = n;
     state.counters["s_per_module"] =
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The next size starts from an empty network (the project holds at most 65,535 objects).
+    s.project.DeleteTree(root, true);
 }
 
 void BM_ComputeAll(benchmark::State& state) { RunComputeAll(state, &BuildTree); }
 void BM_ComputeAllFlat(benchmark::State& state) { RunComputeAll(state, &BuildFlat); }
 void BM_ComputeAllChain(benchmark::State& state) { RunComputeAll(state, &BuildChain); }
-BENCHMARK(BM_ComputeAll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComputeAllFlat)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComputeAllChain)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeAll)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeAllFlat)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeAllChain)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 } // namespace

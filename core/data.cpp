@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <new>
 #include <utility>
@@ -181,7 +182,10 @@ void IDPTR::Resolve()
         return;
     CTable* pOwner = nullptr;
     if (PP) {
-        pObj->m_Identificator.PP = PP;
+        if (pObj->m_Identificator.PP != PP) {
+            pObj->m_Identificator.PP = PP;
+            NoteReferencesChanged(); // an object without owners answers with this table now
+        }
         pOwner = PP;
     } else {
         CTable* pFirst = nullptr;
@@ -355,6 +359,7 @@ bool CData::Read(CBinIStream& in)
     if (version >= 4)
         in.ReadU8(m_bExistInVantrix);
     m_Owners.clear();
+    NoteReferencesChanged();
     qint32 more = 0;
     if (!in.ReadI32(more))
         return false;
@@ -443,6 +448,7 @@ void CData::AddOwner(const IDPTR& table)
     if (OwnerIndex(m_Owners, table.ID) >= 0)
         return;
     m_Owners.prepend(CutID(table.ID));
+    NoteReferencesChanged(); // the first owner, the table a lookup names, is another now
 }
 
 void CData::RemoveOwner(const IDPTR& table)
@@ -450,8 +456,10 @@ void CData::RemoveOwner(const IDPTR& table)
     if (table.DB != GetDB())
         return;
     const qsizetype i = OwnerIndex(m_Owners, table.ID);
-    if (i >= 0)
+    if (i >= 0) {
         m_Owners.removeAt(i);
+        NoteReferencesChanged();
+    }
 }
 
 bool CData::IsHeldBy(const CTable* pTable) const
@@ -951,13 +959,65 @@ void CDataIndex::Swap(CDataIndex& other) noexcept
     std::swap(m_ByIDMask, other.m_ByIDMask);
 }
 
+namespace {
+// Moves whenever a lookup may answer otherwise; shared by every thread (catalogues compile on
+// workers), so each thread's remembered lookups go stale together.
+std::atomic<quint64> g_uReferenceEpoch{1};
+
+// A lookup remembered: the ID text it was asked by (held, so its buffer stays the same text and
+// cannot be taken by another), the database and the epoch then, and the answer. An object's
+// table is its first owner when that names a table of the database (byFirstOwner); else it is the
+// object's own owner table at the time asked.
+struct SFollowed {
+    QString id;
+    const CDataBase* db = nullptr;
+    quint64 epoch = 0;
+    IDPTR ref;
+    bool byFirstOwner = false;
+};
+constexpr std::size_t kFollowedSlots = 1024;
+
+SFollowed& FollowedSlot(const QString& ID, const CDataBase* pDB)
+{
+    thread_local std::array<SFollowed, kFollowedSlots> remembered;
+    const auto text = reinterpret_cast<quintptr>(ID.constData());
+    const auto db = reinterpret_cast<quintptr>(pDB);
+    return remembered[((text >> 4) ^ (text >> 14) ^ (db >> 4)) % kFollowedSlots];
+}
+} // namespace
+
+void NoteReferencesChanged() { g_uReferenceEpoch.fetch_add(1, std::memory_order_relaxed); }
+
 IDPTR FollowRef(const QString& ID, CDataBase* pDB)
 {
     IDPTR ref;
     if (!pDB || ID.isEmpty())
         return ref;
+    // Only a text with a buffer of its own is remembered: one shared with it is the same text.
+    const bool own = ID.data_ptr().isMutable();
+    const quint64 epoch = g_uReferenceEpoch.load(std::memory_order_relaxed);
+    SFollowed* slot = own ? &FollowedSlot(ID, pDB) : nullptr;
+    // The same buffer at the same place and length is the same text: a text sharing the
+    // buffer with another may show another part of it.
+    if (slot && slot->db == pDB && slot->epoch == epoch && slot->id.isSharedWith(ID)
+        && slot->id.constData() == ID.constData() && slot->id.size() == ID.size()) {
+        CData* pObj = slot->ref.MP;
+        if (slot->byFirstOwner) {
+            // As the lookup would, the object's own owner table is set to its first owner again.
+            pObj->m_Identificator.PP = slot->ref.PP;
+            return slot->ref;
+        }
+        ref = slot->ref;
+        ref.PP = pObj->m_Identificator.PP;
+        return ref;
+    }
     ref.ID = ID;
     ref.DB = pDB;
     ref.Resolve();
+    if (slot && ref.MP) {
+        const bool byFirstOwner = ref.PP && ref.MP->HasOwners()
+                                  && SameText(static_cast<const CData*>(ref.PP)->GetID(), ref.MP->GetOwners().constFirst());
+        *slot = {ID, pDB, epoch, ref, byFirstOwner};
+    }
     return ref;
 }

@@ -90,8 +90,14 @@ extern const IDPTR _NULL_IDPTR;
 // pointer kept from an earlier lookup can dangle. The reference to the object (MP, its table
 // PP and its database filled); for an ID not (or no longer) there, "NO_ID" included, the ID
 // and database alone; empty for an empty ID or no database. Keep the result no longer than
-// the lookup.
+// the lookup. A found object is remembered per thread with the ID text it was asked by, and
+// given again for that very text while no reference can have changed (NoteReferencesChanged),
+// with the owner table a lookup would give and set then.
 IDPTR FollowRef(const QString& ID, CDataBase* pDB);
+
+// Any object or owner table of any database may now answer a lookup otherwise (an object made
+// or removed, an owner added or taken, an owner table set): what FollowRef remembers is dropped.
+void NoteReferencesChanged();
 
 // What a project selection tells the comparison of selections; the project records implement it.
 class CSelectedInfosBase {
@@ -199,6 +205,7 @@ public:
 protected:
     // The own reference is rewritten by tables that take the object and by resolutions.
     friend struct IDPTR;
+    friend IDPTR FollowRef(const QString& ID, CDataBase* pDB);
     friend class CTable;
     friend class CDataBase;
     friend class CDataIndex;

@@ -26,6 +26,7 @@ void CDataBase::NewRemovalStamp()
 {
     static std::atomic<quint64> s_uLastStamp{0};
     m_uRemovalStamp = ++s_uLastStamp;
+    NoteReferencesChanged();
 }
 
 CDataBase::CDataBase()
@@ -119,6 +120,7 @@ CData* CDataBase::MakeObject(QStringView className, const QString& ID)
         delete p;
         return nullptr;
     }
+    NoteReferencesChanged(); // an owner table a lookup missed may be this one
     if (pos >= 0)
         t_Made = {this, pos};
     // Objects made out of ID order (a text compile makes them in the order of its sources) are

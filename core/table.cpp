@@ -66,6 +66,7 @@ void CTable::ReleaseChildren(bool destroying)
         if (destroying && p->m_Identificator.PP == this)
             p->m_Identificator.PP = nullptr;
     }
+    NoteReferencesChanged();
     m_Children.Clear();
     if (!destroying && GetDB())
         GetDB()->Modified();
@@ -113,6 +114,7 @@ int CTable::AdoptAt(CData* pChild, CTable* pOwner, bool takeOwnership, int pos, 
         return 0;
     }
     pChild->m_Identificator.PP = pOwner;
+    NoteReferencesChanged();
     if (pos >= 0 && m_Children.InsertAt(pChild->m_Identificator, pos, stamp))
         IndexChild(pChild);
     if (takeOwnership)

@@ -10,6 +10,8 @@
 #include <map>
 
 class CDB_KelProduct;
+class CDB_ValveCharacteristic;
+class CDataBase;
 
 // While one is alive, the valves' catalogue lists are asked once per query and kept; the last
 // one to go drops them. A computation run holds one, so that the catalogue is not queried for
@@ -162,4 +164,20 @@ private:
     CDB_StringID* m_pUserChoiceBVPN = nullptr;
     quint16 m_ValidtyFlags = 0;
     std::multimap<qint32, BvCandidate> m_CandidateMap;
+    // What the characteristics of the last product choice gave (Dp fully open, and the setting
+    // for the Dp or -1), kept while the flow, the Dp and the fluid are the same bit for bit and
+    // the catalogue has lost nothing: a pass asks again with nothing changed, and a
+    // characteristic gives the same figures for the same inputs.
+    struct SCurveFigures {
+        double dpFullyOpen;
+        double setting;
+    };
+    struct SChoiceInputs {
+        double q = 0.0, dp = 0.0, rho = 0.0, nu = 0.0;
+        const CDataBase* catalogue = nullptr;
+        quint64 stamp = 0;
+        bool operator==(const SChoiceInputs&) const;
+    };
+    SChoiceInputs m_ChoiceInputs;
+    std::map<const CDB_ValveCharacteristic*, SCurveFigures> m_CurveFigures;
 };

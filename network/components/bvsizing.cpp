@@ -20,6 +20,7 @@
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -107,6 +108,34 @@ const std::vector<BvListEntry>& BvCandidates(CKelDatabase& db, const QString& ty
 
 namespace {
 unsigned g_uRun = 0;
+
+// The listed products (measuring valves left out on a secondary measuring point) that the size
+// window keeps, in catalogue order under their size keys. Judged against the window before they
+// are entered, so that only those it keeps are.
+void EnterWindowCandidates(std::multimap<qint32, CDS_HydroMod::CBV::BvCandidate>& map,
+                           const std::vector<BvListEntry>& listed, bool mvSecondary, int lower, int upper)
+{
+    map.clear();
+    std::vector<const BvListEntry*> passed;
+    passed.reserve(listed.size());
+    sizing::WindowCut cut(lower, upper);
+    for (const BvListEntry& entry : listed) {
+        if (mvSecondary) {
+            const CDB_StringID* family = AsStringID(entry.pProduct->GetFamilyIDPtr());
+            if (!family || family->GetID2() == QLatin1String("RVTYPE_MV"))
+                continue;
+        }
+        passed.push_back(&entry);
+        cut.See(entry.sizeKey);
+    }
+    for (const BvListEntry* entry : passed) {
+        if (!cut.Keeps(entry->sizeKey))
+            continue;
+        CDS_HydroMod::CBV::BvCandidate c;
+        c.pProduct = entry->pProduct;
+        map.emplace(entry->sizeKey, c);
+    }
+}
 } // namespace
 
 CBvListScope::CBvListScope()
@@ -262,21 +291,7 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
     // Candidates in catalogue order under their size keys.
     CDpC* dpc = hm.GetpDpC();
     const bool mvSecondary = dpc && dpc->IsMvLocSecondary();
-    m_CandidateMap.clear();
-    for (const BvListEntry& entry : BvCandidates(*db, type->GetID(), dpc != nullptr)) {
-        CDB_KelProduct* product = entry.pProduct;
-        if (mvSecondary) {
-            const CDB_StringID* family = AsStringID(product->GetFamilyIDPtr());
-            if (!family || family->GetID2() == QLatin1String("RVTYPE_MV"))
-                continue;
-        }
-        BvCandidate c;
-        c.pProduct = product;
-        m_CandidateMap.emplace(entry.sizeKey, c);
-    }
-    if (m_CandidateMap.empty())
-        return;
-    CutToWindow(m_CandidateMap, lower, upper);
+    EnterWindowCandidates(m_CandidateMap, BvCandidates(*db, type->GetID(), dpc != nullptr), mvSecondary, lower, upper);
     if (m_CandidateMap.empty())
         return;
 
@@ -302,11 +317,14 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
     } else if (typeID != QLatin1String("RVTYPE_FO")) {
         // Reference setting: fully open in the index circuit, else three quarters open.
         const double ratio = hm.IsCirIndex() ? 1.0 : 0.75;
-        struct Cached {
-            double dpFullyOpen;
-            double setting;
-        };
-        std::map<const CDB_ValveCharacteristic*, Cached> cache;
+        const CDataBase* catalogue = GetCatalogueDatabase();
+        const SChoiceInputs inputs{q, dp, rho, nu, catalogue, catalogue ? catalogue->GetRemovalStamp() : 0};
+        if (!(inputs == m_ChoiceInputs)) {
+            m_CurveFigures.clear();
+            m_ChoiceInputs = inputs;
+        }
+        using Cached = SCurveFigures;
+        std::map<const CDB_ValveCharacteristic*, Cached>& cache = m_CurveFigures;
         const CDB_ValveCharacteristic* size8 = nullptr;
         for (auto& [key, c] : m_CandidateMap) {
             const CDB_ValveCharacteristic* vc = c.pProduct->GetValveCharacteristic();
@@ -363,6 +381,13 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
             && AsStringID(found->GetPNIDPtr(true)) == PrjDefault(&hm, d.pn))
             ClearUserChoices();
     }
+}
+
+bool CDS_HydroMod::CBV::SChoiceInputs::operator==(const SChoiceInputs& o) const
+{
+    const auto same = [](double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); };
+    return same(q, o.q) && same(dp, o.dp) && same(rho, o.rho) && same(nu, o.nu) && catalogue == o.catalogue
+           && stamp == o.stamp;
 }
 
 void CDS_HydroMod::CBV::CutToWindow(std::multimap<qint32, BvCandidate>& map, int lower, int upper)

@@ -776,10 +776,14 @@ double CDS_HydroMod::CCv::SelectBestCv(double k, bool reduceMargin)
     if (listed->empty())
         return -1.0;
 
+    // Judged against the window before they are kept, so that only those it keeps are entered.
     m_CandidateMap.clear();
+    sizing::WindowCut cut(lower, upper);
     for (const SizedCv& c : *listed)
-        m_CandidateMap.emplace(c.size, c.cv);
-    sizing::CutToWindow(m_CandidateMap, lower, upper);
+        cut.See(c.size);
+    for (const SizedCv& c : *listed)
+        if (cut.Keeps(c.size))
+            m_CandidateMap.emplace(c.size, c.cv);
     if (m_CandidateMap.empty() || IsPICv() || IsDpCBCV())
         return -1.0;
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace {
 // The project's factor on straight pipe losses when the module has no project parameters.
@@ -124,6 +125,21 @@ void CPipes::SetDiversityIDPtr(const IDPTR& ref)
     MarkModified();
 }
 
+void CPipes::FlowFigures(SFlowMemo& memo, const CWaterChar& wc, double q, const CDB_Pipe& pipe)
+{
+    const bool withTechParams = CKelDatastruct::GetpTechParams(GetProjectDatabase()) != nullptr;
+    const double rho = wc.GetDens(), nu = wc.GetKinVisc();
+    const double di = pipe.GetDi(), roughness = pipe.GetRoughness();
+    // Compared as the bits they are (NaN included): only the very same inputs reuse the figures.
+    const auto same = [](double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); };
+    if (memo.valid && memo.withTechParams == withTechParams && same(memo.q, q) && same(memo.rho, rho)
+        && same(memo.nu, nu) && same(memo.di, di) && same(memo.roughness, roughness))
+        return;
+    PipeData record;
+    CSelectPipeList::ComputePipeData(record, wc, q, &pipe);
+    memo = {true, withTechParams, q, rho, nu, di, roughness, record.LinDp, record.U};
+}
+
 double CPipes::GetLinDp() const
 {
     // Darcy-Weisbach with Colebrook-White through the pipe data of the pipe suggestion, so that
@@ -134,10 +150,9 @@ double CPipes::GetLinDp() const
     const CWaterChar* wc = pipe && m_pParent ? m_pParent->GetpWC() : nullptr;
     if (!wc)
         return 0.0;
-    PipeData record;
-    CSelectPipeList::ComputePipeData(record, *wc, m_RealQ, pipe);
-    m_LinDp = record.LinDp;
-    m_Velocity = record.U;
+    FlowFigures(m_FlowMemo, *wc, m_RealQ, *pipe);
+    m_LinDp = m_FlowMemo.linDp;
+    m_Velocity = m_FlowMemo.u;
     return m_LinDp;
 }
 
@@ -153,9 +168,8 @@ double CPipes::GetVelocityAt(double q) const
     const CWaterChar* wc = pipe && m_pParent ? m_pParent->GetpWC() : nullptr;
     if (!wc)
         return 0.0;
-    PipeData record;
-    CSelectPipeList::ComputePipeData(record, *wc, q, pipe);
-    return record.U;
+    FlowFigures(m_FlowAtMemo, *wc, q, *pipe);
+    return m_FlowAtMemo.u;
 }
 
 double CPipes::GetPipeDp() const

@@ -7,8 +7,9 @@
 //
 // Invariants: the pipe is held by ID and looked up afresh in the user pipe database on every use
 // (no pointer kept from an earlier lookup is followed) unless that database has lost no object
-// since the last lookup of the same ID text, and m_pPipeSerie is the owner table of that lookup; m_LinDp and m_Velocity are derived and recomputed by every GetLinDp; keys of
-// m_mapSingularities are 0..99 and each entry's m_nKey is its key. Every setter that changes a
+// since the last lookup of the same ID text, and m_pPipeSerie is the owner table of that lookup;
+// m_LinDp and m_Velocity are derived and recomputed by every GetLinDp (from the figures of the
+// last inputs when these are bit for bit the same); keys of m_mapSingularities are 0..99 and each entry's m_nKey is its key. Every setter that changes a
 // stored member marks the module's database modified. Values SI: m3/s, Pa, Pa/m, m, m/s.
 // Runs on the GUI thread.
 
@@ -28,6 +29,7 @@ class CDB_Pipe;
 class CDB_Singularity;
 class CDS_HydroMod;
 class CTable;
+class CWaterChar;
 
 // How a singularity's pressure drop is obtained; the values each kind reads are in pipes.cpp.
 enum SingularityInputKind : int {
@@ -252,6 +254,19 @@ private:
     double m_PartialPendingQ = 0.0;
     mutable double m_LinDp = 0.0;
     mutable double m_Velocity = 0.0;
+    // The figures of the pipe data for the last inputs: a pass asks for them many times with
+    // nothing changed, and the same inputs give the same figures. One for the segment's flow,
+    // one for the flow asked by GetVelocityAt.
+    struct SFlowMemo {
+        bool valid = false;
+        bool withTechParams = false;
+        double q = 0.0, rho = 0.0, nu = 0.0, di = 0.0, roughness = 0.0;
+        double linDp = 0.0, u = 0.0;
+    };
+    mutable SFlowMemo m_FlowMemo;
+    mutable SFlowMemo m_FlowAtMemo;
+    // Velocity and linear Dp of the pipe data at q (as CSelectPipeList::ComputePipeData).
+    static void FlowFigures(SFlowMemo& memo, const CWaterChar& wc, double q, const CDB_Pipe& pipe);
     qint32 m_Located;
     bool m_fIsDiversityApplied = false;
     qint32 m_ReturnType = 0;

@@ -6,6 +6,8 @@
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 #include <optional>
@@ -144,29 +146,50 @@ const typename Map::mapped_type* FindCandidate(const Map& candidates, const Prod
 // text object; null when unset or not a text object.
 CDB_StringID* PrjDefault(const CDS_HydroMod* hm, int index);
 
-// Cuts candidates keyed by size key to the window [lower, upper], judged by exact keys: when
-// neither bound is a key, the smallest key alone stays if it lies above the window and nothing
-// stays if the largest lies below it; otherwise what lies outside a bound that is a key goes,
-// and everything above the upper bound.
+// What a cut of candidates keyed by size key to the window [lower, upper] keeps, judged by exact
+// keys: when neither bound is a key, the smallest key alone stays if it lies above the window and
+// nothing stays if the largest lies below it (everything else stays); otherwise what lies outside
+// a bound that is a key goes, and everything above the upper bound. Every candidate's key is
+// seen (See) before any is judged (Keeps), so the candidates can be judged before they are kept.
+class WindowCut {
+public:
+    WindowCut(int lower, int upper) : m_Lower(lower), m_Upper(upper) {}
+    void See(int key)
+    {
+        m_bAny = true;
+        m_bHasLower = m_bHasLower || key == m_Lower;
+        m_bHasUpper = m_bHasUpper || key == m_Upper;
+        m_Smallest = std::min(m_Smallest, key);
+        m_Largest = std::max(m_Largest, key);
+    }
+    bool Keeps(int key) const
+    {
+        if (!m_bAny)
+            return false;
+        if (!m_bHasLower && !m_bHasUpper) {
+            // Nothing fits exactly: the nearest larger size stands in for a window below the range.
+            if (m_Smallest > m_Upper)
+                return key == m_Smallest && !(m_Smallest < m_Lower);
+            return !(m_Largest < m_Lower);
+        }
+        return (!m_bHasLower || key >= m_Lower) && key <= m_Upper;
+    }
+
+private:
+    int m_Lower, m_Upper;
+    bool m_bAny = false, m_bHasLower = false, m_bHasUpper = false;
+    int m_Smallest = INT_MAX, m_Largest = INT_MIN;
+};
+
+// Cuts candidates keyed by size key to the window as WindowCut judges.
 template <typename Map>
 void CutToWindow(Map& map, int lower, int upper)
 {
-    if (map.empty())
-        return;
-    const bool hasLower = map.count(lower) > 0;
-    const bool hasUpper = map.count(upper) > 0;
-    if (!hasLower && !hasUpper) {
-        // Nothing fits exactly: the nearest larger size stands in for a window below the range.
-        const auto smallest = map.begin()->first;
-        if (smallest > upper)
-            map.erase(map.upper_bound(smallest), map.end());
-        if (!map.empty() && map.rbegin()->first < lower)
-            map.clear();
-        return;
-    }
-    if (hasLower)
-        map.erase(map.begin(), map.lower_bound(lower));
-    map.erase(map.upper_bound(upper), map.end());
+    WindowCut cut(lower, upper);
+    for (const auto& entry : map)
+        cut.See(entry.first);
+    for (auto it = map.begin(); it != map.end();)
+        it = cut.Keeps(it->first) ? std::next(it) : map.erase(it);
 }
 
 // What the ranking of a valve's candidates compares with.

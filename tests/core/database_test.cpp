@@ -1,5 +1,6 @@
 // The object database and the class factory.
 
+#include "core/binstream.h"
 #include "core/classfactory.h"
 #include "core/database.h"
 #include "core/letters.h"
@@ -318,4 +319,94 @@ TEST(Letters, TimeStampPacksTheDateAndTimeFields)
     EXPECT_EQ(id.size(), 9);
     for (QChar c : id)
         EXPECT_TRUE(c >= u'A' && c <= u'Z');
+}
+
+// FollowRef remembers what it found for an ID text; asked again by the same text it must give
+// what a fresh lookup gives, whatever changed meanwhile.
+TEST(CDataBase, ALookupAskedAgainAnswersAsAFreshOneWhateverChanged)
+{
+    CDataBase db;
+    CTable* root = db.GetpRootTable();
+    CTable* first = MakeTable(db, "FIRST");
+    CTable* second = MakeTable(db, "SECOND");
+    root->Insert(first->GetIDPtr(), true);
+    root->Insert(second->GetIDPtr(), true);
+    CData* obj = Make(db, "OBJ");
+    first->Insert(obj->GetIDPtr(), true);
+    const QString id = QStringLiteral("O") + QStringLiteral("BJ"); // a text with a buffer of its own
+    ASSERT_EQ(FollowRef(id, &db).MP, obj);
+    EXPECT_EQ(FollowRef(id, &db).PP, first);
+
+    second->Insert(obj->GetIDPtr(), true); // a newer owner comes first
+    EXPECT_EQ(FollowRef(id, &db).PP, second);
+    second->Remove(obj->GetIDPtr());
+    EXPECT_EQ(FollowRef(id, &db).PP, first) << "the owner taken away";
+
+    first->Remove(obj->GetIDPtr());
+    IDPTR gone = obj->GetIDPtr();
+    ASSERT_TRUE(db.DeleteObject(gone, true));
+    EXPECT_EQ(FollowRef(id, &db).MP, nullptr) << "deleted";
+    CData* again = Make(db, "OBJ");
+    first->Insert(again->GetIDPtr(), true);
+    EXPECT_EQ(FollowRef(id, &db).MP, again) << "made again under the same ID";
+
+    // Texts cut from one buffer share it a few bytes apart: each is its own text, asked in
+    // turns with its neighbours.
+    CTextPool pool;
+    std::vector<QString> pooled;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        root->Insert(Make(db, name)->GetIDPtr(), true);
+        pooled.push_back(pool.Copy(name));
+    }
+    ASSERT_TRUE(pooled.front().isSharedWith(pooled.back()));
+    for (int round = 0; round < 2; ++round)
+        for (const QString& name : pooled) {
+            const CData* found = FollowRef(name, &db).MP;
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->GetID(), name);
+        }
+
+    CDataBase other;
+    CData* there = Make(other, "OBJ");
+    other.GetpRootTable()->Insert(there->GetIDPtr(), true);
+    EXPECT_EQ(FollowRef(id, &other).MP, there) << "another database";
+    EXPECT_EQ(FollowRef(id, &db).MP, again);
+}
+
+// An object whose first owner is no table (a characteristic its products own) answers with the
+// table it is held by then, remembered or not.
+TEST(CDataBase, ALookupOfAnObjectOwnedByObjectsAnswersAsAFreshOne)
+{
+    CDataBase db;
+    CTable* root = db.GetpRootTable();
+    CTable* shelf = MakeTable(db, "SHELF");
+    root->Insert(shelf->GetIDPtr(), true);
+    CData* product = Make(db, "PRODUCT");
+    root->Insert(product->GetIDPtr(), true);
+    CData* curve = Make(db, "CURVE");
+    const QString id = QStringLiteral("CUR") + QStringLiteral("VE");
+    const auto fresh = [&] {
+        IDPTR r;
+        r.ID = id;
+        r.DB = &db;
+        r.Resolve();
+        return r;
+    };
+    const auto agrees = [&](const char* step) {
+        const IDPTR asked = FollowRef(id, &db);
+        const IDPTR again = FollowRef(id, &db);
+        const IDPTR looked = fresh();
+        EXPECT_EQ(asked.MP, curve) << step;
+        EXPECT_EQ(asked.PP, looked.PP) << step;
+        EXPECT_EQ(again.PP, looked.PP) << step;
+    };
+    shelf->Insert(curve->GetIDPtr(), false); // held, not owned
+    curve->AddOwner(product->GetIDPtr());
+    agrees("owned by a product, held by the shelf");
+    shelf->Insert(curve->GetIDPtr(), true);
+    agrees("the shelf owns it too");
+    EXPECT_EQ(FollowRef(id, &db).PP, shelf);
+    curve->RemoveOwner(shelf->GetIDPtr());
+    agrees("the shelf's ownership taken back");
 }
