@@ -132,8 +132,9 @@ void CDlgSearchAndReplaceSet::ApplyToCircuit()
     const CDB_Set* set = CurrentSet();
     const IDPTR valve = set ? set->GetFirstIDPtr() : IDPTR();
     const IDPTR actuator = set ? set->GetSecondIDPtr() : IDPTR();
-    const auto* product = dynamic_cast<const CDB_Product*>(valve.MP);
-    if (!product || !actuator.MP || !dynamic_cast<const CDB_RuledTable*>(product->GetAccessoryGroupIDPtr().MP))
+    // A valve without accessory group is grouped too: the accessories kept are chosen by their
+    // own attached flag, the group's rules play no part.
+    if (!dynamic_cast<const CDB_Product*>(valve.MP) || !actuator.MP)
         return;
     AddHistoryLine();
     cv->SetActrIDPtr(actuator);

@@ -132,6 +132,12 @@ void CSRReplaceListWriter::FitColumns(CExtListCtrl* list)
     const int minimum[2] = {std::max(kArticleColumnWidth, metrics.horizontalAdvance(titles->text(0)) + 16),
                             std::max(kDescriptionColumnWidth, metrics.horizontalAdvance(titles->text(1)) + 16)};
     for (int column = 0; column < 2; ++column) {
+        // An empty list has no text to fit: its titles set the widths (a width kept from earlier
+        // rows would grow by the margin at every call).
+        if (list->topLevelItemCount() == 0) {
+            list->setColumnWidth(column, minimum[column]);
+            continue;
+        }
         list->AutoFitColumn(column);
         // Room for the cell's margin beside the text.
         list->setColumnWidth(column, std::max(minimum[column], list->columnWidth(column) + 8));
