@@ -2,7 +2,8 @@
 // "Search and Replace", the module ticked in the dialog's tree, another pipe series chosen,
 // Start, Replace All in the "Replace" window, Close; the module and its circuits given Dp
 // control on the circuit page through Apply all in the circuit replacement window; and stored
-// pressure-independent control valves given actuators on the actuator page.
+// pressure-independent control valves given actuators on the actuator page; two circuits' valves
+// and actuators grouped into their catalogue sets on the set page.
 #include "roads/roadhelpers.h"
 #include "roads/roadsteps.h"
 
@@ -10,6 +11,7 @@
 #include "catalogue/pipe.h"
 #include "core/table.h"
 #include "dialogs/proppages/dlgreplacepopup.h"
+#include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
 #include "project/datastruct.h"
@@ -18,11 +20,14 @@
 #include "searchreplace/dlgsrcircuits.h"
 #include "searchreplace/dlgsrpageactuator.h"
 #include "searchreplace/dlgsrpagecircuit.h"
+#include "searchreplace/dlgsrpageset.h"
+#include "searchreplace/dlgsrset.h"
 #include "searchreplace/dlgsrpagepipes.h"
 #include "platform/ui/spread.h"
 #include "project/sselctrl.h"
 #include "ui/extlistctrl.h"
 #include "ui/hmtreelistctrl.h"
+#include "ui/ribbon.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -67,6 +72,66 @@ protected:
         const bool done = confirm->Done();
         Settle();
         return done;
+    }
+
+    // The launch button of the active tab's panel of the name clicked (the collapsed panel opened
+    // first); false when the panel or its launcher is not shown.
+    static bool ClickPanelLauncher(const QString& name)
+    {
+        CRibbonCategory* category = Ribbon() ? Ribbon()->GetActiveCategory() : nullptr;
+        for (CRibbonPanel* panel : category ? category->GetPanels() : QList<CRibbonPanel*>()) {
+            if (Plain(panel->GetName()) != name)
+                continue;
+            if (panel->IsCollapsed()) {
+                Click(panel->GetCollapsedButton());
+                Settle();
+            }
+            QToolButton* launch = panel->GetLaunchButton();
+            if (!launch || !launch->isVisible())
+                break;
+            Click(launch);
+            Settle();
+            return true;
+        }
+        ADD_FAILURE() << "no launcher of the panel \"" << name.toStdString() << "\" is shown";
+        return false;
+    }
+
+    // Project › "Search and Replace", the set page with the operation of the radio button, the
+    // circuits ticked, Start; the set window handed to the function, then closed with the
+    // dialog. False when a window did not come.
+    bool OnSetPage(int radio, const std::vector<CDS_HydroMod*>& circuits,
+                   const std::function<void(CDlgSearchAndReplaceSet*)>& act)
+    {
+        bool started = false;
+        auto dialogStep = OnNextModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDlgSearchReplace*>(w);
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_TRUE(StepComboTo(ComboOf(dlg, CDlgSearchReplace::IDC_COMBO_PAGES),
+                                    QStringLiteral("Constitute or split control valve and actuator sets")));
+            // The operation's text stands beside its radio button.
+            for (QAbstractButton* b : dlg->GetPage(CDlgSearchReplace::kPageSet)->findChildren<QAbstractButton*>())
+                if (GetDlgCtrlID(b) == radio)
+                    Click(b);
+            Settle();
+            for (CDS_HydroMod* hm : circuits)
+                ClickTreeItem(dlg->GetTree(), FindTreeItem(dlg->GetTree(), hm->GetHMName()));
+            ASSERT_TRUE(dlg->GetStartButton()->isEnabled());
+            auto window = OnNextModal([&](QWidget* popup) {
+                auto* set = qobject_cast<CDlgSearchAndReplaceSet*>(popup);
+                ASSERT_NE(set, nullptr) << popup->windowTitle().toStdString();
+                started = true;
+                Settle();
+                act(set);
+                ClickButton(popup, QStringLiteral("Close"));
+            });
+            Click(dlg->GetStartButton());
+            EXPECT_TRUE(window->Done());
+            ClickButton(dlg, QStringLiteral("Close"));
+        });
+        if (!ClickRibbonTab(QStringLiteral("Project")) || !ClickRibbonButton(QStringLiteral("Search and Replace")))
+            return false;
+        return dialogStep->Done() && started;
     }
 
     // The combo box of the control id among the window's children; null when none.
@@ -319,4 +384,128 @@ TEST_F(RoadSearchReplace, ThreeStoredValvesWithoutActuatorTakeOneEachAndTheResul
         actuators += CellText(articles, cell.x(), cell.y()).contains(QStringLiteral("Actuating force")) ? 1 : 0;
     EXPECT_GE(actuators, 1) << DescribeGrid(articles).toStdString();
     EXPECT_FALSE(FindCell(articles, QStringLiteral("WLH 318 20"), true).isNull());
+}
+
+TEST_F(RoadSearchReplace, TwoCircuitsValvesAndActuatorsAreGroupedIntoTheirSetThenOfferedForSplitting)
+{
+    // Actuators chosen apart from their valves, and of a 3-point signal, for which the
+    // catalogue holds a set with each two-way valve.
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Home")));
+    auto tech = OnNextModal([](QWidget* dialog) {
+        QTreeWidget* pages = Visible<QTreeWidget>(dialog).empty() ? nullptr : Visible<QTreeWidget>(dialog).front();
+        ASSERT_NE(pages, nullptr);
+        ClickTreeItem(pages, FindTreeItem(pages, QStringLiteral("Actuators")));
+        QAbstractButton* set = FindButton(dialog, QStringLiteral("Select valve and actuator set"));
+        ASSERT_NE(set, nullptr) << Describe(dialog).toStdString();
+        if (set->isChecked())
+            Click(set);
+        ASSERT_TRUE(ChooseInLabelledCombo(dialog, QStringLiteral("Input signal"), QStringLiteral("3-point")));
+        ClickButton(dialog, QStringLiteral("OK"));
+    });
+    ASSERT_TRUE(ClickPanelLauncher(QStringLiteral("Technical parameters")));
+    ASSERT_TRUE(tech->Done());
+
+    // A network, and two two-way control circuits added to its module in the wizard.
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    auto wizard = OnNextModal([](QWidget* w) {
+        TSpread* schemes = Grids(w).empty() ? nullptr : Grids(w).front();
+        ASSERT_NE(schemes, nullptr);
+        if (SchemePicture(schemes, QStringLiteral("Two-way control")).isNull())
+            ClickButton(w, QStringLiteral("Terminal Unit"));
+        Settle();
+        const QPoint picture = SchemePicture(schemes, QStringLiteral("Two-way control"));
+        ASSERT_FALSE(picture.isNull()) << DescribeGrid(schemes).toStdString();
+        ClickCell(schemes, picture.x(), picture.y());
+        ClickButton(w, QStringLiteral("Next >>"));
+        Settle();
+        TSpread* sheet = Grids(w).front();
+        // The value cell two columns after the label of the box whose title reads as given.
+        const auto value = [sheet](const QString& box, const QString& label) {
+            const QPoint title = FindCell(sheet, box);
+            for (const int col : {title.x(), title.x() - 1})
+                if (const int row = !title.isNull() && col >= 1 ? FindRow(sheet, col, label, title.y() + 1) : 0)
+                    return QPoint(col + 2, row);
+            return QPoint();
+        };
+        const std::tuple<const char*, const char*, const char*, int> inputs[] = {
+            {"Terminal Unit", "Flow", "300", Qt::Key_Return},
+            {"Terminal Unit", "Dp", "5", Qt::Key_Tab},
+            {"Circuit pipe", "Length", "10", Qt::Key_Return},
+        };
+        for (const auto& [box, label, text, key] : inputs) {
+            const QPoint cell = value(QLatin1String(box), QLatin1String(label));
+            ASSERT_FALSE(cell.isNull()) << box << " " << label << "\n" << DescribeGrid(sheet).toStdString();
+            ClickCell(sheet, cell.x(), cell.y());
+            Type(QLatin1String(text));
+            Press(key);
+            Settle();
+        }
+        for (int i = 0; i < 2; ++i) {
+            ClickButton(w, QStringLiteral("Add"));
+            Settle();
+        }
+        ClickButton(w, QStringLiteral("Cancel"));
+    });
+    ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")});
+    ASSERT_TRUE(wizard->Done());
+    Settle();
+
+    std::vector<CDS_HydroMod*> controlled;
+    auto* top = dynamic_cast<CDS_HydroMod*>(Project()->GetTable(QStringLiteral("PIPING_TAB"))->GetFirst().MP);
+    ASSERT_NE(top, nullptr);
+    for (IDPTR ref = top->GetFirst(); ref.MP; ref = top->GetNext())
+        if (auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP); hm && hm->GetpCV() && hm->GetpCV()->GetControlValve())
+            controlled.push_back(hm);
+    ASSERT_EQ(controlled.size(), 2u);
+    controlled.resize(2);
+    for (CDS_HydroMod* hm : controlled) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        ASSERT_EQ(hm->GetpCV()->GetActrIDPtr().ID, QStringLiteral("EML_S24_3P"));
+        ASSERT_EQ(hm->GetpCV()->GetCvActrSetChoice(), 0);
+    }
+
+    // Grouped on the set page: the set of each pair proposed, then made by Apply all.
+    QString title, rightTitle, count;
+    QStringList history;
+    ASSERT_TRUE(OnSetPage(CDlgSRPageSet::IDC_GROUP, controlled, [&](CDlgSearchAndReplaceSet* w) {
+        title = w->windowTitle();
+        rightTitle = w->GetRightTitle()->text();
+        auto total = AnswerNext(QStringLiteral("OK"));
+        ClickButton(w, QStringLiteral("Apply all"));
+        EXPECT_TRUE(total->Done());
+        count = total->Text();
+        for (int i = 0; i < w->GetHistory()->topLevelItemCount(); ++i)
+            history << w->GetHistory()->topLevelItem(i)->text(0);
+    }));
+    EXPECT_EQ(title, QStringLiteral("Group valves and actuators into control valve and actuator sets"));
+    EXPECT_EQ(rightTitle, QStringLiteral("Corresponding control valve and actuator set"));
+    EXPECT_EQ(count, QStringLiteral("Total of control valves and actuators grouped into set = 2."));
+    ASSERT_EQ(history.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(history[i].startsWith(controlled[size_t(i)]->GetHMName() + QStringLiteral(" : [36 0")) &&
+                    history[i].contains(QStringLiteral("; [11 001] EML S 24 V 3-point -> [80 0")) &&
+                    history[i].endsWith(QStringLiteral(" (Set)")))
+            << history[i].toStdString();
+    for (CDS_HydroMod* hm : controlled) {
+        EXPECT_EQ(hm->GetpCV()->GetCvActrSetChoice(), 1) << hm->GetHMName().toStdString();
+        EXPECT_EQ(hm->GetpCV()->GetActrIDPtr().ID, QStringLiteral("EML_S24_3P"));
+    }
+
+    // The tree then offers them for splitting; the shipped valves are never sold apart from
+    // their set, so the window tells so and leaves them as they are.
+    QString message;
+    bool applicable = true;
+    ASSERT_TRUE(OnSetPage(CDlgSRPageSet::IDC_SPLIT, controlled, [&](CDlgSearchAndReplaceSet* w) {
+        title = w->windowTitle();
+        message = w->GetMessage()->isVisible() ? w->GetMessage()->text() : QString();
+        applicable = FindButton(w, QStringLiteral("Apply"))->isEnabled() || FindButton(w, QStringLiteral("Apply all"))->isEnabled();
+    }));
+    EXPECT_EQ(title, QStringLiteral("Split control valve and actuator sets into separated components"));
+    EXPECT_EQ(message, QStringLiteral("This control valve and actuator set can't be sold separately"));
+    EXPECT_FALSE(applicable);
+    for (CDS_HydroMod* hm : controlled)
+        EXPECT_EQ(hm->GetpCV()->GetCvActrSetChoice(), 1) << hm->GetHMName().toStdString();
+    EXPECT_EQ(Project()->Get(QString::fromLatin1(CDlgSearchAndReplaceSet::kHMCopyTable)).MP, nullptr);
 }
