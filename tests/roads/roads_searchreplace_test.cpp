@@ -1,9 +1,9 @@
 // The search and replace as a new user reaches it: a network built in the wizard, Project ›
 // "Search and Replace", the module ticked in the dialog's tree, another pipe series chosen,
 // Start, Replace All in the "Replace" window, Close; the module and its circuits given Dp
-// control on the circuit page through Apply all in the circuit replacement window; and stored
-// pressure-independent control valves given actuators on the actuator page; two circuits' valves
-// and actuators grouped into their catalogue sets on the set page.
+// control on the circuit page through Apply all in the circuit replacement window; stored
+// pressure-independent control valves given actuators on the actuator page; and two circuits'
+// valves and actuators grouped into their catalogue sets on the set page.
 #include "roads/roadhelpers.h"
 #include "roads/roadsteps.h"
 
@@ -100,13 +100,11 @@ protected:
     // Project › "Search and Replace", the set page with the operation of the radio button, the
     // circuits ticked, Start; the set window handed to the function, then closed with the
     // dialog. False when a window did not come.
-    bool OnSetPage(int radio, const std::vector<CDS_HydroMod*>& circuits,
+    static bool OnSetPage(int radio, const std::vector<CDS_HydroMod*>& circuits,
                    const std::function<void(CDlgSearchAndReplaceSet*)>& act)
     {
         bool started = false;
-        auto dialogStep = OnNextModal([&](QWidget* w) {
-            auto* dlg = qobject_cast<CDlgSearchReplace*>(w);
-            ASSERT_NE(dlg, nullptr);
+        const bool shown = InSearchAndReplace([&](CDlgSearchReplace* dlg) {
             ASSERT_TRUE(StepComboTo(ComboOf(dlg, CDlgSearchReplace::IDC_COMBO_PAGES),
                                     QStringLiteral("Constitute or split control valve and actuator sets")));
             // The operation's text stands beside its radio button.
@@ -129,9 +127,30 @@ protected:
             EXPECT_TRUE(window->Done());
             ClickButton(dlg, QStringLiteral("Close"));
         });
+        return shown && started;
+    }
+
+    // Project › "Search and Replace", the dialog handed to the function; false when it did not
+    // come or the function left it open.
+    static bool InSearchAndReplace(const std::function<void(CDlgSearchReplace*)>& act)
+    {
+        auto dialogStep = OnNextModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDlgSearchReplace*>(w);
+            ASSERT_NE(dlg, nullptr) << w->windowTitle().toStdString();
+            act(dlg);
+        });
         if (!ClickRibbonTab(QStringLiteral("Project")) || !ClickRibbonButton(QStringLiteral("Search and Replace")))
             return false;
-        return dialogStep->Done() && started;
+        return dialogStep->Done();
+    }
+
+    // The history rows of a replacement window, top to bottom.
+    static QStringList Rows(const CExtListCtrl* list)
+    {
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0);
+        return rows;
     }
 
     // The combo box of the control id among the window's children; null when none.
@@ -322,9 +341,7 @@ TEST_F(RoadSearchReplace, ThreeStoredValvesWithoutActuatorTakeOneEachAndTheResul
     QStringList history;
     bool started = false;
     std::unique_ptr<CModalStep> window;
-    auto dialogStep = OnNextModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<CDlgSearchReplace*>(w);
-        ASSERT_NE(dlg, nullptr) << w->windowTitle().toStdString();
+    const bool shown = InSearchAndReplace([&](CDlgSearchReplace* dlg) {
         if (dlg->GetScope() != 1)
             ClickButton(dlg, QStringLiteral("Individual selected product"));
         ASSERT_EQ(dlg->GetScope(), 1);
@@ -349,17 +366,13 @@ TEST_F(RoadSearchReplace, ThreeStoredValvesWithoutActuatorTakeOneEachAndTheResul
             ClickButton(popup, QStringLiteral("Apply all"));
             EXPECT_TRUE(total->Done());
             count = total->Text();
-            auto* list = static_cast<CDlgSearchAndReplaceActuator*>(popup)->GetHistory();
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                history << list->topLevelItem(i)->text(0);
+            history = Rows(static_cast<CDlgSearchAndReplaceActuator*>(popup)->GetHistory());
             ClickButton(popup, QStringLiteral("Close"));
         });
         Click(dlg->GetStartButton());
         ClickButton(dlg, QStringLiteral("Close"));
     });
-    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Project")));
-    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Search and Replace")));
-    ASSERT_TRUE(dialogStep->Done());
+    ASSERT_TRUE(shown);
     ASSERT_TRUE(started);
 
     EXPECT_EQ(title, QStringLiteral("Add actuators on control valves"));
@@ -476,8 +489,7 @@ TEST_F(RoadSearchReplace, TwoCircuitsValvesAndActuatorsAreGroupedIntoTheirSetThe
         ClickButton(w, QStringLiteral("Apply all"));
         EXPECT_TRUE(total->Done());
         count = total->Text();
-        for (int i = 0; i < w->GetHistory()->topLevelItemCount(); ++i)
-            history << w->GetHistory()->topLevelItem(i)->text(0);
+        history = Rows(w->GetHistory());
     }));
     EXPECT_EQ(title, QStringLiteral("Group valves and actuators into control valve and actuator sets"));
     EXPECT_EQ(rightTitle, QStringLiteral("Corresponding control valve and actuator set"));
