@@ -394,7 +394,6 @@ void CDlgSRMatchWalk::ClearLists()
         list->ClearStyles();
     }
     m_pMessage->hide();
-    m_pRightList->show();
 }
 
 void CDlgSRMatchWalk::SetLeftTitle(const QString& circuitName)
@@ -445,8 +444,9 @@ void CDlgSRMatchWalk::ShowMessage(int textId, bool red)
     p.setColor(QPalette::WindowText, red ? Qt::red : Qt::black);
     p.setColor(QPalette::Window, Qt::white);
     m_pMessage->setPalette(p);
-    m_pRightList->hide();
+    // Over the right list, which keeps the column as wide as it was.
     m_pMessage->show();
+    m_pMessage->raise();
     m_pBtnApply->setEnabled(false);
     m_pBtnApplyAll->setEnabled(false);
 }

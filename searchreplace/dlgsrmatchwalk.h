@@ -132,7 +132,7 @@ protected:
     void ShowCircuitInTree();
     // Both lists wide enough for their texts.
     void FitLists();
-    // The message in the right list's place; Apply and Apply all disabled.
+    // The message over the right list; Apply and Apply all disabled.
     virtual void ShowMessage(int textId, bool red);
     void AppendHistory(const QString& line);
     // A widget beside the right list (the actuator window's scroll bar).
