@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr quint32 kFindNextMessage = 2845;
 constexpr int kIdsActuatorAdded = 23849;
 constexpr int kIdsActuatorRemoved = 23850;
 
@@ -55,18 +54,23 @@ void SRCircuitValveAccessories(CDS_HydroMod::CCv* cv, const CDB_ControlValve* va
             out.Add(cv->GetCvAccessoryIDPtr(i), 0, rules);
 }
 
-} // namespace
-
-void CDlgSearchAndReplaceActuator::SetLeftTitle(const QString& name)
+// The valve's block and what hangs on it: the set (when given) or the valve's article rows, the
+// valve, its accessories (category 0) and the adapter (when given).
+void WriteValveBlock(CSRReplaceListWriter& writer, const CDB_ControlValve* valve, const CDB_Set* set,
+                     CAccessoryList& accessories, const CData* adapter)
 {
-    const QString counter = QStringLiteral("%1/%2").arg(m_iCurrentMatch + 1).arg(GetMatchCount());
-    QString title;
-    if (m_iScope == 1)
-        FormatStringById1(title, m_iLeftTitleId, counter);
+    if (set)
+        writer.WriteSetRows(set);
     else
-        FormatStringById2(title, m_iLeftTitleId, name, counter);
-    m_pLeftTitle->setText(title);
+        writer.WriteProductArticleRows(valve);
+    writer.WriteValveRows(valve);
+    for (const auto& item : Entries(accessories, 0))
+        writer.WriteAccessoryRows(item.IDPtr.MP, false, item.ByPair);
+    if (adapter)
+        writer.WriteAdapterRows(adapter, set != nullptr);
 }
+
+} // namespace
 
 void CDlgSearchAndReplaceActuator::FillMatchList()
 {
@@ -77,20 +81,16 @@ void CDlgSearchAndReplaceActuator::FillMatchList()
     m_pSetFound = nullptr;
     CDS_HydroMod* hm = MatchHM(m_iCurrentMatch);
     SetLeftTitle(hm ? hm->GetHMName() : QString());
-    if (m_iScope == 1) {
-        if (CDS_SSelCtrl* copy = CopySel(m_iCurrentMatch))
+    if (GetScope() == 1) {
+        if (CDS_SSelCtrl* copy = GetSelCopy(m_iCurrentMatch))
             FillMatchListFromSelection(writer, copy);
-    } else if (CDS_HydroMod* copy = CopyHM(m_iCurrentMatch)) {
+    } else if (CDS_HydroMod* copy = GetHMCopy(m_iCurrentMatch)) {
         FillMatchListFromCircuit(writer, copy);
     }
     m_bSetGreyed = writer.IsSetGreyed();
-    CSRReplaceListWriter::FitColumns(m_pLeftList);
-    m_pBtnNext->setEnabled(HasNext());
-    m_pBtnPrevious->setEnabled(m_iCurrentMatch >= 1);
-    if (GetMatchCount() < 2)
-        m_pBtnApplyAll->setEnabled(false);
-    if (hm)
-        SendWindowMessage(m_pParent, kFindNextMessage, reinterpret_cast<quintptr>(hm), 0);
+    FitLists();
+    UpdateWalkButtons();
+    ShowCircuitInTree();
 }
 
 void CDlgSearchAndReplaceActuator::FillMatchListFromSelection(CSRReplaceListWriter& writer, CDS_SSelCtrl* copy)
@@ -98,38 +98,14 @@ void CDlgSearchAndReplaceActuator::FillMatchListFromSelection(CSRReplaceListWrit
     auto* valve = dynamic_cast<CDB_ControlValve*>(copy->GetProductIDPtr().MP);
     if (!valve)
         return;
-    const bool isSet = copy->IsSelectedAsAPackage(false);
     CDB_Actuator* actuator = nullptr;
     CDB_Set* set = nullptr;
-    if (m_bRemoveActuators) {
-        if (isSet) {
-            set = dynamic_cast<CDB_Set*>(copy->GetActrSetIDPtr().MP);
-            if (!set)
-                return;
-            actuator = dynamic_cast<CDB_Actuator*>(set->GetSecondIDPtr().MP);
-        } else {
-            actuator = dynamic_cast<CDB_Actuator*>(copy->GetActuatorIDPtr().MP);
-        }
-    }
-    const bool inSet = set != nullptr;
+    // Adding, the valve stands alone.
+    if (m_bRemoveActuators && !SelectionSetAndActuator(copy, copy->IsSelectedAsAPackage(false), set, actuator))
+        return;
     CAccessoryList accessories = copy->GetAccessoryList();
     CAccessoryList actuatorAccessories = copy->GetActrAccessoryList();
-    if (inSet)
-        writer.WriteSetRows(set);
-    else
-        writer.WriteProductArticleRows(valve);
-    writer.WriteValveRows(valve);
-    for (const auto& item : Entries(accessories, 0))
-        writer.WriteAccessoryRows(item.IDPtr.MP, false, item.ByPair);
-    if (CData* adapter = FirstAdapter(accessories))
-        writer.WriteAdapterRows(adapter, inSet);
-    if (m_bRemoveActuators)
-        writer.WriteActuatorRows(actuator, valve, inSet);
-    for (const auto& item : Entries(actuatorAccessories, 0))
-        writer.WriteAccessoryRows(item.IDPtr.MP, inSet, item.ByPair);
-    if (inSet)
-        for (const auto& item : Entries(accessories, 2))
-            writer.WriteAccessoryRows(item.IDPtr.MP, true, item.ByPair);
+    WriteMatchRows(writer, valve, set, actuator, accessories, actuatorAccessories);
     if (const CSelectedInfosBase* infos = copy->GetpSelectedInfos())
         writer.WriteQuantityRows(infos->GetQuantity());
 }
@@ -176,15 +152,15 @@ void CDlgSearchAndReplaceActuator::FillMatchListFromCircuit(CSRReplaceListWriter
         if (const CDB_RuledTableBase* rules = RuledTable(m_pSetFound->GetAccessoryTableIDPtr()))
             for (int i = 0; i < cv->GetSetAccessoryCount(); ++i)
                 accessories.Add(cv->GetSetAccessoryIDPtr(i), 2, rules);
-    if (inSet)
-        writer.WriteSetRows(m_pSetFound);
-    else
-        writer.WriteProductArticleRows(valve);
-    writer.WriteValveRows(valve);
-    for (const auto& item : Entries(accessories, 0))
-        writer.WriteAccessoryRows(item.IDPtr.MP, false, item.ByPair);
-    if (CData* adapter = FirstAdapter(accessories))
-        writer.WriteAdapterRows(adapter, inSet);
+    WriteMatchRows(writer, valve, inSet ? m_pSetFound : nullptr, actuator, accessories, actuatorAccessories);
+}
+
+void CDlgSearchAndReplaceActuator::WriteMatchRows(CSRReplaceListWriter& writer, const CDB_ControlValve* valve,
+                                                  const CDB_Set* set, const CDB_Actuator* actuator,
+                                                  CAccessoryList& accessories, CAccessoryList& actuatorAccessories)
+{
+    const bool inSet = set != nullptr;
+    WriteValveBlock(writer, valve, set, accessories, FirstAdapter(accessories));
     if (m_bRemoveActuators)
         writer.WriteActuatorRows(actuator, valve, inSet);
     for (const auto& item : Entries(actuatorAccessories, 0))
@@ -200,11 +176,11 @@ void CDlgSearchAndReplaceActuator::FillSolutionList()
     CSRReplaceListWriter writer(m_pRightList, applied);
     writer.Clear();
     m_vecShownSetAccessories.clear();
-    if (m_iScope == 0)
+    if (GetScope() == 0)
         FillSolutionListForCircuit(writer, MatchHM(m_iCurrentMatch));
     else
         FillSolutionListForSelection(writer, MatchSel(m_iCurrentMatch));
-    CSRReplaceListWriter::FitColumns(m_pRightList);
+    FitLists();
     if (applied) {
         m_pScroll->setEnabled(false);
         m_pBtnApply->setEnabled(false);
@@ -236,7 +212,7 @@ void CDlgSearchAndReplaceActuator::FillSolutionListForCircuit(CSRReplaceListWrit
     SRCircuitValveAccessories(cv, valve, accessories);
     SetRightTitle();
     if (m_bRemoveActuators) {
-        WriteRemovedRows(writer, valve, accessories);
+        WriteValveBlock(writer, valve, nullptr, accessories, FirstAdapter(accessories));
         return;
     }
     CDB_Actuator* actuator = nullptr;
@@ -267,7 +243,7 @@ void CDlgSearchAndReplaceActuator::FillSolutionListForSelection(CSRReplaceListWr
     CAccessoryList accessories = sel->GetAccessoryList();
     SetRightTitle();
     if (m_bRemoveActuators) {
-        WriteRemovedRows(writer, valve, accessories);
+        WriteValveBlock(writer, valve, nullptr, accessories, FirstAdapter(accessories));
     } else {
         CDB_Actuator* actuator = nullptr;
         CDB_Set* set = nullptr;
@@ -289,17 +265,6 @@ void CDlgSearchAndReplaceActuator::FillSolutionListForSelection(CSRReplaceListWr
         writer.WriteQuantityRows(infos->GetQuantity());
 }
 
-void CDlgSearchAndReplaceActuator::WriteRemovedRows(CSRReplaceListWriter& writer, const CDB_ControlValve* valve,
-                                                    CAccessoryList& accessories)
-{
-    writer.WriteProductArticleRows(valve);
-    writer.WriteValveRows(valve);
-    for (const auto& item : Entries(accessories, 0))
-        writer.WriteAccessoryRows(item.IDPtr.MP, false, item.ByPair);
-    if (CData* adapter = FirstAdapter(accessories))
-        writer.WriteAdapterRows(adapter, false);
-}
-
 void CDlgSearchAndReplaceActuator::WriteAddedRows(CSRReplaceListWriter& writer, const CDB_ControlValve* valve,
                                                   CDB_Set* set, CDB_Actuator* actuator, const CData* adapter,
                                                   CAccessoryList& accessories)
@@ -309,15 +274,7 @@ void CDlgSearchAndReplaceActuator::WriteAddedRows(CSRReplaceListWriter& writer, 
     if (!actuator)
         return;
     const bool inSet = set != nullptr;
-    if (inSet)
-        writer.WriteSetRows(set);
-    else
-        writer.WriteProductArticleRows(valve);
-    writer.WriteValveRows(valve);
-    for (const auto& item : Entries(accessories, 0))
-        writer.WriteAccessoryRows(item.IDPtr.MP, false, item.ByPair);
-    if (adapter)
-        writer.WriteAdapterRows(adapter, inSet);
+    WriteValveBlock(writer, valve, set, accessories, adapter);
     const auto higher = m_mapHigherFunctionality.find(actuator);
     const bool higherOnly = m_bAllowHigherFunctionality && higher != m_mapHigherFunctionality.end() && higher->second;
     writer.WriteActuatorRows(actuator, valve, inSet, higherOnly, m_pInputSignalIDPtr ? *m_pInputSignalIDPtr : IDPTR());

@@ -34,7 +34,6 @@ constexpr int kIdsNoAction = 23859;
 constexpr int kIdsSetNotSeparable = 23856;
 constexpr int kIdsNoSolution = 23848;
 constexpr int kIdsIndSel = 23851;
-constexpr int kIdsContinueFromStart = 26601;
 
 int ControlTypeOf(const CDB_ControlValve* valve)
 {
@@ -56,11 +55,11 @@ CData* FirstCategoryEntry(CAccessoryList list, int category)
 
 CDB_ControlValve* CDlgSearchAndReplaceActuator::CopyValve() const
 {
-    if (m_iScope == 1) {
-        CDS_SSelCtrl* copy = CopySel(m_iCurrentMatch);
+    if (GetScope() == 1) {
+        CDS_SSelCtrl* copy = GetSelCopy(m_iCurrentMatch);
         return copy ? dynamic_cast<CDB_ControlValve*>(copy->GetProductIDPtr().MP) : nullptr;
     }
-    CDS_HydroMod* copy = CopyHM(m_iCurrentMatch);
+    CDS_HydroMod* copy = GetHMCopy(m_iCurrentMatch);
     return copy && copy->GetpCV() ? copy->GetpCV()->GetControlValve() : nullptr;
 }
 
@@ -80,27 +79,9 @@ CDB_Set* CDlgSearchAndReplaceActuator::CurrentSolutionSet() const
 
 bool CDlgSearchAndReplaceActuator::CheckAndSearch()
 {
-    bool isSet = false;
-    CDB_ControlValve* valve = nullptr;
-    if (m_iScope == 0) {
-        CDS_HydroMod* hm = MatchHM(m_iCurrentMatch);
-        CDS_HydroMod::CCv* cv = hm ? hm->GetpCV() : nullptr;
-        isSet = cv && cv->GetCvActrSetChoice() == 1;
-        valve = cv ? cv->GetControlValve() : nullptr;
-    } else if (CDS_SSelCtrl* sel = MatchSel(m_iCurrentMatch)) {
-        isSet = sel->IsSelectedAsAPackage(false);
-        valve = dynamic_cast<CDB_ControlValve*>(sel->GetProductIDPtr().MP);
-    }
-    // A match without picture cannot be shown as it was, so it is not changed either.
-    const bool noCopy = !GetCopy(m_iCurrentMatch);
-    if (noCopy || (!isSet && (!valve || !valve->IsAvailable(0))) || (isSet && m_bSetGreyed)) {
-        ShowMessage(kIdsNoAction, true);
+    // Only removing breaks a set.
+    if (!CheckCurrentMatch(m_bRemoveActuators, kIdsNoAction, kIdsSetNotSeparable))
         return false;
-    }
-    if (m_bRemoveActuators && isSet && valve && valve->GetPartOfaSet() == 1) {
-        ShowMessage(kIdsSetNotSeparable, false);
-        return false;
-    }
     if (!ComputeSolutions()) {
         ShowMessage(kIdsNoSolution, false);
         return false;
@@ -226,10 +207,10 @@ void CDlgSearchAndReplaceActuator::FindSolutionAdapter()
 {
     m_pAdapter = nullptr;
     // An adapter the match already has stays.
-    if (m_iScope == 1) {
-        if (CDS_SSelCtrl* copy = CopySel(m_iCurrentMatch))
+    if (GetScope() == 1) {
+        if (CDS_SSelCtrl* copy = GetSelCopy(m_iCurrentMatch))
             m_pAdapter = FirstCategoryEntry(copy->GetAccessoryList(), 1);
-    } else if (CDS_HydroMod* copy = CopyHM(m_iCurrentMatch); copy && copy->GetpCV()) {
+    } else if (CDS_HydroMod* copy = GetHMCopy(m_iCurrentMatch); copy && copy->GetpCV()) {
         m_pAdapter = copy->GetpCV()->GetAdapterIDPtr().MP;
     }
     if (m_pAdapter)
@@ -273,7 +254,7 @@ void CDlgSearchAndReplaceActuator::CollectShownSetAccessories()
 
 void CDlgSearchAndReplaceActuator::ApplyCurrent()
 {
-    if (m_iScope == 0)
+    if (GetScope() == 0)
         ApplyToCircuit();
     else
         ApplyToSelection();
@@ -281,14 +262,25 @@ void CDlgSearchAndReplaceActuator::ApplyCurrent()
 
 void CDlgSearchAndReplaceActuator::NoteApplied(const QString& historyLine)
 {
-    m_mapApplied[m_iCurrentMatch] = true;
-    ++m_iAppliedCount;
+    MarkApplied();
     AppendHistory(historyLine);
+}
+
+CDlgSearchAndReplaceActuator::SAddedSolution CDlgSearchAndReplaceActuator::AddedSolution(const QString& valveText) const
+{
+    SAddedSolution added;
+    added.set = CurrentSolutionSet();
+    added.actuator = added.set ? dynamic_cast<CDB_Actuator*>(added.set->GetSecondIDPtr().MP) : CurrentSolutionActuator();
+    if (added.actuator)
+        added.change = valveText + QStringLiteral(" -> ") +
+                       (added.set ? SRProductText(added.set, true)
+                                  : valveText + QStringLiteral("; ") + SRProductText(added.actuator));
+    return added;
 }
 
 void CDlgSearchAndReplaceActuator::ApplyToCircuit()
 {
-    CDS_HydroMod* hm = MatchHM(m_iCurrentMatch);
+    CDS_HydroMod* hm = CurrentHM();
     CDS_HydroMod::CCv* cv = hm ? hm->GetpCV() : nullptr;
     if (!cv || !GetCopy(m_iCurrentMatch) || IsApplied(m_iCurrentMatch))
         return;
@@ -305,18 +297,16 @@ void CDlgSearchAndReplaceActuator::ApplyToCircuit()
         cv->SetActrRequested(0);
         cv->RefreshSetAccessories();
     } else {
-        CDB_Set* set = CurrentSolutionSet();
-        CDB_Actuator* actuator = set ? dynamic_cast<CDB_Actuator*>(set->GetSecondIDPtr().MP) : CurrentSolutionActuator();
-        if (!actuator)
+        const SAddedSolution added = AddedSolution(valveText);
+        if (!added.actuator)
             return;
-        change = valveText + QStringLiteral(" -> ") +
-                 (set ? SRProductText(set, true) : valveText + QStringLiteral("; ") + SRProductText(actuator));
-        cv->SetCvActrSetChoice(set ? 1 : 0);
+        change = added.change;
+        cv->SetCvActrSetChoice(added.set ? 1 : 0);
         if (m_pAdapter && !cv->GetAdapterIDPtr().MP)
             cv->SetAdapterIDPtr(m_pAdapter->GetIDPtr());
-        cv->SetActrIDPtr(actuator->GetIDPtr());
+        cv->SetActrIDPtr(added.actuator->GetIDPtr());
         cv->SetActrRequested(1);
-        if (dynamic_cast<CDB_ElectroActuator*>(actuator)) {
+        if (dynamic_cast<CDB_ElectroActuator*>(added.actuator)) {
             cv->SetActrPowerSupplyIDPtr(Chosen(m_pPowerSupplyIDPtr));
             cv->SetActrInputSignalIDPtr(Chosen(m_pInputSignalIDPtr));
         }
@@ -326,7 +316,7 @@ void CDlgSearchAndReplaceActuator::ApplyToCircuit()
 
 void CDlgSearchAndReplaceActuator::ApplyToSelection()
 {
-    CDS_SSelCtrl* sel = MatchSel(m_iCurrentMatch);
+    CDS_SSelCtrl* sel = CurrentSel();
     if (!sel || !GetCopy(m_iCurrentMatch) || IsApplied(m_iCurrentMatch))
         return;
     const QString valveText = SRProductText(dynamic_cast<CDB_Product*>(sel->GetProductIDPtr().MP));
@@ -349,17 +339,15 @@ void CDlgSearchAndReplaceActuator::ApplyToSelection()
         sel->ClearActrSetIDPtr();
         sel->SetSelectedAsAPackage(false);
     } else {
-        CDB_Set* set = CurrentSolutionSet();
-        CDB_Actuator* actuator = set ? dynamic_cast<CDB_Actuator*>(set->GetSecondIDPtr().MP) : CurrentSolutionActuator();
-        if (!actuator)
+        const SAddedSolution added = AddedSolution(valveText);
+        if (!added.actuator)
             return;
-        change = valveText + QStringLiteral(" -> ") +
-                 (set ? SRProductText(set, true) : valveText + QStringLiteral("; ") + SRProductText(actuator));
+        change = added.change;
         if (m_pAdapter && accessories.GetCount(1) == 0)
             accessories.Add(m_pAdapter->GetIDPtr(), 1);
-        sel->SetActrIDPtr(actuator->GetIDPtr());
-        if (set) {
-            if (dynamic_cast<CDB_ElectroActuator*>(actuator)) {
+        sel->SetActrIDPtr(added.actuator->GetIDPtr());
+        if (added.set) {
+            if (dynamic_cast<CDB_ElectroActuator*>(added.actuator)) {
                 sel->SetActrPowerSupplyIDPtr(Chosen(m_pPowerSupplyIDPtr));
                 sel->SetActrInputSignalIDPtr(Chosen(m_pInputSignalIDPtr));
                 sel->SetFailSafe(m_iFailSafe);
@@ -369,7 +357,7 @@ void CDlgSearchAndReplaceActuator::ApplyToSelection()
         }
         // The set is looked up again from valve and actuator when it is next asked for.
         sel->ClearActrSetIDPtr();
-        sel->SetSelectedAsAPackage(set != nullptr);
+        sel->SetSelectedAsAPackage(added.set != nullptr);
     }
     if (CDataBase* db = sel->GetDB())
         db->Modified();
@@ -386,8 +374,8 @@ bool CDlgSearchAndReplaceActuator::PrepareMatch()
         ComputeSolutions();
         m_bSetFound = false;
         m_pSetFound = nullptr;
-        if (m_iScope == 0)
-            FindRemovedSet(CopyHM(m_iCurrentMatch));
+        if (GetScope() == 0)
+            FindRemovedSet(GetHMCopy(m_iCurrentMatch));
         return true;
     }
     if (!ComputeSolutions() || !SelectFirstSolution())
@@ -396,33 +384,10 @@ bool CDlgSearchAndReplaceActuator::PrepareMatch()
     return true;
 }
 
-void CDlgSearchAndReplaceActuator::ApplyAll()
+bool CDlgSearchAndReplaceActuator::PrepareForApplyAll(bool shown)
 {
-    const int start = m_iCurrentMatch;
-    bool shown = true;
-    for (;;) {
-        if (!IsApplied(m_iCurrentMatch)) {
-            // The match on show goes as shown; every other one is prepared as showing it would.
-            const bool ready = shown ? (m_bRemoveActuators || m_iCurrentSolution >= 0) : PrepareMatch();
-            if (ready)
-                ApplyCurrent();
-        }
-        shown = false;
-        if (HasNext()) {
-            if (start > 0 && m_iCurrentMatch == start - 1)
-                break;
-            ++m_iCurrentMatch;
-            continue;
-        }
-        if (start == 0)
-            break;
-        bool earlierLeft = false;
-        for (int i = 0; i < start; ++i)
-            earlierLeft = earlierLeft || !IsApplied(i);
-        if (!earlierLeft || Ask(kIdsContinueFromStart, QString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-            break;
-        m_iCurrentMatch = 0;
-    }
-    ShowCurrentMatch();
-    ShowAppliedCount();
+    // The match on show goes as shown; every other one is prepared as showing it would.
+    if (shown)
+        return m_bRemoveActuators || m_iCurrentSolution >= 0;
+    return PrepareMatch();
 }

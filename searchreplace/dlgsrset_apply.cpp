@@ -18,7 +18,6 @@
 #include "searchreplace/dlgsearchreplace.h"
 #include "ui/extlistctrl.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -57,7 +56,7 @@ QString CDlgSearchAndReplaceSet::HistoryLine() const
     const CDB_Actuator* actuator = nullptr;
     const CDB_Set* set = nullptr;
     QString prefix;
-    if (m_iScope) {
+    if (GetScope()) {
         const CDS_SSelCtrl* sel = CurrentSel();
         valve = sel ? dynamic_cast<const CDB_ControlValve*>(sel->GetProductIDPtr().MP) : nullptr;
         if (!valve)
@@ -97,15 +96,7 @@ void CDlgSearchAndReplaceSet::AddHistoryLine()
     const QString line = HistoryLine();
     if (line.isEmpty())
         return;
-    const int row = m_pHistory->AddItemText(line, 0);
-    if (QTreeWidgetItem* item = m_pHistory->topLevelItem(row))
-        m_pHistory->scrollToItem(item);
-}
-
-void CDlgSearchAndReplaceSet::MarkApplied()
-{
-    m_mapApplied[m_iCurrentMatch] = true;
-    ++m_iAppliedCount;
+    AppendHistory(line);
 }
 
 void CDlgSearchAndReplaceSet::ApplyCurrent()
@@ -113,12 +104,12 @@ void CDlgSearchAndReplaceSet::ApplyCurrent()
     if (IsApplied(m_iCurrentMatch))
         return;
     // A match without its picture of before is not worked on: its history could not be told.
-    if (!(m_iScope ? static_cast<void*>(GetSelCopy(m_iCurrentMatch)) : static_cast<void*>(GetHMCopy(m_iCurrentMatch))))
+    if (!GetCopy(m_iCurrentMatch))
         return;
     // A group without set changes nothing and tells nothing.
     if (!m_bSplitSets && !CurrentSet())
         return;
-    if (m_iScope)
+    if (GetScope())
         ApplyToSelection();
     else
         ApplyToCircuit();
@@ -141,8 +132,9 @@ void CDlgSearchAndReplaceSet::ApplyToCircuit()
     const CDB_Set* set = CurrentSet();
     const IDPTR valve = set ? set->GetFirstIDPtr() : IDPTR();
     const IDPTR actuator = set ? set->GetSecondIDPtr() : IDPTR();
-    const auto* product = dynamic_cast<const CDB_Product*>(valve.MP);
-    if (!product || !actuator.MP || !dynamic_cast<const CDB_RuledTable*>(product->GetAccessoryGroupIDPtr().MP))
+    // A valve without accessory group is grouped too: the accessories kept are chosen by their
+    // own attached flag, the group's rules play no part.
+    if (!dynamic_cast<const CDB_Product*>(valve.MP) || !actuator.MP)
         return;
     AddHistoryLine();
     cv->SetActrIDPtr(actuator);
@@ -190,41 +182,11 @@ void CDlgSearchAndReplaceSet::ApplyToSelection()
     MarkApplied();
 }
 
-void CDlgSearchAndReplaceSet::ApplyAll()
+bool CDlgSearchAndReplaceSet::PrepareForApplyAll(bool shown)
 {
-    const int start = m_iCurrentMatch;
-    for (;;) {
-        if (!IsApplied(m_iCurrentMatch)) {
-            // The match shown keeps what it shows; every other one is prepared as showing it
-            // would, without its checks.
-            if ((m_iCurrentMatch != start || (!m_bSplitSets && !CurrentSet())) && FindCandidateSets() && !m_bSplitSets)
-                SelectFirstSet();
-            ApplyCurrent();
-        }
-        if (HasNext()) {
-            if (start > 0 && m_iCurrentMatch == start - 1)
-                break;
-            ++m_iCurrentMatch;
-            continue;
-        }
-        if (start == 0)
-            break;
-        bool earlierLeft = false;
-        for (int i = 0; i < start; ++i)
-            earlierLeft |= !IsApplied(i);
-        if (!earlierLeft)
-            break;
-        if (QMessageBox::question(this, windowTitle(), SRText(23855), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            break;
-        m_iCurrentMatch = 0;
-    }
-    ShowCurrentMatch();
-    ShowAppliedCount();
-}
-
-void CDlgSearchAndReplaceSet::ShowAppliedCount()
-{
-    QString text;
-    FormatStringById1(text, m_bSplitSets ? 23806 : 23807, QString::number(unsigned(m_iAppliedCount)));
-    QMessageBox::information(this, windowTitle(), text);
+    // The match shown keeps what it shows; every other one is prepared as showing it would,
+    // without its checks.
+    if ((!shown || (!m_bSplitSets && !CurrentSet())) && FindCandidateSets() && !m_bSplitSets)
+        SelectFirstSet();
+    return true;
 }

@@ -121,164 +121,160 @@ int QuantityOf(const CDS_SSelCtrl* sel, bool& has)
 
 } // namespace
 
-void CDlgSearchAndReplaceSet::UpdateWalkButtons()
+// What a list shows of a match: its products and their accessory lists.
+struct CDlgSearchAndReplaceSet::SListedMatch {
+    CDB_ControlValve* valve = nullptr;
+    CDB_Actuator* actuator = nullptr;
+    CDB_Set* set = nullptr;
+    std::vector<SListedAccessory> valveList;
+    std::vector<SListedAccessory> actuatorList;
+    bool hasQuantity = false;
+    int quantity = 0;
+};
+
+namespace {
+
+// A selection's own accessory lists and quantity.
+void CollectSelection(const CDS_SSelCtrl* sel, std::vector<SListedAccessory>& valveList,
+                      std::vector<SListedAccessory>& actuatorList, bool& hasQuantity, int& quantity)
 {
-    m_pBtnNext->setEnabled(m_iCurrentMatch + 1 < GetMatchCount());
-    m_pBtnPrevious->setEnabled(m_iCurrentMatch >= 1);
-    if (GetMatchCount() < 2)
-        m_pBtnApplyAll->setEnabled(false);
+    SelectionAccessories(sel->GetAccessoryList(), valveList);
+    SelectionAccessories(sel->GetActrAccessoryList(), actuatorList);
+    quantity = QuantityOf(sel, hasQuantity);
+}
+
+} // namespace
+
+bool CDlgSearchAndReplaceSet::CollectCopy(SListedMatch& m) const
+{
+    if (GetScope()) {
+        CDS_SSelCtrl* copy = GetSelCopy(m_iCurrentMatch);
+        m.valve = copy ? dynamic_cast<CDB_ControlValve*>(copy->GetProductIDPtr().MP) : nullptr;
+        if (!m.valve || !SelectionSetAndActuator(copy, m_bSplitSets, m.set, m.actuator))
+            return false;
+        CollectSelection(copy, m.valveList, m.actuatorList, m.hasQuantity, m.quantity);
+        return true;
+    }
+    CDS_HydroMod* copy = GetHMCopy(m_iCurrentMatch);
+    CDS_HydroMod::CCv* cv = copy ? copy->GetpCV() : nullptr;
+    m.valve = cv ? cv->GetControlValve() : nullptr;
+    m.actuator = m.valve ? dynamic_cast<CDB_Actuator*>(cv->GetActrIDPtr().MP) : nullptr;
+    if (!m.actuator || (m_bSplitSets && !m.valve->GetActrSetTab()))
+        return false;
+    if (m_bSplitSets)
+        m.set = FindPairSet(m.valve, m.actuator);
+    CircuitAccessories(cv, m.valve, m.set, m.valveList, m.actuatorList);
+    return true;
+}
+
+bool CDlgSearchAndReplaceSet::CollectResult(SListedMatch& m, bool applied) const
+{
+    if (CDS_HydroMod* hm = CurrentHM()) {
+        CDS_HydroMod::CCv* cv = hm->GetpCV();
+        m.valve = cv ? cv->GetControlValve() : nullptr;
+        if (!m.valve)
+            return false;
+        m.actuator = dynamic_cast<CDB_Actuator*>(cv->GetActrIDPtr().MP);
+        if (!m_bSplitSets && !(m.set = applied ? FindPairSet(m.valve, m.actuator) : CurrentSet()))
+            return false;
+        // The set accessories are not listed after a split, nor before a group.
+        CircuitAccessories(cv, m.valve, nullptr, m.valveList, m.actuatorList);
+        return true;
+    }
+    CDS_SSelCtrl* sel = CurrentSel();
+    if (!sel)
+        return false;
+    CollectSelection(sel, m.valveList, m.actuatorList, m.hasQuantity, m.quantity);
+    if (m_bSplitSets) {
+        m.valve = dynamic_cast<CDB_ControlValve*>(sel->GetProductIDPtr().MP);
+        m.actuator = dynamic_cast<CDB_Actuator*>(sel->GetActuatorIDPtr().MP);
+    } else {
+        m.set = applied ? dynamic_cast<CDB_Set*>(sel->GetActrSetIDPtr().MP) : CurrentSet();
+        if (!m.set)
+            return false;
+        m.valve = dynamic_cast<CDB_ControlValve*>(m.set->GetFirstIDPtr().MP);
+        m.actuator = dynamic_cast<CDB_Actuator*>(m.set->GetSecondIDPtr().MP);
+    }
+    return m.valve != nullptr;
 }
 
 void CDlgSearchAndReplaceSet::FillMatchList()
 {
     m_bSetGreyed = false;
-    CDB_ControlValve* valve = nullptr;
-    CDB_Actuator* actuator = nullptr;
-    CDB_Set* set = nullptr;
-    std::vector<SListedAccessory> valveList, actuatorList;
-    bool hasQuantity = false;
-    int quantity = 0;
-    QString name;
-    if (m_iScope) {
-        CDS_SSelCtrl* copy = GetSelCopy(m_iCurrentMatch);
-        valve = copy ? dynamic_cast<CDB_ControlValve*>(copy->GetProductIDPtr().MP) : nullptr;
-        if (!valve)
-            return;
-        if (m_bSplitSets) {
-            set = dynamic_cast<CDB_Set*>(copy->GetActrSetIDPtr().MP);
-            if (!set)
-                return;
-            actuator = dynamic_cast<CDB_Actuator*>(set->GetSecondIDPtr().MP);
-        } else {
-            actuator = dynamic_cast<CDB_Actuator*>(copy->GetActuatorIDPtr().MP);
-        }
-        SelectionAccessories(copy->GetAccessoryList(), valveList);
-        SelectionAccessories(copy->GetActrAccessoryList(), actuatorList);
-        quantity = QuantityOf(copy, hasQuantity);
-    } else {
-        CDS_HydroMod* copy = GetHMCopy(m_iCurrentMatch);
-        CDS_HydroMod::CCv* cv = copy ? copy->GetpCV() : nullptr;
-        valve = cv ? cv->GetControlValve() : nullptr;
-        if (!valve)
-            return;
-        actuator = dynamic_cast<CDB_Actuator*>(cv->GetActrIDPtr().MP);
-        if (!actuator)
-            return;
-        if (m_bSplitSets) {
-            if (!valve->GetActrSetTab())
-                return;
-            set = FindPairSet(valve, actuator);
-        }
-        CircuitAccessories(cv, valve, set, valveList, actuatorList);
-        name = CurrentHM()->GetHMName();
-    }
-    const bool inSet = set != nullptr;
+    SListedMatch m;
+    if (!CollectCopy(m))
+        return;
+    const bool inSet = m.set != nullptr;
+    SetLeftTitle(GetScope() ? QString() : CurrentHM()->GetHMName());
 
-    const QString counter = QStringLiteral("%1/%2").arg(m_iCurrentMatch + 1).arg(GetMatchCount());
-    QString title;
-    if (m_iScope)
-        FormatStringById1(title, m_iLeftTitleId, counter);
-    else
-        FormatStringById2(title, m_iLeftTitleId, name, counter);
-    m_pTitleLeft->setText(title);
-
-    m_pListLeft->ClearStyles();
-    CSRReplaceListWriter w(m_pListLeft, false, SetListOptions());
+    m_pLeftList->ClearStyles();
+    CSRReplaceListWriter w(m_pLeftList, false, SetListOptions());
     if (inSet)
-        w.WriteSetRows(set);
+        w.WriteSetRows(m.set);
     else
-        w.WriteProductArticleRows(valve);
-    w.WriteValveRows(valve);
+        w.WriteProductArticleRows(m.valve);
+    w.WriteValveRows(m.valve);
     m_bSetGreyed = w.IsSetGreyed();
-    WriteAccessories(w, valveList, 0, false, false);
-    if (const SListedAccessory* adapter = FirstOf(valveList, 1))
+    WriteAccessories(w, m.valveList, 0, false, false);
+    if (const SListedAccessory* adapter = FirstOf(m.valveList, 1))
         w.WriteAdapterRows(adapter->product, inSet);
-    w.WriteActuatorRows(actuator, valve, inSet);
-    WriteAccessories(w, actuatorList, 0, false, false);
+    w.WriteActuatorRows(m.actuator, m.valve, inSet);
+    WriteAccessories(w, m.actuatorList, 0, false, false);
     if (inSet)
-        WriteAccessories(w, valveList, 2, true, false);
-    if (m_iScope && hasQuantity)
-        w.WriteQuantityRows(quantity);
+        WriteAccessories(w, m.valveList, 2, true, false);
+    if (GetScope() && m.hasQuantity)
+        w.WriteQuantityRows(m.quantity);
 
     UpdateWalkButtons();
-    if (!m_iScope && m_pParent)
-        SendWindowMessage(m_pParent, WM_USER_SRFINDNEXT, reinterpret_cast<quintptr>(CurrentHM()), 0);
+    ShowCircuitInTree();
 }
 
 void CDlgSearchAndReplaceSet::FillSolutionList()
 {
     m_vecShownSetAccessories.clear();
     const bool applied = IsApplied(m_iCurrentMatch);
-    CDB_ControlValve* valve = nullptr;
-    CDB_Actuator* actuator = nullptr;
-    CDB_Set* set = nullptr;
-    std::vector<SListedAccessory> valveList, actuatorList;
-    bool hasQuantity = false;
-    int quantity = 0;
-    if (CDS_HydroMod* hm = CurrentHM()) {
-        CDS_HydroMod::CCv* cv = hm->GetpCV();
-        valve = cv ? cv->GetControlValve() : nullptr;
-        if (!valve)
-            return;
-        actuator = dynamic_cast<CDB_Actuator*>(cv->GetActrIDPtr().MP);
-        if (!m_bSplitSets) {
-            set = applied ? FindPairSet(valve, actuator) : CurrentSet();
-            if (!set)
-                return;
-        }
-        // The set accessories are not listed after a split, nor before a group.
-        CircuitAccessories(cv, valve, nullptr, valveList, actuatorList);
-    } else if (CDS_SSelCtrl* sel = CurrentSel()) {
-        SelectionAccessories(sel->GetAccessoryList(), valveList);
-        SelectionAccessories(sel->GetActrAccessoryList(), actuatorList);
-        if (m_bSplitSets) {
-            valve = dynamic_cast<CDB_ControlValve*>(sel->GetProductIDPtr().MP);
-            actuator = dynamic_cast<CDB_Actuator*>(sel->GetActuatorIDPtr().MP);
-        } else {
-            set = applied ? dynamic_cast<CDB_Set*>(sel->GetActrSetIDPtr().MP) : CurrentSet();
-            if (!set)
-                return;
-            valve = dynamic_cast<CDB_ControlValve*>(set->GetFirstIDPtr().MP);
-            actuator = dynamic_cast<CDB_Actuator*>(set->GetSecondIDPtr().MP);
-        }
-        if (!valve)
-            return;
-        quantity = QuantityOf(sel, hasQuantity);
-    } else {
+    SListedMatch m;
+    if (!CollectResult(m, applied))
         return;
-    }
-
-    m_pListRight->ClearStyles();
-    CSRReplaceListWriter w(m_pListRight, applied, SetListOptions());
-    if (!m_bSplitSets) {
-        m_pTitleRight->setText(SRText(applied ? 23853 : m_iRightTitleId));
-        w.WriteSetRows(set);
-        w.WriteValveRows(valve);
-        WriteAccessories(w, valveList, 0, false, true);
-        CData* adapter = nullptr;
-        if (!applied)
-            adapter = m_pAdapter;
-        else if (const SListedAccessory* own = FirstOf(valveList, 1))
-            adapter = own->product;
-        if (adapter)
-            w.WriteAdapterRows(adapter, true);
-        w.WriteActuatorRows(actuator, valve, true);
-        WriteAccessories(w, actuatorList, 0, false, true);
-        w.WriteSetAccessoryRows(set, &m_vecShownSetAccessories);
-    } else {
-        m_pTitleRight->setText(SRText(applied ? 23854 : m_iRightTitleId));
-        w.WriteProductArticleRows(valve);
-        w.WriteValveRows(valve);
-        WriteAccessories(w, valveList, 0, false, false);
-        if (const SListedAccessory* adapter = FirstOf(valveList, 1))
-            w.WriteAdapterRows(adapter->product, false);
-        w.WriteActuatorRows(actuator, valve, false);
-        WriteAccessories(w, actuatorList, 0, false, false);
-    }
-    if (m_iScope && hasQuantity)
-        w.WriteQuantityRows(quantity);
+    m_pRightList->ClearStyles();
+    CSRReplaceListWriter w(m_pRightList, applied, SetListOptions());
+    m_pRightTitle->setText(SRText(applied ? (m_bSplitSets ? 23854 : 23853) : m_iRightTitleId));
+    if (m_bSplitSets)
+        WriteSplitRows(w, m);
+    else
+        WriteGroupedRows(w, m, applied);
+    if (GetScope() && m.hasQuantity)
+        w.WriteQuantityRows(m.quantity);
     if (applied) {
         m_pBtnApply->setEnabled(false);
         m_pBtnApplyAll->setEnabled(false);
     }
+}
+
+void CDlgSearchAndReplaceSet::WriteGroupedRows(CSRReplaceListWriter& w, const SListedMatch& m, bool applied)
+{
+    w.WriteSetRows(m.set);
+    w.WriteValveRows(m.valve);
+    WriteAccessories(w, m.valveList, 0, false, true);
+    CData* adapter = m_pAdapter;
+    if (applied) {
+        const SListedAccessory* own = FirstOf(m.valveList, 1);
+        adapter = own ? own->product : nullptr;
+    }
+    if (adapter)
+        w.WriteAdapterRows(adapter, true);
+    w.WriteActuatorRows(m.actuator, m.valve, true);
+    WriteAccessories(w, m.actuatorList, 0, false, true);
+    w.WriteSetAccessoryRows(m.set, &m_vecShownSetAccessories);
+}
+
+void CDlgSearchAndReplaceSet::WriteSplitRows(CSRReplaceListWriter& w, const SListedMatch& m)
+{
+    w.WriteProductArticleRows(m.valve);
+    w.WriteValveRows(m.valve);
+    WriteAccessories(w, m.valveList, 0, false, false);
+    if (const SListedAccessory* adapter = FirstOf(m.valveList, 1))
+        w.WriteAdapterRows(adapter->product, false);
+    w.WriteActuatorRows(m.actuator, m.valve, false);
+    WriteAccessories(w, m.actuatorList, 0, false, false);
 }

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kIdsArticleNumber = 23812;
-constexpr int kIdsDescription = 23813;
 constexpr int kIdsSetRemoved = 23814;
 constexpr int kIdsSetAdded = 23792;
 constexpr int kIdsKvs = 23815;
@@ -115,12 +113,12 @@ CSRReplaceListWriter::CSRReplaceListWriter(CExtListCtrl* list, bool applied, con
 {
 }
 
-void CSRReplaceListWriter::SetupList(CExtListCtrl* list)
+void CSRReplaceListWriter::SetupList(CExtListCtrl* list, int articleTitleId, int descriptionTitleId)
 {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->HideSelection(true);
     list->setColumnCount(2);
-    list->setHeaderLabels({Text(kIdsArticleNumber), Text(kIdsDescription)});
+    list->setHeaderLabels({Text(articleTitleId), Text(descriptionTitleId)});
     list->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     list->headerItem()->setTextAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     // The titles are whole even where the font is wider than the fixed widths foresee.
@@ -130,9 +128,16 @@ void CSRReplaceListWriter::SetupList(CExtListCtrl* list)
 void CSRReplaceListWriter::FitColumns(CExtListCtrl* list)
 {
     const QFontMetrics metrics(list->header()->font());
-    const int minimum[2] = {std::max(kArticleColumnWidth, metrics.horizontalAdvance(Text(kIdsArticleNumber)) + 16),
-                            std::max(kDescriptionColumnWidth, metrics.horizontalAdvance(Text(kIdsDescription)) + 16)};
+    const QTreeWidgetItem* titles = list->headerItem();
+    const int minimum[2] = {std::max(kArticleColumnWidth, metrics.horizontalAdvance(titles->text(0)) + 16),
+                            std::max(kDescriptionColumnWidth, metrics.horizontalAdvance(titles->text(1)) + 16)};
     for (int column = 0; column < 2; ++column) {
+        // An empty list has no text to fit: its titles set the widths (a width kept from earlier
+        // rows would grow by the margin at every call).
+        if (list->topLevelItemCount() == 0) {
+            list->setColumnWidth(column, minimum[column]);
+            continue;
+        }
         list->AutoFitColumn(column);
         // Room for the cell's margin beside the text.
         list->setColumnWidth(column, std::max(minimum[column], list->columnWidth(column) + 8));

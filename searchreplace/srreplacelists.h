@@ -61,9 +61,12 @@ public:
     CSRReplaceListWriter(CExtListCtrl* list, bool applied, const SSRListOptions& options = SSRListOptions(),
                          const SArtNumDisplay& display = SArtNumDisplay::FromApplication());
 
-    // The two columns "Article number" (93 px) and "Description" (236 px), report style, the
-    // selection not drawn.
-    static void SetupList(CExtListCtrl* list);
+    // The two columns "Article number" (93 px) and "Description" (236 px), titled by the text ids
+    // (the two windows keep ids of their own), report style, the selection not drawn.
+    static constexpr int kIdsArticleNumber = 23812;
+    static constexpr int kIdsDescription = 23813;
+    static void SetupList(CExtListCtrl* list, int articleTitleId = kIdsArticleNumber,
+                          int descriptionTitleId = kIdsDescription);
     // Widens the columns to their longest texts (never below the widths SetupList gives), so that
     // every line is whole; the list scrolls sideways when it is narrower.
     static void FitColumns(CExtListCtrl* list);

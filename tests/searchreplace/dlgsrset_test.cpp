@@ -371,6 +371,31 @@ TEST_F(DlgSRSetTest, WalkingBackShowsTheAppliedMatchAndTheCountIncludesSingleApp
     }
 }
 
+TEST_F(DlgSRSetTest, CircuitsOfAShippedValveWithoutAccessoryGroupAreGroupedByApplyAll)
+{
+    // The shipped control valves have no accessory group; their sets are grouped all the same.
+    CDS_HydroMod* a = Circuit(1, "C1", "CV_KV2_15_063", "EML_S24_P", false);
+    CDS_HydroMod* b = Circuit(2, "C2", "CV_KV2_15_063", "EML_S24_P", false);
+    const auto* valve = dynamic_cast<const CDB_Product*>(Catalogue("CV_KV2_15_063").MP);
+    ASSERT_TRUE(valve);
+    ASSERT_FALSE(valve->GetAccessoryGroupIDPtr().MP);
+    OpenSetPage(0, false, {QStringLiteral("C1"), QStringLiteral("C2")});
+    QStringList boxes, history;
+    ASSERT_TRUE(StartAndWork([&](Window& w) {
+        boxes = ClickAnswering(w, Window::IDC_APPLYALL);
+        history = History(w);
+    }));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Total of control valves and actuators grouped into set = 2.")});
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_TRUE(history[0].startsWith(QStringLiteral("C1 : [36 002] KV2 15; [11 002] EML S 24 V 0-10 V -> [80 004] ")))
+        << qPrintable(history[0]);
+    for (CDS_HydroMod* hm : {a, b}) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        EXPECT_EQ(hm->GetpCV()->GetCvActrSetChoice(), 1);
+        EXPECT_EQ(hm->GetpCV()->GetActrIDPtr().ID, QStringLiteral("EML_S24_P"));
+    }
+}
+
 TEST_F(DlgSRSetTest, GroupingASelectionKeepsItsAdaptersAndAddsTheSetsAccessories)
 {
     Selection("SRS_CV", "SRS_ACT", false, {{0, "SRS_ACC_LOOSE"}});
