@@ -117,6 +117,8 @@ void CDlgTreeList::OnSelectAll()
     for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
         SetCheckRecursive(m_pTree->topLevelItem(i), true);
     m_bSettingChecks = false;
+    // OK follows the ticks whoever set them: all ticked by the button may be confirmed at once.
+    OnCheckChanged();
 }
 
 void CDlgTreeList::OnUnselectAll()
@@ -125,6 +127,7 @@ void CDlgTreeList::OnUnselectAll()
     for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
         SetCheckRecursive(m_pTree->topLevelItem(i), false);
     m_bSettingChecks = false;
+    OnCheckChanged();
 }
 
 void CDlgTreeList::OnItemChanged(QTreeWidgetItem* item)

@@ -1,8 +1,8 @@
 #pragma once
 // The check-list dialog: a list of entries shown as first-level items of a tree with check
 // boxes; after OK only the entries whose items the user checked are left (each with its value),
-// after Cancel none. OK is enabled once the user has checked a first-level item; Select all and
-// Unselect all leave OK as it is. The two buttons take icons 13 and 14 of shared image list 0
+// after Cancel none. OK is enabled while a first-level item is checked, by its box or by Select
+// all; Unselect all disables it. The two buttons take icons 13 and 14 of shared image list 0
 // (ui/imagelist.h) when there is one. GUI thread only.
 
 #include "ui/dialogext.h"

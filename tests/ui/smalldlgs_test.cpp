@@ -99,7 +99,7 @@ TEST_F(TreeList, CancelLeavesNoEntry)
     EXPECT_TRUE(m_Dlg.GetEntries().isEmpty());
 }
 
-TEST_F(TreeList, OkFollowsTheUsersChecksNotTheSelectButtons)
+TEST_F(TreeList, OkFollowsWhetherAnEntryIsCheckedByABoxOrAButton)
 {
     m_Dlg.show();
     QTreeWidget* tree = m_Dlg.GetTree();
@@ -112,12 +112,12 @@ TEST_F(TreeList, OkFollowsTheUsersChecksNotTheSelectButtons)
         QList<bool> checked;
         bool ok;
     } steps[] = {
-        {"select all", [&] { m_Dlg.GetSelectAllButton()->click(); }, {true, true, true}, false},
+        {"select all", [&] { m_Dlg.GetSelectAllButton()->click(); }, {true, true, true}, true},
         {"unselect all", [&] { m_Dlg.GetUnselectAllButton()->click(); }, {false, false, false}, false},
         {"check the first", [&] { Check(m_Dlg, 0, true); }, {true, false, false}, true},
         {"check the second", [&] { Check(m_Dlg, 1, true); }, {true, true, false}, true},
         {"uncheck the first", [&] { Check(m_Dlg, 0, false); }, {false, true, false}, true},
-        {"unselect all keeps OK", [&] { m_Dlg.GetUnselectAllButton()->click(); }, {false, false, false}, true},
+        {"unselect all after checks", [&] { m_Dlg.GetUnselectAllButton()->click(); }, {false, false, false}, false},
         {"check the third", [&] { Check(m_Dlg, 2, true); }, {false, false, true}, true},
         {"uncheck the last checked", [&] { Check(m_Dlg, 2, false); }, {false, false, false}, false},
     };
