@@ -52,6 +52,9 @@ public:
     // The update check's answer (1 update available, 2 up to date, 3-5 problems) on the panel.
     void ShowUpdateCheckResult(int result);
 
+    // The polls that talked to the instrument so far: the other panels' work must not see one.
+    int GetPollCount() const { return m_nPolls; }
+
     // Sets the text of a control; shows it when the text is not empty, hides it when empty.
     void ShowDlgItemText(int controlId, const QString& text);
     void ShowDlgItemText(int controlId, int stringId);
@@ -79,4 +82,5 @@ private:
     QString m_strShownVersion = QStringLiteral("-");
     QString m_strShownSensorVersion = QStringLiteral("-");
     bool m_bNoNetwork = true;
+    int m_nPolls = 0;
 };
