@@ -47,6 +47,15 @@ protected:
     {
         VantrixPanelsTest::SetUp();
         UP::SetPauseScalePercent(5);
+        // A question stays up as long as a user reads it (m_iReadMs), the events going on as
+        // under a message box.
+        m_App->SetMessageBoxAnswerer([this](int id, int type, const QString& shown) {
+            m_Boxes.push_back({id, type, shown});
+            if (m_iReadMs > 0)
+                WaitUntil([] { return false; }, m_iReadMs);
+            const auto it = m_Answers.find(id);
+            return it != m_Answers.end() ? it->second : DefaultButtonAnswer(type);
+        });
     }
     void TearDown() override
     {
@@ -283,6 +292,7 @@ protected:
     }
 
     QStringList m_Offered;
+    int m_iReadMs = 0;
 };
 
 } // namespace wizard_e2e
@@ -300,7 +310,9 @@ TEST_F(VantrixWizardEndToEnd, OneRoundThroughEveryPanel)
     ASSERT_TRUE(Connected());
     EXPECT_TRUE(WaitUntil([&] { return Shown(CDlgPanelVantrixStart::IDC_UPDATELINK); }, 10000)) << "the older table on the instrument";
 
-    // Download North with the quick measurement: a new project, since North is another's.
+    // Download North with the quick measurement: a new project, since North is another's. The
+    // questions of this round are read a while: the start panel's poll keeps away meanwhile.
+    m_iReadMs = 1500;
     m_Answers[23242] = IDOK;
     OpenDownload();
     Tick(Download()->GetPlantsTree(), QStringLiteral("North"));

@@ -193,9 +193,11 @@ bool CDlgPanelVantrixMaintenance::IsBusy() const
 void CDlgPanelVantrixMaintenance::OnTimer()
 {
     const QString version = m_pWizard->m_arVersions[CDlgWizVantrix::kHandheld];
-    if (m_bBusy || m_pWizard->m_bPortOpen || version == m_pVersion->text())
+    if (m_bBusy || m_pWizard->m_bPortOpen || version == m_strShownVersion)
         return; // the buttons keep their state until the instrument is found or lost
-    m_pVersion->setText(version);
+    m_strShownVersion = version;
+    // Without an instrument there is no version: the line says so, as the start panel does.
+    m_pVersion->setText(version.isEmpty() ? AppServices().LoadLocalizedString(23170) : version);
     bool connected = false;
     {
         CMaintenanceAutoCheckOff pause(*m_pWizard);

@@ -78,6 +78,7 @@ private:
     QTimer* m_pTimer = nullptr;
     QFrame* m_pTitleBand = nullptr;
     QLabel* m_pVersion = nullptr;
+    QString m_strShownVersion = QStringLiteral("x.x.x.x"); // the version text 1310 was last given
     QPushButton* m_pDeleteLocal = nullptr;
     QPushButton* m_pCleanInstrument = nullptr;
     QPushButton* m_pForceUpdate = nullptr;
