@@ -314,6 +314,9 @@ TEST_F(VantrixWizardEndToEnd, OneRoundThroughEveryPanel)
     // questions of this round are read a while: the start panel's poll keeps away meanwhile.
     m_iReadMs = 1500;
     m_Answers[23242] = IDOK;
+    // The panel's preparation fetches the plant list and the exchange file inside the click.
+    ASSERT_TRUE(WaitUntil([&] { return StartButton(CDlgPanelVantrixStart::IDC_DOWNLOAD)->isEnabled(); }, 10000));
+    EXPECT_EQ(PollsDuring([&] { Click(StartButton(CDlgPanelVantrixStart::IDC_DOWNLOAD)); }), 0);
     OpenDownload();
     Tick(Download()->GetPlantsTree(), QStringLiteral("North"));
     Tick(Download()->GetMeasurementsTree(), QStringLiteral("QM single"));
@@ -369,7 +372,8 @@ TEST_F(VantrixWizardEndToEnd, OneRoundThroughEveryPanel)
     EXPECT_EQ(m_pWizard->GetUpdateList()->GetCount(), 4);
 
     // Update, with the backup: the backup holds the instrument's plants.
-    PressUpdate();
+    WaitForUpdateOnOffer();
+    EXPECT_EQ(PollsDuring([&] { PressUpdate(); }), 0);
     EXPECT_EQ(UpdateText(UP::IDC_ACTION), m_App->LoadLocalizedString(23207));
     const QString backup = m_pWizard->LastBackupFolder();
     EXPECT_TRUE(QDir(backup).entryList(QDir::Files).contains(plants.value(QStringLiteral("North-1")))) << backup.toStdString();
@@ -487,7 +491,9 @@ public:
         m_Boxes.clear();
         PressUpdate();
         EXPECT_EQ(UpdateText(UP::IDC_ACTION), m_App->LoadLocalizedString(23207));
-        EXPECT_TRUE(QDir(m_pWizard->LastBackupFolder()).entryList(QDir::Files).contains(QStringLiteral("plant01.vtr")));
+        EXPECT_TRUE(QDir(m_pWizard->LastBackupFolder()).entryList(QDir::Files).contains(QStringLiteral("plant01.vtr")))
+            << m_pWizard->LastBackupFolder().toStdString() << ": " << QDir(m_pWizard->LastBackupFolder()).entryList(QDir::Files).join(u' ').toStdString()
+            << " boxes " << BoxIds().size() << " left " << LeftOvers().join(u' ').toStdString();
     }
     // The transfer of the first pack file: the update failed, nothing restarted.
     void CutUpdate()
@@ -611,3 +617,73 @@ TEST_P(VantrixWizardCloseTest, ClosesCleanly)
 }
 INSTANTIATE_TEST_SUITE_P(EveryPanel, VantrixWizardCloseTest, ::testing::ValuesIn(wizard_e2e::kClosePanels),
     [](const ::testing::TestParamInfo<wizard_e2e::SClosePanel>& info) { return std::string(info.param.name); });
+
+namespace wizard_e2e {
+
+// The wizard's close box pressed in the middle of a panel's exchange: the exchange ends first
+// and no port stays open; the clean-up then closes the wizard, the transfers keep it (their
+// panels take no click while a transfer runs) and it goes on working.
+struct SCloseDuring {
+    const char* name;
+    int panel;
+    bool closes;
+};
+const SCloseDuring kClosesDuring[] = {
+    {"Download", CDlgWizVantrix::kDownloadPanel, false},
+    {"Upload", CDlgWizVantrix::kUploadPanel, false},
+    {"CleanUp", CDlgWizVantrix::kMaintenancePanel, true},
+};
+
+} // namespace wizard_e2e
+
+class VantrixWizardCloseDuringWorkTest : public wizard_e2e::VantrixWizardEndToEnd,
+                                         public ::testing::WithParamInterface<wizard_e2e::SCloseDuring> {};
+
+TEST_P(VantrixWizardCloseDuringWorkTest, WaitsForTheRunningExchange)
+{
+    WriteInstrument();
+    Module("Riser", "DC_BV", true);
+    StartLogged();
+    ShowWizard();
+    ASSERT_TRUE(Connected());
+    m_Answers[23242] = IDCANCEL;
+    m_Answers[23257] = IDNO;
+    switch (GetParam().panel) {
+    case CDlgWizVantrix::kDownloadPanel:
+        OpenDownload();
+        Tick(Download()->GetPlantsTree(), QStringLiteral("North"));
+        break;
+    case CDlgWizVantrix::kUploadPanel: ASSERT_NO_FATAL_FAILURE(OpenUploadAndPreview("Riser")); break;
+    default: OpenMaintenance(); AnswerPlantList({});
+    }
+    // Every reply a little late, so that the close comes while a port is open.
+    ASSERT_EQ(Control(QStringLiteral("delay 60")), "ok");
+    bool closed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!closed && m_pWizard->m_bPortOpen) {
+            closed = true;
+            m_pWizard->close();
+        }
+    });
+    closer.start(5);
+    if (GetParam().panel == CDlgWizVantrix::kMaintenancePanel)
+        Click(MaintenanceButton(MP::IDC_CLEANINSTRUMENT));
+    else
+        ClickNext();
+    closer.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(m_pWizard->m_bPortOpen);
+    ASSERT_EQ(Control(QStringLiteral("delay 0")), "ok");
+    if (GetParam().closes) {
+        EXPECT_TRUE(WaitUntil([&] { return !m_pWizard->isVisible(); }, 10000));
+    } else {
+        EXPECT_TRUE(m_pWizard->isVisible());
+        ASSERT_TRUE(BackOnStart());
+        EXPECT_TRUE(Connected());
+    }
+    m_pWizard.reset();
+    EXPECT_TRUE(Control(QStringLiteral("status")).contains(QLatin1String(" plugged")));
+}
+INSTANTIATE_TEST_SUITE_P(EveryTransfer, VantrixWizardCloseDuringWorkTest, ::testing::ValuesIn(wizard_e2e::kClosesDuring),
+    [](const ::testing::TestParamInfo<wizard_e2e::SCloseDuring>& info) { return std::string(info.param.name); });

@@ -4,7 +4,8 @@
 // of instrument files (works without an instrument); delete chosen plants and then, on request,
 // every logging and quick measurement on the instrument; force the whole update pack onto the
 // instrument through the update panel. The two instrument buttons are enabled only while the
-// instrument answers: a one-second timer checks it whenever the wizard's version text changes.
+// instrument answers: a one-second timer checks it whenever the wizard's version text changes,
+// and shows that version ("Not connected" without one).
 //
 // While one of its operations runs (instrument commands and the questions pump messages) the
 // three buttons and the right-most button do nothing, the start panel's poll stays away

@@ -4,7 +4,9 @@
 // finished, skipped while a port is open), shows the handheld application version, "Not
 // connected" or "Boot mode", greets a newly seen handheld with the first-contact commands and
 // enables Download, Upload and Maintenance by the exchange-data version the instrument supports.
-// Its buttons and its update link lead to the other panels; it has no Next step.
+// Its buttons and its update link lead to the other panels; it has no Next step. Coming back
+// from another panel it looks at the project again, so that a network a download brought
+// enables Upload at once.
 //
 // While an operation of the wizard runs (it pumps messages) or the wizard's automatic check is
 // off, the buttons, the link and the check box do nothing. GUI thread only.
