@@ -220,7 +220,7 @@ protected:
     void TickAndClose(const QStringList& tick, int holdMs, int attempts)
     {
         auto* list = qobject_cast<CDlgTreeList*>(QApplication::activeModalWidget());
-        if (!list) {
+        if (!list || !list->isVisible() || !QTest::qWaitForWindowExposed(list, 5000)) {
             if (attempts > 1)
                 QTimer::singleShot(100, m_pWizard.get(), [this, tick, holdMs, attempts] { TickAndClose(tick, holdMs, attempts - 1); });
             return;
@@ -231,8 +231,14 @@ protected:
             QTreeWidgetItem* item = tree->topLevelItem(i);
             m_Offered << item->text(0);
             if (tick.contains(item->text(0))) {
+                tree->setFocus();
                 tree->setCurrentItem(item);
-                QTest::keyClick(tree, Qt::Key_Space);
+                // Space ticks the current item, as a user does from the keyboard.
+                WaitUntil([&] {
+                    if (item->checkState(0) != Qt::Checked)
+                        QTest::keyClick(tree, Qt::Key_Space);
+                    return item->checkState(0) == Qt::Checked;
+                }, 5000);
             }
         }
         if (!tick.isEmpty())
