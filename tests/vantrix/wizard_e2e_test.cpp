@@ -47,6 +47,9 @@ protected:
     {
         VantrixPanelsTest::SetUp();
         UP::SetPauseScalePercent(5);
+        // The instrument's own reply times: a whole round on a loaded machine must not run
+        // into a shortened wait (a cut line is noticed at once all the same).
+        CInstrumentPort::SetTimeScalePercent(100);
         // A question stays up as long as a user reads it (m_iReadMs), the events going on as
         // under a message box.
         m_App->SetMessageBoxAnswerer([this](int id, int type, const QString& shown) {
