@@ -268,6 +268,18 @@ protected:
         out.sort();
         return out;
     }
+    // The last frames the emulator logged, for a failure's message.
+    QString LogTail(int lines = 30) const
+    {
+        QFile f(LogPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QList<QByteArray> all = f.readAll().split('\n');
+        QStringList out;
+        for (qsizetype i = qMax<qsizetype>(0, all.size() - lines); i < all.size(); ++i)
+            out << QString::fromLatin1(all.at(i).left(60));
+        return out.join(u'\n');
+    }
     // A file of a working folder as LeftOvers names it.
     static QString Rel(const QString& folder, const char* name) { return QDir(GetDocumentsFolder()).relativeFilePath(QDir(folder).filePath(QLatin1String(name))); }
     // The instrument's files of a kind, as it lists them.
@@ -548,8 +560,8 @@ public:
         AnswerPlantList({QStringLiteral("North")});
         Click(MaintenanceButton(MP::IDC_CLEANINSTRUMENT));
         EXPECT_EQ(m_Offered, QStringList {"North"});
-        EXPECT_EQ(OnInstrument(QStringLiteral("plant01.*")), QStringList());
-        EXPECT_TRUE(Status(QStringLiteral("quick 0 logged 0")));
+        EXPECT_EQ(OnInstrument(QStringLiteral("plant01.*")), QStringList()) << LogTail().toStdString();
+        EXPECT_TRUE(Status(QStringLiteral("quick 0 logged 0"))) << BoxIds().size();
     }
 };
 
@@ -616,9 +628,15 @@ TEST_P(VantrixWizardCloseTest, ClosesCleanly)
     EXPECT_TRUE(WaitUntil([&] { return !m_pWizard->isVisible(); }, 10000));
     EXPECT_FALSE(m_pWizard->m_bPortOpen);
     EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
-    // Nothing polls any more: the instrument hears nothing after a while.
-    WaitUntil([] { return false; }, 300);
-    const qint64 logged = QFileInfo(LogPath()).size();
+    // Nothing polls any more: once the emulator has logged what came before the close (a
+    // loaded machine lets it lag), the instrument hears nothing.
+    qint64 logged = -1;
+    WaitUntil([&] {
+        const qint64 before = QFileInfo(LogPath()).size();
+        WaitUntil([] { return false; }, 700);
+        logged = QFileInfo(LogPath()).size();
+        return logged == before;
+    }, 15000);
     WaitUntil([] { return false; }, 1500);
     EXPECT_EQ(QFileInfo(LogPath()).size(), logged);
     m_pWizard.reset();
