@@ -113,9 +113,13 @@ protected:
         ASSERT_TRUE(Project().Init());
         SetRef(QStringLiteral("Open project"));
     }
+    // The emulator behind a link of the test's own: plugged in again, the instrument gets a new
+    // pseudo-terminal, and the freed one's name may already be another program's.
     void StartLogged(const QStringList& options = {})
     {
-        StartEmulator(QStringList {QStringLiteral("--log"), LogPath(), QStringLiteral("--reboot-ms"), QStringLiteral("200")} + options);
+        StartEmulator(QStringList {QStringLiteral("--link"), m_Dir.filePath(QStringLiteral("vantrix")), QStringLiteral("--log"), LogPath(),
+                          QStringLiteral("--reboot-ms"), QStringLiteral("200")}
+            + options);
     }
     QString LogPath() const { return m_Dir.filePath(QStringLiteral("frames.log")); }
     QString Control(const QString& line) { return m_Emulator.Control(line); }

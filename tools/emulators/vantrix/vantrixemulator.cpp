@@ -221,6 +221,10 @@ bool CEmulator::OpenTerminal()
 
 void CEmulator::CloseTerminal()
 {
+    // Unplugged, the link leads nowhere: the freed pseudo-terminal's name may soon be another
+    // program's.
+    if (m_iMaster >= 0 && !m_strLink.isEmpty())
+        QFile::remove(m_strLink);
     if (m_iMaster >= 0)
         ::close(m_iMaster);
     if (m_iSlave >= 0)
