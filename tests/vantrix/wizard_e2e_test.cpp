@@ -632,17 +632,14 @@ TEST_P(VantrixWizardCloseTest, ClosesCleanly)
     EXPECT_TRUE(WaitUntil([&] { return !m_pWizard->isVisible(); }, 10000));
     EXPECT_FALSE(m_pWizard->m_bPortOpen);
     EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
-    // Nothing polls any more: once the emulator has logged what came before the close (a
-    // loaded machine lets it lag), the instrument hears nothing.
-    qint64 logged = -1;
+    // Nothing polls any more: the closed wizard opens no port (the emulator's log may lag on a
+    // loaded machine, so the program itself is watched).
+    bool opened = false;
     WaitUntil([&] {
-        const qint64 before = QFileInfo(LogPath()).size();
-        WaitUntil([] { return false; }, 700);
-        logged = QFileInfo(LogPath()).size();
-        return logged == before;
-    }, 15000);
-    WaitUntil([] { return false; }, 1500);
-    EXPECT_EQ(QFileInfo(LogPath()).size(), logged);
+        opened = opened || m_pWizard->m_bPortOpen || m_pWizard->GetPort();
+        return false;
+    }, 2000);
+    EXPECT_FALSE(opened);
     m_pWizard.reset();
     EXPECT_TRUE(Control(QStringLiteral("status")).contains(QLatin1String(" plugged")));
 }

@@ -204,7 +204,7 @@ void CDlgPanelVantrixMaintenance::OnTimer()
     }
     // A check that failed while the wizard still knows a handheld is tried again a second
     // later: one lost answer must not keep the buttons off until the handheld is replugged.
-    m_strShownVersion = connected || version.isEmpty() ? version : QString();
+    m_strShownVersion = connected || version.isEmpty() ? version : QStringLiteral("?");
     m_pCleanInstrument->setEnabled(connected);
     m_pForceUpdate->setEnabled(connected);
 }

@@ -80,7 +80,7 @@ private:
     QTimer* m_pTimer = nullptr;
     QFrame* m_pTitleBand = nullptr;
     QLabel* m_pVersion = nullptr;
-    QString m_strShownVersion = QStringLiteral("x.x.x.x"); // the version the buttons follow; empty after a failed check
+    QString m_strShownVersion = QStringLiteral("x.x.x.x"); // the version the buttons follow; "?" after a failed check
     QPushButton* m_pDeleteLocal = nullptr;
     QPushButton* m_pCleanInstrument = nullptr;
     QPushButton* m_pForceUpdate = nullptr;
