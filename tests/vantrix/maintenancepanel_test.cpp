@@ -159,6 +159,8 @@ TEST_F(VantrixMaintenanceTest, TheInstrumentButtonsFollowTheInstrument)
     // loaded machine that takes several seconds.
     ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOff(); }, 20000));
     EXPECT_TRUE(PanelButton(MaintPanel::IDC_DELETELOCAL)->isEnabled()) << "the PC's copies can go without an instrument";
+    // No version is no blank: the line says so, as the start panel does.
+    EXPECT_EQ(qobject_cast<QLabel*>(ThePanel()->GetDlgItem(MaintPanel::IDC_VERSION))->text(), m_Texts.Text(23170));
 }
 
 TEST_F(VantrixMaintenanceTest, DeletingTheDownloadedFilesEmptiesTheThreeFoldersOnYesOnly)

@@ -475,6 +475,7 @@ int CDlgPanelVantrixDownload::OnNext()
         return 0; // a second Download while the first runs
     m_bBusy = true;
     StopTimer();
+    m_pWizard->m_bAutoCheck = false; // the poll keeps away from the questions too
     const bool plant = ImportPlant();
     ImportMeasurements();
     m_bBusy = false;

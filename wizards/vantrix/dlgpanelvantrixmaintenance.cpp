@@ -193,14 +193,18 @@ bool CDlgPanelVantrixMaintenance::IsBusy() const
 void CDlgPanelVantrixMaintenance::OnTimer()
 {
     const QString version = m_pWizard->m_arVersions[CDlgWizVantrix::kHandheld];
-    if (m_bBusy || m_pWizard->m_bPortOpen || version == m_pVersion->text())
+    if (m_bBusy || m_pWizard->m_bPortOpen || version == m_strShownVersion)
         return; // the buttons keep their state until the instrument is found or lost
-    m_pVersion->setText(version);
+    // Without an instrument there is no version: the line says so, as the start panel does.
+    m_pVersion->setText(version.isEmpty() ? AppServices().LoadLocalizedString(23170) : version);
     bool connected = false;
     {
         CMaintenanceAutoCheckOff pause(*m_pWizard);
         connected = m_pWizard->CheckInstrument();
     }
+    // A check that failed while the wizard still knows a handheld is tried again a second
+    // later: one lost answer must not keep the buttons off until the handheld is replugged.
+    m_strShownVersion = connected || version.isEmpty() ? version : QStringLiteral("?");
     m_pCleanInstrument->setEnabled(connected);
     m_pForceUpdate->setEnabled(connected);
 }

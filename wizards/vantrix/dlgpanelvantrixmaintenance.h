@@ -4,7 +4,9 @@
 // of instrument files (works without an instrument); delete chosen plants and then, on request,
 // every logging and quick measurement on the instrument; force the whole update pack onto the
 // instrument through the update panel. The two instrument buttons are enabled only while the
-// instrument answers: a one-second timer checks it whenever the wizard's version text changes.
+// instrument answers: a one-second timer checks it whenever the wizard's version text changes
+// (and again after a check that failed while a version was known), and shows that version
+// ("Not connected" without one).
 //
 // While one of its operations runs (instrument commands and the questions pump messages) the
 // three buttons and the right-most button do nothing, the start panel's poll stays away
@@ -78,6 +80,7 @@ private:
     QTimer* m_pTimer = nullptr;
     QFrame* m_pTitleBand = nullptr;
     QLabel* m_pVersion = nullptr;
+    QString m_strShownVersion = QStringLiteral("x.x.x.x"); // the version the buttons follow; "?" after a failed check
     QPushButton* m_pDeleteLocal = nullptr;
     QPushButton* m_pCleanInstrument = nullptr;
     QPushButton* m_pForceUpdate = nullptr;

@@ -151,6 +151,16 @@ bool CDlgPanelVantrixStart::OnActivated()
     if (CWizardManager* frame = GetWizardManager()) {
         frame->ShowButtons(WIZ_NEXT | WIZ_BACK, false);
     }
+    // A download may have brought the project its first network: Upload follows it at once,
+    // and the status lines keep the summary just shown.
+    const bool noNetwork = !ProjectHasNetwork();
+    if (noNetwork != m_bNoNetwork) {
+        m_bNoNetwork = noNetwork;
+        const CDlgWizVantrix& w = *m_pWizard;
+        const bool connected = m_strShownVersion != QLatin1String("-");
+        if (!w.m_bOffline && connected && !w.m_bBootMode && w.m_uDataVersion == CDlgWizVantrix::kProgramDataVersion)
+            EnableButton(m_pUpload, CDlgWizVantrix::kUploadPanel, !m_bNoNetwork);
+    }
     m_pOffline->setFocus();
     return true;
 }
@@ -194,6 +204,8 @@ void CDlgPanelVantrixStart::OnPoll()
         m_pTimer->start(kPollMs);
         return;
     }
+    if (m_pWizard->m_bAutoCheck)
+        ++m_nPolls;
     if (m_pWizard->m_bAutoCheck && !RefreshInstrumentState()) {
         m_pWizard->ResetVersions();
         m_pWizard->FindInstrumentPort();

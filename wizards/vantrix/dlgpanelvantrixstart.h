@@ -4,7 +4,9 @@
 // finished, skipped while a port is open), shows the handheld application version, "Not
 // connected" or "Boot mode", greets a newly seen handheld with the first-contact commands and
 // enables Download, Upload and Maintenance by the exchange-data version the instrument supports.
-// Its buttons and its update link lead to the other panels; it has no Next step.
+// Its buttons and its update link lead to the other panels; it has no Next step. Coming back
+// from another panel it looks at the project again, so that a network a download brought
+// enables Upload at once.
 //
 // While an operation of the wizard runs (it pumps messages) or the wizard's automatic check is
 // off, the buttons, the link and the check box do nothing. GUI thread only.
@@ -52,6 +54,9 @@ public:
     // The update check's answer (1 update available, 2 up to date, 3-5 problems) on the panel.
     void ShowUpdateCheckResult(int result);
 
+    // The polls that talked to the instrument so far: the other panels' work must not see one.
+    int GetPollCount() const { return m_nPolls; }
+
     // Sets the text of a control; shows it when the text is not empty, hides it when empty.
     void ShowDlgItemText(int controlId, const QString& text);
     void ShowDlgItemText(int controlId, int stringId);
@@ -79,4 +84,5 @@ private:
     QString m_strShownVersion = QStringLiteral("-");
     QString m_strShownSensorVersion = QStringLiteral("-");
     bool m_bNoNetwork = true;
+    int m_nPolls = 0;
 };

@@ -479,6 +479,7 @@ int CDlgPanelVantrixUpload::OnNext()
         return 0; // a second Upload while the first runs
     m_bBusy = true;
     m_pTimer->stop();
+    m_pWizard->m_bAutoCheck = false; // the poll keeps away from the questions too
     const bool sent = UploadPlant();
     m_bBusy = false;
     if (sent) {

@@ -409,16 +409,27 @@ bool CDlgWizVantrix::Backup(bool bWithFiles)
     if (!QDir().mkpath(folder))
         return false;
     m_strLastBackup = folder;
+    // A folder that ends up empty would pass for a backup of an instrument that held nothing.
+    const auto dropIfEmpty = [&] {
+        if (QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) && QDir().rmdir(folder))
+            m_strLastBackup.clear();
+    };
     ReadDataFile();
     // A rename, or a copy that removes the source only once it is complete.
     const QString data = QDir(GetInstrumentDataFolder()).filePath(QStringLiteral("keldsx.vtr"));
-    if (QFile::exists(data) && !QFile::rename(data, QDir(folder).filePath(QStringLiteral("keldsx.vtr"))))
+    if (QFile::exists(data) && !QFile::rename(data, QDir(folder).filePath(QStringLiteral("keldsx.vtr")))) {
+        dropIfEmpty();
         return false;
-    if (!bWithFiles)
+    }
+    if (!bWithFiles) {
+        dropIfEmpty();
         return true;
+    }
     QStringList names;
-    if (!ListFiles(&names, nullptr))
-        return true;
+    if (!ListFiles(&names, nullptr)) {
+        dropIfEmpty();
+        return false; // the instrument did not say what it holds: nothing of it is backed up
+    }
     QStringList wanted;
     int total = 1;
     for (const QString& name : names) {
@@ -428,8 +439,10 @@ bool CDlgWizVantrix::Backup(bool bWithFiles)
         total += marks;
         wanted << name;
     }
-    if (total <= 1)
+    if (total <= 1) {
+        dropIfEmpty();
         return true;
+    }
     ShowProgress();
     int done = 1;
     bool ok = true;
@@ -439,6 +452,7 @@ bool CDlgWizVantrix::Backup(bool bWithFiles)
         ++done;
     }
     HideProgress();
+    dropIfEmpty();
     return ok;
 }
 

@@ -107,11 +107,13 @@ public:
     // The file and its twin: the first ".vtr" after the first character replaced, ".bak" added.
     bool DeleteFileWithBackup(const QString& name);
     // A folder "yyMMdd-HHmmss" (UTC) below Backup with the data file and, with bWithFiles, the
-    // instrument's .vtr and .bak files; names that are no plain file name are skipped.
+    // instrument's .vtr and .bak files; names that are no plain file name are skipped. False when
+    // a file or, with bWithFiles, the instrument's list could not be had; a folder left empty
+    // is removed.
     bool Backup(bool bWithFiles);
     // "handheld.srec" through 0x89, or "sensorunit.srec" through 0x8C, already on the instrument.
     bool UpdateFirmware(bool bHandheld);
-    // The folder the last Backup created; empty before.
+    // The folder the last Backup created; empty before, and when it was left empty.
     const QString& LastBackupFolder() const { return m_strLastBackup; }
     CDlgProgressBar* GetProgressDialog() const { return m_pProgressDlg.get(); }
     double m_dProgress = 0;

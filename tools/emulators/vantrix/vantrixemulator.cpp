@@ -221,6 +221,10 @@ bool CEmulator::OpenTerminal()
 
 void CEmulator::CloseTerminal()
 {
+    // Unplugged, the link leads nowhere: the freed pseudo-terminal's name may soon be another
+    // program's.
+    if (m_iMaster >= 0 && !m_strLink.isEmpty())
+        QFile::remove(m_strLink);
     if (m_iMaster >= 0)
         ::close(m_iMaster);
     if (m_iSlave >= 0)
@@ -439,6 +443,12 @@ void CEmulator::End()
 {
     if (m_State2 != EState::Putting)
         return Reply(kError, QByteArray(1, char(kErrUnknown)));
+    // As in a fetch, the line drops before the end of a transfer that has had its blocks.
+    if (m_Faults.iHangupAfter >= 0 && m_iBlocksSent >= m_Faults.iHangupAfter) {
+        m_Faults.iHangupAfter = -1;
+        CloseTerminal();
+        return;
+    }
     m_State2 = EState::Idle;
     if (quint32(m_PutData.size()) != m_uPutSize)
         return Reply(kError, QByteArray(1, char(kErrBadSize)));
