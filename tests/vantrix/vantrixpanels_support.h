@@ -167,7 +167,12 @@ protected:
         return Save(meta, InstrumentFile(QStringLiteral("MetaFile.kmd")));
     }
 
-    void StartEmulator(const QStringList& options = {}) { ASSERT_TRUE(m_Emulator.Start(Instrument(), options)); }
+    // Through a link that follows the emulator's line: after an unplug and plug the line may get
+    // another number, one a test running beside this one has just been given.
+    void StartEmulator(const QStringList& options = {})
+    {
+        ASSERT_TRUE(m_Emulator.Start(Instrument(), QStringList {QStringLiteral("--link"), m_Dir.filePath(QStringLiteral("line"))} + options));
+    }
     void ShowWizard()
     {
         m_pWizard = std::make_unique<CDlgWizVantrix>();

@@ -6,6 +6,7 @@
 // and whether the wizard works again once the instrument is plugged back in.
 #include "vantrixpanels_support.h"
 
+#include "core/files.h"
 #include "helpers/qstringprint.h"
 
 #include "ui/dlgtreelist.h"
