@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -91,7 +92,30 @@ void CExtComboBoxDBTools::FitDropDownWidth()
         m_pCombo->view()->setMinimumWidth(DropDownWidth());
 }
 
-CExtComboBox::CExtComboBox(QWidget* parent) : QComboBox(parent), CExtComboBoxDBTools(this) {}
+QSize CExtComboBoxDBTools::NarrowMinimumSize(const QSize& full) const
+{
+    if (!m_pCombo)
+        return full;
+    QStyleOptionComboBox option;
+    option.initFrom(m_pCombo);
+    option.editable = m_pCombo->isEditable();
+    option.frame = m_pCombo->hasFrame();
+    int text = m_pCombo->fontMetrics().averageCharWidth() * kNarrowChars;
+    for (int i = 0; i < m_pCombo->count(); ++i)
+        if (!m_pCombo->itemIcon(i).isNull()) {
+            text += m_pCombo->iconSize().width() + 4;
+            break;
+        }
+    const QSize narrow =
+        m_pCombo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, full.height()), m_pCombo);
+    return QSize(std::min(full.width(), narrow.width()), full.height());
+}
+
+// The hint follows the items: a refill with a longer text asks the layout for more room.
+CExtComboBox::CExtComboBox(QWidget* parent) : QComboBox(parent), CExtComboBoxDBTools(this)
+{
+    setSizeAdjustPolicy(AdjustToContents);
+}
 
 CExtComboBox::~CExtComboBox() = default;
 
@@ -108,7 +132,10 @@ void CExtComboBox::keyPressEvent(QKeyEvent* e)
     QComboBox::keyPressEvent(e);
 }
 
-CExtComboBoxEx::CExtComboBoxEx(QWidget* parent) : QComboBox(parent), CExtComboBoxDBTools(this) {}
+CExtComboBoxEx::CExtComboBoxEx(QWidget* parent) : QComboBox(parent), CExtComboBoxDBTools(this)
+{
+    setSizeAdjustPolicy(AdjustToContents);
+}
 
 CExtComboBoxEx::~CExtComboBoxEx() = default;
 

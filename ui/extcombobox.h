@@ -4,7 +4,9 @@
 // on top. CExtComboBoxDBTools ties the items to the objects; CExtComboBox is the plain combo,
 // CExtComboBoxEx the one with an image per item from the image list of its enabled or disabled
 // state. Both widen their drop-down list to the longest item; the plain one sends WM_NOTIFY with
-// NM_ENTERKEY (ui/ctrlmessages.h) to its parent at Enter. GUI thread only.
+// NM_ENTERKEY (ui/ctrlmessages.h) to its parent at Enter. Both ask a layout for the width of
+// their longest item (so the shown one is whole where there is room) but accept a few characters'
+// width where there is none. GUI thread only.
 
 #include "core/data.h"
 
@@ -38,6 +40,10 @@ public:
 protected:
     // Makes the drop-down list as wide as DropDownWidth.
     void FitDropDownWidth();
+    // The narrowest a layout may make the combo: kNarrowChars average characters (and a
+    // picture when it has one) beside its arrow, never more than the full hint.
+    QSize NarrowMinimumSize(const QSize& full) const;
+    static constexpr int kNarrowChars = 6;
 
     QComboBox* m_pCombo; // the combo that contains this mixin; not owned
 };
@@ -47,6 +53,8 @@ class CExtComboBox : public QComboBox, public CExtComboBoxDBTools {
 public:
     explicit CExtComboBox(QWidget* parent = nullptr);
     ~CExtComboBox() override;
+
+    QSize minimumSizeHint() const override { return NarrowMinimumSize(QComboBox::minimumSizeHint()); }
 
     void showPopup() override;
 
@@ -59,6 +67,8 @@ class CExtComboBoxEx : public QComboBox, public CExtComboBoxDBTools {
 public:
     explicit CExtComboBoxEx(QWidget* parent = nullptr);
     ~CExtComboBoxEx() override;
+
+    QSize minimumSizeHint() const override { return NarrowMinimumSize(QComboBox::minimumSizeHint()); }
 
     // Stores the image list of a state (not owned); when the combo is in that state and the list
     // is not null, its images go on the items at once.
