@@ -275,7 +275,8 @@ bool CMainFrame::CreateLeftPane()
 
 void CMainFrame::WidenLeftPane(int more)
 {
-    if (m_pLeftPane && more > 0 && !m_bLeftPaneWidthChosen)
+    // While a button is held on the frame the user may be dragging the pane's edge.
+    if (m_pLeftPane && more > 0 && !m_bLeftPaneWidthChosen && m_iLeftPaneWidthAtPress < 0)
         resizeDocks({m_pLeftPane}, {m_pLeftPane->width() + more}, Qt::Horizontal);
 }
 
