@@ -40,9 +40,15 @@ public:
 protected:
     // Makes the drop-down list as wide as DropDownWidth.
     void FitDropDownWidth();
+    // The size that shows the longest item whole beside the arrow (and a picture when the
+    // combo has one); base (the plain combo's hint) when there are no items.
+    QSize LongestItemSize(const QSize& base) const;
     // The narrowest a layout may make the combo: kNarrowChars average characters (and a
     // picture when it has one) beside its arrow, never more than the full hint.
     QSize NarrowMinimumSize(const QSize& full) const;
+    // Items added, removed or renamed tell the layout that the hint changed (the combo never
+    // resizes itself: a dialog that places it by hand keeps its place).
+    void FollowItemsForHint();
     static constexpr int kNarrowChars = 6;
 
     QComboBox* m_pCombo; // the combo that contains this mixin; not owned
@@ -54,7 +60,8 @@ public:
     explicit CExtComboBox(QWidget* parent = nullptr);
     ~CExtComboBox() override;
 
-    QSize minimumSizeHint() const override { return NarrowMinimumSize(QComboBox::minimumSizeHint()); }
+    QSize sizeHint() const override { return LongestItemSize(QComboBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return NarrowMinimumSize(sizeHint()); }
 
     void showPopup() override;
 
@@ -68,7 +75,8 @@ public:
     explicit CExtComboBoxEx(QWidget* parent = nullptr);
     ~CExtComboBoxEx() override;
 
-    QSize minimumSizeHint() const override { return NarrowMinimumSize(QComboBox::minimumSizeHint()); }
+    QSize sizeHint() const override { return LongestItemSize(QComboBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return NarrowMinimumSize(sizeHint()); }
 
     // Stores the image list of a state (not owned); when the combo is in that state and the list
     // is not null, its images go on the items at once.
