@@ -4,10 +4,10 @@
 // for, so start-up pays only for what the first window shows; a dialog made after a document
 // was announced hears of that document at once. It shows the one of the
 // product category chosen in the ribbon's gallery, in individual or batch mode as remembered per
-// category, and hides the others. The shown dialog fills the page's width and follows its layout
-// (a refilled combo that needs more room widens the pane). It scrolls the shown dialog when the page is smaller, and keeps
-// the tools pane in the state of the shown kind (its record: entry = key + 5, a batch key shares
-// its kind's entry, key - 6).
+// category, and hides the others. The shown dialog fills the page's width and follows its
+// layout (a refilled combo that needs more room widens the pane); it scrolls when the page is
+// smaller. The tab keeps the tools pane in the state of the shown kind (its record: entry =
+// key + 5, a batch key shares its kind's entry, key - 6).
 //
 // A key whose dialog no library registered gets a captioned stand-in page. Invariant: at most
 // one dialog is shown, the one of m_iCurrentKey; every hosted dialog is a child of the tab and
