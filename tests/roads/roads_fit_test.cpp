@@ -219,6 +219,13 @@ TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
             EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "with the recommended product chosen";
     }
 
+    // A new hub with its stations.
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Sorvane")));
+    ClickButton(pane, QStringLiteral("New"));
+    Settle();
+    ASSERT_FALSE(ShownViewGrids().empty()) << Describe(pane).toStdString();
+    EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "the hub";
+
     // Pressure maintenance of a heating system.
     ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Pressure maintenance")));
     const std::pair<const char*, const char*> inputs[] = {
