@@ -296,6 +296,7 @@ QWidget* CDlgLeftTabSelManager::ShowDialog(int key)
     dialog->show();
     dialog->setEnabled(true);
     AsSelectionDialog(dialog)->UpdateLeftPaneCaption();
+    FitShownDialog();
     ResizeContainer(dialog->rect());
     return dialog;
 }
@@ -450,6 +451,10 @@ bool CDlgLeftTabSelManager::event(QEvent* e)
     // The made dialogs hear it as the tab's children; those made later, when they are made.
     if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_NEWDOCUMENT)
         m_bDocumentAnnounced = true;
+    // A child's size hint changed (the tab has no layout of its own to take it), or the page
+    // comes into sight at a width it may have been given hidden.
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show)
+        FitShownDialog();
     return CDlgLeftTabBase::event(e);
 }
 
@@ -574,9 +579,30 @@ void CDlgLeftTabSelManager::RecalcScrollBars()
     m_bRecalcScroll = false;
 }
 
+void CDlgLeftTabSelManager::FitShownDialog()
+{
+    QWidget* shown = GetCurrentSelDialog();
+    if (!shown || !shown->layout() || !isVisible())
+        return;
+    const QSize minimum = shown->minimumSizeHint();
+    const QSize full = shown->sizeHint().expandedTo(minimum);
+    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // As in RecalcScrollBars: the dialog and a margin of 6; a vertical bar lies over the page.
+    const int page = width() - (full.height() + 6 > height() ? thickness : 0);
+    if (full.width() > page)
+        if (CMainFrame* frame = GetMainFrame())
+            frame->WidenLeftPane(full.width() - page);
+    const QSize size(std::max(page, minimum.width()), full.height());
+    if (shown->size() == size)
+        return;
+    shown->resize(size);
+    ResizeContainer(shown->rect());
+}
+
 void CDlgLeftTabSelManager::resizeEvent(QResizeEvent* e)
 {
     CDlgLeftTabBase::resizeEvent(e);
+    FitShownDialog();
     if (GetCurrentSelDialog()) {
         ScrollToOrigin();
         RecalcScrollBars();

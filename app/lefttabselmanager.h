@@ -4,9 +4,10 @@
 // for, so start-up pays only for what the first window shows; a dialog made after a document
 // was announced hears of that document at once. It shows the one of the
 // product category chosen in the ribbon's gallery, in individual or batch mode as remembered per
-// category, and hides the others. It scrolls the shown dialog when the page is smaller, and keeps
-// the tools pane in the state of the shown kind (its record: entry = key + 5, a batch key shares
-// its kind's entry, key - 6).
+// category, and hides the others. The shown dialog fills the page's width and follows its
+// layout (a refilled combo that needs more room widens the pane); it scrolls when the page is
+// smaller. The tab keeps the tools pane in the state of the shown kind (its record: entry =
+// key + 5, a batch key shares its kind's entry, key - 6).
 //
 // A key whose dialog no library registered gets a captioned stand-in page. Invariant: at most
 // one dialog is shown, the one of m_iCurrentKey; every hosted dialog is a child of the tab and
@@ -106,6 +107,10 @@ private:
     void OnBatchModeChange(bool on);
     void ScrollToOrigin();
     void PlaceShownDialog();
+    // The shown dialog with a layout as wide as the page (no narrower than its layout's
+    // minimum) and as tall as its layout asks; a page narrower than the dialog's full width
+    // widens the left pane. A dialog without layout keeps the size it gives itself.
+    void FitShownDialog();
     void RestorePipeSize();
     // Makes the dialog of a dialog key, hidden at the origin, in the tab's colours, told of the
     // current document when one was announced.

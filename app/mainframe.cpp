@@ -267,8 +267,17 @@ bool CMainFrame::CreateLeftPane()
     m_pLeftTabs->OnCreate();
     m_pLeftTabs->ActivateTab(0);
     addDockWidget(Qt::LeftDockWidgetArea, m_pLeftPane);
+    m_bLeftPaneWidthChosen =
+        settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthChosen"), 0) == 1;
     resizeDocks({m_pLeftPane}, {LeftPaneStartWidth()}, Qt::Horizontal);
     return true;
+}
+
+void CMainFrame::WidenLeftPane(int more)
+{
+    // While a button is held on the frame the user may be dragging the pane's edge.
+    if (m_pLeftPane && more > 0 && !m_bLeftPaneWidthChosen && m_iLeftPaneWidthAtPress < 0)
+        resizeDocks({m_pLeftPane}, {m_pLeftPane->width() + more}, Qt::Horizontal);
 }
 
 int CMainFrame::LeftPaneStartWidth() const
@@ -566,6 +575,15 @@ bool CMainFrame::event(QEvent* e)
             break;
         }
     }
+    // The pane's separator belongs to the frame: a press and release on it that changed the
+    // pane's width was the user's drag.
+    if (m_pLeftPane && e->type() == QEvent::MouseButtonPress)
+        m_iLeftPaneWidthAtPress = m_pLeftPane->width();
+    if (m_pLeftPane && e->type() == QEvent::MouseButtonRelease) {
+        if (m_iLeftPaneWidthAtPress >= 0 && m_pLeftPane->width() != m_iLeftPaneWidthAtPress)
+            m_bLeftPaneWidthChosen = true;
+        m_iLeftPaneWidthAtPress = -1;
+    }
     return QMainWindow::event(e);
 }
 
@@ -582,6 +600,8 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         m_pDoc->OnCloseDocument();
     if (m_pLeftPane && m_pLeftPane->width() != settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0))
         settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), m_pLeftPane->width());
+    if (m_bLeftPaneWidthChosen)
+        settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthChosen"), 1);
     m_AutoSaveTimer.stop();
     m_nAutoSaveTimer = 0;
     QMainWindow::closeEvent(e);

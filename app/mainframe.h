@@ -177,7 +177,8 @@ public:
     static constexpr int kAutoSaveTimerId = 4096;
     static constexpr int kAutoSavePeriodMs = 600000;
     // The left pane's narrowest start width; the widest selection dialog may ask for more, and
-    // the width the user left it at is kept in the profile ("Workspace", "LeftPaneWidth").
+    // the width the pane was left at is kept in the profile ("Workspace", "LeftPaneWidth"), with
+    // "LeftPaneWidthChosen" 1 once the user dragged it.
     static constexpr int kLeftPaneWidth = 275;
     // Ribbon contexts and the data of the technical-parameter categories.
     static constexpr int kContextIndSelTools = 9915;
@@ -431,6 +432,10 @@ public:
     // ---- Parts ----------------------------------------------------------------------------
     CMFCRibbonBarEx* GetRibbonBar() const { return m_pRibbon; }
     QDockWidget* GetLeftPane() const { return m_pLeftPane; }
+    // Widens the left pane by more pixels (as far as the window allows), so that a selection
+    // dialog is shown whole; nothing once the user has dragged the pane to a width of their own.
+    void WidenLeftPane(int more);
+    bool IsLeftPaneWidthChosen() const { return m_bLeftPaneWidthChosen; }
     // The left tabs' control inside the left pane.
     CDlgLTtabctrl* GetLeftTabCtrl() const { return m_pLeftTabs; }
     // The bottom tools pane; it exists with the frame, its window once CreateToolsPane ran.
@@ -531,6 +536,9 @@ private:
     QList<int> m_RibbonCommands;
     int m_nApplicationLook = kDefaultApplicationLook;
     QDockWidget* m_pLeftPane = nullptr;
+    // The user dragged the left pane (now or at an earlier start): its width is theirs.
+    bool m_bLeftPaneWidthChosen = false;
+    int m_iLeftPaneWidthAtPress = -1;
     CDlgLTtabctrl* m_pLeftTabs = nullptr;
     CToolsDockablePane* m_pToolsPane = nullptr;
     QStackedWidget* m_pViews = nullptr;

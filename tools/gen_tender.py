@@ -198,6 +198,8 @@ def build():
             if article in shared:
                 continue
             _, name, class_name, family, _path = found[article]
+            # A name given as a catalogue text key reads as the user sees it in the program.
+            name = texts.get(name, name)
             text = tender_text(article, name, class_name, family_texts.get(family, ""))
             body = rtf(text)
             entry = zipfile.ZipInfo(f"{folder_of(family)}/{article}.rtf", STAMP)

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -91,7 +92,61 @@ void CExtComboBoxDBTools::FitDropDownWidth()
         m_pCombo->view()->setMinimumWidth(DropDownWidth());
 }
 
-CExtComboBox::CExtComboBox(QWidget* parent) : QComboBox(parent), CExtComboBoxDBTools(this) {}
+namespace {
+// The combo's size for a text field of the width, as its style draws it.
+QSize ComboSizeFor(const QComboBox* combo, int textWidth, int height)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, height), combo);
+}
+
+int PictureWidth(const QComboBox* combo)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (!combo->itemIcon(i).isNull())
+            return combo->iconSize().width() + 4;
+    return 0;
+}
+} // namespace
+
+QSize CExtComboBoxDBTools::LongestItemSize(const QSize& base) const
+{
+    if (!m_pCombo || m_pCombo->count() == 0)
+        return base;
+    const QFontMetrics fm(m_pCombo->font());
+    int widest = 0;
+    for (int i = 0; i < m_pCombo->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(m_pCombo->itemText(i)));
+    const QSize size = ComboSizeFor(m_pCombo, widest + PictureWidth(m_pCombo), base.height());
+    return QSize(size.width(), base.height());
+}
+
+QSize CExtComboBoxDBTools::NarrowMinimumSize(const QSize& full) const
+{
+    if (!m_pCombo)
+        return full;
+    const int text = m_pCombo->fontMetrics().averageCharWidth() * kNarrowChars + PictureWidth(m_pCombo);
+    return QSize(std::min(full.width(), ComboSizeFor(m_pCombo, text, full.height()).width()), full.height());
+}
+
+void CExtComboBoxDBTools::FollowItemsForHint()
+{
+    QComboBox* combo = m_pCombo;
+    const auto changed = [combo] { combo->updateGeometry(); };
+    QAbstractItemModel* model = combo->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, changed);
+    QObject::connect(model, &QAbstractItemModel::modelReset, combo, changed);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, combo, changed);
+}
+
+CExtComboBox::CExtComboBox(QWidget* parent) : QComboBox(parent), CExtComboBoxDBTools(this)
+{
+    FollowItemsForHint();
+}
 
 CExtComboBox::~CExtComboBox() = default;
 
@@ -108,7 +163,10 @@ void CExtComboBox::keyPressEvent(QKeyEvent* e)
     QComboBox::keyPressEvent(e);
 }
 
-CExtComboBoxEx::CExtComboBoxEx(QWidget* parent) : QComboBox(parent), CExtComboBoxDBTools(this) {}
+CExtComboBoxEx::CExtComboBoxEx(QWidget* parent) : QComboBox(parent), CExtComboBoxDBTools(this)
+{
+    FollowItemsForHint();
+}
 
 CExtComboBoxEx::~CExtComboBoxEx() = default;
 

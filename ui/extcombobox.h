@@ -4,7 +4,9 @@
 // on top. CExtComboBoxDBTools ties the items to the objects; CExtComboBox is the plain combo,
 // CExtComboBoxEx the one with an image per item from the image list of its enabled or disabled
 // state. Both widen their drop-down list to the longest item; the plain one sends WM_NOTIFY with
-// NM_ENTERKEY (ui/ctrlmessages.h) to its parent at Enter. GUI thread only.
+// NM_ENTERKEY (ui/ctrlmessages.h) to its parent at Enter. Both ask a layout for the width of
+// their longest item (so the shown one is whole where there is room) but accept a few characters'
+// width where there is none. GUI thread only.
 
 #include "core/data.h"
 
@@ -38,6 +40,16 @@ public:
 protected:
     // Makes the drop-down list as wide as DropDownWidth.
     void FitDropDownWidth();
+    // The size that shows the longest item whole beside the arrow (and a picture when the
+    // combo has one); base (the plain combo's hint) when there are no items.
+    QSize LongestItemSize(const QSize& base) const;
+    // The narrowest a layout may make the combo: kNarrowChars average characters (and a
+    // picture when it has one) beside its arrow, never more than the full hint.
+    QSize NarrowMinimumSize(const QSize& full) const;
+    // Items added, removed or renamed tell the layout that the hint changed (the combo never
+    // resizes itself: a dialog that places it by hand keeps its place).
+    void FollowItemsForHint();
+    static constexpr int kNarrowChars = 6;
 
     QComboBox* m_pCombo; // the combo that contains this mixin; not owned
 };
@@ -47,6 +59,9 @@ class CExtComboBox : public QComboBox, public CExtComboBoxDBTools {
 public:
     explicit CExtComboBox(QWidget* parent = nullptr);
     ~CExtComboBox() override;
+
+    QSize sizeHint() const override { return LongestItemSize(QComboBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return NarrowMinimumSize(sizeHint()); }
 
     void showPopup() override;
 
@@ -59,6 +74,9 @@ class CExtComboBoxEx : public QComboBox, public CExtComboBoxDBTools {
 public:
     explicit CExtComboBoxEx(QWidget* parent = nullptr);
     ~CExtComboBoxEx() override;
+
+    QSize sizeHint() const override { return LongestItemSize(QComboBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return NarrowMinimumSize(sizeHint()); }
 
     // Stores the image list of a state (not owned); when the combo is in that state and the list
     // is not null, its images go on the items at once.

@@ -156,9 +156,6 @@ CXGroupBox* CDlgIndSelBase::LayoutCriteriaCombos(int groupId, int count, const i
     for (int i = 0; i < count; ++i) {
         combos[i] = new CExtComboBox(group);
         SetDlgCtrlID(combos[i], ids[i]);
-        // The pane is narrow: long catalogue texts are cut rather than widening the dialog.
-        combos[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combos[i]->setMinimumContentsLength(6);
         auto* label = new QLabel(group);
         SetDlgCtrlID(label, labels[i][0]);
         SetWndTextById(label, labels[i][1]);

@@ -156,9 +156,6 @@ void CDlgIndSelHub::BuildControls()
     auto combo = [this, input](int id) {
         auto* c = new CExtComboBox(input);
         SetDlgCtrlID(c, id);
-        // The pane is narrow: long catalogue texts are cut rather than widening the dialog.
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(6);
         return c;
     };
     auto label = [this, input](int id) {

@@ -458,6 +458,9 @@ QSize GridTextSize(const CGridSheet& sheet, int col, int row)
     int extra = 2 * GRID_TEXT_MARGIN_X;
     if (type.Type == SS_TYPE_CHECKBOX)
         extra += CHECK_BOX_SIZE + (text.isEmpty() ? 0 : 4);
+    // A list cell's button takes its right edge whenever it is drawn (always, or while active).
+    if (type.Type == SS_TYPE_COMBOBOX)
+        extra += GRID_LIST_BUTTON_WIDTH;
     const Alignment a = AlignmentOf(type);
     QSize size;
     if (text.isEmpty()) {

@@ -161,6 +161,9 @@ void CRViewSSelHub::RefreshAll()
     setUpdatesEnabled(false);
     m_pHubSheet->FillHubRow();
     m_pStationSheet->FillStationRows();
+    // Columns as wide as their titles and values in the fonts they are painted with.
+    for (CSSheetSorvane* sheet : {m_pHubSheet, m_pStationSheet})
+        sheet->FitColumnsToTexts(CSSheetSorvane::kFirstDataRow);
     m_pHubSheet->SyncMasterButton(m_pStationSheet);
     DrawPictures(m_pHubSheet->GetHub());
     setUpdatesEnabled(true);

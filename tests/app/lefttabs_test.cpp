@@ -8,6 +8,7 @@
 #include "app/lefttabplaceholders.h"
 #include "app/lefttabproject.h"
 #include "app/lefttabselmanager.h"
+#include <QScrollBar>
 #include "app/selectiontab.h"
 #include "app/toolsdockablepane.h"
 #include "platform/ui/picturelib.h"
@@ -455,9 +456,14 @@ TEST_F(SelectionPaneWidthTest, TheSelectButtonShowsWithoutDraggingAndTheWidthIsK
     QDockWidget* pane = m_Frame->GetLeftPane();
     QPushButton* select = SelectButton(pane);
     ASSERT_TRUE(select);
-    // Whole inside the pane, none of it under the scroll bar or past the pane's edge.
+    // Whole inside the pane, none of it under a shown scroll bar or past the pane's edge.
     const QRect inPane(select->mapTo(pane, QPoint(0, 0)), select->size());
-    EXPECT_LE(inPane.right(), pane->width() - 1 - pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(tab->GetHScrollBar()->isVisible());
+    const int bar = tab->GetVScrollBar()->isVisible() ? tab->GetVScrollBar()->width() : 0;
+    EXPECT_LE(select->mapTo(tab, QPoint(select->width(), 0)).x(), tab->width() - bar);
+    EXPECT_LE(inPane.right(), pane->width() - 1);
     EXPECT_EQ(select->visibleRegion().boundingRect(), select->rect());
     EXPECT_GT(pane->width(), CMainFrame::kLeftPaneWidth);
 

@@ -56,7 +56,9 @@ inline QStringList CutTexts(TSpread* grid, int dpi = 0, int* measured = nullptr)
             QFont font;
             SSGetFont(grid, col, row, &font);
             const QFontMetrics fm = dpi > 0 ? QFontMetrics(font, &page) : QFontMetrics(font, grid);
-            const double roomWidth = (rect.width() - 2 * GRID_TEXT_MARGIN_X) * scale;
+            // A list cell's button, when drawn, takes the right edge of its text's room.
+            const int button = type.Type == SS_TYPE_COMBOBOX ? GRID_LIST_BUTTON_WIDTH : 0;
+            const double roomWidth = (rect.width() - 2 * GRID_TEXT_MARGIN_X - button) * scale;
             const double roomHeight = (rect.height() - 2 * GRID_TEXT_MARGIN_Y) * scale;
             if (measured)
                 ++*measured;

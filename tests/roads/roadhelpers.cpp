@@ -62,12 +62,84 @@ bool WaitUntilEnabled(QWidget* widget)
     return widget && WaitFor([widget] { return widget->isEnabled(); }, 1000);
 }
 
+QStringList& RawKeysShown()
+{
+    static QStringList shown;
+    return shown;
+}
+
+namespace {
+
+// Grids larger than this are sampled by their first cells only (a network sheet of thousands).
+constexpr int kScannedCellsPerGrid = 20000;
+
+void NoteRawKeys(const QString& text, const QWidget* in, const QString& at = QString())
+{
+    static const QRegularExpression key(QStringLiteral("\\bIDS_[A-Z0-9_]+"));
+    for (auto it = key.globalMatch(text); it.hasNext();) {
+        const QString line = QStringLiteral("%1%2 in '%3': %4")
+                                 .arg(QLatin1String(in->metaObject()->className()), at, in->window()->windowTitle(),
+                                      it.next().captured(0));
+        if (!RawKeysShown().contains(line))
+            RawKeysShown() << line;
+    }
+}
+
+void NoteTreeItem(const QTreeWidgetItem* item, const QWidget* in)
+{
+    for (int c = 0; c < item->columnCount(); ++c)
+        NoteRawKeys(item->text(c), in);
+    for (int i = 0; i < item->childCount(); ++i)
+        NoteTreeItem(item->child(i), in);
+}
+
+void NoteRawKeysIn(QWidget* w)
+{
+    if (!w->isVisible())
+        return;
+    if (w->isWindow())
+        NoteRawKeys(w->windowTitle(), w);
+    NoteRawKeys(w->toolTip(), w);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        NoteRawKeys(label->text(), w);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        NoteRawKeys(button->text(), w);
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        for (int i = 0; i < combo->count(); ++i)
+            NoteRawKeys(combo->itemText(i), w);
+    else if (auto* tabs = qobject_cast<QTabBar*>(w))
+        for (int i = 0; i < tabs->count(); ++i)
+            NoteRawKeys(tabs->tabText(i), w);
+    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        NoteRawKeys(edit->text(), w);
+    else if (auto* text = qobject_cast<QTextEdit*>(w))
+        NoteRawKeys(text->toPlainText(), w);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        NoteRawKeys(plain->toPlainText(), w);
+    else if (auto* tree = qobject_cast<QTreeWidget*>(w))
+        NoteTreeItem(tree->invisibleRootItem(), w);
+    else if (auto* grid = qobject_cast<TSpread*>(w)) {
+        const int cols = SSGetMaxCols(grid), rows = SSGetMaxRows(grid);
+        for (int row = 1, cells = 0; row <= rows && cells < kScannedCellsPerGrid; ++row)
+            for (int col = 1; col <= cols && !SSIsRowHidden(grid, row); ++col, ++cells)
+                if (!SSIsColHidden(grid, col))
+                    NoteRawKeys(CellText(grid, col, row), w, QStringLiteral(" %1,%2").arg(col).arg(row));
+    }
+    for (QObject* child : w->children())
+        if (child->isWidgetType())
+            NoteRawKeysIn(static_cast<QWidget*>(child));
+}
+
+} // namespace
+
 void Settle()
 {
     for (int i = 0; i < 4; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    for (QWidget* top : QApplication::topLevelWidgets())
+        NoteRawKeysIn(top);
 }
 
 // ---- Finding -------------------------------------------------------------------------------
@@ -1326,6 +1398,7 @@ RoadTest::~RoadTest() = default;
 
 void RoadTest::SetUp()
 {
+    RawKeysShown().clear();
     ASSERT_TRUE(m_Dir.isValid());
     // The registrations of the program, once per process as main makes them.
     static const bool registered = [] {
@@ -1373,6 +1446,8 @@ void RoadTest::SetUp()
 
 void RoadTest::TearDown()
 {
+    EXPECT_EQ(RawKeysShown().join(u'\n').toStdString(), std::string()) << "raw text keys were shown";
+    RawKeysShown().clear();
     // Whatever a failed road left open goes first.
     for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i) {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))

@@ -42,8 +42,12 @@ namespace road {
 // Runs the event loop until done() holds; false when it did not within the bound. The bound
 // only ends a hang: no road depends on how long anything takes.
 bool WaitFor(const std::function<bool()>& done, int boundMs = 60000);
-// Lets posted events and zero timers run (a few rounds of the event loop).
+// Lets posted events and zero timers run (a few rounds of the event loop), then notes every raw
+// text key ("IDS_...") the shown windows show (RawKeysShown).
 void Settle();
+// The raw text keys the shown windows showed since the road began, each with the kind of widget
+// it was in ("QLabel: IDS_X"); a road ends with none.
+QStringList& RawKeysShown();
 // Waits (a bounded while) until the widget is enabled, as the program's idle pass brings its
 // command states up to date; false when it stays disabled. The click helpers wait so.
 bool WaitUntilEnabled(QWidget* widget);

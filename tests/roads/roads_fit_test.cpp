@@ -5,11 +5,21 @@
 #include "roads/roadhelpers.h"
 #include "roads/roadsteps.h"
 
+#include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
+#include "app/startuprules.h"
 #include "helpers/textfit.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTest>
 
 using namespace road;
 
@@ -65,9 +75,118 @@ bool ClickRecommended()
     return true;
 }
 
+// The kinds of the product gallery, by their tips.
+const char* const kGalleryKinds[] = {
+    "Manual balancing valves",
+    "Dp controllers",
+    "Balancing and control valves",
+    "Press.-indep. bal. & control valves",
+    "Combined Dp controller and bal. & ctrl. valves",
+    "Control valves",
+    "Shut-off valves",
+    "Separators",
+    "Radiator valves",
+    "Pressure maintenance",
+};
+
+// The main window at the size it first opens with on a 1600 x 1000 screen.
+void OpenAtDefaultSize(QWidget* frame)
+{
+    frame->resize(DefaultWindowPlacement(QRect(0, 0, 1600, 1000)).size());
+    Settle();
+}
+
+// What of the shown selection dialog a user cannot see without dragging the pane: a horizontal
+// bar over the page, a Select button or a combo past the page's right edge, a combo whose
+// current text is wider than its text field. Empty when everything shows.
+QString HiddenInShownDialog()
+{
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    QWidget* dialog = tab ? tab->GetCurrentSelDialog() : nullptr;
+    if (!dialog)
+        return QStringLiteral("no dialog shown");
+    QStringList hidden;
+    if (tab->GetHScrollBar()->isVisible())
+        hidden << QStringLiteral("a horizontal scroll bar");
+    const int page = tab->width() - (tab->GetVScrollBar()->isVisible() ? tab->GetVScrollBar()->width() : 0);
+    const auto pastEdge = [&](QWidget* w) { return w->mapTo(tab, QPoint(w->width(), 0)).x() > page; };
+    bool select = false;
+    for (QPushButton* b : Visible<QPushButton>(dialog))
+        if (Plain(b->text()) == QLatin1String("Select")) {
+            select = true;
+            if (pastEdge(b))
+                hidden << QStringLiteral("the Select button past the edge");
+        }
+    if (!select)
+        hidden << QStringLiteral("no Select button");
+    for (QComboBox* combo : Visible<QComboBox>(dialog)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.frame = combo->hasFrame();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        int needed = combo->fontMetrics().horizontalAdvance(combo->currentText());
+        if (!combo->itemIcon(combo->currentIndex()).isNull())
+            needed += combo->iconSize().width() + 4;
+        if (needed > field.width())
+            hidden << QStringLiteral("'%1' needs %2 of %3").arg(combo->currentText()).arg(needed).arg(field.width());
+        if (pastEdge(combo))
+            hidden << QStringLiteral("'%1' past the edge").arg(combo->currentText());
+    }
+    return hidden.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 class RoadTextsFit : public RoadTest {};
+
+TEST_F(RoadTextsFit, EverySelectionDialogShowsItsCombosWholeAndItsSelectButtonWithoutDragging)
+{
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    for (const char* kind : kGalleryKinds) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(ClickGalleryItem(QString::fromUtf8(kind)));
+        // The pane widens as the window lays itself out again.
+        WaitFor([] { return HiddenInShownDialog().isEmpty(); }, 15000);
+        EXPECT_EQ(HiddenInShownDialog().toStdString(), std::string());
+    }
+}
+
+TEST_F(RoadTextsFit, APaneTheUserDraggedNarrowerStaysSoAndIsRememberedAtTheNextStart)
+{
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
+    QDockWidget* pane = Frame()->GetLeftPane();
+    ASSERT_TRUE(WaitFor([] { return HiddenInShownDialog().isEmpty(); }, 15000)) << HiddenInShownDialog().toStdString();
+    const int fitted = pane->width();
+
+    // The separator lies between the pane and the views, in the frame itself.
+    const int viewsLeft = Frame()->centralWidget()->geometry().left();
+    const QPoint grip((pane->geometry().right() + viewsLeft) / 2 + 1, pane->geometry().center().y());
+    // Through the window, as the pointer's events come (the moves then carry the held button).
+    QWindow* window = Frame()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, grip);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(window, grip - QPoint(10 * step, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, grip - QPoint(80, 0));
+    ASSERT_TRUE(WaitFor([&] { return pane->width() < fitted - 40; }, 10000)) << pane->width() << " of " << fitted << " grip " << grip.x() << " views " << viewsLeft;
+    const int dragged = pane->width();
+
+    // Another kind, whose combos would ask for more room, leaves the user's width as it is.
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Control valves")));
+    Settle();
+    EXPECT_EQ(pane->width(), dragged);
+
+    QuitProgramDiscarding();
+    ASSERT_TRUE(StartProgram());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
+    Settle();
+    EXPECT_EQ(Frame()->GetLeftPane()->width(), dragged);
+}
 
 TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
 {
@@ -99,6 +218,13 @@ TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
         if (ClickRecommended())
             EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "with the recommended product chosen";
     }
+
+    // A new hub with its stations.
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Sorvane")));
+    ClickButton(pane, QStringLiteral("New"));
+    Settle();
+    ASSERT_FALSE(ShownViewGrids().empty()) << Describe(pane).toStdString();
+    EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "the hub";
 
     // Pressure maintenance of a heating system.
     ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Pressure maintenance")));

@@ -6,6 +6,9 @@
 #include "ui/listfill.h"
 
 #include <QAbstractItemView>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -115,6 +118,34 @@ TEST(ExtComboBox, DropDownIsAsWideAsTheLongestItem)
     EXPECT_GE(combo.view()->width(), QFontMetrics(combo.font()).horizontalAdvance(longest));
     EXPECT_EQ(combo.view()->minimumWidth(), combo.DropDownWidth());
     combo.hidePopup();
+}
+
+// In a dialog laid out by a layout the combo is as wide as its longest item, also when a longer
+// one comes after the dialog was shown; a combo placed by hand stays where it was put.
+TEST(ExtComboBox, ALayoutShowsTheLongestItemWholeAndAPlacedComboKeepsItsPlace)
+{
+    QWidget dialog;
+    auto* row = new QHBoxLayout(&dialog);
+    auto* laidOut = new CExtComboBox(&dialog);
+    row->addWidget(laidOut);
+    auto* placed = new CExtComboBox(&dialog);
+    placed->setGeometry(10, 40, 80, 22);
+    laidOut->addItem(QStringLiteral("short"));
+    placed->addItem(QStringLiteral("short"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QString longest = QStringLiteral("A much longer item text than the combo was");
+    laidOut->addItem(longest);
+    placed->addItem(longest);
+    dialog.adjustSize();
+    QCoreApplication::processEvents();
+    QStyleOptionComboBox option;
+    option.initFrom(laidOut);
+    const QRect field = laidOut->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, laidOut);
+    EXPECT_GE(field.width(), QFontMetrics(laidOut->font()).horizontalAdvance(longest));
+    EXPECT_EQ(placed->geometry(), QRect(10, 40, 80, 22));
+    // Where there is no room the layout may make it narrow: a few characters beside the arrow.
+    EXPECT_LT(laidOut->minimumSizeHint().width(), laidOut->sizeHint().width() / 2);
 }
 
 // What a person sees: each item with the picture of the combo's state, the data still the object.
