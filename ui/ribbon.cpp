@@ -308,6 +308,22 @@ CRibbonComboBox::CRibbonComboBox(int id, bool hasEdit, int width, const QString&
     if (width > 0)
         m_pCombo->setFixedWidth(width);
     connect(m_pCombo, &QComboBox::activated, this, [this] { NotifyCommand(); });
+    // Every way items come and go goes through the model.
+    const QAbstractItemModel* model = m_pCombo->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { FitComboWidth(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { FitComboWidth(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { FitComboWidth(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { FitComboWidth(); });
+}
+
+void CRibbonComboBox::FitComboWidth()
+{
+    if (m_iWidth <= 0)
+        return;
+    // The given width was laid out for another font: the box widens to show its longest item
+    // whole (a pipe series' name), never narrower than given.
+    m_pCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_pCombo->setFixedWidth(std::max(m_iWidth, m_pCombo->sizeHint().width()));
 }
 
 void CRibbonComboBox::SetImages(const CRibbonImages& small, const CRibbonImages&)

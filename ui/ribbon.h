@@ -242,6 +242,8 @@ protected:
     QComboBox* m_pCombo;
 
 private:
+    // Sizes the box to the element's width, or wider when its longest item needs more.
+    void FitComboWidth();
     QLabel* m_pImage;
     int m_iImage;
     int m_iWidth;

@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -644,6 +647,29 @@ TEST(RibbonKeyedCombo, KeysFollowTheirItems)
     EXPECT_EQ(combo.GetCount(), 0);
     EXPECT_EQ(combo.GetKeyCount(), 0);
     EXPECT_EQ(combo.FindKey(QStringLiteral("COPPER_ID")), -1);
+}
+
+TEST(RibbonKeyedCombo, TheBoxShowsItsLongestItemWholeAndNeverShrinksBelowItsWidth)
+{
+    CMFCRibbonComboBoxEx combo(9032, false, 150, QStringLiteral("Pipe series :"));
+    combo.show();
+    QComboBox* box = combo.GetCombo();
+    // The text field of the box as its style draws it.
+    const auto fieldWidth = [box] {
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.editable = box->isEditable();
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box).width();
+    };
+    const QString longest = QStringLiteral("Steel tube EN 10255 medium series, galvanised");
+    combo.AddKeyedItem(QStringLiteral("Copper"), QStringLiteral("COPPER_ID"));
+    EXPECT_EQ(box->width(), 150);
+    combo.AddKeyedItem(longest, QStringLiteral("STEEL_ID"));
+    combo.SelectItem(1);
+    QApplication::processEvents();
+    EXPECT_GE(fieldWidth(), box->fontMetrics().horizontalAdvance(longest));
+    combo.RemoveAllKeyedItems();
+    EXPECT_EQ(box->width(), 150);
 }
 
 TEST(RibbonKeyedCombo, CopyTakesTextsAndKeysButNotTheSelection)
