@@ -4,6 +4,8 @@
 // bits a byte both ways) plus 1 s for the import. The counter "over_budget" is the time above
 // that sum as a fraction of the line time (goal: at most 0.05).
 
+#include "bench_app.h"
+#include "vantrix_line.h"
 #include "shipped_selection.h"
 
 #include "helpers/testwait.h"
@@ -34,31 +36,6 @@ constexpr int kBaud = 115200;
 constexpr int kTopModules = 200;
 constexpr int kCircuitsPerModule = 9; // 200 modules and 1800 circuits: 2000 records
 constexpr double kImportBudgetS = 1.0;
-
-QApplication& PanelsApp()
-{
-    static int argc = 1;
-    static char name[] = "vantrix_panels_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Seconds the logged frames need on the line: each line "time dir hex", two hex digits a byte.
-double LoggedLineSeconds(const QString& log)
-{
-    QFile f(log);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    qint64 bytes = 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() >= 3)
-            bytes += QByteArray(line.mid(parts[0].size() + parts[1].size() + 2)).replace(' ', "").size() / 2;
-    }
-    return double(bytes) * 10 / kBaud;
-}
 
 bool Save(CDataBase& db, const QString& path)
 {
@@ -117,7 +94,7 @@ bool WriteInstrument(const QString& folder)
 
 void BM_DownloadOfAPlantOf2000Modules(benchmark::State& state)
 {
-    PanelsApp();
+    BenchApplication("vantrix_panels_bench");
     bench_shipped::Shipped& s = bench_shipped::Catalogue();
     if (!s.ok)
         return state.SkipWithError("the shipped catalogue did not compile");
@@ -172,7 +149,7 @@ void BM_DownloadOfAPlantOf2000Modules(benchmark::State& state)
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(t);
         worst = std::max(worst, t);
-        line = LoggedLineSeconds(log);
+        line = LoggedLineSeconds(log, kBaud);
         modules = 0;
         std::function<void(CTable*)> count = [&](CTable* table) {
             for (int i = 0; i < table->GetChildren().GetCount(); ++i) {

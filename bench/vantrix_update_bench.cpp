@@ -4,6 +4,8 @@
 // pauses: 500 ms after each file, 500 ms before the restart and the restart's 10 s. The counter
 // "over_budget" is the time above that sum as a fraction of the line time (goal: at most 0.05).
 
+#include "bench_app.h"
+#include "vantrix_line.h"
 #include "helpers/testwait.h"
 #include "helpers/vantrixemulator.h"
 
@@ -27,34 +29,9 @@ constexpr int kBaud = 115200;
 constexpr int kFiles = 4;
 constexpr int kFileSize = 256 * 1024;
 
-QApplication& UpdateApp()
-{
-    static int argc = 1;
-    static char name[] = "vantrix_update_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Seconds the logged frames need on the line: each line "time dir hex", two hex digits a byte.
-double LoggedLineSeconds(const QString& log)
-{
-    QFile f(log);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    qint64 bytes = 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() >= 3)
-            bytes += QByteArray(line.mid(parts[0].size() + parts[1].size() + 2)).replace(' ', "").size() / 2;
-    }
-    return double(bytes) * 10 / kBaud;
-}
-
 void BM_UpdateOneMegabyte(benchmark::State& state)
 {
-    UpdateApp();
+    BenchApplication("vantrix_update_bench");
     CAppServices services;
     services.SetMarketKey(QStringLiteral("DEMO"));
     SetAppServices(&services);
@@ -100,7 +77,7 @@ void BM_UpdateOneMegabyte(benchmark::State& state)
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         worst = std::max(worst, s);
-        line = LoggedLineSeconds(log);
+        line = LoggedLineSeconds(log, kBaud);
     }
     UnregisterVantrixPanels();
     emulator.Stop();

@@ -1,6 +1,7 @@
 // One poll of the start panel on a connected instrument (0x9B, 0x71, 0x98, 0x99) over the
 // emulated instrument paced at 115200 baud: the GUI thread should be busy under 50 ms.
 
+#include "bench_app.h"
 #include "helpers/testwait.h"
 #include "helpers/vantrixemulator.h"
 #include "wizards/vantrix/dlgpanelvantrixstart.h"
@@ -14,19 +15,9 @@
 
 namespace {
 
-QApplication& VantrixApp()
-{
-    static int argc = 1;
-    static char name[] = "vantrix_wizard_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 void BM_ConnectedPoll(benchmark::State& state)
 {
-    VantrixApp();
+    BenchApplication("vantrix_wizard_bench");
     QTemporaryDir dir;
     CVantrixEmulator emulator;
     if (!emulator.Start(dir.path(), {QStringLiteral("--baud"), QStringLiteral("115200")}))

@@ -11,6 +11,7 @@
 // module of 200 two-way circuits, the panel on a new one after them), under 1 s; each of the
 // three runs adds its twenty to the network.
 
+#include "bench_app.h"
 #include "shipped_selection.h"
 
 #include "catalogue/circuitscheme.h"
@@ -38,16 +39,6 @@ namespace {
 using bench_shipped::Catalogue;
 using bench_shipped::Shipped;
 
-QApplication& WizApp()
-{
-    static int argc = 1;
-    static char name[] = "wizards_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 CSchemePictureLibrary& WizLibrary()
 {
     static CSchemePictureLibrary library([](const QString& picture) {
@@ -59,7 +50,7 @@ CSchemePictureLibrary& WizLibrary()
 
 void BM_SchemeGridInit(benchmark::State& state)
 {
-    WizApp();
+    BenchApplication("wizards_bench");
     RegisterNetworkClasses();
     Shipped& s = Catalogue();
     CTable* piping = s.ok ? s.project.GetTable(QStringLiteral("PIPING_TAB")) : nullptr;
@@ -129,7 +120,7 @@ CDS_HydroMod* WizEveryBoxModule(Shipped& s)
 
 void BM_ComponentSheetInit(benchmark::State& state)
 {
-    WizApp();
+    BenchApplication("wizards_bench");
     RegisterNetworkClasses();
     CDS_HydroMod* hm = WizEveryBoxModule(Catalogue());
     if (!hm) {
@@ -150,7 +141,7 @@ BENCHMARK(BM_ComponentSheetInit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ComponentSheetRefresh(benchmark::State& state)
 {
-    WizApp();
+    BenchApplication("wizards_bench");
     RegisterNetworkClasses();
     CDS_HydroMod* hm = WizEveryBoxModule(Catalogue());
     if (!hm) {
@@ -193,7 +184,7 @@ CDS_HydroMod* WizNetworkOf200(Shipped& s)
 
 void BM_AddTwentyCircuits(benchmark::State& state)
 {
-    WizApp();
+    BenchApplication("wizards_bench");
     RegisterNetworkClasses();
     Shipped& s = Catalogue();
     CDS_HydroMod* module = WizNetworkOf200(s);
