@@ -55,18 +55,7 @@ CDlgIndSelBCV::~CDlgIndSelBCV() = default;
 void CDlgIndSelBCV::BuildControls()
 {
     CreateInputBlock();
-    CreateCriteriaFrames();
-    const std::pair<CExtComboBox**, int> ctrl[] = {
-        {&m_pCombo2w3w, IDC_COMBO2W3W}, {&m_pComboCtrlType, IDC_COMBOCTRLTYPE}, {&m_pComboType, IDC_COMBOTYPE}};
-    const std::pair<CExtComboBox**, int> valve[] = {{&m_pComboFamily, IDC_COMBOFAMILY},
-                                                    {&m_pComboMaterial, IDC_COMBOMATERIAL},
-                                                    {&m_pComboConnect, IDC_COMBOCONNECT},
-                                                    {&m_pComboVersion, IDC_COMBOVERSION},
-                                                    {&m_pComboPN, IDC_COMBOPN}};
-    for (auto [combo, id] : ctrl)
-        SetDlgCtrlID(*combo = new CExtComboBox(m_pGroupCtrl), id);
-    for (auto [combo, id] : valve)
-        SetDlgCtrlID(*combo = new CExtComboBox(m_pGroupValve), id);
+    CreateCatalogueCriteria(false);
     // The product type is kept for the stored selection only.
     m_pComboType->hide();
     CreateActuatorCombos(IDC_CHECKSET);

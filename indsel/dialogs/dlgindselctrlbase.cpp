@@ -105,6 +105,22 @@ void CDlgIndSelCtrlBase::CreateCriteriaFrames()
     m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
 }
 
+void CDlgIndSelCtrlBase::CreateCatalogueCriteria(bool typeFirst)
+{
+    CreateCriteriaFrames();
+    const std::pair<CExtComboBox**, int> type {&m_pComboType, IDC_COMBOTYPE};
+    const std::pair<CExtComboBox**, int> ctrlType {&m_pComboCtrlType, IDC_COMBOCTRLTYPE};
+    const std::pair<CExtComboBox**, int> ctrl[] = {
+        {&m_pCombo2w3w, IDC_COMBO2W3W}, typeFirst ? type : ctrlType, typeFirst ? ctrlType : type};
+    // The valve frame's ids, alike in both kinds' dialogs.
+    const std::pair<CExtComboBox**, int> valve[] = {
+        {&m_pComboFamily, 1185}, {&m_pComboMaterial, 1778}, {&m_pComboConnect, 1045}, {&m_pComboVersion, 1050}, {&m_pComboPN, 1108}};
+    for (auto [combo, id] : ctrl)
+        SetDlgCtrlID(*combo = new CExtComboBox(m_pGroupCtrl), id);
+    for (auto [combo, id] : valve)
+        SetDlgCtrlID(*combo = new CExtComboBox(m_pGroupValve), id);
+}
+
 void CDlgIndSelCtrlBase::SetFrameIcons(CXGroupBox* dpFrame, int dpIcon)
 {
     const CImageList* images = SharedImageList(3);

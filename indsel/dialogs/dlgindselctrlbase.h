@@ -197,6 +197,11 @@ protected:
     std::unique_ptr<CCheckedDpFrame> ReplaceDpGroup(int groupId, int editId, int unitId, double& value);
     // The control, valve and actuator frames.
     void CreateCriteriaFrames();
+    // The frames, then the eight catalogue criteria combos of the control and balancing-and-
+    // control valves: 2-way/3-way, then type and control type in the kind's tab order
+    // (typeFirst), in the control frame; family, material, connection, version, PN in the valve
+    // frame.
+    void CreateCatalogueCriteria(bool typeFirst);
     // The three criteria frames, then the Suggest, Select and Cancel row, into the layout.
     void AddCriteriaFramesAndButtons(QVBoxLayout* layout);
     // The three actuator combos and the set option's box (of this id) in the actuator frame.

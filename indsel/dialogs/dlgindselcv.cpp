@@ -87,18 +87,7 @@ void CDlgIndSelCv::BuildControls()
     GetpStaticDpUnit()->setParent(m_pGroupKvsDp);
     delete GetpGroupDp();
 
-    CreateCriteriaFrames();
-    const std::pair<CExtComboBox**, int> ctrl[] = {
-        {&m_pCombo2w3w, IDC_COMBO2W3W}, {&m_pComboType, IDC_COMBOTYPE}, {&m_pComboCtrlType, IDC_COMBOCTRLTYPE}};
-    const std::pair<CExtComboBox**, int> valve[] = {{&m_pComboFamily, IDC_COMBOFAMILY},
-                                                    {&m_pComboMaterial, IDC_COMBOMATERIAL},
-                                                    {&m_pComboConnect, IDC_COMBOCONNECT},
-                                                    {&m_pComboVersion, IDC_COMBOVERSION},
-                                                    {&m_pComboPN, IDC_COMBOPN}};
-    for (auto [combo, id] : ctrl)
-        SetDlgCtrlID(*combo = new CExtComboBox(m_pGroupCtrl), id);
-    for (auto [combo, id] : valve)
-        SetDlgCtrlID(*combo = new CExtComboBox(m_pGroupValve), id);
+    CreateCatalogueCriteria(true);
     CreateActuatorCombos(IDC_CHECKSET);
 }
 
