@@ -484,7 +484,7 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
         }
     }
     const auto cvs = Children<CDB_ControlValve>(db, "CTRLVALV_TAB");
-    EXPECT_EQ(cvs.size(), 43u);
+    EXPECT_EQ(cvs.size(), 47u);
     for (const CDB_ControlValve* cv : cvs) {
         EXPECT_TRUE(cv->IsCv()) << qPrintable(cv->GetID());
         EXPECT_GT(cv->GetKvs(), 0) << qPrintable(cv->GetID());

@@ -84,7 +84,9 @@ QString ControlValveStandIns()
         "CV_KF2_100_100", "CV_BXC_65_40", "CV_BXC_65_63", "CV_BXC_80_63", "CV_BXC_80_100", "CV_BXC_100_100",
         "CV_BXC_100_160", "PICV_BXP_32", "PICV_BXP_40", "PICV_BXP_50", "PICV_RNP_15", "PICV_RNP_20",
         "PICV_RNP_25", "BCV_KB_40", "BCV_KB_50", "DPCBCV_KD_32", "DPCBCV_KD_40", "DPCBCV_KD_50",
-        "PICV_BXPF_65", "PICV_BXPF_80", "PICV_BXPF_100", "CV_KF2_100_HP"};
+        "PICV_BXPF_65", "PICV_BXPF_80", "PICV_BXPF_100", "CV_KF2_100_HP",
+        // The KE2 valves sold alone as well as in a set.
+        "CV_KE2_15_063", "CV_KE2_15_1", "CV_KE2_15_16", "CV_KE2_15_25"};
     const QString thing = QStringLiteral("{\n0\n1\n0\n0\n0\n0\n}\n");
     const QString hydro = QStringLiteral("{\n") + thing + QStringLiteral("1600000\\1600000\nNO_ID\n120\n-10\n}\n");
     QString text;
@@ -399,9 +401,10 @@ TEST_F(ShippedValves, ControlValvesAreSoldInSetsWithTheirActuators)
         CDB_Set* set = table->FindSet(QLatin1String(c.valve), QLatin1String(c.actuator));
         EXPECT_EQ(set ? set->GetReference() : QString(), QLatin1String(c.reference)) << c.valve << " " << c.actuator;
     }
-    // Each of the 42 control valves with both of its actuators, and the KF2 HP with its one.
+    // Each of the 42 control valves with both of its actuators, the KF2 HP with its one, and the
+    // four KE2 valves (sold alone too) with the 3-point actuator.
     std::set<CDB_Set*> all;
-    EXPECT_EQ(Get<CTableSet>("CVACTSET_TAB")->FindSets(all, QString(), QString()), 85);
+    EXPECT_EQ(Get<CTableSet>("CVACTSET_TAB")->FindSets(all, QString(), QString()), 89);
 
     // The actuator of every set belongs to one of the groups that the valves' drive connections name.
     auto* m30 = Get<CTable>("ACTGRP_M30");

@@ -8,9 +8,11 @@
 #include "roads/roadsteps.h"
 
 #include "catalogue/circuitscheme.h"
+#include "catalogue/controlvalve.h"
 #include "catalogue/pipe.h"
 #include "core/table.h"
 #include "dialogs/proppages/dlgreplacepopup.h"
+#include "dialogs/techparam/tppagehc.h"
 #include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
@@ -25,6 +27,7 @@
 #include "searchreplace/dlgsrpagepipes.h"
 #include "platform/ui/spread.h"
 #include "project/sselctrl.h"
+#include "ui/extcombobox.h"
 #include "ui/extlistctrl.h"
 #include "ui/hmtreelistctrl.h"
 #include "ui/ribbon.h"
@@ -151,6 +154,86 @@ protected:
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             rows << list->topLevelItem(i)->text(0);
         return rows;
+    }
+
+    // Actuators chosen apart from their valves and of a 3-point signal in the technical
+    // parameters (the function, when given, makes further choices in that dialog before OK);
+    // then a network, and two two-way control circuits added to its module in the wizard, given
+    // back in their order of the module.
+    void BuildTwoControlledCircuits(std::vector<CDS_HydroMod*>& controlled,
+                                    const std::function<void(QWidget*)>& more = {})
+    {
+        ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Home")));
+        auto tech = OnNextModal([&more](QWidget* dialog) {
+            QTreeWidget* pages = Visible<QTreeWidget>(dialog).empty() ? nullptr : Visible<QTreeWidget>(dialog).front();
+            ASSERT_NE(pages, nullptr);
+            ClickTreeItem(pages, FindTreeItem(pages, QStringLiteral("Actuators")));
+            QAbstractButton* set = FindButton(dialog, QStringLiteral("Select valve and actuator set"));
+            ASSERT_NE(set, nullptr) << Describe(dialog).toStdString();
+            if (set->isChecked())
+                Click(set);
+            ASSERT_TRUE(ChooseInLabelledCombo(dialog, QStringLiteral("Input signal"), QStringLiteral("3-point")));
+            if (more)
+                more(dialog);
+            ClickButton(dialog, QStringLiteral("OK"));
+        });
+        ASSERT_TRUE(ClickPanelLauncher(QStringLiteral("Technical parameters")));
+        ASSERT_TRUE(tech->Done());
+
+        // A network, and two two-way control circuits added to its module in the wizard.
+        const QString module = BuildThreeCircuitNetwork();
+        ASSERT_FALSE(module.isEmpty());
+        QTreeWidget* tree = ProjectTree();
+        auto wizard = OnNextModal([](QWidget* w) {
+            TSpread* schemes = Grids(w).empty() ? nullptr : Grids(w).front();
+            ASSERT_NE(schemes, nullptr);
+            if (SchemePicture(schemes, QStringLiteral("Two-way control")).isNull())
+                ClickButton(w, QStringLiteral("Terminal Unit"));
+            Settle();
+            const QPoint picture = SchemePicture(schemes, QStringLiteral("Two-way control"));
+            ASSERT_FALSE(picture.isNull()) << DescribeGrid(schemes).toStdString();
+            ClickCell(schemes, picture.x(), picture.y());
+            ClickButton(w, QStringLiteral("Next >>"));
+            Settle();
+            TSpread* sheet = Grids(w).front();
+            // The value cell two columns after the label of the box whose title reads as given.
+            const auto value = [sheet](const QString& box, const QString& label) {
+                const QPoint title = FindCell(sheet, box);
+                for (const int col : {title.x(), title.x() - 1})
+                    if (const int row = !title.isNull() && col >= 1 ? FindRow(sheet, col, label, title.y() + 1) : 0)
+                        return QPoint(col + 2, row);
+                return QPoint();
+            };
+            const std::tuple<const char*, const char*, const char*, int> inputs[] = {
+                {"Terminal Unit", "Flow", "300", Qt::Key_Return},
+                {"Terminal Unit", "Dp", "5", Qt::Key_Tab},
+                {"Circuit pipe", "Length", "10", Qt::Key_Return},
+            };
+            for (const auto& [box, label, text, key] : inputs) {
+                const QPoint cell = value(QLatin1String(box), QLatin1String(label));
+                ASSERT_FALSE(cell.isNull()) << box << " " << label << "\n" << DescribeGrid(sheet).toStdString();
+                ClickCell(sheet, cell.x(), cell.y());
+                Type(QLatin1String(text));
+                Press(key);
+                Settle();
+            }
+            for (int i = 0; i < 2; ++i) {
+                ClickButton(w, QStringLiteral("Add"));
+                Settle();
+            }
+            ClickButton(w, QStringLiteral("Cancel"));
+        });
+        ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")});
+        ASSERT_TRUE(wizard->Done());
+        Settle();
+
+        auto* top = dynamic_cast<CDS_HydroMod*>(Project()->GetTable(QStringLiteral("PIPING_TAB"))->GetFirst().MP);
+        ASSERT_NE(top, nullptr);
+        for (IDPTR ref = top->GetFirst(); ref.MP; ref = top->GetNext())
+            if (auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP); hm && hm->GetpCV() && hm->GetpCV()->GetControlValve())
+                controlled.push_back(hm);
+        ASSERT_EQ(controlled.size(), 2u);
+        controlled.resize(2);
     }
 
     // The combo box of the control id among the window's children; null when none.
@@ -403,76 +486,8 @@ TEST_F(RoadSearchReplace, TwoCircuitsValvesAndActuatorsAreGroupedIntoTheirSetThe
 {
     // Actuators chosen apart from their valves, and of a 3-point signal, for which the
     // catalogue holds a set with each two-way valve.
-    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Home")));
-    auto tech = OnNextModal([](QWidget* dialog) {
-        QTreeWidget* pages = Visible<QTreeWidget>(dialog).empty() ? nullptr : Visible<QTreeWidget>(dialog).front();
-        ASSERT_NE(pages, nullptr);
-        ClickTreeItem(pages, FindTreeItem(pages, QStringLiteral("Actuators")));
-        QAbstractButton* set = FindButton(dialog, QStringLiteral("Select valve and actuator set"));
-        ASSERT_NE(set, nullptr) << Describe(dialog).toStdString();
-        if (set->isChecked())
-            Click(set);
-        ASSERT_TRUE(ChooseInLabelledCombo(dialog, QStringLiteral("Input signal"), QStringLiteral("3-point")));
-        ClickButton(dialog, QStringLiteral("OK"));
-    });
-    ASSERT_TRUE(ClickPanelLauncher(QStringLiteral("Technical parameters")));
-    ASSERT_TRUE(tech->Done());
-
-    // A network, and two two-way control circuits added to its module in the wizard.
-    const QString module = BuildThreeCircuitNetwork();
-    ASSERT_FALSE(module.isEmpty());
-    QTreeWidget* tree = ProjectTree();
-    auto wizard = OnNextModal([](QWidget* w) {
-        TSpread* schemes = Grids(w).empty() ? nullptr : Grids(w).front();
-        ASSERT_NE(schemes, nullptr);
-        if (SchemePicture(schemes, QStringLiteral("Two-way control")).isNull())
-            ClickButton(w, QStringLiteral("Terminal Unit"));
-        Settle();
-        const QPoint picture = SchemePicture(schemes, QStringLiteral("Two-way control"));
-        ASSERT_FALSE(picture.isNull()) << DescribeGrid(schemes).toStdString();
-        ClickCell(schemes, picture.x(), picture.y());
-        ClickButton(w, QStringLiteral("Next >>"));
-        Settle();
-        TSpread* sheet = Grids(w).front();
-        // The value cell two columns after the label of the box whose title reads as given.
-        const auto value = [sheet](const QString& box, const QString& label) {
-            const QPoint title = FindCell(sheet, box);
-            for (const int col : {title.x(), title.x() - 1})
-                if (const int row = !title.isNull() && col >= 1 ? FindRow(sheet, col, label, title.y() + 1) : 0)
-                    return QPoint(col + 2, row);
-            return QPoint();
-        };
-        const std::tuple<const char*, const char*, const char*, int> inputs[] = {
-            {"Terminal Unit", "Flow", "300", Qt::Key_Return},
-            {"Terminal Unit", "Dp", "5", Qt::Key_Tab},
-            {"Circuit pipe", "Length", "10", Qt::Key_Return},
-        };
-        for (const auto& [box, label, text, key] : inputs) {
-            const QPoint cell = value(QLatin1String(box), QLatin1String(label));
-            ASSERT_FALSE(cell.isNull()) << box << " " << label << "\n" << DescribeGrid(sheet).toStdString();
-            ClickCell(sheet, cell.x(), cell.y());
-            Type(QLatin1String(text));
-            Press(key);
-            Settle();
-        }
-        for (int i = 0; i < 2; ++i) {
-            ClickButton(w, QStringLiteral("Add"));
-            Settle();
-        }
-        ClickButton(w, QStringLiteral("Cancel"));
-    });
-    ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")});
-    ASSERT_TRUE(wizard->Done());
-    Settle();
-
     std::vector<CDS_HydroMod*> controlled;
-    auto* top = dynamic_cast<CDS_HydroMod*>(Project()->GetTable(QStringLiteral("PIPING_TAB"))->GetFirst().MP);
-    ASSERT_NE(top, nullptr);
-    for (IDPTR ref = top->GetFirst(); ref.MP; ref = top->GetNext())
-        if (auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP); hm && hm->GetpCV() && hm->GetpCV()->GetControlValve())
-            controlled.push_back(hm);
-    ASSERT_EQ(controlled.size(), 2u);
-    controlled.resize(2);
+    ASSERT_NO_FATAL_FAILURE(BuildTwoControlledCircuits(controlled));
     for (CDS_HydroMod* hm : controlled) {
         SCOPED_TRACE(hm->GetHMName().toStdString());
         ASSERT_EQ(hm->GetpCV()->GetActrIDPtr().ID, QStringLiteral("EML_S24_3P"));
@@ -519,5 +534,91 @@ TEST_F(RoadSearchReplace, TwoCircuitsValvesAndActuatorsAreGroupedIntoTheirSetThe
     EXPECT_FALSE(applicable);
     for (CDS_HydroMod* hm : controlled)
         EXPECT_EQ(hm->GetpCV()->GetCvActrSetChoice(), 1) << hm->GetHMName().toStdString();
+    EXPECT_EQ(Project()->Get(QString::fromLatin1(CDlgSearchAndReplaceSet::kHMCopyTable)).MP, nullptr);
+}
+
+TEST_F(RoadSearchReplace, TwoCircuitsValvesSoldAloneOrInASetAreGroupedWithTheSetsAccessoryThenSplitBack)
+{
+    // The technical parameters also take the family of two-way valves below DN 65 that is sold
+    // alone as well as in a set with the 3-point actuator.
+    const QString family = QStringLiteral("KE2 threaded two-way valve, alone or in a set");
+    std::vector<CDS_HydroMod*> controlled;
+    ASSERT_NO_FATAL_FAILURE(BuildTwoControlledCircuits(controlled, [&](QWidget* dialog) {
+        QTreeWidget* pages = Visible<QTreeWidget>(dialog).front();
+        CDlgTPPageHC* page = nullptr;
+        for (QTreeWidgetItemIterator it(pages); *it && !page; ++it) {
+            if ((*it)->text(0) != QStringLiteral("Control valves"))
+                continue;
+            ClickTreeItem(pages, *it);
+            for (CDlgTPPageHC* shown : Visible<CDlgTPPageHC>(dialog))
+                page = shown;
+        }
+        ASSERT_NE(page, nullptr) << Describe(dialog).toStdString();
+        ASSERT_TRUE(StepComboTo(page->GetCombo(0, CDlgTPPageHC::kType), QStringLiteral("Two-way control valve")));
+        ASSERT_TRUE(StepComboTo(page->GetCombo(0, CDlgTPPageHC::kFamily), family)) << Describe(page).toStdString();
+    }));
+    for (CDS_HydroMod* hm : controlled) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        ASSERT_TRUE(hm->GetpCV()->GetControlValve()->GetID().startsWith(QStringLiteral("CV_KE2_15_")))
+            << hm->GetpCV()->GetControlValve()->GetID().toStdString();
+        ASSERT_EQ(hm->GetpCV()->GetActrIDPtr().ID, QStringLiteral("EML_S24_3P"));
+        ASSERT_EQ(hm->GetpCV()->GetCvActrSetChoice(), 0);
+    }
+
+    // Grouped: the set proposed with the cable it ships with, then made by Apply all.
+    QString rightTitle, count;
+    QStringList right, history;
+    ASSERT_TRUE(OnSetPage(CDlgSRPageSet::IDC_GROUP, controlled, [&](CDlgSearchAndReplaceSet* w) {
+        rightTitle = w->GetRightTitle()->text();
+        for (int i = 0; i < w->GetRightList()->topLevelItemCount(); ++i)
+            right << w->GetRightList()->topLevelItem(i)->text(0) + u'|' + w->GetRightList()->topLevelItem(i)->text(1);
+        w->grab().toImage().save(QStringLiteral("road_searchreplace_set_group.png"));
+        auto total = AnswerNext(QStringLiteral("OK"));
+        ClickButton(w, QStringLiteral("Apply all"));
+        EXPECT_TRUE(total->Done());
+        count = total->Text();
+        history = Rows(w->GetHistory());
+    }));
+    EXPECT_EQ(rightTitle, QStringLiteral("Corresponding control valve and actuator set"));
+    // A member of the set shows no article number of its own.
+    EXPECT_TRUE(right.contains(QStringLiteral("-|Cable 5 m"))) << right.join(u'\n').toStdString();
+    EXPECT_EQ(count, QStringLiteral("Total of control valves and actuators grouped into set = 2."));
+    ASSERT_EQ(history.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(history[i].startsWith(controlled[size_t(i)]->GetHMName() + QStringLiteral(" : [36 10")) &&
+                    history[i].contains(QStringLiteral("; [11 001] EML S 24 V 3-point -> [80 14")) &&
+                    history[i].endsWith(QStringLiteral(" (Set)")))
+            << history[i].toStdString();
+    for (CDS_HydroMod* hm : controlled)
+        EXPECT_EQ(hm->GetpCV()->GetCvActrSetChoice(), 1) << hm->GetHMName().toStdString();
+
+    // Split back: the valve and the actuator apart again, with nothing in the way.
+    QString message;
+    bool applicable = false;
+    ASSERT_TRUE(OnSetPage(CDlgSRPageSet::IDC_SPLIT, controlled, [&](CDlgSearchAndReplaceSet* w) {
+        message = w->GetMessage()->isVisible() ? w->GetMessage()->text() : QString();
+        applicable = FindButton(w, QStringLiteral("Apply all"))->isEnabled();
+        auto total = AnswerNext(QStringLiteral("OK"));
+        ClickButton(w, QStringLiteral("Apply all"));
+        EXPECT_TRUE(total->Done());
+        count = total->Text();
+        history = Rows(w->GetHistory());
+    }));
+    EXPECT_EQ(message, QString());
+    EXPECT_TRUE(applicable);
+    EXPECT_EQ(count, QStringLiteral("Total of control valve and actuator set split into separated components = 2."));
+    ASSERT_EQ(history.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(history[i].startsWith(controlled[size_t(i)]->GetHMName() + QStringLiteral(" : [80 14")) &&
+                    history[i].contains(QStringLiteral(" (Set) -> [36 10")) &&
+                    history[i].endsWith(QStringLiteral("; [11 001] EML S 24 V 3-point")))
+            << history[i].toStdString();
+    for (CDS_HydroMod* hm : controlled) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        EXPECT_EQ(hm->GetpCV()->GetCvActrSetChoice(), 0);
+        EXPECT_TRUE(hm->GetpCV()->GetControlValve()->GetID().startsWith(QStringLiteral("CV_KE2_15_")));
+        EXPECT_EQ(hm->GetpCV()->GetActrIDPtr().ID, QStringLiteral("EML_S24_3P"));
+        EXPECT_EQ(hm->GetpCV()->GetSetAccessoryCount(), 0);
+    }
     EXPECT_EQ(Project()->Get(QString::fromLatin1(CDlgSearchAndReplaceSet::kHMCopyTable)).MP, nullptr);
 }
