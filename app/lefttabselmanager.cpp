@@ -87,6 +87,13 @@ private:
 
 CDlgLeftTabSelManager* g_pSelManager = nullptr;
 
+// The height a shown dialog takes on the page: itself, then the logo the tab places below it,
+// each with its margin.
+int ContentHeight(const CDlgLeftTabSelManager& tab, int dialogHeight)
+{
+    return dialogHeight + CDlgLeftTabBase::kLogoMargin + tab.GetLogoRect().height() + CDlgLeftTabBase::kLogoMargin;
+}
+
 } // namespace
 
 CDlgLeftTabSelManager* GetDlgLeftTabSelManager()
@@ -533,8 +540,12 @@ void CDlgLeftTabSelManager::ScrollToOrigin()
 
 void CDlgLeftTabSelManager::PlaceShownDialog()
 {
-    if (QWidget* shown = GetCurrentSelDialog())
+    if (QWidget* shown = GetCurrentSelDialog()) {
         shown->move(-(m_bHScroll ? m_pHBar->value() : 0), -(m_bVScroll ? m_pVBar->value() : 0));
+        // The logo stays below the container: it scrolls with the dialog.
+        m_pContainer->move(shown->pos());
+        PlaceLogo();
+    }
 }
 
 void CDlgLeftTabSelManager::RecalcScrollBars()
@@ -544,9 +555,9 @@ void CDlgLeftTabSelManager::RecalcScrollBars()
         return;
     m_bRecalcScroll = true;
     const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    // The content: the dialog and the tab's title strip (none here) with a margin of 6.
+    // The content: the dialog and the logo below it (the tab has no title strip).
     const int w = shown->width();
-    const int h = shown->height() + 6;
+    const int h = ContentHeight(*this, shown->height());
     // The page without bars: the bars lie over the page.
     int cw = width(), ch = height();
     bool needH = w > cw, needV = h > ch;
@@ -582,13 +593,14 @@ void CDlgLeftTabSelManager::RecalcScrollBars()
 void CDlgLeftTabSelManager::FitShownDialog()
 {
     QWidget* shown = GetCurrentSelDialog();
-    if (!shown || !shown->layout() || !isVisible())
+    // A dialog placed by hand without a hint of its own keeps its size.
+    if (!shown || !shown->sizeHint().isValid() || !isVisible())
         return;
     const QSize minimum = shown->minimumSizeHint();
     const QSize full = shown->sizeHint().expandedTo(minimum);
     const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    // As in RecalcScrollBars: the dialog and a margin of 6; a vertical bar lies over the page.
-    const int page = width() - (full.height() + 6 > height() ? thickness : 0);
+    // As in RecalcScrollBars: the dialog and the logo; a vertical bar lies over the page.
+    const int page = width() - (ContentHeight(*this, full.height()) > height() ? thickness : 0);
     if (full.width() > page)
         if (CMainFrame* frame = GetMainFrame())
             frame->WidenLeftPane(full.width() - page);

@@ -93,6 +93,7 @@ void CDlgIndSelPressureMaintenance::FillPMTypeCombo(const QString& wantedID)
     }
     m_pComboPMType->setEnabled(true);
     m_pComboPMType->setCurrentIndex(wanted < 0 ? 0 : wanted);
+    PlaceChoiceRows();
 }
 
 void CDlgIndSelPressureMaintenance::FillWaterMakeUpCombo(const QString& wantedID)
@@ -116,6 +117,7 @@ void CDlgIndSelPressureMaintenance::FillWaterMakeUpCombo(const QString& wantedID
     const int at = m_pComboWaterMakeUp->findData(wantedID);
     m_pComboWaterMakeUp->setCurrentIndex(at < 0 ? 0 : at);
     m_pComboWaterMakeUp->setEnabled(true);
+    PlaceChoiceRows();
 }
 
 bool CDlgIndSelPressureMaintenance::IsPMTypeInCombo(const QString& typeID) const

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -95,10 +96,10 @@ CDlgIndSelPressureMaintenance::~CDlgIndSelPressureMaintenance()
 
 void CDlgIndSelPressureMaintenance::CreateControls()
 {
-    const auto label = [this](int id, const QRect& r) {
+    const auto label = [this](int id) {
         auto* l = new QLabel(this);
         SetDlgCtrlID(l, id);
-        l->setGeometry(r);
+        return l;
     };
     const auto button = [this](int id, int left) {
         auto* b = new QPushButton(this);
@@ -106,18 +107,15 @@ void CDlgIndSelPressureMaintenance::CreateControls()
         b->setGeometry(left, 112, 90, 24);
         return b;
     };
-    label(IDC_STATICPMTYPE, QRect(8, 8, 180, 21));
+    m_pLabelPMType = label(IDC_STATICPMTYPE);
     m_pComboPMType = new CExtComboBox(this);
     SetDlgCtrlID(m_pComboPMType, IDC_COMBOPMTYPE);
-    m_pComboPMType->setGeometry(190, 8, 202, 21);
-    label(IDC_STATICOPTIONAL, QRect(8, 36, 384, 21));
-    label(IDC_STATICWATERMAKEUP, QRect(8, 60, 180, 21));
+    m_pLabelOptional = label(IDC_STATICOPTIONAL);
+    m_pLabelWaterMakeUp = label(IDC_STATICWATERMAKEUP);
     m_pComboWaterMakeUp = new CExtComboBox(this);
     SetDlgCtrlID(m_pComboWaterMakeUp, IDC_COMBOWATERMAKEUP);
-    m_pComboWaterMakeUp->setGeometry(190, 60, 202, 21);
     m_pCheckDegassing = new QCheckBox(this);
     SetDlgCtrlID(m_pCheckDegassing, IDC_CHECKDEGASSING);
-    m_pCheckDegassing->setGeometry(8, 86, 384, 21);
     m_pButtonSuggest = button(IDC_BUTTONSUGGEST, 8);
     m_pButtonSelect = button(IDC_BUTTONSELECT, 104);
     m_pButtonReset = button(IDC_BUTTONRESET, 200);
@@ -128,7 +126,7 @@ void CDlgIndSelPressureMaintenance::CreateControls()
     SetDlgCtrlID(m_pPlaceholder, IDC_PLACEHOLDER);
     m_pPlaceholder->setGeometry(0, 144, 1, 1);
     m_pPlaceholder->hide();
-    resize(CDlgIndSelPMPanelBase::kPanelWidth, m_pPlaceholder->y());
+    PlaceChoiceRows();
     connect(m_pComboPMType, &QComboBox::activated, this, [this] { OnCbnSelChangePMType(); });
     connect(m_pComboWaterMakeUp, &QComboBox::activated, this, [this] { OnCbnSelChangeWaterMakeUp(); });
     connect(m_pCheckDegassing, &QCheckBox::clicked, this, [this] { OnBnClickedDegassing(); });
@@ -167,6 +165,7 @@ bool CDlgIndSelPressureMaintenance::OnInitDialog()
         {IDC_BUTTONRESET, kIdsReset},              {IDC_BUTTONCANCEL, kIdsCancel}};
     for (auto [control, text] : texts)
         SetDlgItemTextById(control, text);
+    PlaceChoiceRows();
     CreatePanels();
     // The panels are created hidden: the first type evaluation shows one.
     m_iCurrentKey = kPanelHeating;
@@ -230,12 +229,50 @@ void CDlgIndSelPressureMaintenance::SwitchPanel(int key)
     }
 }
 
+int CDlgIndSelPressureMaintenance::ChoicesWidth() const
+{
+    const int comboLeft = ComboLeft();
+    const int comboWidth = std::max({kComboWidth, m_pComboPMType->sizeHint().width(), m_pComboWaterMakeUp->sizeHint().width()});
+    return std::max(int(CDlgIndSelPMPanelBase::kPanelWidth), comboLeft + comboWidth + kMargin);
+}
+
+int CDlgIndSelPressureMaintenance::ComboLeft() const
+{
+    const int label = std::max(m_pLabelPMType->sizeHint().width(), m_pLabelWaterMakeUp->sizeHint().width());
+    return std::max(kComboLeft, kMargin + label + 2);
+}
+
+void CDlgIndSelPressureMaintenance::PlaceChoiceRows()
+{
+    const int left = ComboLeft();
+    const int full = ChoicesWidth();
+    const int combo = full - left - kMargin;
+    m_pLabelPMType->setGeometry(kMargin, 8, left - kMargin - 2, 21);
+    m_pComboPMType->setGeometry(left, 8, combo, 21);
+    m_pLabelOptional->setGeometry(kMargin, 36, full - 2 * kMargin, 21);
+    m_pLabelWaterMakeUp->setGeometry(kMargin, 60, left - kMargin - 2, 21);
+    m_pComboWaterMakeUp->setGeometry(left, 60, combo, 21);
+    m_pCheckDegassing->setGeometry(kMargin, 86, full - 2 * kMargin, 21);
+    const CDlgIndSelPMPanelBase* panel = m_iCurrentKey != kPanelNone ? GetPanel(m_iCurrentKey) : nullptr;
+    resize(std::max(full, width()), panel ? panel->geometry().bottom() + 1 : m_pPlaceholder->y());
+    // The tab hears of the new hint and fits its page and bars to it.
+    updateGeometry();
+}
+
+QSize CDlgIndSelPressureMaintenance::sizeHint() const
+{
+    const CDlgIndSelPMPanelBase* panel = m_iCurrentKey != kPanelNone ? GetPanel(m_iCurrentKey) : nullptr;
+    const int bottom = panel && panel->isVisibleTo(this) ? panel->geometry().bottom() + 1 : m_pPlaceholder->y();
+    return QSize(ChoicesWidth(), bottom);
+}
+
 void CDlgIndSelPressureMaintenance::ResizeToPanel()
 {
     CDlgIndSelPMPanelBase* panel = GetPanel(m_iCurrentKey);
     if (!panel)
         return;
     resize(width(), panel->geometry().bottom() + 1);
+    updateGeometry();
     if (auto* tab = GetDlgLeftTabSelManager(); tab && tab->GetCurrentDialogKey() == kKind)
         tab->ResizeContainer(rect());
 }
@@ -672,6 +709,9 @@ bool CDlgIndSelPressureMaintenance::event(QEvent* e)
             return true;
         }
     }
+    // A combo's or label's hint changed (new items, a new font): the rows are placed again.
+    if (e->type() == QEvent::LayoutRequest && m_pComboPMType)
+        PlaceChoiceRows();
     return CDlgSelectionBase::event(e);
 }
 
@@ -715,11 +755,10 @@ void CDlgIndSelPressureMaintenance::OnRViewSSelKeyboardEvent(int key)
 
 void RegisterPressureUiLibrary()
 {
-    // The dialog is as wide as its panels, whatever they show.
-    RegisterSelectionDialog(
-        CDlgIndSelPressureMaintenance::kKind,
-        [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelPressureMaintenance(parent); },
-        [] { return int(CDlgIndSelPMPanelBase::kPanelWidth); });
+    // The dialog's width follows its combos' longest items: only the made dialog can tell it.
+    RegisterSelectionDialog(CDlgIndSelPressureMaintenance::kKind, [](QWidget* parent) -> CDialogExt* {
+        return new CDlgIndSelPressureMaintenance(parent);
+    });
     // The ribbon's preferences: IDOK only when the dialog changed them.
     RegisterCommandLauncher(9075, [](const SCommandCall& call) {
         const ISelectionTab* tab = GetSelectionTab();

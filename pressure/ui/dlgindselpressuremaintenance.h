@@ -30,6 +30,7 @@ class CRViewSSelPM;
 class CSelectPMList;
 class IPMGraphsOutput;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 class CDlgIndSelPressureMaintenance : public CDlgSelectionBase, public PMPanelCallbacks, public IPMWQPrefs {
@@ -72,6 +73,10 @@ public:
     qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
     qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     CRViewSSelSS* GetLinkedRView() const override;
+    // As wide as the panels, or as the labels and the longest item of either combo need; as
+    // tall as the shown panel reaches. The tab fits its page to it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
     // The list of the last Suggest; null before.
     CSelectPMList* GetSelectPMList() const { return m_pSelectList.get(); }
 
@@ -157,6 +162,12 @@ protected:
 private:
     void CreateControls();
     void CreatePanels();
+    // The labels, combos and box of the top rows after their texts and items: the combos as
+    // wide as their longest item (never narrower than the designed width), the dialog widened
+    // to hold them.
+    void PlaceChoiceRows();
+    int ComboLeft() const;
+    int ChoicesWidth() const;
     // Hides the shown panel (unless none), shows the key's, which becomes current.
     void SwitchPanel(int key);
     void ResizeToPanel();
@@ -179,6 +190,13 @@ private:
     // type and the pressure-maintenance type, and the matrix rows that type concerns.
     std::vector<int> ConcernedRows(std::array<bool, CPMWQPrefs::ePrefCount>& fixed);
 
+    static constexpr int kMargin = 8;       // px, left and right of the top rows
+    static constexpr int kComboLeft = 190;  // px, the designed place of the combos
+    static constexpr int kComboWidth = 202; // px, their designed (narrowest) width
+
+    QLabel* m_pLabelPMType = nullptr;
+    QLabel* m_pLabelOptional = nullptr;
+    QLabel* m_pLabelWaterMakeUp = nullptr;
     CExtComboBox* m_pComboPMType = nullptr;
     CExtComboBox* m_pComboWaterMakeUp = nullptr;
     QCheckBox* m_pCheckDegassing = nullptr;

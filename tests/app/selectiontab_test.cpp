@@ -9,6 +9,7 @@
 #include "catalogue/pipe.h"
 #include "platform/ui/winmessage.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -167,7 +168,9 @@ TEST_F(SelectionTabTest, ATallDialogScrollsByLinesWithinItsRange)
     ASSERT_TRUE(bar->isVisible());
     EXPECT_FALSE(m_pTab->GetHScrollBar()->isVisible());
     EXPECT_EQ(bar->pageStep(), 400);
-    EXPECT_EQ(bar->maximum() + bar->pageStep(), 2006); // the dialog and its margin
+    // The dialog, then the logo below it, each with its margin of 6.
+    const int content = 2000 + 6 + m_pTab->GetLogoRect().height() + 6;
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), content);
     QWidget* dialog = m_pTab->GetCurrentSelDialog();
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(bar->value(), 0);
@@ -176,7 +179,10 @@ TEST_F(SelectionTabTest, ATallDialogScrollsByLinesWithinItsRange)
     EXPECT_EQ(dialog->y(), -10);
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(bar->value(), 2006 - 400);
+    EXPECT_EQ(bar->value(), content - 400);
+    // The logo scrolls with the dialog, below its last row.
+    ASSERT_NE(m_pTab->GetLogoLabel(), nullptr);
+    EXPECT_EQ(m_pTab->GetLogoLabel()->y(), dialog->y() + dialog->height() + 6);
     // Large enough: no bar, the dialog back at the top.
     m_pTab->resize(275, 2100);
     EXPECT_FALSE(bar->isVisible());

@@ -11,7 +11,9 @@
 #include "helpers/textfit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDockWidget>
 #include <QWindow>
 #include <QPushButton>
@@ -273,5 +275,115 @@ TEST_F(RoadTextsFit, TheBatchOutputAndEverySelectedProductsPageShowTheirTextsWho
         ASSERT_TRUE(ClickTab(Frame(), page));
         Settle();
         EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
+    }
+}
+
+namespace {
+
+// The combos of the shown dialog whose longest item is wider than the combo's text field.
+QString CombosCuttingAnItem(QWidget* dialog)
+{
+    QStringList cut;
+    for (QComboBox* combo : Visible<QComboBox>(dialog)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.frame = combo->hasFrame();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+            if (!combo->itemIcon(i).isNull())
+                needed += combo->iconSize().width() + 4;
+            if (needed > field.width())
+                cut << QStringLiteral("'%1' needs %2 of %3").arg(combo->itemText(i)).arg(needed).arg(field.width());
+        }
+    }
+    return cut.join(QStringLiteral("; "));
+}
+
+// The visible control of the dialog lowest down.
+QWidget* LowestControl(QWidget* dialog)
+{
+    QWidget* lowest = nullptr;
+    int bottom = -1;
+    for (QWidget* w : Visible<QWidget>(dialog)) {
+        if (w == dialog || !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            continue;
+        const int b = w->mapTo(dialog, QPoint(0, w->height())).y();
+        if (b > bottom) {
+            bottom = b;
+            lowest = w;
+        }
+    }
+    return lowest;
+}
+
+// The part of the widget the user sees in the selection tab: inside the tab's page (less its
+// bars and the logo) and inside what the left pane shows of the tab.
+bool ShownWholeInPane(QWidget* w, CMainFrame* frame)
+{
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    QDockWidget* pane = frame->GetLeftPane();
+    const QRect inTab(w->mapTo(tab, QPoint(0, 0)), w->size());
+    QRect page = tab->rect();
+    if (tab->GetVScrollBar()->isVisible())
+        page.setRight(tab->GetVScrollBar()->x() - 1);
+    if (tab->GetHScrollBar()->isVisible())
+        page.setBottom(tab->GetHScrollBar()->y() - 1);
+    const QRect shownOfTab(tab->mapFrom(pane, QPoint(0, 0)), pane->size());
+    return page.intersected(shownOfTab).contains(inTab);
+}
+
+// The page's vertical bar clicked at its lower arrow until done or at its end.
+void ScrollDown(CDlgLeftTabSelManager* tab, const std::function<bool()>& done)
+{
+    QScrollBar* bar = tab->GetVScrollBar();
+    for (int i = 0; i < 200 && !done() && bar->isVisible() && bar->value() < bar->maximum(); ++i) {
+        Click(bar, QPoint(bar->width() / 2, bar->height() - 3));
+        Settle();
+    }
+}
+
+} // namespace
+
+TEST_F(RoadTextsFit, ThePressureMaintenanceDialogShowsItsLongestTypeWholeAndScrollsToItsLastControl)
+{
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Pressure maintenance")));
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    QWidget* dialog = tab->GetCurrentSelDialog();
+    ASSERT_NE(dialog, nullptr);
+    WaitFor([&] { return CombosCuttingAnItem(dialog).isEmpty() && HiddenInShownDialog().isEmpty(); }, 15000);
+    EXPECT_EQ(CombosCuttingAnItem(dialog).toStdString(), std::string());
+    EXPECT_EQ(HiddenInShownDialog().toStdString(), std::string());
+
+    QCheckBox* degassing = nullptr;
+    for (QCheckBox* box : Visible<QCheckBox>(dialog))
+        if (Plain(box->text()) == QLatin1String("Vacuum degassing"))
+            degassing = box;
+    ASSERT_NE(degassing, nullptr);
+    // Without, then with the degassing group: the dialog at its shortest and at its tallest.
+    for (const bool withGroup : {false, true}) {
+        SCOPED_TRACE(withGroup ? "with vacuum degassing" : "without");
+        if (degassing->isChecked() != withGroup) {
+            ScrollDown(tab, [&] { return ShownWholeInPane(degassing, Frame()); });
+            Click(degassing, QPoint(8, degassing->height() / 2));
+            Settle();
+        }
+        ASSERT_EQ(degassing->isChecked(), withGroup);
+        QWidget* last = LowestControl(dialog);
+        ASSERT_NE(last, nullptr);
+        QLabel* logo = tab->GetLogoLabel();
+        ASSERT_NE(logo, nullptr);
+        // Scrolled to the end, the last control and the logo below it show whole, apart.
+        const auto reached = [&] {
+            return ShownWholeInPane(last, Frame()) && ShownWholeInPane(logo, Frame())
+                   && !QRect(last->mapTo(tab, QPoint(0, 0)), last->size()).intersects(logo->geometry());
+        };
+        ScrollDown(tab, reached);
+        EXPECT_TRUE(reached()) << Describe(dialog).toStdString() << " last " << last->metaObject()->className()
+                               << " at " << last->mapTo(tab, QPoint(0, 0)).y() << "+" << last->height() << ", logo at "
+                               << logo->y() << "+" << logo->height() << ", page " << tab->height();
     }
 }
