@@ -4,6 +4,8 @@
 // table (what an older pack left on it) decides what is due.
 #include "vantrixwizard_support.h"
 
+#include "vantrixpack_support.h"
+
 #include "core/files.h"
 #include "core/filetable.h"
 #include "wizards/vantrix/dlgpanelvantrixupdate.h"
@@ -21,22 +23,9 @@ namespace updatepanel {
 
 using UP = CDlgPanelVantrixUpdate;
 
-// The pack's firmware needs this application; the emulator runs 1.2.3.4 unless told otherwise.
-const QStringList kNewPack = {QStringLiteral("--app"), QStringLiteral("1.2.3.5"), QStringLiteral("--handheld"), QStringLiteral("2.2.0"),
-    QStringLiteral("--db"), QStringLiteral("5.7.0.0"), QStringLiteral("--sensor"), QStringLiteral("1.4.0"), QStringLiteral("--size"),
-    QStringLiteral("12288")};
-// What an older pack left on the instrument: the versions it reports, the same compatibility.
-const QStringList kOldPack = {QStringLiteral("--app"), QStringLiteral("1.2.3.4"), QStringLiteral("--handheld"), QStringLiteral("2.1.0"),
-    QStringLiteral("--db"), QStringLiteral("5.6.7.8"), QStringLiteral("--sensor"), QStringLiteral("1.3.0"), QStringLiteral("--size"),
-    QStringLiteral("12288")};
-
-bool MakePack(const QString& documents, const QStringList& options)
-{
-    QProcess p;
-    p.start(QStringLiteral(TARVELLO_VANTRIX_EMULATOR),
-        QStringList {QStringLiteral("--make-pack"), documents, QStringLiteral("--market"), QStringLiteral("DEMO")} + options);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+using vantrix_pack::kNewPack;
+using vantrix_pack::kOldPack;
+using vantrix_pack::MakePack;
 
 QByteArray ReadAll(const QString& path)
 {

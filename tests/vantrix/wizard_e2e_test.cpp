@@ -6,6 +6,8 @@
 // and whether the wizard works again once the instrument is plugged back in.
 #include "vantrixpanels_support.h"
 
+#include "vantrixpack_support.h"
+
 #include "core/files.h"
 #include "helpers/qstringprint.h"
 
@@ -26,21 +28,9 @@ using UP = CDlgPanelVantrixUpdate;
 using MP = CDlgPanelVantrixMaintenance;
 constexpr qint32 kMeasured = 1236952800; // 13 March 2009, 14:00
 
-// The installed pack, and the table an older one left on the instrument (what it reports).
-const QStringList kNewPack = {QStringLiteral("--app"), QStringLiteral("1.2.3.5"), QStringLiteral("--handheld"), QStringLiteral("2.2.0"),
-    QStringLiteral("--db"), QStringLiteral("5.7.0.0"), QStringLiteral("--sensor"), QStringLiteral("1.4.0"), QStringLiteral("--size"),
-    QStringLiteral("12288")};
-const QStringList kOldPack = {QStringLiteral("--app"), QStringLiteral("1.2.3.4"), QStringLiteral("--handheld"), QStringLiteral("2.1.0"),
-    QStringLiteral("--db"), QStringLiteral("5.6.7.8"), QStringLiteral("--sensor"), QStringLiteral("1.3.0"), QStringLiteral("--size"),
-    QStringLiteral("12288")};
-
-bool MakePack(const QString& documents, const QStringList& options)
-{
-    QProcess p;
-    p.start(QStringLiteral(TARVELLO_VANTRIX_EMULATOR),
-        QStringList {QStringLiteral("--make-pack"), documents, QStringLiteral("--market"), QStringLiteral("DEMO")} + options);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+using vantrix_pack::kNewPack;
+using vantrix_pack::kOldPack;
+using vantrix_pack::MakePack;
 
 class VantrixWizardEndToEnd : public VantrixPanelsTest {
 protected:
