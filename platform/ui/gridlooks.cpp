@@ -123,10 +123,12 @@ quint32 CGridLooks::LookIndex(const CGridLook& look)
 
 quint32 CGridLooks::MergedIndex(quint32 from, const CGridLook& what, quint32 aspects)
 {
-    const size_t slot = (from * 0x9E3779B1u ^ aspects * 0x85EBCA6Bu ^ what.Type * 0xC2B2AE35u ^ what.Font * 0x27D4EB2Fu
-                         ^ what.Back ^ (what.Fore << 7))
-        % m_Merges.size();
-    Merge& m = m_Merges[slot];
+    quint32 h = from * 0x9E3779B1u + aspects * 0x85EBCA6Bu + what.Type * 0xC2B2AE35u + what.Font * 0x27D4EB2Fu
+        + what.Back * 0x165667B1u + what.Fore;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    Merge& m = m_Merges[h % m_Merges.size()];
     if (m.From == from && m.Aspects == aspects && m.What == what)
         return m.To;
     // what may be an entry of m_Looks, which LookIndex can move: the memo takes its copy first.

@@ -149,5 +149,5 @@ private:
         CGridLook What;
         quint32 To = 0;
     };
-    std::array<Merge, 64> m_Merges{};
+    std::array<Merge, 256> m_Merges{};
 };

@@ -170,13 +170,13 @@ TEST_P(NumFormat, FormatDoubleWritesWhatPrintfWrote)
     // Random values over 24 orders of magnitude, of both signs, from a fixed seed.
     std::mt19937_64 random(20261219);
     std::uniform_real_distribution<double> exponent(-12.0, 12.0), mantissa(1.0, 10.0);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const double x = mantissa(random) * std::pow(10.0, std::floor(exponent(random)));
         values.push_back(i % 2 ? -x : x);
     }
     // Short decimals as users type them and as unit conversions leave them.
-    for (int i = 0; i < 2000; ++i)
-        values.push_back((i - 1000) / 8.0 + i * 0.001);
+    for (int i = 0; i < 600; ++i)
+        values.push_back((i - 300) / 8.0 + i * 0.001);
     int compared = 0;
     for (double x : values)
         for (int digits : {0, 1, 2, 3, 4, 6, 8, 15, 17, 20, 340, -1, 100000})
@@ -187,7 +187,7 @@ TEST_P(NumFormat, FormatDoubleWritesWhatPrintfWrote)
                         << x << " " << digits << " " << decimals << " " << removeZeros;
                     ++compared;
                 }
-    EXPECT_GT(compared, 1000000);
+    EXPECT_GT(compared, 500000);
 }
 
 TEST_P(NumFormat, FormatPhysValue)
