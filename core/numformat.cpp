@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iconv.h>
@@ -25,6 +26,25 @@ void Assign(QString& s, const char* text)
 {
     s.resize(0);
     s.append(QLatin1String(text));
+}
+
+// printf's "%.*f" (fixed) or "%.*e" for a finite x, written by std::to_chars, which gives the
+// same characters as printf in the C locale without its parsing and locking; non-finite values
+// and a text too long for the buffer go through snprintf.
+void PrintDouble(QString& s, double x, int digits, bool fixed)
+{
+    char buf[512];
+    if (std::isfinite(x)) {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, x,
+                                             fixed ? std::chars_format::fixed : std::chars_format::scientific, digits);
+        if (ec == std::errc()) {
+            s.resize(0);
+            s.append(QLatin1String(buf, qsizetype(end - buf)));
+            return;
+        }
+    }
+    std::snprintf(buf, sizeof buf, fixed ? "%.*f" : "%.*e", digits, x);
+    Assign(s, buf);
 }
 
 void RemoveExponentZeros(QString& s)
@@ -194,12 +214,10 @@ const QString& FormatDouble(double x, int significantDigits, int minDecimals, bo
     static QString result;
     const int N = Clamp(significantDigits);
     const int M = Clamp(minDecimals);
-    char buf[512];
     const double ax = std::fabs(x);
 
     if (x != 0.0 && (ax >= 1e6 || ax < 1e-4 || !std::isfinite(x))) {
-        std::snprintf(buf, sizeof buf, "%.*e", N, x);
-        Assign(result, buf);
+        PrintDouble(result, x, N, false);
         RemoveExponentZeros(result);
         if (removeTrailingZeros)
             RemoveMantissaZeros(result);
@@ -213,8 +231,7 @@ const QString& FormatDouble(double x, int significantDigits, int minDecimals, bo
         }
         const int total = std::max({N, M + e, 1});
         const int decimals = std::clamp(total - e, 0, kMaxDigits + 10);
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-        Assign(result, buf);
+        PrintDouble(result, x, decimals, true);
         if (removeTrailingZeros && result.contains(u'.')) {
             qsizetype n = result.size();
             while (n > 0 && result[n - 1] == u'0')

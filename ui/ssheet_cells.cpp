@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -50,14 +51,27 @@ int Scale(int value, int mul, int div)
 
 QString CSSheet::EncodeCellTag(quint32 bits, quint32 param)
 {
-    QString tag(6, QChar());
+    // A sheet writes the same few tags into thousands of cells: recent ones are handed out as
+    // shared copies instead of a new text per cell.
+    struct Memo {
+        quint32 bits = 0, param = 0;
+        QString tag;
+    };
+    thread_local std::array<Memo, 16> memo;
+    Memo& m = memo[(bits ^ (param * 0x9E3779B1u) ^ (bits >> 11)) % memo.size()];
+    if (!m.tag.isNull() && m.bits == bits && m.param == param)
+        return m.tag;
+    char16_t tag[6];
     const quint32 words[2] = {bits, param};
     for (int w = 0; w < 2; ++w) {
-        tag[w * 3] = QChar(char16_t((words[w] >> 30) + 1));
-        tag[w * 3 + 1] = QChar(char16_t(((words[w] >> 15) & 0x7FFF) + 1));
-        tag[w * 3 + 2] = QChar(char16_t((words[w] & 0x7FFF) + 1));
+        tag[w * 3] = char16_t((words[w] >> 30) + 1);
+        tag[w * 3 + 1] = char16_t(((words[w] >> 15) & 0x7FFF) + 1);
+        tag[w * 3 + 2] = char16_t((words[w] & 0x7FFF) + 1);
     }
-    return tag;
+    m.bits = bits;
+    m.param = param;
+    m.tag = QString(reinterpret_cast<const QChar*>(tag), 6);
+    return m.tag;
 }
 
 bool CSSheet::DecodeCellTag(const QString& tag, quint32* bits, quint32* param)
@@ -88,15 +102,17 @@ bool CSSheet::SetCellProperty(int col, int row, quint32 bits, bool set, bool fro
 {
     if (!IsTagCell(col, row))
         return false;
-    QString tag;
-    SSGetCellTag(this, col, row, &tag);
+    // The cell is read in place: this runs for every cell of a sheet's build.
+    CGridCell& cell = Sheet().At(col, row);
     quint32 current = 0, param = 0;
-    if (!DecodeCellTag(tag, &current, &param))
-        SSSetCellUserValue(this, col, row, 0); // a parameter left without a tag is gone
-    if (fromNothing)
-        current = 0;
-    current = set ? current | bits : current & ~bits;
-    return SSSetCellTag(this, col, row, EncodeCellTag(current, param));
+    const bool valid = DecodeCellTag(cell.Tag, &current, &param);
+    if (!valid)
+        cell.User = 0; // a parameter left without a tag is gone
+    const quint32 next = set ? (fromNothing ? 0 : current) | bits : (fromNothing ? 0 : current) & ~bits;
+    // A valid tag is the encoding of what it decodes to: an unchanged one stays as it is.
+    if (!valid || next != current)
+        cell.Tag = EncodeCellTag(next, param);
+    return true;
 }
 
 bool CSSheet::SetCellPropertyRange(int col1, int row1, int col2, int row2, quint32 bits, bool set, bool fromNothing)

@@ -62,12 +62,23 @@ CGridLook GridMergeLook(const CGridLook& from, const CGridLook& what, quint32 as
 CGridLooks::CGridLooks()
 {
     // The grid's own defaults: the application's font, an empty static text, no borders.
-    FontIndex(QApplication::font());
-    TypeIndex(CGridCellType{});
+    FindFont(QApplication::font());
+    FindType(CGridCellType{});
     LookIndex(CGridLook{});
 }
 
 quint32 CGridLooks::FontIndex(const QFont& font)
+{
+    // Equal fonts share one entry, so an equal last one is the entry the table would find; a
+    // copy of the same font compares by its shared data alone.
+    if (m_Fonts[m_iLastFont] == font)
+        return m_iLastFont;
+    const quint32 i = FindFont(font);
+    m_iLastFont = i;
+    return i;
+}
+
+quint32 CGridLooks::FindFont(const QFont& font)
 {
     auto it = m_FontIndex.constFind(font);
     if (it != m_FontIndex.cend())
@@ -80,6 +91,15 @@ quint32 CGridLooks::FontIndex(const QFont& font)
 }
 
 quint32 CGridLooks::TypeIndex(const CGridCellType& type)
+{
+    if (m_Types[m_iLastType] == type)
+        return m_iLastType;
+    const quint32 i = FindType(type);
+    m_iLastType = i;
+    return i;
+}
+
+quint32 CGridLooks::FindType(const CGridCellType& type)
 {
     auto it = m_TypeIndex.constFind(type);
     if (it != m_TypeIndex.cend())
@@ -99,4 +119,20 @@ quint32 CGridLooks::LookIndex(const CGridLook& look)
     m_Looks.push_back(look);
     m_LookIndex.insert(look, i);
     return i;
+}
+
+quint32 CGridLooks::MergedIndex(quint32 from, const CGridLook& what, quint32 aspects)
+{
+    quint32 h = from * 0x9E3779B1u + aspects * 0x85EBCA6Bu + what.Type * 0xC2B2AE35u + what.Font * 0x27D4EB2Fu
+        + what.Back * 0x165667B1u + what.Fore;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    Merge& m = m_Merges[h % m_Merges.size()];
+    if (m.From == from && m.Aspects == aspects && m.What == what)
+        return m.To;
+    // what may be an entry of m_Looks, which LookIndex can move: the memo takes its copy first.
+    m = Merge{from, aspects, what, 0};
+    m.To = LookIndex(GridMergeLook(m_Looks[from], m.What, aspects));
+    return m.To;
 }

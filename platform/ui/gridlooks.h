@@ -119,6 +119,9 @@ public:
     quint32 FontIndex(const QFont& font);
     quint32 TypeIndex(const CGridCellType& type);
     quint32 LookIndex(const CGridLook& look);
+    // LookIndex(GridMergeLook(Look(from), what, aspects)), remembered: a sheet's build merges
+    // the same few looks into thousands of cells.
+    quint32 MergedIndex(quint32 from, const CGridLook& what, quint32 aspects);
 
     // Indexes must come from this table (they are not checked).
     const QFont& Font(quint32 i) const { return m_Fonts[i]; }
@@ -127,6 +130,9 @@ public:
     const CGridLook& Look(quint32 i) const { return m_Looks[i]; }
 
 private:
+    quint32 FindFont(const QFont& font);
+    quint32 FindType(const CGridCellType& type);
+
     std::vector<QFont> m_Fonts;
     std::vector<QFontMetrics> m_Metrics;
     QHash<QFont, quint32> m_FontIndex;
@@ -134,4 +140,14 @@ private:
     QHash<CGridCellType, quint32> m_TypeIndex;
     std::vector<CGridLook> m_Looks;
     QHash<CGridLook, quint32> m_LookIndex;
+    // The last font and type found (an index of the tables; entries are never removed).
+    quint32 m_iLastFont = 0;
+    quint32 m_iLastType = 0;
+    struct Merge {
+        quint32 From = UINT32_MAX;
+        quint32 Aspects = 0;
+        CGridLook What;
+        quint32 To = 0;
+    };
+    std::array<Merge, 256> m_Merges{};
 };

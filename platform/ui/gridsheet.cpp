@@ -181,12 +181,13 @@ bool CGridSheet::MakeRange(int col1, int row1, int col2, int row2, CGridRange& o
 
 void CGridSheet::SetLook(const CGridRange& g, const CGridLook& what, quint32 aspects)
 {
-    // Cells of a range mostly share a few looks: remember the last conversion.
+    // Cells of a range mostly share a few looks: remember the last conversion (and the looks
+    // table remembers recent ones across calls).
     quint32 from = UINT32_MAX, to = 0;
     auto convert = [&](quint32 look) {
         if (look != from) {
             from = look;
-            to = m_Looks.LookIndex(GridMergeLook(m_Looks.Look(look), what, aspects));
+            to = m_Looks.MergedIndex(look, what, aspects);
         }
         return to;
     };

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <limits>
 #include <vector>
@@ -85,6 +88,106 @@ TEST_P(NumFormat, FormatDoubleOutsideTheUsualRange)
     // Digit counts beyond a double's precision only pad, within a bounded length.
     EXPECT_LT(FormatDouble(1.5, 100000, 100000, false).size(), 800);
     EXPECT_EQ(FormatDouble(1.5, -3, -3, false), QStringLiteral("2"));
+}
+
+// The printf form FormatDouble produced before it wrote its digits with std::to_chars: the
+// reference its texts must match character for character.
+QString PrintfFormatDouble(double x, int digits, int minDecimals, bool removeTrailingZeros)
+{
+    const int N = std::clamp(digits, 0, 340);
+    const int M = std::clamp(minDecimals, 0, 340);
+    char buf[512];
+    const double ax = std::fabs(x);
+    QString s;
+    if (x != 0.0 && (ax >= 1e6 || ax < 1e-4 || !std::isfinite(x))) {
+        std::snprintf(buf, sizeof buf, "%.*e", N, x);
+        s = QString::fromLatin1(buf);
+        if (const qsizetype e = s.indexOf(u'e'); e >= 0) {
+            qsizetype p = e + 1;
+            if (p < s.size() && (s[p] == u'+' || s[p] == u'-'))
+                ++p;
+            qsizetype q = p;
+            while (q + 1 < s.size() && s[q] == u'0')
+                ++q;
+            s.remove(p, q - p);
+            if (removeTrailingZeros) {
+                qsizetype m = e;
+                while (m > 0 && s[m - 1] == u'0')
+                    --m;
+                if (m > 0 && s[m - 1] == u'.')
+                    --m;
+                s.remove(m, e - m);
+            }
+        }
+    } else {
+        int e = 0;
+        if (x != 0.0) {
+            const double k = std::trunc(std::log10(ax) + 1.0);
+            e = int(std::trunc(std::log10(ax + 0.49 * std::exp((k - N) * 2.30258509299)) + 1.0));
+        }
+        const int total = std::max({N, M + e, 1});
+        std::snprintf(buf, sizeof buf, "%.*f", std::clamp(total - e, 0, 350), x);
+        s = QString::fromLatin1(buf);
+        if (removeTrailingZeros && s.contains(u'.')) {
+            qsizetype n = s.size();
+            while (n > 0 && s[n - 1] == u'0')
+                --n;
+            if (n > 0 && s[n - 1] == u'.')
+                --n;
+            s.truncate(n);
+        }
+    }
+    if (const qsizetype dot = s.lastIndexOf(u'.'); dot >= 0)
+        s[dot] = GetUserDecimalSeparator();
+    return s;
+}
+
+// Values where a shown digit rounds: halves at every position, the neighbours of each power of
+// ten and of the scientific thresholds, the extremes of a double, signed zeros, non-finite values.
+std::vector<double> EdgeValues()
+{
+    std::vector<double> v = {0.0, -0.0, 5e-324, -5e-324, 2.2250738585072014e-308,
+                             std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::nan(""), -std::nan(""), 0.125, 0.375, 2.5, 3.5, 0.045, 1.005, 2.675,
+                             999.95, 9.9995, 99.995, 0.99995, 999999.5, 123456.5, 0.00012345};
+    for (int p = -14; p <= 14; ++p) {
+        const double ten = std::pow(10.0, p);
+        for (double m : {1.0, 0.5, 0.95, 0.995, 0.9995, 0.15, 0.25, 0.35, 0.45, 0.55, 0.65, 0.85, 9.5, 1.5}) {
+            const double x = m * ten;
+            for (double y : {x, std::nextafter(x, 0.0), std::nextafter(x, 1e308)}) {
+                v.push_back(y);
+                v.push_back(-y);
+            }
+        }
+    }
+    return v;
+}
+
+TEST_P(NumFormat, FormatDoubleWritesWhatPrintfWrote)
+{
+    std::vector<double> values = EdgeValues();
+    // Random values over 24 orders of magnitude, of both signs, from a fixed seed.
+    std::mt19937_64 random(20261219);
+    std::uniform_real_distribution<double> exponent(-12.0, 12.0), mantissa(1.0, 10.0);
+    for (int i = 0; i < 1000; ++i) {
+        const double x = mantissa(random) * std::pow(10.0, std::floor(exponent(random)));
+        values.push_back(i % 2 ? -x : x);
+    }
+    // Short decimals as users type them and as unit conversions leave them.
+    for (int i = 0; i < 600; ++i)
+        values.push_back((i - 300) / 8.0 + i * 0.001);
+    int compared = 0;
+    for (double x : values)
+        for (int digits : {0, 1, 2, 3, 4, 6, 8, 15, 17, 20, 340, -1, 100000})
+            for (int decimals : {0, 1, 2, 5, 17, 340, -3})
+                for (bool removeZeros : {false, true}) {
+                    const QString expected = PrintfFormatDouble(x, digits, decimals, removeZeros);
+                    ASSERT_EQ(FormatDouble(x, digits, decimals, removeZeros), expected)
+                        << x << " " << digits << " " << decimals << " " << removeZeros;
+                    ++compared;
+                }
+    EXPECT_GT(compared, 500000);
 }
 
 TEST_P(NumFormat, FormatPhysValue)

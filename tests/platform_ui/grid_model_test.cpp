@@ -165,6 +165,61 @@ TEST_F(GridModel, CellsKeepWhatWasSet)
     EXPECT_EQ(SSGetBorderEx(Grid(), 5, 2, sides), 0);
 }
 
+// The looks table remembers recent fonts, types and merges: with far more distinct looks than
+// it remembers, set over each other in changing orders, every cell still reads back what it got.
+TEST_F(GridModel, ManyLooksSetOverEachOtherReadBackAsSet)
+{
+    constexpr int kSide = 30;
+    SSSetMaxCols(Grid(), kSide);
+    SSSetMaxRows(Grid(), kSide);
+    std::vector<QFont> fonts;
+    for (int size = 7; size <= 12; ++size)
+        fonts.emplace_back(QStringLiteral("Sans"), size, size % 2 ? QFont::Bold : QFont::Normal);
+    struct Expected {
+        quint32 back = 0, fore = 0, style = 0;
+        int font = 0;
+    };
+    std::vector<Expected> expected(kSide * kSide);
+    const auto readBack = [&](int pass) {
+        for (int i = 0; i < kSide * kSide; ++i) {
+            const int col = i % kSide + 1, row = i / kSide + 1;
+            const Expected& e = expected[size_t(i)];
+            quint32 back = 0, fore = 0;
+            ASSERT_TRUE(SSGetColor(Grid(), col, row, &back, &fore));
+            QFont font;
+            ASSERT_GE(SSGetFont(Grid(), col, row, &font), 0);
+            CGridCellType type;
+            ASSERT_TRUE(SSGetCellType(Grid(), col, row, &type));
+            EXPECT_EQ(back, e.back) << pass << ": " << col << " " << row;
+            EXPECT_EQ(fore, e.fore) << pass << ": " << col << " " << row;
+            EXPECT_EQ(font, fonts[size_t(e.font)]) << pass << ": " << col << " " << row;
+            EXPECT_EQ(type.Style, e.style) << pass << ": " << col << " " << row;
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int k = 0; k < kSide * kSide; ++k) {
+            // Each pass walks the cells in another order and sets the aspects in another order.
+            const int i = pass == 1 ? kSide * kSide - 1 - k : (k * 7) % (kSide * kSide);
+            const int col = i % kSide + 1, row = i / kSide + 1;
+            Expected& e = expected[size_t(i)];
+            e.back = quint32(0x010203 * (i % 97) + pass);
+            e.fore = quint32(0x030201 * (i % 13));
+            e.style = quint32(0x100000 << (i % 3));
+            e.font = (i + pass) % int(fonts.size());
+            CGridCellType edit;
+            ASSERT_TRUE(SSSetTypeEdit(Grid(), &edit, e.style, 31, 0, 1));
+            // On the fresh grid every cell has one look: many colours merge into the same one.
+            if (pass != 1)
+                ASSERT_TRUE(SSSetColor(Grid(), col, row, e.back, e.fore));
+            ASSERT_TRUE(SSSetFont(Grid(), col, row, fonts[size_t(e.font)], 0));
+            ASSERT_TRUE(SSSetCellType(Grid(), col, row, edit));
+            if (pass == 1)
+                ASSERT_TRUE(SSSetColor(Grid(), col, row, e.back, e.fore));
+        }
+        readBack(pass);
+    }
+}
+
 TEST_F(GridModel, RangesClipOutAndInAsTabTextKeepingCellTypes)
 {
     ASSERT_TRUE(SSSetMaxCols(Grid(), 4));
