@@ -253,17 +253,20 @@ void CDlgIndSelPressureMaintenance::PlaceChoiceRows()
     m_pLabelWaterMakeUp->setGeometry(kMargin, 60, left - kMargin - 2, 21);
     m_pComboWaterMakeUp->setGeometry(left, 60, combo, 21);
     m_pCheckDegassing->setGeometry(kMargin, 86, full - 2 * kMargin, 21);
-    const CDlgIndSelPMPanelBase* panel = m_iCurrentKey != kPanelNone ? GetPanel(m_iCurrentKey) : nullptr;
-    resize(std::max(full, width()), panel ? panel->geometry().bottom() + 1 : m_pPlaceholder->y());
+    resize(std::max(full, width()), ContentBottom(false));
     // The tab hears of the new hint and fits its page and bars to it.
     updateGeometry();
 }
 
-QSize CDlgIndSelPressureMaintenance::sizeHint() const
+int CDlgIndSelPressureMaintenance::ContentBottom(bool shownOnly) const
 {
     const CDlgIndSelPMPanelBase* panel = m_iCurrentKey != kPanelNone ? GetPanel(m_iCurrentKey) : nullptr;
-    const int bottom = panel && panel->isVisibleTo(this) ? panel->geometry().bottom() + 1 : m_pPlaceholder->y();
-    return QSize(ChoicesWidth(), bottom);
+    return panel && (!shownOnly || panel->isVisibleTo(this)) ? panel->geometry().bottom() + 1 : m_pPlaceholder->y();
+}
+
+QSize CDlgIndSelPressureMaintenance::sizeHint() const
+{
+    return QSize(ChoicesWidth(), ContentBottom(true));
 }
 
 void CDlgIndSelPressureMaintenance::ResizeToPanel()

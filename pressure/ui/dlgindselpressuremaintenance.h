@@ -168,6 +168,9 @@ private:
     void PlaceChoiceRows();
     int ComboLeft() const;
     int ChoicesWidth() const;
+    // The bottom of the current panel (only when shown, with shownOnly), else the placeholder's top:
+    // the dialog's height in pixels.
+    int ContentBottom(bool shownOnly) const;
     // Hides the shown panel (unless none), shows the key's, which becomes current.
     void SwitchPanel(int key);
     void ResizeToPanel();
