@@ -1,9 +1,8 @@
 #include "platform/httptransport.h"
 
-#include <curl/curl.h>
+#include "platform/curlapi.h"
 
 #include <QByteArray>
-#include <mutex>
 
 namespace platform {
 
@@ -14,16 +13,12 @@ constexpr long kConnectTimeout = 30;
 constexpr long kStallTime = 60;
 constexpr long kMaxRedirects = 10;
 
-void InitCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool IsHttps(const QString& url) { return url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive); }
 } // namespace
 
 struct CHttpTransport::SState {
+    explicit SState(const SCurlApi& curl) : api(curl) {}
+    const SCurlApi& api;
     CURL* pCurl = nullptr;
     curl_slist* pHeaders = nullptr;
     SOptions options;
@@ -38,8 +33,8 @@ struct CHttpTransport::SState {
     ~SState()
     {
         if (pCurl)
-            curl_easy_cleanup(pCurl);
-        curl_slist_free_all(pHeaders);
+            api.easy_cleanup(pCurl);
+        api.slist_free_all(pHeaders);
     }
 
     // The options of one request, set afresh each time since the handle keeps them.
@@ -47,41 +42,41 @@ struct CHttpTransport::SState {
     {
         url = target.toUtf8();
         szError[0] = 0;
-        curl_easy_setopt(pCurl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(pCurl, CURLOPT_CONNECT_ONLY, connectOnly ? 1L : 0L);
-        curl_easy_setopt(pCurl, CURLOPT_NOBODY, head ? 1L : 0L);
+        api.easy_setopt(pCurl, CURLOPT_URL, url.constData());
+        api.easy_setopt(pCurl, CURLOPT_CONNECT_ONLY, connectOnly ? 1L : 0L);
+        api.easy_setopt(pCurl, CURLOPT_NOBODY, head ? 1L : 0L);
         if (!head && !connectOnly)
-            curl_easy_setopt(pCurl, CURLOPT_HTTPGET, 1L);
+            api.easy_setopt(pCurl, CURLOPT_HTTPGET, 1L);
         // Once on HTTPS, every redirect stays on HTTPS.
-        curl_easy_setopt(pCurl, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(target) ? "https" : "http,https");
+        api.easy_setopt(pCurl, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(target) ? "https" : "http,https");
         // The login only over HTTPS; libcurl keeps it to the host first asked.
         const bool login = IsHttps(target) && !(options.strUser.isEmpty() && options.strPassword.isEmpty());
         user = options.strUser.toUtf8();
         password = options.strPassword.toUtf8();
-        curl_easy_setopt(pCurl, CURLOPT_USERNAME, login ? user.constData() : nullptr);
-        curl_easy_setopt(pCurl, CURLOPT_PASSWORD, login ? password.constData() : nullptr);
-        curl_easy_setopt(pCurl, CURLOPT_HEADERFUNCTION, &SState::OnHeader);
-        curl_easy_setopt(pCurl, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, &SState::OnBody);
-        curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(pCurl, CURLOPT_XFERINFOFUNCTION, &SState::OnProgress);
-        curl_easy_setopt(pCurl, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(pCurl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(pCurl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
+        api.easy_setopt(pCurl, CURLOPT_USERNAME, login ? user.constData() : nullptr);
+        api.easy_setopt(pCurl, CURLOPT_PASSWORD, login ? password.constData() : nullptr);
+        api.easy_setopt(pCurl, CURLOPT_HEADERFUNCTION, &SState::OnHeader);
+        api.easy_setopt(pCurl, CURLOPT_HEADERDATA, this);
+        api.easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, &SState::OnBody);
+        api.easy_setopt(pCurl, CURLOPT_WRITEDATA, this);
+        api.easy_setopt(pCurl, CURLOPT_XFERINFOFUNCTION, &SState::OnProgress);
+        api.easy_setopt(pCurl, CURLOPT_XFERINFODATA, this);
+        api.easy_setopt(pCurl, CURLOPT_NOPROGRESS, 0L);
+        api.easy_setopt(pCurl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
         bAnswerOk = false;
     }
 
     int Status() const
     {
         long status = 0;
-        curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &status);
+        api.easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &status);
         return int(status);
     }
 
     void Report(CURLcode rc, const char* what) const
     {
         // The URL holds no secret: the login and the proxy password travel apart from it.
-        qWarning("%s %s: %s", what, url.constData(), szError[0] ? szError : curl_easy_strerror(rc));
+        qWarning("%s %s: %s", what, url.constData(), szError[0] ? szError : api.easy_strerror(rc));
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self)
@@ -127,45 +122,47 @@ CHttpTransport::~CHttpTransport() = default;
 
 bool CHttpTransport::Open(const SOptions& options)
 {
-    InitCurlOnce();
-    auto state = std::make_unique<SState>();
-    state->pCurl = curl_easy_init();
+    const SCurlApi* curl = CurlApi();
+    if (!curl)
+        return false;
+    auto state = std::make_unique<SState>(*curl);
+    state->pCurl = curl->easy_init();
     if (!state->pCurl)
         return false;
     state->options = options;
     CURL* c = state->pCurl;
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, state->szError);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeout);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallTime);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(c, CURLOPT_ERRORBUFFER, state->szError);
+    curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeout);
+    curl->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallTime);
+    curl->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     // Basic, sent with the first request: the login only ever goes over HTTPS.
-    curl_easy_setopt(c, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-    curl_easy_setopt(c, CURLOPT_USERAGENT, options.strUserAgent.toUtf8().constData());
+    curl->easy_setopt(c, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+    curl->easy_setopt(c, CURLOPT_USERAGENT, options.strUserAgent.toUtf8().constData());
     if (!options.strTrustedCertificates.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_CAINFO, options.strTrustedCertificates.toUtf8().constData());
-        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+        curl->easy_setopt(c, CURLOPT_CAINFO, options.strTrustedCertificates.toUtf8().constData());
+        curl->easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
     if (!options.strProxy.isEmpty()) {
         QString proxy = options.strProxy;
         if (!proxy.contains(QLatin1String("://")))
             proxy.prepend(QLatin1String("http://"));
-        curl_easy_setopt(c, CURLOPT_PROXY, proxy.toUtf8().constData());
+        curl->easy_setopt(c, CURLOPT_PROXY, proxy.toUtf8().constData());
         if (!options.strProxyPassword.isEmpty()) {
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, "");
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, options.strProxyPassword.toUtf8().constData());
-            curl_easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
+            curl->easy_setopt(c, CURLOPT_PROXYUSERNAME, "");
+            curl->easy_setopt(c, CURLOPT_PROXYPASSWORD, options.strProxyPassword.toUtf8().constData());
+            curl->easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
         }
     }
     // Always the server's current copy, and none kept on the way.
-    state->pHeaders = curl_slist_append(state->pHeaders, "Cache-Control: no-cache, no-store");
-    state->pHeaders = curl_slist_append(state->pHeaders, "Pragma: no-cache");
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, state->pHeaders);
+    state->pHeaders = curl->slist_append(state->pHeaders, "Cache-Control: no-cache, no-store");
+    state->pHeaders = curl->slist_append(state->pHeaders, "Pragma: no-cache");
+    curl->easy_setopt(c, CURLOPT_HTTPHEADER, state->pHeaders);
     m_pState = std::move(state);
     return true;
 }
@@ -178,7 +175,7 @@ bool CHttpTransport::Connect(const QString& baseUrl)
         return false;
     m_pState->pGet = nullptr;
     m_pState->Prepare(baseUrl, true, false);
-    const CURLcode rc = curl_easy_perform(m_pState->pCurl);
+    const CURLcode rc = m_pState->api.easy_perform(m_pState->pCurl);
     if (rc != CURLE_OK)
         m_pState->Report(rc, "Cannot connect to");
     return rc == CURLE_OK;
@@ -190,7 +187,7 @@ int CHttpTransport::Head(const QString& url)
         return 0;
     m_pState->pGet = nullptr;
     m_pState->Prepare(url, false, true);
-    const CURLcode rc = curl_easy_perform(m_pState->pCurl);
+    const CURLcode rc = m_pState->api.easy_perform(m_pState->pCurl);
     if (rc != CURLE_OK) {
         m_pState->Report(rc, "No answer for");
         return 0;
@@ -205,9 +202,9 @@ CHttpTransport::SGetResult CHttpTransport::Get(const QString& url, const SGetCal
         return result;
     m_pState->Prepare(url, false, false);
     // 0 is libcurl's "no limit"; a limit of 0 bytes is left to the caller's count.
-    curl_easy_setopt(m_pState->pCurl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes > 0 ? maxBytes : 0));
+    m_pState->api.easy_setopt(m_pState->pCurl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes > 0 ? maxBytes : 0));
     m_pState->pGet = &callbacks;
-    const CURLcode rc = curl_easy_perform(m_pState->pCurl);
+    const CURLcode rc = m_pState->api.easy_perform(m_pState->pCurl);
     m_pState->pGet = nullptr;
     result.nStatus = m_pState->Status();
     result.bComplete = rc == CURLE_OK && result.nStatus == 200 && m_pState->bAnswerOk;
