@@ -699,7 +699,8 @@ void CRibbonPanel::Add(CRibbonBaseElement* element)
     NoteRibbonIdsChanged();
     m_Elements.append(element);
     element->SetImages(m_Small, m_Large);
-    RebuildColumns();
+    // The columns so far stay as they are: only the last one can take the new element.
+    PlaceInColumns(element);
 }
 
 void CRibbonPanel::SetJustifyColumns(bool on)
@@ -723,50 +724,46 @@ void CRibbonPanel::RebuildColumns()
         delete item->widget();
         delete item;
     }
-    QVBoxLayout* column = nullptr;
-    int inColumn = 0;
-    const auto newColumn = [&] {
-        auto* holder = new QWidget(m_pColumns);
-        column = new QVBoxLayout(holder);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(1);
+    m_pOpenColumn = nullptr;
+    for (CRibbonBaseElement* e : m_Elements)
+        PlaceInColumns(e);
+}
+
+QVBoxLayout* CRibbonPanel::AddColumn()
+{
+    auto* holder = new QWidget(m_pColumns);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    if (m_bCenter)
+        column->addStretch(1);
+    m_pColumnsLayout->addWidget(holder);
+    return column;
+}
+
+void CRibbonPanel::PlaceInColumns(CRibbonBaseElement* e)
+{
+    QWidget* w = e->GetWidget();
+    if (e->IsLarge()) {
+        // A large element has a column of its own.
+        QVBoxLayout* column = AddColumn();
+        column->addWidget(w, 0);
         if (m_bCenter)
             column->addStretch(1);
-        m_pColumnsLayout->addWidget(holder);
-        inColumn = 0;
-    };
-    const auto closeColumn = [&] {
-        if (column)
-            column->addStretch(1);
-        column = nullptr;
-    };
-    const Qt::Alignment align = m_bJustify ? Qt::Alignment() : Qt::AlignLeft;
-    for (CRibbonBaseElement* e : m_Elements) {
-        QWidget* w = e->GetWidget();
-        if (e->IsLarge()) {
-            closeColumn();
-            newColumn();
-            column->addWidget(w, 0);
-            if (!m_bCenter)
-                column->setStretchFactor(w, 1);
-            column = nullptr;
-            if (m_bCenter) {
-                auto* holder = m_pColumnsLayout->itemAt(m_pColumnsLayout->count() - 1)->widget();
-                static_cast<QVBoxLayout*>(holder->layout())->addStretch(1);
-            }
-            continue;
+        else
+            column->setStretchFactor(w, 1);
+        m_pOpenColumn = nullptr;
+    } else {
+        // Small ones share a column, kSmallPerColumn at most, above its closing stretch.
+        if (!m_pOpenColumn || m_iInOpenColumn == kSmallPerColumn) {
+            m_pOpenColumn = AddColumn();
+            m_pOpenColumn->addStretch(1);
+            m_iInOpenColumn = 0;
         }
-        if (!column || inColumn == kSmallPerColumn) {
-            closeColumn();
-            newColumn();
-        }
-        column->addWidget(w, 0, align);
-        ++inColumn;
-        w->show();
+        m_pOpenColumn->insertWidget(m_pOpenColumn->count() - 1, w, 0, m_bJustify ? Qt::Alignment() : Qt::AlignLeft);
+        ++m_iInOpenColumn;
     }
-    closeColumn();
-    for (CRibbonBaseElement* e : m_Elements)
-        e->GetWidget()->show();
+    w->show();
 }
 
 void CRibbonPanel::EnableLaunchButton(int id)

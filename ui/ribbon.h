@@ -447,7 +447,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The columns laid out anew from the elements, in order.
     void RebuildColumns();
+    // A new column holder at the right end (its top stretch when columns are centred).
+    QVBoxLayout* AddColumn();
+    // The element placed after the ones laid out: in the open column of small elements while it
+    // has room, else in a new column.
+    void PlaceInColumns(CRibbonBaseElement* e);
     void ShowPopup();
     void UpdateCollapsedTip();
 
@@ -459,6 +465,9 @@ private:
     QWidget* m_pBody;
     QWidget* m_pColumns;
     QHBoxLayout* m_pColumnsLayout;
+    // The last column while it holds small elements only (null after a large one), and how many.
+    QVBoxLayout* m_pOpenColumn = nullptr;
+    int m_iInOpenColumn = 0;
     QToolButton* m_pLaunch = nullptr;
     int m_iLaunchId = 0;
     QHBoxLayout* m_pCaptionLayout;

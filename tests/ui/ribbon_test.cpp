@@ -307,6 +307,49 @@ TEST(RibbonBar, ElementsAddedOrDeletedAfterALookupAreFollowed)
     EXPECT_FALSE(b.bar.FindByID(9101)->IsEnabled()); // untouched
 }
 
+// Small elements share a column three at a time; a large one (and what follows it) starts a new
+// column. Adding them one by one lays them out as building the columns anew does.
+TEST(RibbonPanel, SmallElementsShareColumnsOfThreeAndALargeOneStandsAlone)
+{
+    for (const bool centred : {false, true}) {
+        Bar b;
+        CRibbonPanel* panel = b.tools->AddPanel(QStringLiteral("Columns"));
+        panel->SetCenterColumnVert(centred);
+        QList<CRibbonButton*> added;
+        for (int i = 0; i < 7; ++i) {
+            // The fifth is large: small, small, small | small | LARGE | small, small.
+            auto* e = new CRibbonButton(9300 + i, QStringLiteral("Element %1").arg(i), i, i == 4 ? 4 : -1);
+            panel->Add(e);
+            added.append(e);
+        }
+        b.bar.SetActiveCategory(b.tools);
+        b.bar.resize(1400, b.bar.sizeHint().height());
+        b.bar.show();
+        QCoreApplication::processEvents();
+        const auto at = [&](int i) { return added[i]->mapTo(panel, QPoint(0, 0)); };
+        const auto places = [&] {
+            QList<QRect> r;
+            for (CRibbonButton* e : added)
+                r.append(QRect(e->mapTo(panel, QPoint(0, 0)), e->size()));
+            return r;
+        };
+        EXPECT_EQ(at(0).x(), at(1).x()) << centred;
+        EXPECT_EQ(at(1).x(), at(2).x()) << centred;
+        EXPECT_LT(at(0).y(), at(1).y()) << centred;
+        EXPECT_LT(at(1).y(), at(2).y()) << centred;
+        EXPECT_GT(at(3).x(), at(2).x()) << centred;
+        EXPECT_GT(at(4).x(), at(3).x()) << centred;
+        EXPECT_GT(at(5).x(), at(4).x()) << centred;
+        EXPECT_EQ(at(5).x(), at(6).x()) << centred;
+        EXPECT_LT(at(5).y(), at(6).y()) << centred;
+        const QList<QRect> incremental = places();
+        // The same flag again builds every column anew.
+        panel->SetCenterColumnVert(centred);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(places(), incremental) << centred;
+    }
+}
+
 TEST(RibbonBar, TabDoubleClickNeverMinimisesAndRightClickShowsNoMenu)
 {
     // The framework's own bar does both; the program's bar neither.
