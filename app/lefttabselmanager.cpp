@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 
 namespace {
 
@@ -500,7 +501,19 @@ void CDlgLeftTabSelManager::SetBackColor(const QColor& colour)
 
 // ---- Scrolling ------------------------------------------------------------------------------
 
-int CDlgLeftTabSelManager::GetWidestDialogWidth() const
+int CDlgLeftTabSelManager::MeasureUnmadeDialog(int key) const
+{
+    // Made only to be measured, then let go: a dialog kept hidden would hear every document
+    // change before anybody shows it (most of a first start went there).
+    std::unique_ptr<QWidget> dialog(GetSelectionDialogFactory(key)(const_cast<CDlgLeftTabSelManager*>(this)));
+    if (!dialog)
+        return 0;
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->hide();
+    return dialog->sizeHint().width();
+}
+
+int CDlgLeftTabSelManager::GetWidestDialogWidth(bool measureUnmade) const
 {
     const auto widthOf = [](const QWidget* dialog) {
         // A dialog nobody sized yet takes its layout's size when first shown; until then its
@@ -514,8 +527,8 @@ int CDlgLeftTabSelManager::GetWidestDialogWidth() const
             w = widthOf(made);
         else if (!GetSelectionDialogFactory(key))
             w = CDlgSelectionStandIn::kWidth;
-        else if ((w = GetSelectionDialogWidth(key)) == 0)
-            w = widthOf(GetDialogByKey(key)); // only its layout can tell: made now, and kept
+        else if ((w = GetSelectionDialogWidth(key)) == 0 && measureUnmade)
+            w = MeasureUnmadeDialog(key); // only its layout can tell
         widest = std::max(widest, w);
     }
     if (widest == 0)

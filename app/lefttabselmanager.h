@@ -59,8 +59,9 @@ public:
     QWidget* FindMadeDialog(int key) const;
     // The page width (pixels) that shows the widest selection dialog whole beside a vertical
     // scroll bar: a made dialog by its size, another by the width its library registered, else
-    // it is made (and kept) to be measured.
-    int GetWidestDialogWidth() const;
+    // it is made to be measured and let go again (made anew when first shown); with
+    // measureUnmade false such a dialog does not count.
+    int GetWidestDialogWidth(bool measureUnmade = true) const;
     // Shows the category's dialog and sets the ribbon and the tools pane for it; the index of its
     // right view; -1 (nothing changed) for a category outside 0..11.
     int ChangeProductCategory(int category);
@@ -115,6 +116,9 @@ private:
     // Makes the dialog of a dialog key, hidden at the origin, in the tab's colours, told of the
     // current document when one was announced.
     QWidget* MakeDialog(int key) const;
+    // The width of the layout of a registered key's dialog (pixels), made for it and deleted; 0
+    // when its factory makes none.
+    int MeasureUnmadeDialog(int key) const;
 
     // Made on demand by the const lookups: they stay lookups to their callers.
     mutable std::map<int, QWidget*> m_mapDialogs;

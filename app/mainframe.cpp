@@ -9,6 +9,7 @@
 #include "app/rviewstartpage.h"
 #include "core/appservices.h"
 #include "platform/settings.h"
+#include "platform/ui/firstpaint.h"
 #include "platform/ui/winmessage.h"
 #include "ui/ribbonex.h"
 
@@ -269,8 +270,21 @@ bool CMainFrame::CreateLeftPane()
     addDockWidget(Qt::LeftDockWidgetArea, m_pLeftPane);
     m_bLeftPaneWidthChosen =
         settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthChosen"), 0) == 1;
-    resizeDocks({m_pLeftPane}, {LeftPaneStartWidth()}, Qt::Horizontal);
+    const bool stored = settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0) > 0;
+    resizeDocks({m_pLeftPane}, {LeftPaneStartWidth(false)}, Qt::Horizontal);
+    // Measuring a dialog means making it: the first window does not wait for that.
+    m_bLeftPaneFitPending = !stored;
+    if (m_bLeftPaneFitPending)
+        RunAfterFirstPaint(this, [this] { FitLeftPaneToSelectionDialogs(); });
     return true;
+}
+
+void CMainFrame::FitLeftPaneToSelectionDialogs()
+{
+    if (!m_bLeftPaneFitPending || !m_pLeftPane)
+        return;
+    m_bLeftPaneFitPending = false;
+    WidenLeftPane(LeftPaneStartWidth(true) - m_pLeftPane->width());
 }
 
 void CMainFrame::WidenLeftPane(int more)
@@ -280,13 +294,13 @@ void CMainFrame::WidenLeftPane(int more)
         resizeDocks({m_pLeftPane}, {m_pLeftPane->width() + more}, Qt::Horizontal);
 }
 
-int CMainFrame::LeftPaneStartWidth() const
+int CMainFrame::LeftPaneStartWidth(bool measureUnmade) const
 {
     const int stored = settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0);
     if (stored > 0)
         return stored;
     const auto* selection = dynamic_cast<const CDlgLeftTabSelManager*>(m_pLeftTabs->GetTabDialog(CDlgLeftTabSelManager::kTabIndex));
-    const int page = selection ? selection->GetWidestDialogWidth() : 0;
+    const int page = selection ? selection->GetWidestDialogWidth(measureUnmade) : 0;
     // The tab control's frame on both sides and the dock's own margin around it.
     const int frame = 2 * (m_pLeftTabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pLeftTabs) + 2);
     return std::max(int(kLeftPaneWidth), page + frame);
@@ -598,8 +612,13 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     settings::CSaveBatch batch;
     if (m_pDoc)
         m_pDoc->OnCloseDocument();
-    if (m_pLeftPane && m_pLeftPane->width() != settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0))
-        settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), m_pLeftPane->width());
+    int width = m_pLeftPane ? m_pLeftPane->width() : 0;
+    // Closed before the dialogs were measured: the next start still shows the widest one whole.
+    if (m_bLeftPaneFitPending && !m_bLeftPaneWidthChosen)
+        width = std::max(width, LeftPaneStartWidth(true));
+    m_bLeftPaneFitPending = false;
+    if (m_pLeftPane && width != settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0))
+        settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), width);
     if (m_bLeftPaneWidthChosen)
         settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthChosen"), 1);
     m_AutoSaveTimer.stop();

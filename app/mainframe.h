@@ -436,6 +436,8 @@ public:
     // dialog is shown whole; nothing once the user has dragged the pane to a width of their own.
     void WidenLeftPane(int more);
     bool IsLeftPaneWidthChosen() const { return m_bLeftPaneWidthChosen; }
+    // The first start's pane is yet to be widened to the widest selection dialog.
+    bool IsLeftPaneFitPending() const { return m_bLeftPaneFitPending; }
     // The left tabs' control inside the left pane.
     CDlgLTtabctrl* GetLeftTabCtrl() const { return m_pLeftTabs; }
     // The bottom tools pane; it exists with the frame, its window once CreateToolsPane ran.
@@ -479,8 +481,12 @@ private:
     void CreateStatusBar();
     bool CreateLeftPane();
     // The width the left pane starts with: the one stored, else one that shows every control of
-    // the widest selection dialog (at least kLeftPaneWidth).
-    int LeftPaneStartWidth() const;
+    // the widest selection dialog (at least kLeftPaneWidth); with measureUnmade false only the
+    // dialogs that tell their width without being made count.
+    int LeftPaneStartWidth(bool measureUnmade) const;
+    // Once the first window is on the screen: the pane widens to the widest selection dialog,
+    // measured then (the first start only; later ones remember the width).
+    void FitLeftPaneToSelectionDialogs();
     void SetRightViewContexts(int index);
     CRibbonCategory* FindContextCategory(int contextId, quintptr data, bool dataMatches) const;
     void ArmAutoSaveTimer();
@@ -539,6 +545,8 @@ private:
     // The user dragged the left pane (now or at an earlier start): its width is theirs.
     bool m_bLeftPaneWidthChosen = false;
     int m_iLeftPaneWidthAtPress = -1;
+    // No width was stored: the selection dialogs are yet to be measured (after the first paint).
+    bool m_bLeftPaneFitPending = false;
     CDlgLTtabctrl* m_pLeftTabs = nullptr;
     CToolsDockablePane* m_pToolsPane = nullptr;
     QStackedWidget* m_pViews = nullptr;

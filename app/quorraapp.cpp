@@ -36,6 +36,7 @@
 #include "network/registernetwork.h"
 #include "platform/secretstore.h"
 #include "platform/settings.h"
+#include "platform/ui/firstpaint.h"
 #include "platform/ui/picturelib.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
@@ -855,41 +856,20 @@ void CQuorraApp::FinishStart()
         CloseWhenPainted(m_pMainWindow.get());
 }
 
-namespace {
-// "--exit-when-shown": the window ends once its first paint is through, and says "shown" on the
-// standard output first, so that whoever started it can tell the start from the shutdown. A
-// window that cannot paint (no screen to show on) ends after a while all the same.
-class CCloseWhenPainted : public QObject {
-public:
-    explicit CCloseWhenPainted(QWidget* window) : QObject(window), m_pWindow(window)
-    {
-        window->installEventFilter(this);
-        QTimer::singleShot(kUnpaintedMs, this, [this] { m_pWindow->close(); });
-    }
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (watched == m_pWindow && e->type() == QEvent::Paint && !m_bSeen) {
-            m_bSeen = true;
-            QTimer::singleShot(0, this, [this] {
-                std::fputs("shown\n", stdout);
-                std::fflush(stdout);
-                m_pWindow->close();
-            });
-        }
-        return false;
-    }
-
-private:
-    static constexpr int kUnpaintedMs = 10000;
-    QWidget* m_pWindow;
-    bool m_bSeen = false;
-};
-} // namespace
-
 void CQuorraApp::CloseWhenPainted(QWidget* window)
 {
-    if (window)
-        new CCloseWhenPainted(window);
+    // "--exit-when-shown": the window ends once its first paint is through, and says "shown" on
+    // the standard output first, so that whoever started it can tell the start from the
+    // shutdown. A window that cannot paint (no screen to show on) ends after a while all the same.
+    if (!window)
+        return;
+    constexpr int kUnpaintedMs = 10000;
+    QTimer::singleShot(kUnpaintedMs, window, [window] { window->close(); });
+    RunAfterFirstPaint(window, [window] {
+        std::fputs("shown\n", stdout);
+        std::fflush(stdout);
+        window->close();
+    });
 }
 
 void CQuorraApp::CreateDatabases()

@@ -4,6 +4,11 @@
 // the same tree); the shutdown that follows is timed on its own. Goals: at most 3 times the bare
 // program to the first paint, the shutdown under 200 ms.
 //
+// Tarvello runs in its installed form: a program folder whose DATA holds the compiled catalogue
+// and none of its text sources (a build tree's program compiles the catalogue at every start,
+// which no installed program does). The folder is made once, outside the clock: the program and
+// the compiled catalogue of the package's stage copied, everything else linked to the build's.
+//
 // Each iteration starts the bare program, then Tarvello, each in a home folder of its own made
 // before the clock starts; a second pair starts Tarvello again in a home it ran in. Counters:
 // "op_ms" the median start of Tarvello, "bare_qt_ms" the bare program's, "x_bare_qt" their
@@ -16,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -25,6 +31,46 @@
 #include <vector>
 
 namespace {
+
+// The catalogue's text sources, which the installed program folder leaves out.
+bool IsCatalogueSource(const QString& name)
+{
+    static const QRegularExpression sources(
+        QStringLiteral("^(Keldb[^/]*|Pipedb|Localdb|Docdb|PriceDB|RedefineTab|FilterTab|LanTab|UNIVALV_[^/]*)\\.txt$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return sources.match(name).hasMatch();
+}
+
+// Links every entry of a folder into another, but the names left out.
+bool LinkEntries(const QDir& from, const QString& to, const QStringList& leftOut)
+{
+    for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        if (!leftOut.contains(entry.fileName()) && !IsCatalogueSource(entry.fileName()) &&
+            !QFile::link(entry.absoluteFilePath(), to + u'/' + entry.fileName()))
+            return false;
+    return true;
+}
+
+// The installed form of the build's program (see the head of the file); its path, empty when it
+// could not be made.
+QString InstalledProgram()
+{
+    static QTemporaryDir folder;
+    static const QString program = [] {
+        const QFileInfo built(QStringLiteral(TARVELLO_PROGRAM));
+        const QString root = folder.path();
+        const QDir bin = built.absoluteDir();
+        const QString kept = root + QStringLiteral("/Tarvello");
+        const bool made = folder.isValid() && QFile::copy(built.absoluteFilePath(), kept) &&
+                          LinkEntries(bin, root, {built.fileName(), QStringLiteral("DATA")}) &&
+                          QDir(root).mkdir(QStringLiteral("DATA")) &&
+                          LinkEntries(QDir(bin.filePath(QStringLiteral("DATA"))), root + QStringLiteral("/DATA"),
+                                      {QStringLiteral("KELDB.DB"), QStringLiteral("KELDB.xdb")}) &&
+                          QFile::copy(QStringLiteral(TARVELLO_INSTALLED_CATALOGUE), root + QStringLiteral("/DATA/KELDB.DB"));
+        return made ? kept : QString();
+    }();
+    return program;
+}
 
 // A home folder no program has run in yet, with the XDG folders inside it.
 QProcessEnvironment FreshHome(const QTemporaryDir& home)
@@ -49,8 +95,7 @@ QProcessEnvironment FreshHome(const QTemporaryDir& home)
 // the timed part; each run takes the next one.
 class CProgramRun {
 public:
-    CProgramRun(const char* program, QStringList arguments)
-        : m_Program(QString::fromLocal8Bit(program)), m_Arguments(std::move(arguments))
+    CProgramRun(QString program, QStringList arguments) : m_Program(std::move(program)), m_Arguments(std::move(arguments))
     {
     }
     void Prepare(int runs)
@@ -101,8 +146,8 @@ void BM_StartToFirstShow(benchmark::State& state)
 {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
-    CProgramRun tarvello(TARVELLO_PROGRAM, {QStringLiteral("--exit-when-shown")});
-    CProgramRun bare(BARE_WINDOW_PROGRAM, {});
+    CProgramRun tarvello(InstalledProgram(), {QStringLiteral("--exit-when-shown")});
+    CProgramRun bare(QStringLiteral(BARE_WINDOW_PROGRAM), {});
     std::vector<double> bareShown, shown, shutdown;
     bool ok = true;
     for (auto _ : state) {
@@ -138,8 +183,8 @@ void BM_StartAgainToFirstShow(benchmark::State& state)
 {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
-    CProgramRun tarvello(TARVELLO_PROGRAM, {QStringLiteral("--exit-when-shown")});
-    CProgramRun bare(BARE_WINDOW_PROGRAM, {});
+    CProgramRun tarvello(InstalledProgram(), {QStringLiteral("--exit-when-shown")});
+    CProgramRun bare(QStringLiteral(BARE_WINDOW_PROGRAM), {});
     tarvello.Prepare(1);
     bool ok = tarvello.Run(); // the first start, outside the clock, writes the profile
     std::vector<double> bareShown, shown;

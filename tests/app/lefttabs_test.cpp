@@ -443,6 +443,8 @@ protected:
     {
         frame.resize(1280, 800);
         frame.show();
+        // A first start widens the pane once the window is painted: the user meets it widened.
+        EXPECT_TRUE(QTest::qWaitFor([&frame] { return !frame.IsLeftPaneFitPending(); }, 10000));
         QCoreApplication::processEvents();
         QTabBar* tabs = frame.GetLeftTabCtrl()->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(CDlgLeftTabSelManager::kTabIndex).center());
@@ -580,37 +582,47 @@ TEST_F(LazySelectionDialogsRememberedTest, OnlyTheShownDialogIsMadeAndItStartsFr
     EXPECT_EQ(MadeCount(), 1);
 }
 
-TEST_F(LazySelectionDialogsTest, AFreshProfileTakesAFixedWidthWithoutMakingItsDialogAndMeasuresTheOthersMade)
+TEST_F(LazySelectionDialogsTest, AFreshProfileStartsAtTheKnownWidthsAndMeasuresTheOthersOnceTheWindowIsPainted)
 {
+    // Until the window is painted only the width a dialog states counts: nothing is made for it.
+    EXPECT_EQ(MadeCount(), 0);
     m_Frame->resize(1280, 800);
     m_Frame->show();
-    QCoreApplication::processEvents();
     QDockWidget* pane = m_Frame->GetLeftPane();
     const int bar = pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    // The fixed-width dialog decides the width, and was not made for it; the dialogs whose
-    // layout alone tells their width were made to be measured, and kept.
+    // Then the dialogs whose layout alone tells their width are made to be measured, and let go.
+    QTRY_COMPARE_WITH_TIMEOUT(MadeCount(), 12, 10000);
     EXPECT_GE(pane->width(), kFixedWidth + bar);
     EXPECT_EQ(CCountingSelectionDialog::s_Made.count(kFixedWidthKey), 0u);
     EXPECT_EQ(CCountingSelectionDialog::s_Made[0], 1);
     EXPECT_EQ(CCountingSelectionDialog::s_Made[11], 1);
     CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(tab->FindMadeDialog(kFixedWidthKey), nullptr);
-    EXPECT_NE(tab->FindMadeDialog(0), nullptr);
+    for (int key : {0, 11, kFixedWidthKey})
+        EXPECT_EQ(tab->FindMadeDialog(key), nullptr) << key;
 
-    // The made ones hear the project; the fixed one, asked for later, is made once and hears it.
+    // A new project reaches no dialog that was only measured.
     SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
-    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments[0], 1);
-    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments.count(kFixedWidthKey), 0u);
+    EXPECT_TRUE(CCountingSelectionDialog::s_NewDocuments.empty());
+
+    // Shown, a dialog is made again and hears the project once; the fixed one, asked for, too.
     ShowSelectTab(*m_Frame);
-    EXPECT_EQ(CCountingSelectionDialog::s_Made[0], 1);
-    EXPECT_EQ(tab->FindMadeDialog(kFixedWidthKey), nullptr);
+    EXPECT_EQ(CCountingSelectionDialog::s_Made[0], 2);
+    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments[0], 1);
     QWidget* fixed = tab->GetDialogByKey(kFixedWidthKey);
     ASSERT_TRUE(fixed);
     EXPECT_EQ(CCountingSelectionDialog::s_Made[kFixedWidthKey], 1);
     EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments[kFixedWidthKey], 1);
     EXPECT_EQ(tab->GetDialogByKey(kFixedWidthKey), fixed);
     EXPECT_EQ(CCountingSelectionDialog::s_Made[kFixedWidthKey], 1);
+}
+
+// Closed before its first paint, the window still leaves the widest dialog's width to the next start.
+TEST_F(LazySelectionDialogsTest, AWindowClosedBeforeItsFirstPaintStillStoresTheMeasuredWidth)
+{
+    m_Frame->close();
+    const int bar = m_Frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_GE(settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0), kFixedWidth + bar);
 }
 
 } // namespace

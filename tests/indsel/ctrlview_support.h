@@ -93,11 +93,7 @@ protected:
             return m_pPicvView;
         });
         for (int key : {kBcvKey, kPicvKey})
-            RegisterSelectionDialog(key, [this, key](QWidget* parent) -> CDialogExt* {
-                auto* dlg = new FakeCtrlDialog(key, parent);
-                (key == kBcvKey ? m_pBcvDlg : m_pPicvDlg) = dlg;
-                return dlg;
-            });
+            RegisterSelectionDialog(key, [key](QWidget* parent) -> CDialogExt* { return new FakeCtrlDialog(key, parent); });
     }
     void SetUp() override
     {
@@ -106,6 +102,11 @@ protected:
             return;
         ASSERT_NE(m_pBcvView, nullptr);
         ASSERT_NE(m_pPicvView, nullptr);
+        // The tab's own dialogs, kept while the frame lives (one made only to measure is not).
+        CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+        ASSERT_NE(tab, nullptr);
+        m_pBcvDlg = dynamic_cast<FakeCtrlDialog*>(tab->GetDialogByKey(kBcvKey));
+        m_pPicvDlg = dynamic_cast<FakeCtrlDialog*>(tab->GetDialogByKey(kPicvKey));
         ASSERT_NE(m_pBcvDlg, nullptr);
         ASSERT_NE(m_pPicvDlg, nullptr);
         for (CRViewSSelCtrl* view : {static_cast<CRViewSSelCtrl*>(m_pCvView), static_cast<CRViewSSelCtrl*>(m_pBcvView),

@@ -112,6 +112,10 @@ protected:
         // What the program sends once its first project is there.
         SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
         QCoreApplication::processEvents();
+        // A first start widens the left pane once the window is painted; the views are laid out
+        // for the window the user meets.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_Frame->IsLeftPaneFitPending(); }, 10000));
+        QCoreApplication::processEvents();
         m_pDlg = dynamic_cast<CDlgIndSelBv*>(m_pTab->GetDialogByKey(0));
         ASSERT_NE(m_pDlg, nullptr);
         ASSERT_TRUE(m_pDlg->isVisible());
