@@ -166,13 +166,24 @@ CDB_Actuator* CDS_HydroMod::CCv::SelectActuator()
     for (const auto& [closeOff, a] : *source)
         list.Add(a->GetName(), closeOff, a, true);
 
-    // One narrowing step; a step that finds nothing leaves the list as it was.
+    // One narrowing step; a step that finds nothing leaves the list as it was. The catalogue's
+    // answer depends on the list and the step alone: a network computation asks it once.
     auto narrow = [&](const QString& supply, const QString& signal, int failSafe) {
-        CRankList narrowed;
-        if (db->GetActuatorList(&narrowed, &list, supply, signal, failSafe, kNetworkContext) == 0)
+        bool known = false;
+        std::vector<CDB_Actuator*>* kept = sizing::KeptNarrowing({Entries(list), supply, signal, failSafe}, &known);
+        std::vector<CDB_Actuator*> fresh;
+        if (!known) {
+            CRankList narrowed;
+            db->GetActuatorList(&narrowed, &list, supply, signal, failSafe, kNetworkContext);
+            fresh = Entries(narrowed);
+            if (kept)
+                *kept = fresh;
+        }
+        const std::vector<CDB_Actuator*>& found = known ? *kept : fresh;
+        if (found.empty())
             return false;
         list.PurgeAll();
-        for (CDB_Actuator* a : Entries(narrowed))
+        for (CDB_Actuator* a : found)
             list.Add(a->GetName(), CloseOffDp(a), a, true);
         return true;
     };

@@ -43,7 +43,9 @@ private:
 // While it lives, what the network computation asks of a module again and again is taken once and
 // kept: the distribution path sums of each table (CDS_HydroMod::GetDistributionPathDp), kept up
 // to date as pipes change (NotePipeChanged), the injection circuit above each module
-// (InjectionCircuitAbove) and the catalogue's actuators of each control valve (KeptActuators). That keeps a pass n log n in the modules whatever the shape, instead
+// (InjectionCircuitAbove), the module of each module's Dp control (FindDpCModule), the
+// catalogue's actuators of each control valve (KeptActuators) and its narrowings of them
+// (KeptNarrowing). That keeps a pass n log n in the modules whatever the shape, instead
 // of quadratic in the siblings or the depth. For the network computation, during which no module
 // moves and no scheme changes; an inner scope leaves the outer one's memo alone.
 class RunMemoScope {
@@ -65,6 +67,20 @@ CDS_HydroMod* SiblingAtPos(const CDS_HydroMod* pModule, int pos);
 // The kept catalogue actuators of the valve (sets allowed or not) while a scope lives, empty
 // until the caller fills it; null without a scope.
 std::vector<CDB_Actuator*>* KeptActuators(const CDB_ControlValve* pValve, bool sets);
+// One narrowing step of an actuator list (CKelDatabase::GetActuatorList in the network's
+// context): the list in its order, the power supply and input signal IDs (empty: any) and the
+// fail-safe state (-1: any).
+struct ActuatorNarrowing {
+    std::vector<CDB_Actuator*> actuators;
+    QString supply;
+    QString signal;
+    int failSafe = -1;
+    bool operator<(const ActuatorNarrowing&) const;
+};
+// The kept answer of the step (its actuators in the catalogue's order, empty when none fit)
+// while a scope lives, *pKnown telling whether it was asked before (else the caller fills it);
+// null without a scope.
+std::vector<CDB_Actuator*>* KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown);
 // The nearest module above that is an injection circuit, null when none (a climb bounded
 // against a damaged tree).
 CDS_HydroMod* InjectionCircuitAbove(const CDS_HydroMod* pModule);

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 using namespace schemerole;
@@ -186,6 +187,10 @@ std::unordered_map<const CTable*, DistributionRuns>* g_pRuns = nullptr;
 std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pInjectionAbove = nullptr;
 // The catalogue's actuators of each control valve, with sets allowed (true) or not.
 std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>* g_pActuators = nullptr;
+// The module of each module's Dp control (FindDpCModule), while a scope lives.
+std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pDpCModule = nullptr;
+// The catalogue's answer to each narrowing of an actuator list, while a scope lives.
+std::map<sizing::ActuatorNarrowing, std::vector<CDB_Actuator*>>* g_pNarrowed = nullptr;
 
 // One segment: the connection fitting towards the sibling before it (farther), its other
 // fittings and its straight pipe.
@@ -263,6 +268,8 @@ sizing::RunMemoScope::RunMemoScope() : m_bOwner(g_pRuns == nullptr)
     g_pRuns = new std::unordered_map<const CTable*, DistributionRuns>();
     g_pInjectionAbove = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
     g_pActuators = new std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>();
+    g_pDpCModule = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
+    g_pNarrowed = new std::map<ActuatorNarrowing, std::vector<CDB_Actuator*>>();
 }
 
 sizing::RunMemoScope::~RunMemoScope()
@@ -275,6 +282,10 @@ sizing::RunMemoScope::~RunMemoScope()
     g_pInjectionAbove = nullptr;
     delete g_pActuators;
     g_pActuators = nullptr;
+    delete g_pDpCModule;
+    g_pDpCModule = nullptr;
+    delete g_pNarrowed;
+    g_pNarrowed = nullptr;
 }
 
 CDS_HydroMod* sizing::SiblingAtPos(const CDS_HydroMod* pModule, int pos)
@@ -311,6 +322,21 @@ CDS_HydroMod* sizing::SiblingAtPos(const CDS_HydroMod* pModule, int pos)
 std::vector<CDB_Actuator*>* sizing::KeptActuators(const CDB_ControlValve* pValve, bool sets)
 {
     return g_pActuators && pValve ? &(*g_pActuators)[{pValve, sets}] : nullptr;
+}
+
+bool sizing::ActuatorNarrowing::operator<(const ActuatorNarrowing& o) const
+{
+    return std::tie(failSafe, supply, signal, actuators) < std::tie(o.failSafe, o.supply, o.signal, o.actuators);
+}
+
+std::vector<CDB_Actuator*>* sizing::KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown)
+{
+    *pKnown = false;
+    if (!g_pNarrowed)
+        return nullptr;
+    const auto [it, made] = g_pNarrowed->try_emplace(step);
+    *pKnown = !made;
+    return &it->second;
 }
 
 CDS_HydroMod* sizing::InjectionCircuitAbove(const CDS_HydroMod* pModule)
@@ -416,23 +442,41 @@ double CDS_HydroMod::GetDistributionPathDp(const CDS_HydroMod* pKeep) const
     return dp;
 }
 
-CDS_HydroMod* CDS_HydroMod::FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed)
+namespace {
+// The climb of FindDpCModule from the module, without the run's memo.
+CDS_HydroMod* ClimbToDpCModule(CDS_HydroMod* self, std::vector<CDS_HydroMod*>* pClimbed)
 {
-    CDS_HydroMod* hm = this;
+    CDS_HydroMod* hm = self;
     for (int steps = 0; steps < kMaxClimb; ++steps) {
-        if (hm->IsDpStabilized() || (hm != this && hm->IsInjectionCircuit()))
+        if (hm->IsDpStabilized() || (hm != self && hm->IsInjectionCircuit()))
             return hm;
         bool damaged = false;
         CDS_HydroMod* up = hm->StepUp(damaged);
         if (damaged)
-            return this;
+            return self;
         if (!up)
             return hm;
         if (pClimbed)
             pClimbed->push_back(up);
         hm = up;
     }
-    return this;
+    return self;
+}
+} // namespace
+
+CDS_HydroMod* CDS_HydroMod::FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed)
+{
+    // Within a run no module moves and no scheme or component comes or goes: the answer of the
+    // first climb stands, and the climb is walked again only for its path.
+    if (g_pDpCModule && !pClimbed) {
+        const auto known = g_pDpCModule->find(this);
+        if (known != g_pDpCModule->end())
+            return known->second;
+    }
+    CDS_HydroMod* found = ClimbToDpCModule(this, pClimbed);
+    if (g_pDpCModule)
+        g_pDpCModule->emplace(this, found);
+    return found;
 }
 
 CDS_HydroMod* CDS_HydroMod::FindPumpModule() const
