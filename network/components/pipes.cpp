@@ -1,6 +1,7 @@
 #include "network/components/pipes.h"
 
 #include "network/compute/sizinghelpers.h"
+#include "network/module/fastcast.h"
 
 #include "catalogue/circuitscheme.h"
 #include "catalogue/pipe.h"
@@ -108,7 +109,7 @@ CTable* CPipes::GetPipeSerie() const
     return m_pPipeSerie;
 }
 
-CDB_Pipe* CPipes::GetpPipe() const { return dynamic_cast<CDB_Pipe*>(GetIDPtr().MP); }
+CDB_Pipe* CPipes::GetpPipe() const { return network_cast::FastCast<CDB_Pipe>(GetIDPtr().MP); }
 
 bool CPipes::IsPipeDefined() const { return GetIDPtr().MP != nullptr; }
 
@@ -168,8 +169,8 @@ double CPipes::GetVelocityAt(double q) const
     const CWaterChar* wc = pipe && m_pParent ? m_pParent->GetpWC() : nullptr;
     if (!wc)
         return 0.0;
-    FlowFigures(m_FlowAtMemo, *wc, q, *pipe);
-    return m_FlowAtMemo.u;
+    // The velocity of the pipe data alone: the connection fittings ask it at two flows in turn.
+    return CSelectPipeList::ComputePipeVelocity(q, pipe);
 }
 
 double CPipes::GetPipeDp() const
