@@ -229,9 +229,18 @@ IDPTR CPipes::SelectBestPipe(double q)
     if (!series || !(q > 0.0) || !wc)
         return IDPTR();
     m_LinDp = 0.0;
-    std::array<PipeData, 1> records;
-    int count = 1;
-    m_IDPtrBestPipe = CSelectPipeList::FillPipeListForHM(records, count, *wc, q, series->GetID(), 0, 0);
+    // The suggestion depends on the series, the flow and the fluid alone: a run asks it once.
+    bool known = false;
+    IDPTR* kept = sizing::KeptBestPipe(series, q, wc->GetDens(), wc->GetKinVisc(), &known);
+    if (known) {
+        m_IDPtrBestPipe = *kept;
+    } else {
+        std::array<PipeData, 1> records;
+        int count = 1;
+        m_IDPtrBestPipe = CSelectPipeList::FillPipeListForHM(records, count, *wc, q, series->GetID(), 0, 0);
+        if (kept)
+            *kept = m_IDPtrBestPipe;
+    }
     if (IsPipeDefined() && IsLocked())
         return GetIDPtr();
     return m_IDPtrBestPipe;

@@ -45,7 +45,7 @@ private:
 // to date as pipes change (NotePipeChanged), the injection circuit above each module
 // (InjectionCircuitAbove), the module of each module's Dp control (FindDpCModule), the
 // catalogue's actuators of each control valve (KeptActuators) and its narrowings of them
-// (KeptNarrowing). That keeps a pass n log n in the modules whatever the shape, instead
+// (KeptNarrowing), and the best pipe of a series for a flow (KeptBestPipe). That keeps a pass n log n in the modules whatever the shape, instead
 // of quadratic in the siblings or the depth. For the network computation, during which no module
 // moves and no scheme changes; an inner scope leaves the outer one's memo alone.
 class RunMemoScope {
@@ -81,6 +81,11 @@ struct ActuatorNarrowing {
 // while a scope lives, *pKnown telling whether it was asked before (else the caller fills it);
 // null without a scope.
 std::vector<CDB_Actuator*>* KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown);
+// The kept best pipe of the series for the flow and the fluid's density and viscosity (exact
+// bits; the project's pipe limits and the pipe database do not change during a run) while a
+// scope lives, *pKnown telling whether it was found before (else the caller fills it); null
+// without a scope or series.
+IDPTR* KeptBestPipe(const CTable* pSeries, double q, double rho, double nu, bool* pKnown);
 // The nearest module above that is an injection circuit, null when none (a climb bounded
 // against a damaged tree).
 CDS_HydroMod* InjectionCircuitAbove(const CDS_HydroMod* pModule);

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <bit>
 #include <tuple>
 #include <unordered_map>
 
@@ -191,6 +192,9 @@ std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>* 
 std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pDpCModule = nullptr;
 // The catalogue's answer to each narrowing of an actuator list, while a scope lives.
 std::map<sizing::ActuatorNarrowing, std::vector<CDB_Actuator*>>* g_pNarrowed = nullptr;
+// The best pipe of a series for a flow and fluid (exact bits), while a scope lives.
+using BestPipeKey = std::tuple<const CTable*, quint64, quint64, quint64>;
+std::map<BestPipeKey, IDPTR>* g_pBestPipes = nullptr;
 
 // One segment: the connection fitting towards the sibling before it (farther), its other
 // fittings and its straight pipe.
@@ -270,6 +274,7 @@ sizing::RunMemoScope::RunMemoScope() : m_bOwner(g_pRuns == nullptr)
     g_pActuators = new std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>();
     g_pDpCModule = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
     g_pNarrowed = new std::map<ActuatorNarrowing, std::vector<CDB_Actuator*>>();
+    g_pBestPipes = new std::map<BestPipeKey, IDPTR>();
 }
 
 sizing::RunMemoScope::~RunMemoScope()
@@ -286,6 +291,8 @@ sizing::RunMemoScope::~RunMemoScope()
     g_pDpCModule = nullptr;
     delete g_pNarrowed;
     g_pNarrowed = nullptr;
+    delete g_pBestPipes;
+    g_pBestPipes = nullptr;
 }
 
 CDS_HydroMod* sizing::SiblingAtPos(const CDS_HydroMod* pModule, int pos)
@@ -335,6 +342,17 @@ std::vector<CDB_Actuator*>* sizing::KeptNarrowing(const ActuatorNarrowing& step,
     if (!g_pNarrowed)
         return nullptr;
     const auto [it, made] = g_pNarrowed->try_emplace(step);
+    *pKnown = !made;
+    return &it->second;
+}
+
+IDPTR* sizing::KeptBestPipe(const CTable* pSeries, double q, double rho, double nu, bool* pKnown)
+{
+    *pKnown = false;
+    if (!g_pBestPipes || !pSeries)
+        return nullptr;
+    const auto [it, made] = g_pBestPipes->try_emplace(
+        BestPipeKey{pSeries, std::bit_cast<quint64>(q), std::bit_cast<quint64>(rho), std::bit_cast<quint64>(nu)});
     *pKnown = !made;
     return &it->second;
 }
