@@ -3,6 +3,7 @@
 // product choices.
 
 #include "catalogue/sortkey.h"
+#include "core/sortedlist.h"
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
 
@@ -67,20 +68,25 @@ CDS_HydroMod* SiblingAtPos(const CDS_HydroMod* pModule, int pos);
 // The kept catalogue actuators of the valve (sets allowed or not) while a scope lives, empty
 // until the caller fills it; null without a scope.
 std::vector<CDB_Actuator*>* KeptActuators(const CDB_ControlValve* pValve, bool sets);
-// One narrowing step of an actuator list (CKelDatabase::GetActuatorList in the network's
-// context): the list in its order, the power supply and input signal IDs (empty: any) and the
-// fail-safe state (-1: any).
+// One narrowing step of a control valve's actuator list (CKelDatabase::GetActuatorList in the
+// network's context): the valve (whose close-off values rank the list), the list in its order,
+// the power supply and input signal IDs (empty: any) and the fail-safe state (-1: any).
 struct ActuatorNarrowing {
+    const CDB_ControlValve* valve = nullptr;
     std::vector<CDB_Actuator*> actuators;
     QString supply;
     QString signal;
     int failSafe = -1;
     bool operator<(const ActuatorNarrowing&) const;
 };
-// The kept answer of the step (its actuators in the catalogue's order, empty when none fit)
-// while a scope lives, *pKnown telling whether it was asked before (else the caller fills it);
-// null without a scope.
-std::vector<CDB_Actuator*>* KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown);
+// What the step gave: whether any actuator fits, and the list it became then, in its order.
+struct NarrowedActuators {
+    bool found = false;
+    std::vector<CListEntry> entries;
+};
+// The kept outcome of the step while a scope lives, *pKnown telling whether it was asked
+// before (else the caller fills it); null without a scope.
+NarrowedActuators* KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown);
 // The kept best pipe of the series for the flow and the fluid's density and viscosity (exact
 // bits; the project's pipe limits and the pipe database do not change during a run) while a
 // scope lives, *pKnown telling whether it was found before (else the caller fills it); null

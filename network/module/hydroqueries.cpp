@@ -191,7 +191,7 @@ std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>* 
 // The module of each module's Dp control (FindDpCModule), while a scope lives.
 std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pDpCModule = nullptr;
 // The catalogue's answer to each narrowing of an actuator list, while a scope lives.
-std::map<sizing::ActuatorNarrowing, std::vector<CDB_Actuator*>>* g_pNarrowed = nullptr;
+std::map<sizing::ActuatorNarrowing, sizing::NarrowedActuators>* g_pNarrowed = nullptr;
 // The best pipe of a series for a flow and fluid (exact bits), while a scope lives.
 using BestPipeKey = std::tuple<const CTable*, quint64, quint64, quint64>;
 std::map<BestPipeKey, IDPTR>* g_pBestPipes = nullptr;
@@ -273,7 +273,7 @@ sizing::RunMemoScope::RunMemoScope() : m_bOwner(g_pRuns == nullptr)
     g_pInjectionAbove = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
     g_pActuators = new std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>();
     g_pDpCModule = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
-    g_pNarrowed = new std::map<ActuatorNarrowing, std::vector<CDB_Actuator*>>();
+    g_pNarrowed = new std::map<ActuatorNarrowing, NarrowedActuators>();
     g_pBestPipes = new std::map<BestPipeKey, IDPTR>();
 }
 
@@ -333,10 +333,11 @@ std::vector<CDB_Actuator*>* sizing::KeptActuators(const CDB_ControlValve* pValve
 
 bool sizing::ActuatorNarrowing::operator<(const ActuatorNarrowing& o) const
 {
-    return std::tie(failSafe, supply, signal, actuators) < std::tie(o.failSafe, o.supply, o.signal, o.actuators);
+    return std::tie(valve, failSafe, supply, signal, actuators)
+           < std::tie(o.valve, o.failSafe, o.supply, o.signal, o.actuators);
 }
 
-std::vector<CDB_Actuator*>* sizing::KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown)
+sizing::NarrowedActuators* sizing::KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown)
 {
     *pKnown = false;
     if (!g_pNarrowed)
