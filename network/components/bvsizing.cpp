@@ -338,7 +338,7 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
             if (dp >= dpFO) {
                 if (const double* found = known.Find(vc))
                     s = *found;
-                else if (vc->GetSettingFromQDp(q, dp, &s, rho, nu, kNoRounding))
+                else if (sizing::SettingForDp(vc, q, dp, rho, nu, &s))
                     known.settings.emplace_back(vc, s);
                 else
                     continue;
@@ -416,7 +416,7 @@ double CDS_HydroMod::CBV::SCurveFigures::FullyOpen(const CDB_ValveCharacteristic
         if (c == vc)
             return d;
     }
-    const double d = vc->GetDpFullyOpen(q, rho, nu, 0);
+    const double d = sizing::DpFullyOpen(vc, q, rho, nu);
     dpFullyOpen.emplace_back(vc, d);
     return d;
 }

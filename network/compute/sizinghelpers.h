@@ -18,6 +18,7 @@ class CDB_Actuator;
 class CDB_ControlValve;
 class CDB_KelProduct;
 class CDB_StringID;
+class CDB_ValveCharacteristic;
 
 namespace sizing {
 // The straight loss and every singularity of a segment, Pa; 0 without segment.
@@ -46,7 +47,8 @@ private:
 // to date as pipes change (NotePipeChanged), the injection circuit above each module
 // (InjectionCircuitAbove), the module of each module's Dp control (FindDpCModule), the
 // catalogue's actuators of each control valve (KeptActuators) and its narrowings of them
-// (KeptNarrowing), and the best pipe of a series for a flow (KeptBestPipe). That keeps a pass n log n in the modules whatever the shape, instead
+// (KeptNarrowing), the figures of a characteristic (DpFullyOpen, SettingForDp) and the best pipe
+// of a series for a flow (KeptBestPipe). That keeps a pass n log n in the modules whatever the shape, instead
 // of quadratic in the siblings or the depth. For the network computation, during which no module
 // moves and no scheme changes; an inner scope leaves the outer one's memo alone.
 class RunMemoScope {
@@ -87,6 +89,12 @@ struct NarrowedActuators {
 // The kept outcome of the step while a scope lives, *pKnown telling whether it was asked
 // before (else the caller fills it); null without a scope.
 NarrowedActuators* KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown);
+// The characteristic's Dp fully open at the flow (GetDpFullyOpen at position 0), and its
+// unrounded setting for the flow and Dp (GetSettingFromQDp, false when none gives them, the
+// setting then -1), worked out once per characteristic and exact inputs while a scope lives:
+// the valves of a network that share a product and a flow share the answer.
+double DpFullyOpen(const CDB_ValveCharacteristic* vc, double q, double rho, double nu);
+bool SettingForDp(const CDB_ValveCharacteristic* vc, double q, double dp, double rho, double nu, double* pSetting);
 // The kept best pipe of the series for the flow and the fluid's density and viscosity (exact
 // bits; the project's pipe limits and the pipe database do not change during a run) while a
 // scope lives, *pKnown telling whether it was found before (else the caller fills it); null

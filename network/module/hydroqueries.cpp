@@ -2,6 +2,7 @@
 // branch's pressure holder, the pump module, the valve size window, flows and validity.
 #include "network/module/hydromod.h"
 
+#include "catalogue/characteristic.h"
 #include "catalogue/circuitscheme.h"
 #include "catalogue/dpcontroller.h"
 #include "catalogue/pipe.h"
@@ -21,8 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <bit>
+#include <map>
 #include <tuple>
 #include <unordered_map>
 
@@ -192,6 +193,18 @@ std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>* 
 std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pDpCModule = nullptr;
 // The catalogue's answer to each narrowing of an actuator list, while a scope lives.
 std::map<sizing::ActuatorNarrowing, sizing::NarrowedActuators>* g_pNarrowed = nullptr;
+// A characteristic's Dp fully open and setting for a flow, Dp and fluid (exact bits; the Dp
+// unused for the Dp fully open), while a scope lives.
+// The rounding mode of GetSettingFromQDp that does not round.
+constexpr int kNoRounding = 1;
+using CurveKey = std::tuple<const CDB_ValveCharacteristic*, quint64, quint64, quint64, quint64>;
+std::map<CurveKey, double>* g_pFullyOpen = nullptr;
+std::map<CurveKey, std::pair<bool, double>>* g_pSettings = nullptr;
+CurveKey KeyOf(const CDB_ValveCharacteristic* vc, double q, double dp, double rho, double nu)
+{
+    return {vc, std::bit_cast<quint64>(q), std::bit_cast<quint64>(dp), std::bit_cast<quint64>(rho),
+            std::bit_cast<quint64>(nu)};
+}
 // The best pipe of a series for a flow and fluid (exact bits), while a scope lives.
 using BestPipeKey = std::tuple<const CTable*, quint64, quint64, quint64>;
 std::map<BestPipeKey, IDPTR>* g_pBestPipes = nullptr;
@@ -275,6 +288,8 @@ sizing::RunMemoScope::RunMemoScope() : m_bOwner(g_pRuns == nullptr)
     g_pDpCModule = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
     g_pNarrowed = new std::map<ActuatorNarrowing, NarrowedActuators>();
     g_pBestPipes = new std::map<BestPipeKey, IDPTR>();
+    g_pFullyOpen = new std::map<CurveKey, double>();
+    g_pSettings = new std::map<CurveKey, std::pair<bool, double>>();
 }
 
 sizing::RunMemoScope::~RunMemoScope()
@@ -293,6 +308,10 @@ sizing::RunMemoScope::~RunMemoScope()
     g_pNarrowed = nullptr;
     delete g_pBestPipes;
     g_pBestPipes = nullptr;
+    delete g_pFullyOpen;
+    g_pFullyOpen = nullptr;
+    delete g_pSettings;
+    g_pSettings = nullptr;
 }
 
 CDS_HydroMod* sizing::SiblingAtPos(const CDS_HydroMod* pModule, int pos)
@@ -345,6 +364,29 @@ sizing::NarrowedActuators* sizing::KeptNarrowing(const ActuatorNarrowing& step, 
     const auto [it, made] = g_pNarrowed->try_emplace(step);
     *pKnown = !made;
     return &it->second;
+}
+
+double sizing::DpFullyOpen(const CDB_ValveCharacteristic* vc, double q, double rho, double nu)
+{
+    if (!g_pFullyOpen)
+        return vc->GetDpFullyOpen(q, rho, nu, 0);
+    const auto [it, made] = g_pFullyOpen->try_emplace(KeyOf(vc, q, 0.0, rho, nu), 0.0);
+    if (made)
+        it->second = vc->GetDpFullyOpen(q, rho, nu, 0);
+    return it->second;
+}
+
+bool sizing::SettingForDp(const CDB_ValveCharacteristic* vc, double q, double dp, double rho, double nu, double* pSetting)
+{
+    if (!g_pSettings)
+        return vc->GetSettingFromQDp(q, dp, pSetting, rho, nu, kNoRounding);
+    const auto [it, made] = g_pSettings->try_emplace(KeyOf(vc, q, dp, rho, nu), false, -1.0);
+    if (made) {
+        double s = -1.0;
+        it->second = {vc->GetSettingFromQDp(q, dp, &s, rho, nu, kNoRounding), s};
+    }
+    *pSetting = it->second.second;
+    return it->second.first;
 }
 
 IDPTR* sizing::KeptBestPipe(const CTable* pSeries, double q, double rho, double nu, bool* pKnown)
