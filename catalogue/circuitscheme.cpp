@@ -264,7 +264,18 @@ IDPTR CDB_CircuitScheme::GetSchemeCategIDPtr() const
 
 CDB_CircSchemeCateg* CDB_CircuitScheme::GetSchemeCateg() const
 {
-    return dynamic_cast<CDB_CircSchemeCateg*>(GetSchemeCategIDPtr().MP);
+    if (!m_SchemeCateg.MP) {
+        // Resolves the reference, and keeps it when the category is found.
+        const IDPTR ref = GetSchemeCategIDPtr();
+        if (!m_SchemeCateg.MP)
+            return dynamic_cast<CDB_CircSchemeCateg*>(ref.MP);
+    }
+    // The class test of the resolved category is kept with it: the network asks at every step.
+    if (m_pCategTested != m_SchemeCateg.MP) {
+        m_pCategTested = m_SchemeCateg.MP;
+        m_pCateg = dynamic_cast<CDB_CircSchemeCateg*>(m_SchemeCateg.MP);
+    }
+    return m_pCateg;
 }
 
 QString CDB_CircuitScheme::GetSchCategName() const

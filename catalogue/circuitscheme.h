@@ -130,6 +130,9 @@ public:
 
 private:
     mutable IDPTR m_SchemeCateg;
+    // The category object m_SchemeCateg.MP as a category (null when it is not one).
+    mutable const CData* m_pCategTested = nullptr;
+    mutable CDB_CircSchemeCateg* m_pCateg = nullptr;
     QString m_Name;
     QString m_Descr;
     IDPTR m_MultiPair;

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -15,6 +16,38 @@ inline bool Negative(double x) { return !(x >= 0.0); }
 constexpr double kQuarterPi = 0.785398163398;
 constexpr double kLaminarLimit = 2300.0;
 constexpr double kTurbulentLimit = 3500.0;
+
+// Results of a pure function remembered per thread by the exact bits of its N arguments, in
+// Slots places chosen by a hash (a newer result takes an occupied place). A hit returns the
+// very value computed, so no figure changes; the places are made on the thread's first ask.
+template <std::size_t N, std::size_t Slots>
+class CExactMemo {
+public:
+    template <class Compute>
+    double Get(const std::array<double, N>& args, Compute&& compute)
+    {
+        std::array<std::uint64_t, N> key;
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (std::size_t i = 0; i < N; ++i) {
+            key[i] = std::bit_cast<std::uint64_t>(args[i]);
+            h = (h ^ (h >> 31) ^ key[i]) * 0xBF58476D1CE4E5B9ull;
+        }
+        if (!m_pSlots)
+            m_pSlots = std::make_unique<std::array<Entry, Slots>>();
+        Entry& e = (*m_pSlots)[(h >> 32) % Slots];
+        if (!e.used || e.key != key)
+            e = Entry{key, compute(), true};
+        return e.value;
+    }
+
+private:
+    struct Entry {
+        std::array<std::uint64_t, N> key{};
+        double value = 0.0;
+        bool used = false;
+    };
+    std::unique_ptr<std::array<Entry, Slots>> m_pSlots;
+};
 
 } // namespace
 
@@ -174,27 +207,11 @@ double ComputeReferenceFactor(double c1, double c2, double c3, double tol)
 
 // The same, remembered per thread by the exact coefficients: a valve's characteristic gives the
 // same coefficients over most of its settings and every sizing step asks again, while the
-// iteration costs as much as the flow itself. A hit returns the very value computed, so no
-// figure changes.
+// iteration costs as much as the flow itself.
 double ReferenceFactor(double c1, double c2, double c3, double tol)
 {
-    struct Entry {
-        std::uint64_t c1 = 0, c2 = 0, c3 = 0, tol = 0;
-        double factor = 0.0;
-        bool used = false;
-    };
-    constexpr std::size_t kSlots = 256;
-    thread_local std::array<Entry, kSlots> cache;
-    const std::uint64_t k1 = std::bit_cast<std::uint64_t>(c1), k2 = std::bit_cast<std::uint64_t>(c2),
-                        k3 = std::bit_cast<std::uint64_t>(c3), kt = std::bit_cast<std::uint64_t>(tol);
-    std::uint64_t h = k1 * 0x9E3779B97F4A7C15ull;
-    h = (h ^ (h >> 29) ^ k2) * 0xBF58476D1CE4E5B9ull;
-    h = (h ^ (h >> 31) ^ k3) * 0x94D049BB133111EBull;
-    h = (h ^ (h >> 32) ^ kt) * 0x9E3779B97F4A7C15ull;
-    Entry& e = cache[(h >> 32) % kSlots];
-    if (!e.used || e.c1 != k1 || e.c2 != k2 || e.c3 != k3 || e.tol != kt)
-        e = Entry{k1, k2, k3, kt, ComputeReferenceFactor(c1, c2, c3, tol), true};
-    return e.factor;
+    thread_local CExactMemo<4, 256> memo;
+    return memo.Get({c1, c2, c3, tol}, [&] { return ComputeReferenceFactor(c1, c2, c3, tol); });
 }
 
 // The corrected flow past the checks of CalcValveFlowReynolds, its reference factor given.
@@ -205,6 +222,36 @@ double CorrectedFlow(double Dp, double rho, double nu, double Kv, double c1, dou
     const double Re3 = CalcValveReynolds(q3, nu, c3, c1, c2);
     const double F = CalcReynoldsFactor(Re3, c1, tol);
     return F / FRef * Kv / kKvFactor * std::sqrt(Dp / rho);
+}
+
+// The Dp at which the corrected flow is q, by Newton's method on a numerical slope; the
+// arguments passed the checks of CalcValveDpReynolds.
+double SolveValveDpReynolds(double q, double rho, double nu, double Kv, double c1, double c2, double c3)
+{
+    // The tolerance is the double just above 1e-6; the relative step of the slope is 1e-6.
+    constexpr double kTol = 1.0000000000000002e-6;
+    const double r = q * kKvFactor / Kv;
+    double Dp = r * r * rho;
+    double DpNext = Dp;
+    // Every flow below is CalcValveFlowReynolds with these coefficients, whose checks they passed
+    // in CalcValveDpReynolds: their reference factor, the same for every Dp, is worked out once.
+    const double FRef = ReferenceFactor(c1, c2, c3, kTol);
+    const auto flow = [&](double at) { return Bad(at) ? 0.0 : CorrectedFlow(at, rho, nu, Kv, c1, c2, c3, kTol, FRef); };
+    int counter = 27; // 1 - 2 * trunc(ln(1e-4) / ln 2)
+    for (;;) {
+        const double q0 = flow(Dp);
+        const double q1 = flow(Dp * 1.000001);
+        const double t = (q1 - q0) / kTol;
+        DpNext = t > 0.0 ? Dp * ((q - q0) / t + 1.0) : Dp;
+        if (DpNext <= 0.0)
+            DpNext = Dp / 2.0;
+        if (std::fabs(DpNext - Dp) / Dp <= 1e-4)
+            break;
+        if (counter-- == 0)
+            break;
+        Dp = DpNext;
+    }
+    return DpNext;
 }
 
 } // namespace
@@ -226,29 +273,8 @@ double CalcValveDpReynolds(double q, double rho, double nu, double Kv, double c1
         return 0.0;
     if (c2 < 1.0 || c1 < 0.01)
         return CalcDpFromQKv(q, Kv, rho);
-
-    // The tolerance is the double just above 1e-6; the relative step of the slope is 1e-6.
-    constexpr double kTol = 1.0000000000000002e-6;
-    const double r = q * kKvFactor / Kv;
-    double Dp = r * r * rho;
-    double DpNext = Dp;
-    // Every flow below is CalcValveFlowReynolds with these coefficients, whose checks they passed
-    // above: their reference factor, the same for every Dp, is worked out once.
-    const double FRef = ReferenceFactor(c1, c2, c3, kTol);
-    const auto flow = [&](double at) { return Bad(at) ? 0.0 : CorrectedFlow(at, rho, nu, Kv, c1, c2, c3, kTol, FRef); };
-    int counter = 27; // 1 - 2 * trunc(ln(1e-4) / ln 2)
-    for (;;) {
-        const double q0 = flow(Dp);
-        const double q1 = flow(Dp * 1.000001);
-        const double t = (q1 - q0) / kTol;
-        DpNext = t > 0.0 ? Dp * ((q - q0) / t + 1.0) : Dp;
-        if (DpNext <= 0.0)
-            DpNext = Dp / 2.0;
-        if (std::fabs(DpNext - Dp) / Dp <= 1e-4)
-            break;
-        if (counter-- == 0)
-            break;
-        Dp = DpNext;
-    }
-    return DpNext;
+    // The network asks the same valve at the same flow many times a pass (its authority, its
+    // setting, its Dp fully open): the Newton solve is remembered by its exact inputs.
+    thread_local CExactMemo<7, 4096> memo;
+    return memo.Get({q, rho, nu, Kv, c1, c2, c3}, [&] { return SolveValveDpReynolds(q, rho, nu, Kv, c1, c2, c3); });
 }

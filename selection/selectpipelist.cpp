@@ -62,11 +62,16 @@ struct PipeFlow {
 // Not computable for a pipe without a positive diameter: such a pipe is never suggested.
 bool HasBore(const CDB_Pipe& pipe) { return pipe.GetDi() > 0 && std::isfinite(pipe.GetDi()); }
 
-PipeFlow ComputeFlow(const CDB_Pipe& pipe, const CWaterChar& fluid, double q)
+double Velocity(const CDB_Pipe& pipe, double q)
 {
     const double di = pipe.GetDi();
-    return {q / (kQuarterPi * di * di),
-            CalcPipeLinDp(q, fluid.GetDens(), fluid.GetKinVisc(), pipe.GetRoughness(), di, kPipeTolerance)};
+    return q / (kQuarterPi * di * di);
+}
+
+PipeFlow ComputeFlow(const CDB_Pipe& pipe, const CWaterChar& fluid, double q)
+{
+    return {Velocity(pipe, q),
+            CalcPipeLinDp(q, fluid.GetDens(), fluid.GetKinVisc(), pipe.GetRoughness(), pipe.GetDi(), kPipeTolerance)};
 }
 
 bool IsFlow(double q) { return q > 0 && std::isfinite(q); }
@@ -280,6 +285,13 @@ IDPTR CSelectPipeList::FillPipeListForHM(std::span<PipeData> records, int& count
         count = std::min(1, capacity);
     }
     return best->GetIDPtr();
+}
+
+double CSelectPipeList::ComputePipeVelocity(double q, const CDB_Pipe* pPipe)
+{
+    if (!pPipe || !ProjectTechParams() || !HasBore(*pPipe) || !IsFlow(q))
+        return 0.0;
+    return Velocity(*pPipe, q);
 }
 
 void CSelectPipeList::ComputePipeData(PipeData& record, const CWaterChar& fluid, double q, const CDB_Pipe* pPipe)

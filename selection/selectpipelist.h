@@ -93,6 +93,9 @@ public:
     // One record for the pipe (flags for values outside the limits of the project's
     // "PARAM_TECH"); nothing happens without pipe or "PARAM_TECH". The device lists are kept.
     static void ComputePipeData(PipeData& record, const CWaterChar& fluid, double q, const CDB_Pipe* pPipe);
+    // The velocity ComputePipeData gives the record (m/s), without its pressure drop: 0 without
+    // pipe, "PARAM_TECH", bore or a positive finite flow.
+    static double ComputePipeVelocity(double q, const CDB_Pipe* pPipe);
     // Quicksort of records[first..last] by decreasing Di; equal diameters in no kept order.
     static void SortByDiameter(std::span<PipeData> records, int first, int last);
 

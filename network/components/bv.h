@@ -8,6 +8,7 @@
 #include "network/components/components.h"
 
 #include <map>
+#include <vector>
 
 class CDB_KelProduct;
 class CDB_ValveCharacteristic;
@@ -164,20 +165,33 @@ private:
     CDB_StringID* m_pUserChoiceBVPN = nullptr;
     quint16 m_ValidtyFlags = 0;
     std::multimap<qint32, BvCandidate> m_CandidateMap;
-    // What the characteristics of the last product choice gave (Dp fully open, and the setting
-    // for the Dp or -1), kept while the flow, the Dp and the fluid are the same bit for bit and
-    // the catalogue has lost nothing: a pass asks again with nothing changed, and a
-    // characteristic gives the same figures for the same inputs.
-    struct SCurveFigures {
-        double dpFullyOpen;
-        double setting;
-    };
+    // What the characteristics of the product choices gave, kept while the flow and the fluid
+    // are the same bit for bit and the catalogue has lost nothing: the Dp fully open of each
+    // characteristic (it does not depend on the Dp asked) and its setting for each of the last
+    // few Dps (a pass asks for the zero-head Dp and the one handed down, then again in the
+    // next pass). A characteristic gives the same figures for the same inputs.
     struct SChoiceInputs {
-        double q = 0.0, dp = 0.0, rho = 0.0, nu = 0.0;
+        double q = 0.0, rho = 0.0, nu = 0.0;
         const CDataBase* catalogue = nullptr;
         quint64 stamp = 0;
         bool operator==(const SChoiceInputs&) const;
     };
-    SChoiceInputs m_ChoiceInputs;
-    std::map<const CDB_ValveCharacteristic*, SCurveFigures> m_CurveFigures;
+    struct SSettingsAtDp {
+        quint64 dp = 0;
+        // Only settings that were found; a failed search is not kept.
+        std::vector<std::pair<const CDB_ValveCharacteristic*, double>> settings;
+        const double* Find(const CDB_ValveCharacteristic* vc) const;
+    };
+    struct SCurveFigures {
+        static constexpr size_t kKeptDps = 4;
+        SChoiceInputs inputs;
+        std::vector<std::pair<const CDB_ValveCharacteristic*, double>> dpFullyOpen;
+        std::vector<SSettingsAtDp> atDp;
+        size_t nextDp = 0;
+        // The kept settings for the Dp, made (in place of the oldest when kKeptDps are kept).
+        SSettingsAtDp& At(double dp);
+        // The Dp fully open of the characteristic, worked out on first ask.
+        double FullyOpen(const CDB_ValveCharacteristic* vc, double q, double rho, double nu);
+    };
+    SCurveFigures m_CurveFigures;
 };

@@ -318,13 +318,10 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
         // Reference setting: fully open in the index circuit, else three quarters open.
         const double ratio = hm.IsCirIndex() ? 1.0 : 0.75;
         const CDataBase* catalogue = GetCatalogueDatabase();
-        const SChoiceInputs inputs{q, dp, rho, nu, catalogue, catalogue ? catalogue->GetRemovalStamp() : 0};
-        if (!(inputs == m_ChoiceInputs)) {
-            m_CurveFigures.clear();
-            m_ChoiceInputs = inputs;
-        }
-        using Cached = SCurveFigures;
-        std::map<const CDB_ValveCharacteristic*, Cached>& cache = m_CurveFigures;
+        const SChoiceInputs inputs{q, rho, nu, catalogue, catalogue ? catalogue->GetRemovalStamp() : 0};
+        if (!(inputs == m_CurveFigures.inputs))
+            m_CurveFigures = SCurveFigures{inputs, {}, {}, 0};
+        SSettingsAtDp& known = m_CurveFigures.At(dp);
         const CDB_ValveCharacteristic* size8 = nullptr;
         for (auto& [key, c] : m_CandidateMap) {
             const CDB_ValveCharacteristic* vc = c.pProduct->GetValveCharacteristic();
@@ -334,22 +331,22 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
             if (key == 8)
                 size8 = vc;
             const double reference = m * ratio;
-            const auto hit = cache.find(vc);
-            const double dpFO = hit != cache.end() ? hit->second.dpFullyOpen : vc->GetDpFullyOpen(q, rho, nu, 0);
+            const double dpFO = m_CurveFigures.FullyOpen(vc, q, rho, nu);
             if (c.pProduct->IsKvSignal() && c.pProduct->GetKvSignal() != -1.0)
                 c.dDpSignal = CalcDpFromQKv(q, c.pProduct->GetKvSignal(), rho);
             double s = m;
             if (dp >= dpFO) {
-                if (hit != cache.end() && hit->second.setting != -1.0)
-                    s = hit->second.setting;
-                else if (!vc->GetSettingFromQDp(q, dp, &s, rho, nu, kNoRounding))
+                if (const double* found = known.Find(vc))
+                    s = *found;
+                else if (sizing::SettingForDp(vc, q, dp, rho, nu, &s))
+                    known.settings.emplace_back(vc, s);
+                else
                     continue;
                 double distance = std::fabs(reference - s);
                 // The step from the size-8 to the size-9 body is ranked by what size 8 needs.
                 if (key == 9 && size8 && s > 2.6 && s < 4.8) {
-                    const auto k8 = cache.find(size8);
-                    const double s8 = k8 != cache.end() && k8->second.setting != -1.0 ? k8->second.setting : 0.0;
-                    distance = std::fabs(reference - s8);
+                    const double* s8 = known.Find(size8);
+                    distance = std::fabs(reference - (s8 ? *s8 : 0.0));
                 }
                 listA.emplace(distance, c.pProduct);
                 c.dDp = dp;
@@ -360,8 +357,6 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
                 c.dDp = c.dDpFullyOpen = dpFO;
                 c.dSetting = m;
             }
-            if (hit == cache.end())
-                cache.emplace(vc, Cached{dpFO, dp >= dpFO ? s : -1.0});
         }
     }
 
@@ -386,8 +381,44 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
 bool CDS_HydroMod::CBV::SChoiceInputs::operator==(const SChoiceInputs& o) const
 {
     const auto same = [](double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); };
-    return same(q, o.q) && same(dp, o.dp) && same(rho, o.rho) && same(nu, o.nu) && catalogue == o.catalogue
-           && stamp == o.stamp;
+    return same(q, o.q) && same(rho, o.rho) && same(nu, o.nu) && catalogue == o.catalogue && stamp == o.stamp;
+}
+
+const double* CDS_HydroMod::CBV::SSettingsAtDp::Find(const CDB_ValveCharacteristic* vc) const
+{
+    for (const auto& [c, s] : settings) {
+        if (c == vc)
+            return &s;
+    }
+    return nullptr;
+}
+
+CDS_HydroMod::CBV::SSettingsAtDp& CDS_HydroMod::CBV::SCurveFigures::At(double dp)
+{
+    const quint64 bits = std::bit_cast<quint64>(dp);
+    for (SSettingsAtDp& a : atDp) {
+        if (a.dp == bits)
+            return a;
+    }
+    if (atDp.size() < kKeptDps) {
+        atDp.push_back(SSettingsAtDp{bits, {}});
+        return atDp.back();
+    }
+    SSettingsAtDp& oldest = atDp[nextDp];
+    nextDp = (nextDp + 1) % kKeptDps;
+    oldest = SSettingsAtDp{bits, {}};
+    return oldest;
+}
+
+double CDS_HydroMod::CBV::SCurveFigures::FullyOpen(const CDB_ValveCharacteristic* vc, double q, double rho, double nu)
+{
+    for (const auto& [c, d] : dpFullyOpen) {
+        if (c == vc)
+            return d;
+    }
+    const double d = sizing::DpFullyOpen(vc, q, rho, nu);
+    dpFullyOpen.emplace_back(vc, d);
+    return d;
 }
 
 void CDS_HydroMod::CBV::CutToWindow(std::multimap<qint32, BvCandidate>& map, int lower, int upper)

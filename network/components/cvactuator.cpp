@@ -40,6 +40,16 @@ bool SameIDs(const std::vector<IDPTR>& a, const std::vector<IDPTR>& b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const IDPTR& x, const IDPTR& y) { return x.ID == y.ID; });
 }
 
+// The list's entries in its order.
+std::vector<CListEntry> ListEntries(CRankList& list)
+{
+    std::vector<CListEntry> out;
+    CListEntry e;
+    for (int more = list.GetFirst(e.text, e.data, &e.key); more; more = list.GetNext(e.text, e.data, &e.key))
+        out.push_back(e);
+    return out;
+}
+
 std::vector<CDB_Actuator*> Entries(CRankList& list)
 {
     std::vector<CDB_Actuator*> out;
@@ -166,14 +176,27 @@ CDB_Actuator* CDS_HydroMod::CCv::SelectActuator()
     for (const auto& [closeOff, a] : *source)
         list.Add(a->GetName(), closeOff, a, true);
 
-    // One narrowing step; a step that finds nothing leaves the list as it was.
+    // One narrowing step; a step that finds nothing leaves the list as it was. Its outcome
+    // depends on the valve, the list and the step alone: a network computation works it out once.
     auto narrow = [&](const QString& supply, const QString& signal, int failSafe) {
+        bool known = false;
+        sizing::NarrowedActuators* kept = sizing::KeptNarrowing({cv, Entries(list), supply, signal, failSafe}, &known);
+        if (known) {
+            if (!kept->found)
+                return false;
+            list.PurgeAll();
+            for (const CListEntry& e : kept->entries)
+                list.AddTail(e);
+            return true;
+        }
         CRankList narrowed;
         if (db->GetActuatorList(&narrowed, &list, supply, signal, failSafe, kNetworkContext) == 0)
             return false;
         list.PurgeAll();
         for (CDB_Actuator* a : Entries(narrowed))
             list.Add(a->GetName(), CloseOffDp(a), a, true);
+        if (kept)
+            *kept = {true, ListEntries(list)};
         return true;
     };
     if (hadActuator) {

@@ -1,6 +1,7 @@
 #include "network/components/pipes.h"
 
 #include "network/compute/sizinghelpers.h"
+#include "network/module/fastcast.h"
 
 #include "catalogue/circuitscheme.h"
 #include "catalogue/pipe.h"
@@ -108,7 +109,7 @@ CTable* CPipes::GetPipeSerie() const
     return m_pPipeSerie;
 }
 
-CDB_Pipe* CPipes::GetpPipe() const { return dynamic_cast<CDB_Pipe*>(GetIDPtr().MP); }
+CDB_Pipe* CPipes::GetpPipe() const { return network_cast::FastCast<CDB_Pipe>(GetIDPtr().MP); }
 
 bool CPipes::IsPipeDefined() const { return GetIDPtr().MP != nullptr; }
 
@@ -168,8 +169,8 @@ double CPipes::GetVelocityAt(double q) const
     const CWaterChar* wc = pipe && m_pParent ? m_pParent->GetpWC() : nullptr;
     if (!wc)
         return 0.0;
-    FlowFigures(m_FlowAtMemo, *wc, q, *pipe);
-    return m_FlowAtMemo.u;
+    // The velocity of the pipe data alone: the connection fittings ask it at two flows in turn.
+    return CSelectPipeList::ComputePipeVelocity(q, pipe);
 }
 
 double CPipes::GetPipeDp() const
@@ -228,9 +229,18 @@ IDPTR CPipes::SelectBestPipe(double q)
     if (!series || !(q > 0.0) || !wc)
         return IDPTR();
     m_LinDp = 0.0;
-    std::array<PipeData, 1> records;
-    int count = 1;
-    m_IDPtrBestPipe = CSelectPipeList::FillPipeListForHM(records, count, *wc, q, series->GetID(), 0, 0);
+    // The suggestion depends on the series, the flow and the fluid alone: a run asks it once.
+    bool known = false;
+    IDPTR* kept = sizing::KeptBestPipe(series, q, wc->GetDens(), wc->GetKinVisc(), &known);
+    if (known) {
+        m_IDPtrBestPipe = *kept;
+    } else {
+        std::array<PipeData, 1> records;
+        int count = 1;
+        m_IDPtrBestPipe = CSelectPipeList::FillPipeListForHM(records, count, *wc, q, series->GetID(), 0, 0);
+        if (kept)
+            *kept = m_IDPtrBestPipe;
+    }
     if (IsPipeDefined() && IsLocked())
         return GetIDPtr();
     return m_IDPtrBestPipe;

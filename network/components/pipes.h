@@ -264,7 +264,6 @@ private:
         double linDp = 0.0, u = 0.0;
     };
     mutable SFlowMemo m_FlowMemo;
-    mutable SFlowMemo m_FlowAtMemo;
     // Velocity and linear Dp of the pipe data at q (as CSelectPipeList::ComputePipeData).
     static void FlowFigures(SFlowMemo& memo, const CWaterChar& wc, double q, const CDB_Pipe& pipe);
     qint32 m_Located;

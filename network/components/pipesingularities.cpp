@@ -13,6 +13,7 @@
 #include "core/xmltab.h"
 #include "network/components/pipes.h"
 #include "network/compute/sizinghelpers.h"
+#include "network/module/fastcast.h"
 #include "network/module/hydromod.h"
 #include "project/prjparams.h"
 #include "project/waterchar.h"
@@ -183,7 +184,7 @@ int CPipes::AddSingularityInput(const IDPTR& pipe, const QString& description, d
 CDB_Singularity* CPipes::FindCatalogueSingularity(const QString& ID) const
 {
     CTable* tab = m_pParent ? m_pParent->GetpSingularTab() : nullptr;
-    return tab && !ID.isEmpty() ? dynamic_cast<CDB_Singularity*>(tab->Get(ID)) : nullptr;
+    return tab && !ID.isEmpty() ? network_cast::FastCast<CDB_Singularity>(tab->Get(ID)) : nullptr;
 }
 
 int CPipes::AddSingularityFromProduct(int key, const QString& productID)

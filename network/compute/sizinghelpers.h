@@ -3,6 +3,7 @@
 // product choices.
 
 #include "catalogue/sortkey.h"
+#include "core/sortedlist.h"
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
 
@@ -17,6 +18,7 @@ class CDB_Actuator;
 class CDB_ControlValve;
 class CDB_KelProduct;
 class CDB_StringID;
+class CDB_ValveCharacteristic;
 
 namespace sizing {
 // The straight loss and every singularity of a segment, Pa; 0 without segment.
@@ -43,7 +45,10 @@ private:
 // While it lives, what the network computation asks of a module again and again is taken once and
 // kept: the distribution path sums of each table (CDS_HydroMod::GetDistributionPathDp), kept up
 // to date as pipes change (NotePipeChanged), the injection circuit above each module
-// (InjectionCircuitAbove) and the catalogue's actuators of each control valve (KeptActuators). That keeps a pass n log n in the modules whatever the shape, instead
+// (InjectionCircuitAbove), the module of each module's Dp control (FindDpCModule), the
+// catalogue's actuators of each control valve (KeptActuators) and its narrowings of them
+// (KeptNarrowing), the figures of a characteristic (DpFullyOpen, SettingForDp) and the best pipe
+// of a series for a flow (KeptBestPipe). That keeps a pass n log n in the modules whatever the shape, instead
 // of quadratic in the siblings or the depth. For the network computation, during which no module
 // moves and no scheme changes; an inner scope leaves the outer one's memo alone.
 class RunMemoScope {
@@ -65,6 +70,36 @@ CDS_HydroMod* SiblingAtPos(const CDS_HydroMod* pModule, int pos);
 // The kept catalogue actuators of the valve (sets allowed or not) while a scope lives, empty
 // until the caller fills it; null without a scope.
 std::vector<CDB_Actuator*>* KeptActuators(const CDB_ControlValve* pValve, bool sets);
+// One narrowing step of a control valve's actuator list (CKelDatabase::GetActuatorList in the
+// network's context): the valve (whose close-off values rank the list), the list in its order,
+// the power supply and input signal IDs (empty: any) and the fail-safe state (-1: any).
+struct ActuatorNarrowing {
+    const CDB_ControlValve* valve = nullptr;
+    std::vector<CDB_Actuator*> actuators;
+    QString supply;
+    QString signal;
+    int failSafe = -1;
+    bool operator<(const ActuatorNarrowing&) const;
+};
+// What the step gave: whether any actuator fits, and the list it became then, in its order.
+struct NarrowedActuators {
+    bool found = false;
+    std::vector<CListEntry> entries;
+};
+// The kept outcome of the step while a scope lives, *pKnown telling whether it was asked
+// before (else the caller fills it); null without a scope.
+NarrowedActuators* KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown);
+// The characteristic's Dp fully open at the flow (GetDpFullyOpen at position 0), and its
+// unrounded setting for the flow and Dp (GetSettingFromQDp, false when none gives them, the
+// setting then -1), worked out once per characteristic and exact inputs while a scope lives:
+// the valves of a network that share a product and a flow share the answer.
+double DpFullyOpen(const CDB_ValveCharacteristic* vc, double q, double rho, double nu);
+bool SettingForDp(const CDB_ValveCharacteristic* vc, double q, double dp, double rho, double nu, double* pSetting);
+// The kept best pipe of the series for the flow and the fluid's density and viscosity (exact
+// bits; the project's pipe limits and the pipe database do not change during a run) while a
+// scope lives, *pKnown telling whether it was found before (else the caller fills it); null
+// without a scope or series.
+IDPTR* KeptBestPipe(const CTable* pSeries, double q, double rho, double nu, bool* pKnown);
 // The nearest module above that is an injection circuit, null when none (a climb bounded
 // against a damaged tree).
 CDS_HydroMod* InjectionCircuitAbove(const CDS_HydroMod* pModule);

@@ -2,6 +2,7 @@
 // branch's pressure holder, the pump module, the valve size window, flows and validity.
 #include "network/module/hydromod.h"
 
+#include "catalogue/characteristic.h"
 #include "catalogue/circuitscheme.h"
 #include "catalogue/dpcontroller.h"
 #include "catalogue/pipe.h"
@@ -21,7 +22,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <bit>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 using namespace schemerole;
@@ -186,6 +189,25 @@ std::unordered_map<const CTable*, DistributionRuns>* g_pRuns = nullptr;
 std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pInjectionAbove = nullptr;
 // The catalogue's actuators of each control valve, with sets allowed (true) or not.
 std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>* g_pActuators = nullptr;
+// The module of each module's Dp control (FindDpCModule), while a scope lives.
+std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pDpCModule = nullptr;
+// The catalogue's answer to each narrowing of an actuator list, while a scope lives.
+std::map<sizing::ActuatorNarrowing, sizing::NarrowedActuators>* g_pNarrowed = nullptr;
+// A characteristic's Dp fully open and setting for a flow, Dp and fluid (exact bits; the Dp
+// unused for the Dp fully open), while a scope lives.
+// The rounding mode of GetSettingFromQDp that does not round.
+constexpr int kNoRounding = 1;
+using CurveKey = std::tuple<const CDB_ValveCharacteristic*, quint64, quint64, quint64, quint64>;
+std::map<CurveKey, double>* g_pFullyOpen = nullptr;
+std::map<CurveKey, std::pair<bool, double>>* g_pSettings = nullptr;
+CurveKey KeyOf(const CDB_ValveCharacteristic* vc, double q, double dp, double rho, double nu)
+{
+    return {vc, std::bit_cast<quint64>(q), std::bit_cast<quint64>(dp), std::bit_cast<quint64>(rho),
+            std::bit_cast<quint64>(nu)};
+}
+// The best pipe of a series for a flow and fluid (exact bits), while a scope lives.
+using BestPipeKey = std::tuple<const CTable*, quint64, quint64, quint64>;
+std::map<BestPipeKey, IDPTR>* g_pBestPipes = nullptr;
 
 // One segment: the connection fitting towards the sibling before it (farther), its other
 // fittings and its straight pipe.
@@ -263,6 +285,11 @@ sizing::RunMemoScope::RunMemoScope() : m_bOwner(g_pRuns == nullptr)
     g_pRuns = new std::unordered_map<const CTable*, DistributionRuns>();
     g_pInjectionAbove = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
     g_pActuators = new std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>();
+    g_pDpCModule = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
+    g_pNarrowed = new std::map<ActuatorNarrowing, NarrowedActuators>();
+    g_pBestPipes = new std::map<BestPipeKey, IDPTR>();
+    g_pFullyOpen = new std::map<CurveKey, double>();
+    g_pSettings = new std::map<CurveKey, std::pair<bool, double>>();
 }
 
 sizing::RunMemoScope::~RunMemoScope()
@@ -275,6 +302,16 @@ sizing::RunMemoScope::~RunMemoScope()
     g_pInjectionAbove = nullptr;
     delete g_pActuators;
     g_pActuators = nullptr;
+    delete g_pDpCModule;
+    g_pDpCModule = nullptr;
+    delete g_pNarrowed;
+    g_pNarrowed = nullptr;
+    delete g_pBestPipes;
+    g_pBestPipes = nullptr;
+    delete g_pFullyOpen;
+    g_pFullyOpen = nullptr;
+    delete g_pSettings;
+    g_pSettings = nullptr;
 }
 
 CDS_HydroMod* sizing::SiblingAtPos(const CDS_HydroMod* pModule, int pos)
@@ -311,6 +348,56 @@ CDS_HydroMod* sizing::SiblingAtPos(const CDS_HydroMod* pModule, int pos)
 std::vector<CDB_Actuator*>* sizing::KeptActuators(const CDB_ControlValve* pValve, bool sets)
 {
     return g_pActuators && pValve ? &(*g_pActuators)[{pValve, sets}] : nullptr;
+}
+
+bool sizing::ActuatorNarrowing::operator<(const ActuatorNarrowing& o) const
+{
+    return std::tie(valve, failSafe, supply, signal, actuators)
+           < std::tie(o.valve, o.failSafe, o.supply, o.signal, o.actuators);
+}
+
+sizing::NarrowedActuators* sizing::KeptNarrowing(const ActuatorNarrowing& step, bool* pKnown)
+{
+    *pKnown = false;
+    if (!g_pNarrowed)
+        return nullptr;
+    const auto [it, made] = g_pNarrowed->try_emplace(step);
+    *pKnown = !made;
+    return &it->second;
+}
+
+double sizing::DpFullyOpen(const CDB_ValveCharacteristic* vc, double q, double rho, double nu)
+{
+    if (!g_pFullyOpen)
+        return vc->GetDpFullyOpen(q, rho, nu, 0);
+    const auto [it, made] = g_pFullyOpen->try_emplace(KeyOf(vc, q, 0.0, rho, nu), 0.0);
+    if (made)
+        it->second = vc->GetDpFullyOpen(q, rho, nu, 0);
+    return it->second;
+}
+
+bool sizing::SettingForDp(const CDB_ValveCharacteristic* vc, double q, double dp, double rho, double nu, double* pSetting)
+{
+    if (!g_pSettings)
+        return vc->GetSettingFromQDp(q, dp, pSetting, rho, nu, kNoRounding);
+    const auto [it, made] = g_pSettings->try_emplace(KeyOf(vc, q, dp, rho, nu), false, -1.0);
+    if (made) {
+        double s = -1.0;
+        it->second = {vc->GetSettingFromQDp(q, dp, &s, rho, nu, kNoRounding), s};
+    }
+    *pSetting = it->second.second;
+    return it->second.first;
+}
+
+IDPTR* sizing::KeptBestPipe(const CTable* pSeries, double q, double rho, double nu, bool* pKnown)
+{
+    *pKnown = false;
+    if (!g_pBestPipes || !pSeries)
+        return nullptr;
+    const auto [it, made] = g_pBestPipes->try_emplace(
+        BestPipeKey{pSeries, std::bit_cast<quint64>(q), std::bit_cast<quint64>(rho), std::bit_cast<quint64>(nu)});
+    *pKnown = !made;
+    return &it->second;
 }
 
 CDS_HydroMod* sizing::InjectionCircuitAbove(const CDS_HydroMod* pModule)
@@ -416,23 +503,41 @@ double CDS_HydroMod::GetDistributionPathDp(const CDS_HydroMod* pKeep) const
     return dp;
 }
 
-CDS_HydroMod* CDS_HydroMod::FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed)
+namespace {
+// The climb of FindDpCModule from the module, without the run's memo.
+CDS_HydroMod* ClimbToDpCModule(CDS_HydroMod* self, std::vector<CDS_HydroMod*>* pClimbed)
 {
-    CDS_HydroMod* hm = this;
+    CDS_HydroMod* hm = self;
     for (int steps = 0; steps < kMaxClimb; ++steps) {
-        if (hm->IsDpStabilized() || (hm != this && hm->IsInjectionCircuit()))
+        if (hm->IsDpStabilized() || (hm != self && hm->IsInjectionCircuit()))
             return hm;
         bool damaged = false;
         CDS_HydroMod* up = hm->StepUp(damaged);
         if (damaged)
-            return this;
+            return self;
         if (!up)
             return hm;
         if (pClimbed)
             pClimbed->push_back(up);
         hm = up;
     }
-    return this;
+    return self;
+}
+} // namespace
+
+CDS_HydroMod* CDS_HydroMod::FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed)
+{
+    // Within a run no module moves and no scheme or component comes or goes: the answer of the
+    // first climb stands, and the climb is walked again only for its path.
+    if (g_pDpCModule && !pClimbed) {
+        const auto known = g_pDpCModule->find(this);
+        if (known != g_pDpCModule->end())
+            return known->second;
+    }
+    CDS_HydroMod* found = ClimbToDpCModule(this, pClimbed);
+    if (g_pDpCModule)
+        g_pDpCModule->emplace(this, found);
+    return found;
 }
 
 CDS_HydroMod* CDS_HydroMod::FindPumpModule() const

@@ -287,4 +287,27 @@ TEST(Hydraulics, ValveDpReynoldsIsTheNewtonIterationOnTheFlow)
             }
 }
 
+// The Dp is remembered by its exact inputs: more input sets than are remembered at once, asked
+// forwards and then backwards (so entries are evicted and taken again), each give the Newton
+// iteration's own answer whatever was asked before.
+TEST(Hydraulics, ValveDpReynoldsIsTheSameWhateverWasAskedBefore)
+{
+    struct Inputs {
+        double q, nu, Kv, c3;
+    };
+    std::vector<Inputs> sets;
+    // Neighbours differ in one input only, so a key missing one of them would mix them up.
+    for (int i = 0; i < 4500; ++i)
+        sets.push_back({1e-4 * (1.0 + 0.01 * (i % 30)), 1e-6 * (1 + (i / 30) % 5), 2.0 + 0.01 * (i / 150), 2.5 + 0.1 * (i % 2)});
+    std::vector<double> expected;
+    for (const Inputs& k : sets)
+        expected.push_back(DpByFlows(k.q, 1000.0, k.nu, k.Kv, 1.0, 50.0, k.c3));
+    for (int round = 0; round < 2; ++round)
+        for (size_t n = 0; n < sets.size(); ++n) {
+            const size_t i = round == 0 ? n : sets.size() - 1 - n;
+            const Inputs& k = sets[i];
+            ASSERT_EQ(CalcValveDpReynolds(k.q, 1000.0, k.nu, k.Kv, 1.0, 50.0, k.c3), expected[i]) << round << " " << i;
+        }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "network_support.h"
 #include "catalogue/characteristic.h"
 #include "catalogue/valves.h"
+#include "network/compute/sizinghelpers.h"
 #include "project/techparam.h"
 
 #include <map>
@@ -47,23 +48,31 @@ protected:
         ShippedPipeNetwork::SetUp();
         m_pTech = dynamic_cast<CDS_TechnicalParameter*>(m_Project.Get(QStringLiteral("PARAM_TECH")).MP);
         ASSERT_TRUE(m_pTech);
-        CDS_HydroMod* root = Add(nullptr, 1);
-        root->SetModule(true);
-        m_pHM = Add(root, 1);
-        m_pHM->SetSchemeIDPtr(Ref("DC_BV"), true);
-        m_pHM->SetModule(false);
-        m_pHM->CreateTermUnit();
-        m_pHM->SetInitialized(true);
-        ASSERT_TRUE(m_pHM->GetpBv());
-        ASSERT_TRUE(m_pHM->GetpCircuitPipe());
-        m_pHM->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+        m_pRoot = Add(nullptr, 1);
+        m_pRoot->SetModule(true);
+        m_pHM = MakeCircuit(1);
+        ASSERT_TRUE(m_pHM && m_pHM->GetpBv());
         m_pBv = m_pHM->GetpBv();
-        m_pBv->SetQ(kQ);
+    }
+    // A "DC_BV" circuit of 250 l/h on steel DN 20 at the position under the root.
+    CDS_HydroMod* MakeCircuit(int pos)
+    {
+        CDS_HydroMod* hm = Add(m_pRoot, pos);
+        hm->SetSchemeIDPtr(Ref("DC_BV"), true);
+        hm->SetModule(false);
+        hm->CreateTermUnit();
+        hm->SetInitialized(true);
+        if (!hm->GetpBv() || !hm->GetpCircuitPipe())
+            return nullptr;
+        hm->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+        hm->GetpBv()->SetQ(kQ);
+        return hm;
     }
     const CDB_KelProduct* Product() const { return dynamic_cast<const CDB_KelProduct*>(m_pBv->GetIDPtr().MP); }
 
     static constexpr double kQ = 0.25 / 3600; // 250 l/h
     CDS_TechnicalParameter* m_pTech = nullptr;
+    CDS_HydroMod* m_pRoot = nullptr;
     CDS_HydroMod* m_pHM = nullptr;
     CDS_HydroMod::CBV* m_pBv = nullptr;
 };
@@ -173,6 +182,31 @@ TEST_F(BvSizing, FillListsComeFromTheCandidates)
     const int versions = m_pBv->FillVersionList(&list);
     EXPECT_GE(versions, 1);
     EXPECT_GE(m_pBv->FillPNList(&list), 0);
+}
+
+// During a computation valves alike share what their characteristics give for a flow and Dp:
+// two valves asked the same Dps in turn within a run end as one asked alone, Dp by Dp.
+TEST_F(BvSizing, AlikeValvesOfARunShareTheFiguresOfTheirCharacteristics)
+{
+    const double dps[] = {8000, 12000, 0, 16000, 12000, 30000};
+    auto outcome = [](const CDS_HydroMod::CBV* bv) {
+        return QStringLiteral("%1 %2 %3").arg(bv->GetIDPtr().ID).arg(bv->GetSetting(), 0, 'g', 17).arg(bv->GetDp(), 0, 'g', 17);
+    };
+    QStringList alone;
+    for (double dp : dps) {
+        m_pBv->SetDpToTake(dp);
+        alone << outcome(m_pBv);
+    }
+    CDS_HydroMod* first = MakeCircuit(2);
+    CDS_HydroMod* second = MakeCircuit(3);
+    ASSERT_TRUE(first && second);
+    const sizing::RunMemoScope run;
+    for (size_t i = 0; i < std::size(dps); ++i) {
+        first->GetpBv()->SetDpToTake(dps[i]);
+        second->GetpBv()->SetDpToTake(dps[i]);
+        EXPECT_EQ(outcome(first->GetpBv()), alone[int(i)]) << dps[i];
+        EXPECT_EQ(outcome(second->GetpBv()), alone[int(i)]) << dps[i];
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // their notifications, copy and equality, and the stored record.
 
 #include "network_support.h"
+#include "network/compute/sizinghelpers.h"
 #include "project/techparam.h"
 
 #include <cmath>
@@ -214,6 +215,35 @@ TEST_F(PipeTest, SelectBestPipeFindsTheSeriesAndNeverSetsThePipe)
         EXPECT_EQ(p->GetIDPtr().ID, p->GetPipeSerie()->GetFirst().ID);
         EXPECT_TRUE(p->SelectBestPipe(0).IsEmpty());
         EXPECT_TRUE(p->SelectBestPipe(-1).IsEmpty());
+    }
+}
+
+// During a computation the suggestion is kept per series, flow and fluid: segments of three
+// series asked for the same flows in turn each get what their own series suggests alone.
+TEST_F(PipeTest, PipeSuggestionKeptDuringARunIsThatOfItsOwnSeries)
+{
+    const char* pipes[] = {"COPPER_18", "PEX_S5_20", "STEEL_GEN_20"};
+    const double flows[] = {0.2 / 3600, 0.5 / 3600, 2.0 / 3600};
+    std::vector<CPipes*> segments;
+    int pos = 1;
+    for (const char* pipe : pipes) {
+        CPipes* p = Circuit(nullptr, pos++)->GetpCircuitPipe();
+        p->SetIDPtr(PipeRef(pipe), false);
+        ASSERT_TRUE(p->GetPipeSerie()) << pipe;
+        segments.push_back(p);
+    }
+    std::vector<QString> alone;
+    for (double q : flows)
+        for (CPipes* p : segments)
+            alone.push_back(p->SelectBestPipe(q).ID);
+    ASSERT_NE(alone[0], alone[1]);
+    ASSERT_NE(alone[0], alone[3]);
+    const sizing::RunMemoScope run;
+    for (int round = 0; round < 2; ++round) {
+        size_t i = 0;
+        for (double q : flows)
+            for (CPipes* p : segments)
+                EXPECT_EQ(p->SelectBestPipe(q).ID, alone[i++]) << round << " " << i;
     }
 }
 
