@@ -37,6 +37,7 @@
 #include "platform/secretstore.h"
 #include "platform/settings.h"
 #include "platform/ui/firstpaint.h"
+#include "platform/ui/fontfaces.h"
 #include "platform/ui/picturelib.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
@@ -771,6 +772,8 @@ bool CQuorraApp::WriteUpdaterSettings()
 bool CQuorraApp::CreateTheWindow(const QString& folder, const QStringList& arguments, bool& docInstall)
 {
     const settings::CSaveBatch step;
+    // The faces prepared meanwhile, before the first window measures a text.
+    fontfaces::InstallFaces();
     // 29. The shared image lists.
     m_pImageManager = std::make_unique<CRCImageManager>();
 

@@ -4,6 +4,7 @@
 #include "app/main/registerprogram.h"
 #include "app/quorraapp.h"
 #include "platform/ui/fontfaces.h"
+#include "platform/ui/picturelib.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
 
@@ -12,8 +13,11 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    // Before any window measures a text in the families its layouts were made for.
-    fontfaces::InstallFaces();
+    // Fonts and pictures are read on workers while the databases load; the first window takes
+    // them up (the faces before any window measures a text in the families its layouts were
+    // made for).
+    fontfaces::PrepareFacesInBackground();
+    PrefetchProgramPictures();
     // Passwords go to the desktop's secret store, never into a settings file.
     platform::CLibSecretStore secrets;
     platform::SetSecretStore(&secrets);
@@ -26,5 +30,8 @@ int main(int argc, char** argv)
         code = app.ExitInstance();
     }
     platform::SetSecretStore(nullptr);
+    // A start that ended early leaves no worker behind the application.
+    StopPrefetchingPictures();
+    fontfaces::InstallFaces();
     return code;
 }

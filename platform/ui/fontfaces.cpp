@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <cmath>
+#include <future>
 
 namespace fontfaces {
 namespace {
@@ -86,30 +87,69 @@ bool IsMetricCompatible(const QString& named)
     return false;
 }
 
+namespace {
+
+// The unlisted faces registered, the installed families read; the font database locks itself,
+// so this may run on any thread.
+QStringList LoadFaces()
+{
+    for (const char* path : kUnlistedFaces)
+        if (QFile::exists(QLatin1String(path)))
+            QFontDatabase::addApplicationFont(QLatin1String(path));
+    return QFontDatabase::families();
+}
+
+// The worker's families, while PrepareFacesInBackground's work is not taken up.
+std::future<QStringList>& Prepared()
+{
+    static std::future<QStringList> prepared;
+    return prepared;
+}
+
+bool& Installed()
+{
+    static bool installed = false;
+    return installed;
+}
+
+} // namespace
+
+void PrepareFacesInBackground()
+{
+    if (!Installed() && !Prepared().valid())
+        Prepared() = std::async(std::launch::async, LoadFaces);
+}
+
+namespace {
+
+// The substitutions of the families without a compatible face installed; GUI thread (the
+// substitution table has no lock of its own).
+void SubstituteMissingFamilies(const QStringList& installed)
+{
+    for (const SFamily& f : Families()) {
+        const QString named = QLatin1String(f.named);
+        if (installed.contains(named))
+            continue;
+        // The first installed twin, whatever another package's aliases prefer (a near twin
+        // that differs by a few per cent would shift every measured width).
+        QString twin;
+        for (const QString& c : f.compatible)
+            if (twin.isEmpty() && installed.contains(c))
+                twin = c;
+        const QString substitute = twin.isEmpty() ? StandIn(f.kind) : twin;
+        if (!substitute.isEmpty())
+            QFont::insertSubstitution(named, substitute);
+    }
+}
+
+} // namespace
+
 void InstallFaces()
 {
-    static const bool done = [] {
-        for (const char* path : kUnlistedFaces)
-            if (QFile::exists(QLatin1String(path)))
-                QFontDatabase::addApplicationFont(QLatin1String(path));
-        const QStringList installed = QFontDatabase::families();
-        for (const SFamily& f : Families()) {
-            const QString named = QLatin1String(f.named);
-            if (installed.contains(named))
-                continue;
-            // The first installed twin, whatever another package's aliases prefer (a near twin
-            // that differs by a few per cent would shift every measured width).
-            QString twin;
-            for (const QString& c : f.compatible)
-                if (twin.isEmpty() && installed.contains(c))
-                    twin = c;
-            const QString substitute = twin.isEmpty() ? StandIn(f.kind) : twin;
-            if (!substitute.isEmpty())
-                QFont::insertSubstitution(named, substitute);
-        }
-        return true;
-    }();
-    (void)done;
+    if (Installed())
+        return;
+    Installed() = true;
+    SubstituteMissingFamilies(Prepared().valid() ? Prepared().get() : LoadFaces());
 }
 
 int FittedWidth(const QFont& font, int width, const QString& text)

@@ -7,7 +7,7 @@
 // real metrics.
 //
 // Invariant: a named family that resolves to one of its metric-compatible families keeps every
-// measured width unchanged. GUI thread only.
+// measured width unchanged. GUI thread only, but for the worker PrepareFacesInBackground starts.
 
 #include <QFont>
 #include <QString>
@@ -24,8 +24,13 @@ QString ResolvedFamily(const QString& named);
 bool IsMetricCompatible(const QString& named);
 // Registers the compatible faces a package installs outside fontconfig's folders, then, for
 // each known family still without a compatible one, substitutes the installed stand-in of its
-// kind (sans, serif, monospace). Idempotent; safe before any font is used.
+// kind (sans, serif, monospace). Idempotent; safe before any font is used. Takes up what
+// PrepareFacesInBackground started, waiting for it when it is not through.
 void InstallFaces();
+// Registers the unlisted faces and reads the installed families (fontconfig's whole list, the
+// costly part) on a worker thread, so that a start-up does other work meanwhile; InstallFaces
+// then only substitutes. Once, after the GUI application exists; nothing if InstallFaces ran.
+void PrepareFacesInBackground();
 // A width (pixels) measured for text in font's family: unchanged when the family is metric-
 // compatible here, else at least the advance of text in the stand-in that draws the font.
 int FittedWidth(const QFont& font, int width, const QString& text);

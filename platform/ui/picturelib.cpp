@@ -5,15 +5,44 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QImage>
 
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <mutex>
 #include <optional>
 
 namespace {
+
+// Pictures decoded ahead on a worker (PrefetchProgramPictures), by file name, until they are
+// taken. The worker stops at the next file when asked to, and is waited for before it goes.
+struct SPrefetch {
+    std::mutex Lock;
+    QHash<QString, QImage> Decoded;
+    std::atomic<bool> Stop{false};
+    std::future<void> Worker; // last: it goes first, while what it writes to still exists
+
+    ~SPrefetch() { Finish(); }
+    void Finish()
+    {
+        Stop = true;
+        if (Worker.valid())
+            Worker.wait();
+    }
+    // The decoded picture of the file, taken out; null when the worker has not decoded it.
+    QImage Take(const QString& file)
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        return Decoded.take(file);
+    }
+};
 
 struct Library {
     QString Folder;
     std::optional<SPictureManifest> Files; // read on the first asking
     QHash<QString, QPixmap> Loaded; // by file name
+    SPrefetch Prefetch;
 };
 
 Library& Lib()
@@ -35,6 +64,9 @@ QString ProgramPictureFolder()
 void SetProgramPictureFolder(const QString& folder)
 {
     Library& lib = Lib();
+    lib.Prefetch.Finish();
+    lib.Prefetch.Decoded.clear();
+    lib.Prefetch.Stop = false;
     lib.Folder = folder;
     lib.Files.reset();
     lib.Loaded.clear();
@@ -55,13 +87,42 @@ QPixmap LoadFile(const QString& file)
     Library& lib = Lib();
     if (auto it = lib.Loaded.constFind(file); it != lib.Loaded.constEnd())
         return *it;
-    QPixmap picture(QDir(ProgramPictureFolder()).filePath(file));
+    // Decoded ahead, or read now (the worker may not have come to it yet).
+    const QImage ahead = lib.Prefetch.Take(file);
+    QPixmap picture = ahead.isNull() ? QPixmap(QDir(ProgramPictureFolder()).filePath(file)) : QPixmap::fromImage(ahead);
     if (!picture.isNull())
         lib.Loaded.insert(file, picture);
     return picture;
 }
 
 } // namespace
+
+void PrefetchProgramPictures()
+{
+    Library& lib = Lib();
+    if (lib.Prefetch.Worker.valid())
+        return;
+    // The ribbon's strips first: the first window's ribbon asks for them before anything else.
+    QStringList files = Files().Numbered.values() + Files().Named.values();
+    files.removeDuplicates();
+    std::stable_partition(files.begin(), files.end(),
+                          [](const QString& f) { return f.contains(QLatin1String("ribbon"), Qt::CaseInsensitive); });
+    const QDir folder(ProgramPictureFolder());
+    SPrefetch& prefetch = lib.Prefetch;
+    prefetch.Worker = std::async(std::launch::async, [&prefetch, folder, files] {
+        for (const QString& file : files) {
+            if (prefetch.Stop)
+                return;
+            QImage image(folder.filePath(file));
+            if (image.isNull())
+                continue;
+            const std::lock_guard<std::mutex> hold(prefetch.Lock);
+            prefetch.Decoded.insert(file, std::move(image));
+        }
+    });
+}
+
+void StopPrefetchingPictures() { Lib().Prefetch.Finish(); }
 
 QPixmap ProgramPicture(int number)
 {

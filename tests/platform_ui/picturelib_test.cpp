@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,6 +49,44 @@ TEST(ProgramPictures, ManifestListsPicturesByNumberAndByName)
     SetProgramPictureFolder(QString());
     EXPECT_FALSE(ProgramNamedPicture(QStringLiteral("IDB_CHECKBOXGRAYEDCHECK")).isNull());
     EXPECT_FALSE(ProgramNamedPicture(QStringLiteral("IDB_CHECKBOXGRAYEDUNCHECK")).isNull());
+}
+
+// A folder of three pictures of one colour, listed by number 1 to 3.
+void WritePictures(const QString& folder, Qt::GlobalColor colour)
+{
+    QFile manifest(folder + QStringLiteral("/manifest.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    for (int n = 1; n <= 3; ++n) {
+        QPixmap p(4, 4);
+        p.fill(colour);
+        const QString name = QStringLiteral("ribbon%1.png").arg(n);
+        ASSERT_TRUE(p.save(folder + u'/' + name));
+        manifest.write(QStringLiteral("%1\t%2\tpicture\n").arg(n).arg(name).toUtf8());
+    }
+}
+
+// Decoded ahead or read when asked, a picture is the file's; pictures decoded ahead for one
+// folder are never shown for another.
+TEST(ProgramPictures, PicturesDecodedAheadAreTheFilesOwnAndGoWithTheirFolder)
+{
+    QTemporaryDir blue, green;
+    ASSERT_TRUE(blue.isValid() && green.isValid());
+    WritePictures(blue.path(), Qt::blue);
+    WritePictures(green.path(), Qt::green);
+    const auto colourOf = [](int n) { return ProgramPicture(n).toImage().pixelColor(1, 1); };
+
+    SetProgramPictureFolder(blue.path());
+    PrefetchProgramPictures();
+    EXPECT_EQ(colourOf(1), QColor(Qt::blue)); // perhaps before the worker came to it
+    StopPrefetchingPictures();
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(colourOf(n), QColor(Qt::blue)) << n;
+
+    SetProgramPictureFolder(green.path());
+    PrefetchProgramPictures();
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(colourOf(n), QColor(Qt::green)) << n;
+    SetProgramPictureFolder(QString());
 }
 
 } // namespace
