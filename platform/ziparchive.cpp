@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-using platform::ZipApi;
-
 CZipArchive::~CZipArchive()
 {
     Discard();
@@ -15,19 +13,19 @@ CZipArchive::~CZipArchive()
 bool CZipArchive::OpenWith(const QString& path, int flags)
 {
     Discard();
-    m_pApi = ZipApi();
-    const platform::SZipApi* api = m_pApi;
-    if (!api) {
+    // Without the library no archive opens, and nothing on disk changes.
+    m_pApi = platform::ZipApi();
+    if (!m_pApi) {
         m_Error = QStringLiteral("the ZIP library could not be loaded");
         return false;
     }
     int code = 0;
-    m_pZip = api->open(QFile::encodeName(path).constData(), flags, &code);
+    m_pZip = m_pApi->open(QFile::encodeName(path).constData(), flags, &code);
     if (!m_pZip) {
         zip_error_t error;
-        api->error_init_with_code(&error, code);
-        m_Error = QString::fromUtf8(api->error_strerror(&error));
-        api->error_fini(&error);
+        m_pApi->error_init_with_code(&error, code);
+        m_Error = QString::fromUtf8(m_pApi->error_strerror(&error));
+        m_pApi->error_fini(&error);
         return false;
     }
     m_Error.clear();

@@ -76,9 +76,8 @@ std::optional<QString> CLibSecretStore::Lookup(const SecretKey& key)
         return std::nullopt;
     const Attributes a(key);
     GError* error = nullptr;
-    gchar* secret = api->lookup_sync(Schema(), nullptr, &error, "market", a.market.constData(),
-                                                "application", a.application.constData(), "value",
-                                                a.value.constData(), nullptr);
+    gchar* secret = api->lookup_sync(Schema(), nullptr, &error, "market", a.market.constData(), "application",
+                                     a.application.constData(), "value", a.value.constData(), nullptr);
     if (Failed(*api, error) || !secret)
         return std::nullopt;
     QString text = QString::fromUtf8(secret);
@@ -95,10 +94,9 @@ bool CLibSecretStore::Store(const SecretKey& key, const QString& secret)
     const QByteArray label = QStringLiteral("%1 %2: %3").arg(key.application, key.marketKey, key.valueName).toUtf8();
     QByteArray bytes = secret.toUtf8();
     GError* error = nullptr;
-    const gboolean ok = api->store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                   bytes.constData(), nullptr, &error, "market",
-                                                   a.market.constData(), "application", a.application.constData(),
-                                                   "value", a.value.constData(), nullptr);
+    const gboolean ok = api->store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.constData(), bytes.constData(),
+                                        nullptr, &error, "market", a.market.constData(), "application",
+                                        a.application.constData(), "value", a.value.constData(), nullptr);
     bytes.fill('\0');
     return !Failed(*api, error) && ok;
 }
@@ -111,7 +109,7 @@ bool CLibSecretStore::Remove(const SecretKey& key)
     const Attributes a(key);
     GError* error = nullptr;
     api->clear_sync(Schema(), nullptr, &error, "market", a.market.constData(), "application",
-                               a.application.constData(), "value", a.value.constData(), nullptr);
+                    a.application.constData(), "value", a.value.constData(), nullptr);
     return !Failed(*api, error);
 }
 
