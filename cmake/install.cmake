@@ -119,8 +119,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarvello maintainers <maintainers@tarvello.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries the programs load at first use (platform/lazylib.h) are no link dependency that
+# dpkg-shlibdeps could find: their packages are named here.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, pkexec, fonts-liberation2, fonts-arkpandora, fonts-wine, fonts-dejavu-core, hicolor-icon-theme, shared-mime-info, desktop-file-utils")
+    "libcurl4, libsodium23, libzip4, libsecret-1-0, qt6-qpa-plugins, pkexec, fonts-liberation2, fonts-arkpandora, fonts-wine, fonts-dejavu-core, hicolor-icon-theme, shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
 set(CPACK_TARVELLO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(CPACK_TARVELLO_SANITIZE ${TARVELLO_SANITIZE})

@@ -2,6 +2,7 @@
 
 #include "core/filetable.h"
 #include "core/paths.h"
+#include "platform/lazylib.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,16 +12,39 @@
 static_assert(kTablePublicKeySize == crypto_sign_PUBLICKEYBYTES);
 static_assert(kTableSignatureSize == crypto_sign_BYTES);
 
+namespace {
+// libsodium, loaded when a table is first checked rather than with the program (platform/lazylib.h).
+struct SSodiumApi {
+    decltype(&crypto_sign_verify_detached) verify_detached;
+};
+
+bool FillSodium(platform::CLazySymbols& take, SSodiumApi& api)
+{
+    decltype(&sodium_init) init = nullptr;
+    take(init, "sodium_init");
+    take(api.verify_detached, "crypto_sign_verify_detached");
+    return !take.Missing() && init() >= 0;
+}
+
+const SSodiumApi* SodiumApi()
+{
+    static platform::CLazyApi<SSodiumApi> api("sodium", 23, "Table signatures cannot be checked", FillSodium);
+    return api.Get();
+}
+} // namespace
+
 bool VerifyTableSignature(const QByteArray& table, const QByteArray& signature, const QByteArray& publicKey)
 {
     if (signature.size() != kTableSignatureSize || publicKey.size() != kTablePublicKeySize)
         return false;
-    if (sodium_init() < 0)
+    // A signature that cannot be checked is no signature: the table is refused.
+    const SSodiumApi* sodium = SodiumApi();
+    if (!sodium)
         return false;
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                       reinterpret_cast<const unsigned char*>(table.constData()),
-                                       static_cast<unsigned long long>(table.size()),
-                                       reinterpret_cast<const unsigned char*>(publicKey.constData()))
+    return sodium->verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                   reinterpret_cast<const unsigned char*>(table.constData()),
+                                   static_cast<unsigned long long>(table.size()),
+                                   reinterpret_cast<const unsigned char*>(publicKey.constData()))
            == 0;
 }
 

@@ -25,7 +25,8 @@ inline constexpr qsizetype kTableSignatureSize = 64;
 inline constexpr qsizetype kMaxTableFileSize = qsizetype(4) << 20;
 
 // True only when the signature is one of the table's bytes by the key's owner. A key or a
-// signature of another length (an empty one included) gives false.
+// signature of another length (an empty one included) gives false, and so does a signature
+// that cannot be checked because libsodium is missing.
 bool VerifyTableSignature(const QByteArray& table, const QByteArray& signature, const QByteArray& publicKey);
 // The public key of the installation in that folder ("morvady.pub", name matched without regard
 // to case); empty when it is missing, unreadable or not exactly 32 bytes long.

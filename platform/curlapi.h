@@ -2,7 +2,8 @@
 // libcurl, loaded the first time a transfer needs it rather than with the program: the library and
 // the many it draws in (TLS, SSH, LDAP, Kerberos ...) would make every start-up pay for their
 // loading and relocation. The table holds libcurl's own functions, found by their names in
-// "libcurl.so.4"; it is loaded, and curl_global_init run, once per process. Any thread.
+// "libcurl.so.4"; it is loaded, and curl_global_init run, once per process (platform/lazylib.h).
+// Any thread.
 
 #include <curl/curl.h>
 

@@ -8,6 +8,9 @@
 #include <QString>
 
 struct zip;
+namespace platform {
+struct SZipApi;
+}
 
 class CZipArchive {
 public:
@@ -29,12 +32,14 @@ public:
     // Drops the changes since Create or Open.
     void Discard();
     bool IsOpen() const { return m_pZip != nullptr; }
-    // The library's text for the last failure; empty after success.
+    // The library's text for the last failure (also when the library itself is missing); empty
+    // after success.
     QString GetError() const { return m_Error; }
 
 private:
     bool OpenWith(const QString& path, int flags);
 
     zip* m_pZip = nullptr;
+    const platform::SZipApi* m_pApi = nullptr; // set with m_pZip
     QString m_Error;
 };

@@ -1,14 +1,13 @@
 #include "selprod/xlsxwriter.h"
 
 #include "core/appservices.h"
+#include "platform/zipapi.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <memory>
@@ -560,16 +559,20 @@ constexpr zip_uint32_t kDeflateLevel = 5;
 
 bool CXlsxWriter::Zip(QByteArray& out) const
 {
+    // Without the library nothing is written: the export fails as with a full disk.
+    const platform::SZipApi* lib = platform::ZipApi();
+    if (!lib)
+        return false;
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_error_fini(&error);
+    lib->error_init(&error);
+    zip_source_t* buffer = lib->source_buffer_create(nullptr, 0, 0, &error);
+    lib->error_fini(&error);
     if (!buffer)
         return false;
     // The archive frees its source when closed; kept to read the package back.
-    zip_source_keep(buffer);
-    const auto release = std::unique_ptr<zip_source_t, void (*)(zip_source_t*)>(buffer, zip_source_free);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+    lib->source_keep(buffer);
+    const auto release = std::unique_ptr<zip_source_t, decltype(lib->source_free)>(buffer, lib->source_free);
+    zip_t* archive = lib->open_from_source(buffer, ZIP_TRUNCATE, nullptr);
     if (!archive)
         return false;
     QStringList names;
@@ -579,31 +582,31 @@ bool CXlsxWriter::Zip(QByteArray& out) const
     for (const QString& name : ListingOrder(names, QString())) {
         const CPart& p = *std::find_if(m_Parts.begin(), m_Parts.end(), [&](const CPart& q) { return q.Name == name; });
         // The parts outlive zip_close, which reads them.
-        zip_source_t* data = zip_source_buffer(archive, p.Data.constData(), zip_uint64_t(p.Data.size()), 0);
-        const zip_int64_t index = data ? zip_file_add(archive, name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8) : -1;
+        zip_source_t* data = lib->source_buffer(archive, p.Data.constData(), zip_uint64_t(p.Data.size()), 0);
+        const zip_int64_t index = data ? lib->file_add(archive, name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
-            zip_source_free(data);
+            lib->source_free(data);
             ok = false;
             break;
         }
-        if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0) {
+        if (lib->set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0) {
             ok = false;
             break;
         }
     }
     if (!ok) {
-        zip_discard(archive);
+        lib->discard(archive);
         return false;
     }
-    if (zip_close(archive) < 0) {
-        zip_discard(archive);
+    if (lib->close(archive) < 0) {
+        lib->discard(archive);
         return false;
     }
     zip_stat_t st;
-    if (zip_source_stat(buffer, &st) < 0 || zip_source_open(buffer) < 0)
+    if (lib->source_stat(buffer, &st) < 0 || lib->source_open(buffer) < 0)
         return false;
     out.resize(qsizetype(st.size));
-    const zip_int64_t got = zip_source_read(buffer, out.data(), st.size);
-    zip_source_close(buffer);
+    const zip_int64_t got = lib->source_read(buffer, out.data(), st.size);
+    lib->source_close(buffer);
     return got == zip_int64_t(st.size);
 }

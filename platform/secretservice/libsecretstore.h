@@ -1,7 +1,9 @@
 #pragma once
 // The desktop's Secret Service (through libsecret) as the secret store. Secrets go into the
 // default collection, which the desktop unlocks with the user's login; the attributes are the
-// three parts of the key. A store that cannot be reached answers "none" and "failed".
+// three parts of the key. A store that cannot be reached answers "none" and "failed", and so does
+// one whose library is missing: libsecret is loaded at the first password use, never at
+// construction (platform/lazylib.h).
 
 #include "platform/secretstore.h"
 

@@ -2,10 +2,9 @@
 
 #include "core/appservices.h"
 #include "core/csvreader.h"
+#include "platform/zipapi.h"
 
 #include <QFile>
-
-#include <zip.h>
 
 namespace {
 
@@ -147,7 +146,7 @@ CTender::~CTender()
 void CTender::Close()
 {
     if (m_pArchive)
-        zip_discard(m_pArchive);
+        m_pZip->discard(m_pArchive);
     m_pArchive = nullptr;
     m_iIndexEntry = -1;
     m_EntryNames.clear();
@@ -178,13 +177,17 @@ bool CTender::LoadEntryNames()
     Close();
     if (!m_Path)
         return false;
+    // Without the library no archive opens: the tender has no texts, as with an unreadable file.
+    m_pZip = platform::ZipApi();
+    if (!m_pZip)
+        return false;
     int error = 0;
-    m_pArchive = zip_open(QFile::encodeName(*m_Path).constData(), ZIP_RDONLY, &error);
+    m_pArchive = m_pZip->open(QFile::encodeName(*m_Path).constData(), ZIP_RDONLY, &error);
     if (!m_pArchive)
         return false;
-    const zip_int64_t count = zip_get_num_entries(m_pArchive, 0);
+    const zip_int64_t count = m_pZip->get_num_entries(m_pArchive, 0);
     for (zip_int64_t i = 0; i < count && i < INT_MAX; ++i) {
-        const char* raw = zip_get_name(m_pArchive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char* raw = m_pZip->get_name(m_pArchive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         QString base, extension;
         SplitEntryName(name, base, extension);
@@ -266,22 +269,22 @@ bool CTender::ReadEntry(int entry, QByteArray& bytes)
     if (!m_pArchive || entry < 0)
         return false;
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_pArchive, zip_uint64_t(entry), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+    m_pZip->stat_init(&st);
+    if (m_pZip->stat_index(m_pArchive, zip_uint64_t(entry), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
         || st.size > zip_uint64_t(kMaxTenderEntryBytes))
         return false;
-    zip_file_t* file = zip_fopen_index(m_pArchive, zip_uint64_t(entry), 0);
+    zip_file_t* file = m_pZip->fopen_index(m_pArchive, zip_uint64_t(entry), 0);
     if (!file)
         return false;
     QByteArray data(qsizetype(st.size), Qt::Uninitialized);
     zip_uint64_t got = 0;
     while (got < st.size) {
-        const zip_int64_t r = zip_fread(file, data.data() + got, st.size - got);
+        const zip_int64_t r = m_pZip->fread(file, data.data() + got, st.size - got);
         if (r <= 0)
             break;
         got += zip_uint64_t(r);
     }
-    zip_fclose(file);
+    m_pZip->fclose(file);
     if (got != st.size)
         return false;
     bytes = std::move(data);

@@ -19,6 +19,9 @@
 #include <optional>
 
 struct zip;
+namespace platform {
+struct SZipApi;
+}
 
 // Larger entries are refused unread: no text of an article comes near it.
 constexpr qint64 kMaxTenderEntryBytes = 4 * 1024 * 1024;
@@ -87,6 +90,7 @@ private:
 
     std::optional<QString> m_Path;
     zip* m_pArchive = nullptr;
+    const platform::SZipApi* m_pZip = nullptr; // set with m_pArchive
     int m_iIndexEntry = -1;
     QStringList m_EntryNames;
     // The names as the archive lists them, for the index's references, and the first entry of

@@ -168,6 +168,22 @@ TEST_F(StartupProcess, FirstStartShowsTheWindowAndWritesTheUserFilesAtExit)
     EXPECT_EQ(children(pipesDb, "PIPE_TAB"), 0);
 }
 
+// The libraries that only later commands need (transfers, table signatures, archives, the
+// password store) are not loaded by a start: the dynamic loader's own account names none of them.
+TEST_F(StartupProcess, AStartLoadsNoLibraryOnlyALaterCommandNeeds)
+{
+    qputenv("LD_DEBUG", "libs");
+    const bool ended = Run({});
+    qunsetenv("LD_DEBUG");
+    ASSERT_TRUE(ended) << m_Log.right(4000).toStdString();
+    EXPECT_EQ(m_ExitCode, 0);
+    ASSERT_TRUE(m_Log.contains(QLatin1String("calling init:"))) << "no account of the loader";
+    for (const char* lib : {"/libcurl.so", "/libsodium.so", "/libzip.so", "/libsecret-1.so", "/libgio-2.0.so"}) {
+        const qsizetype at = m_Log.indexOf(QLatin1String(lib));
+        EXPECT_EQ(at, -1) << lib << ": " << m_Log.mid(std::max<qsizetype>(0, at - 200), 300).toStdString();
+    }
+}
+
 TEST_F(StartupProcess, OnlyTheProgramsOwnQuickAccessToolbarSurvivesAStart)
 {
     const QString profile = m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini");

@@ -1,5 +1,6 @@
 #include "core/filetable.h"
 #include "core/tablesignature.h"
+#include "platform/lazylib.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -129,6 +130,30 @@ TEST(TableSignature, LoadSignedRefusesAnUnverifiedTableAndKeepsTheOld)
     EXPECT_EQ(loaded.GetInstallPath(), QStringLiteral("tarvello.exe"));
     EXPECT_EQ(loaded.GetHeader().nSerial, 1);
     EXPECT_EQ(loaded.GetHeader().date, QDate(2026, 5, 4));
+}
+
+// A signature that cannot be checked, because the signature library is missing, vouches for
+// nothing: the table is refused and the loaded one kept; with the library back it is trusted.
+TEST(TableSignature, WithoutTheSignatureLibraryNoTableIsTrusted)
+{
+    QTemporaryDir dir;
+    const SKeyPair key;
+    const QString path = dir.filePath(QStringLiteral("sft-tarvello.txt"));
+    const QByteArray table = TableBytes();
+    ASSERT_TRUE(WriteTestFile(path, table));
+    ASSERT_TRUE(WriteTestFile(TableSignaturePath(path), key.Sign(table)));
+    CFileTable loaded;
+    loaded.AddRecord({QStringLiteral("old"), QStringLiteral("old")});
+    {
+        const platform::CLazyLibraryRedirect missing("sodium", QStringLiteral("tarvello-no-such-library"));
+        EXPECT_FALSE(VerifyTableSignature(table, key.Sign(table), key.publicKey));
+        EXPECT_FALSE(loaded.LoadSigned(path, key.publicKey, kKind, QStringLiteral("XX")));
+        ASSERT_EQ(loaded.GetCount(), 1);
+        ASSERT_FALSE(loaded.GetFirst());
+        EXPECT_EQ(loaded.GetInstallPath(), QStringLiteral("old"));
+    }
+    EXPECT_TRUE(VerifyTableSignature(table, key.Sign(table), key.publicKey));
+    EXPECT_TRUE(loaded.LoadSigned(path, key.publicKey, kKind, QStringLiteral("XX")));
 }
 
 #ifdef TARVELLO_TABLE_SIGNER

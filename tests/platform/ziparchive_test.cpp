@@ -1,7 +1,9 @@
 // The ZIP archive on disk: entries under their bare names, reopening to add more, names kept
-// unique, and a close that fails leaving the previous archive as it was.
+// unique, a close that fails leaving the previous archive as it was, and a missing library.
 
 #include "platform/ziparchive.h"
+
+#include "platform/lazylib.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,37 @@ TEST(ZipArchive, RefusesWhatIsNoArchiveAndKeepsTheOldOneWhenACloseFails)
     EXPECT_FALSE(zip.Close());
     EXPECT_FALSE(zip.GetError().isEmpty());
     EXPECT_EQ(ZipContents(zipPath), QStringList{QStringLiteral("a.xml=one")});
+}
+
+TEST(ZipArchive, WithoutTheLibraryNoArchiveIsMadeAndTheOldOneStays)
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("a.xml"));
+    const QString zipPath = dir.filePath(QStringLiteral("p.zip"));
+    for (const QString& path : {input, zipPath}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    {
+        const platform::CLazyLibraryRedirect missing("zip", QStringLiteral("tarvello-no-such-library"));
+        CZipArchive zip;
+        EXPECT_FALSE(zip.Create(zipPath));
+        EXPECT_FALSE(zip.GetError().isEmpty());
+        EXPECT_FALSE(zip.IsOpen());
+        EXPECT_FALSE(zip.AddFile(input));
+        EXPECT_FALSE(zip.Close());
+        EXPECT_FALSE(zip.Open(zipPath));
+    }
+    QFile old(zipPath);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    old.close();
+    // With the library back, the same archive is made.
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Create(zipPath));
+    EXPECT_TRUE(zip.AddFile(input));
+    EXPECT_TRUE(zip.Close());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/lazylib.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/settings.h"
 
@@ -31,4 +32,18 @@ TEST(LibSecretStoreTest, StoresLooksUpAndRemoves)
     EXPECT_FALSE(store.Lookup(key).has_value());
     EXPECT_EQ(store.Lookup(other), QStringLiteral("beta"));
     EXPECT_TRUE(store.Remove(other));
+}
+
+// Without libsecret the store answers as one that cannot be reached, and keeps nothing.
+TEST(LibSecretStoreTest, WithoutTheLibraryTheStoreIsUnavailable)
+{
+    platform::CLibSecretStore store;
+    const platform::SecretKey key{QStringLiteral("ALPHA"), QStringLiteral("Tarvello"), QStringLiteral("Missing Library")};
+    {
+        const platform::CLazyLibraryRedirect missing("secret-1", QStringLiteral("tarvello-no-such-library"));
+        EXPECT_FALSE(store.Store(key, QStringLiteral("lost")));
+        EXPECT_FALSE(store.Lookup(key).has_value());
+        EXPECT_FALSE(store.Remove(key));
+    }
+    EXPECT_FALSE(store.Lookup(key).has_value());
 }

@@ -3,6 +3,7 @@
 
 #include "gaeb_support.h"
 
+#include "platform/lazylib.h"
 #include "selprod/tender/tender.h"
 
 #include <QTemporaryDir>
@@ -154,6 +155,23 @@ TEST_F(TenderArchiveTest, AFailedOpenAnswersNothingUntilThePathIsSetAgain)
     tender.SetPath(damaged.fileName());
     EXPECT_EQ(tender.GetTenderText(QStringLiteral("1234567"), text, true), -1);
     EXPECT_EQ(tender.FindArticle(QStringLiteral("1234567")), -1);
+}
+
+// Without the archive library a tender has no texts, as with an unreadable archive.
+TEST_F(TenderArchiveTest, WithoutTheZipLibraryATenderHasNoTexts)
+{
+    const QString path = WriteFixtureArchive();
+    CTender tender;
+    QString text;
+    {
+        const platform::CLazyLibraryRedirect missing("zip", QStringLiteral("tarvello-no-such-library"));
+        tender.SetPath(path);
+        EXPECT_EQ(tender.GetTenderText(QStringLiteral("1234567"), text, true), -1);
+        EXPECT_TRUE(text.isEmpty());
+        EXPECT_EQ(tender.FindArticle(QStringLiteral("1234567")), -1);
+    }
+    tender.SetPath(path);
+    EXPECT_EQ(tender.GetTenderText(QStringLiteral("1234567"), text, false), 3);
 }
 
 // Headers that promise more than the entry holds, or more than any text needs, give no text.

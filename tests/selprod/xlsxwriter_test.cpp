@@ -1,5 +1,7 @@
 #include "selprod_support.h"
 
+#include "platform/lazylib.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -306,6 +308,31 @@ TEST_F(WorkbookFailures, FailedWriteKeepsTheTargetAndLeavesNoTemporaryFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
+    ASSERT_TRUE(Write(grid, target));
+    EXPECT_EQ(Cell(Sheet(Read(target), 0), "A1")[QStringLiteral("value")].toString(), QStringLiteral("new"));
+}
+
+// Without the archive library the export fails, writes nothing and keeps the older file.
+TEST_F(WorkbookFailures, WithoutTheZipLibraryNothingIsWritten)
+{
+    CSSheet& grid = Grid(1, 2, 2);
+    SSSetData(&grid, 1, 1, QStringLiteral("new"));
+    const QString target = Path(QStringLiteral("book.xlsx"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    {
+        const platform::CLazyLibraryRedirect missing("zip", QStringLiteral("tarvello-no-such-library"));
+        EXPECT_FALSE(Write(grid, target));
+    }
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("book.xlsx")});
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    old.close();
     ASSERT_TRUE(Write(grid, target));
     EXPECT_EQ(Cell(Sheet(Read(target), 0), "A1")[QStringLiteral("value")].toString(), QStringLiteral("new"));
 }
