@@ -169,6 +169,16 @@ public:
     // The nearest module (itself included) that holds this branch's pressure; the ancestors
     // climbed to are appended when a vector is given.
     CDS_HydroMod* FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed = nullptr);
+    // What a network computation found out about the module, valid only for the run whose
+    // number it carries (sizing::RunMemoScope; 0 none): a question asked again during the run
+    // then costs no look-up. Not stored.
+    struct SRunMemo {
+        unsigned injectionRun = 0;
+        CDS_HydroMod* injectionAbove = nullptr; // sizing::InjectionCircuitAbove
+        unsigned dpcRun = 0;
+        CDS_HydroMod* dpcModule = nullptr; // FindDpCModule
+    };
+    SRunMemo& RunMemo() const { return m_RunMemo; }
     // The child on the index path that holds the pump; null without one.
     CDS_HydroMod* FindPumpModule() const;
     // The child (searched through "SCHCATEG_SP" modules) with the largest stabilised circuit
@@ -567,4 +577,5 @@ private:
     bool m_bEventsEnabled = true;
     qint32 m_eCurrentEvent = eceNone;
     void* m_pEventComponent = nullptr;
+    mutable SRunMemo m_RunMemo;
 };

@@ -185,12 +185,12 @@ struct DistributionRuns {
 };
 
 std::unordered_map<const CTable*, DistributionRuns>* g_pRuns = nullptr;
-// The injection circuit above each module met so far (null: none), while a scope lives.
-std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pInjectionAbove = nullptr;
+// The run of the scope that lives (0: none), and the last run given out. A module's answers
+// found during a run are kept in the module under the run's number (CDS_HydroMod::RunMemo).
+unsigned g_uRun = 0;
+unsigned g_uLastRun = 0;
 // The catalogue's actuators of each control valve, with sets allowed (true) or not.
 std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>* g_pActuators = nullptr;
-// The module of each module's Dp control (FindDpCModule), while a scope lives.
-std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pDpCModule = nullptr;
 // The catalogue's answer to each narrowing of an actuator list, while a scope lives.
 std::map<sizing::ActuatorNarrowing, sizing::NarrowedActuators>* g_pNarrowed = nullptr;
 // A characteristic's Dp fully open and setting for a flow, Dp and fluid (exact bits; the Dp
@@ -283,9 +283,9 @@ sizing::RunMemoScope::RunMemoScope() : m_bOwner(g_pRuns == nullptr)
     if (!m_bOwner)
         return;
     g_pRuns = new std::unordered_map<const CTable*, DistributionRuns>();
-    g_pInjectionAbove = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
+    // 0 stays "no run", also once the numbers wrap round.
+    g_uRun = ++g_uLastRun == 0 ? ++g_uLastRun : g_uLastRun;
     g_pActuators = new std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>();
-    g_pDpCModule = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
     g_pNarrowed = new std::map<ActuatorNarrowing, NarrowedActuators>();
     g_pBestPipes = new std::map<BestPipeKey, IDPTR>();
     g_pFullyOpen = new std::map<CurveKey, double>();
@@ -298,12 +298,9 @@ sizing::RunMemoScope::~RunMemoScope()
         return;
     delete g_pRuns;
     g_pRuns = nullptr;
-    delete g_pInjectionAbove;
-    g_pInjectionAbove = nullptr;
+    g_uRun = 0;
     delete g_pActuators;
     g_pActuators = nullptr;
-    delete g_pDpCModule;
-    g_pDpCModule = nullptr;
     delete g_pNarrowed;
     g_pNarrowed = nullptr;
     delete g_pBestPipes;
@@ -407,10 +404,10 @@ CDS_HydroMod* sizing::InjectionCircuitAbove(const CDS_HydroMod* pModule)
     CDS_HydroMod* found = nullptr;
     const CDS_HydroMod* hm = pModule;
     for (int steps = 0; hm && steps < kMaxClimb; ++steps) {
-        if (g_pInjectionAbove) {
-            const auto known = g_pInjectionAbove->find(hm);
-            if (known != g_pInjectionAbove->end()) {
-                found = known->second;
+        if (g_uRun) {
+            const CDS_HydroMod::SRunMemo& memo = hm->RunMemo();
+            if (memo.injectionRun == g_uRun) {
+                found = memo.injectionAbove;
                 break;
             }
             climbed.push_back(hm);
@@ -425,9 +422,10 @@ CDS_HydroMod* sizing::InjectionCircuitAbove(const CDS_HydroMod* pModule)
         }
         hm = up;
     }
-    if (g_pInjectionAbove) {
-        for (const CDS_HydroMod* c : climbed)
-            g_pInjectionAbove->emplace(c, found);
+    for (const CDS_HydroMod* c : climbed) {
+        CDS_HydroMod::SRunMemo& memo = c->RunMemo();
+        memo.injectionRun = g_uRun;
+        memo.injectionAbove = found;
     }
     return found;
 }
@@ -529,14 +527,14 @@ CDS_HydroMod* CDS_HydroMod::FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed)
 {
     // Within a run no module moves and no scheme or component comes or goes: the answer of the
     // first climb stands, and the climb is walked again only for its path.
-    if (g_pDpCModule && !pClimbed) {
-        const auto known = g_pDpCModule->find(this);
-        if (known != g_pDpCModule->end())
-            return known->second;
-    }
+    SRunMemo& memo = RunMemo();
+    if (g_uRun && !pClimbed && memo.dpcRun == g_uRun)
+        return memo.dpcModule;
     CDS_HydroMod* found = ClimbToDpCModule(this, pClimbed);
-    if (g_pDpCModule)
-        g_pDpCModule->emplace(this, found);
+    if (g_uRun) {
+        memo.dpcRun = g_uRun;
+        memo.dpcModule = found;
+    }
     return found;
 }
 
