@@ -61,7 +61,7 @@ public:
     // scroll bar: a made dialog by its size, another by the width its library registered, else
     // it is made to be measured and let go again (made anew when first shown); with
     // measureUnmade false such a dialog does not count.
-    int GetWidestDialogWidth(bool measureUnmade = true) const;
+    int GetWidestDialogWidth(bool measureUnmade) const;
     // Shows the category's dialog and sets the ribbon and the tools pane for it; the index of its
     // right view; -1 (nothing changed) for a category outside 0..11.
     int ChangeProductCategory(int category);

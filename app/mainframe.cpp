@@ -270,10 +270,9 @@ bool CMainFrame::CreateLeftPane()
     addDockWidget(Qt::LeftDockWidgetArea, m_pLeftPane);
     m_bLeftPaneWidthChosen =
         settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthChosen"), 0) == 1;
-    const bool stored = settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0) > 0;
     resizeDocks({m_pLeftPane}, {LeftPaneStartWidth(false)}, Qt::Horizontal);
     // Measuring a dialog means making it: the first window does not wait for that.
-    m_bLeftPaneFitPending = !stored;
+    m_bLeftPaneFitPending = StoredLeftPaneWidth() <= 0;
     if (m_bLeftPaneFitPending)
         RunAfterFirstPaint(this, [this] { FitLeftPaneToSelectionDialogs(); });
     return true;
@@ -294,9 +293,14 @@ void CMainFrame::WidenLeftPane(int more)
         resizeDocks({m_pLeftPane}, {m_pLeftPane->width() + more}, Qt::Horizontal);
 }
 
+int CMainFrame::StoredLeftPaneWidth()
+{
+    return settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0);
+}
+
 int CMainFrame::LeftPaneStartWidth(bool measureUnmade) const
 {
-    const int stored = settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0);
+    const int stored = StoredLeftPaneWidth();
     if (stored > 0)
         return stored;
     const auto* selection = dynamic_cast<const CDlgLeftTabSelManager*>(m_pLeftTabs->GetTabDialog(CDlgLeftTabSelManager::kTabIndex));
@@ -617,7 +621,7 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     if (m_bLeftPaneFitPending && !m_bLeftPaneWidthChosen)
         width = std::max(width, LeftPaneStartWidth(true));
     m_bLeftPaneFitPending = false;
-    if (m_pLeftPane && width != settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0))
+    if (m_pLeftPane && width != StoredLeftPaneWidth())
         settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), width);
     if (m_bLeftPaneWidthChosen)
         settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthChosen"), 1);

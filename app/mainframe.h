@@ -484,6 +484,8 @@ private:
     // the widest selection dialog (at least kLeftPaneWidth); with measureUnmade false only the
     // dialogs that tell their width without being made count.
     int LeftPaneStartWidth(bool measureUnmade) const;
+    // The pane width (pixels) the profile remembers; 0 when none.
+    static int StoredLeftPaneWidth();
     // Once the first window is on the screen: the pane widens to the widest selection dialog,
     // measured then (the first start only; later ones remember the width).
     void FitLeftPaneToSelectionDialogs();
