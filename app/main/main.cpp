@@ -32,6 +32,6 @@ int main(int argc, char** argv)
     platform::SetSecretStore(nullptr);
     // A start that ended early leaves no worker behind the application.
     StopPrefetchingPictures();
-    fontfaces::InstallFaces();
+    fontfaces::StopWorkers();
     return code;
 }

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <cmath>
 #include <future>
 
@@ -112,6 +113,21 @@ bool& Installed()
     return installed;
 }
 
+// The fallback families of the fonts the first window draws, asked once on a worker: the font
+// database keeps them for every thread, and fontconfig's sort behind them is the costly part of a
+// font's first use.
+void LearnFirstFallbacks()
+{
+    for (const QFont& font : {QGuiApplication::font(), QFont(QStringLiteral("Arial"))})
+        QFontMetricsF(font).horizontalAdvance(QStringLiteral("A"));
+}
+
+std::future<void>& Learning()
+{
+    static std::future<void> learning;
+    return learning;
+}
+
 } // namespace
 
 void PrepareFacesInBackground()
@@ -150,6 +166,16 @@ void InstallFaces()
         return;
     Installed() = true;
     SubstituteMissingFamilies(Prepared().valid() ? Prepared().get() : LoadFaces());
+    // After the substitutions: their table has no lock, so nothing else may read it meanwhile.
+    Learning() = std::async(std::launch::async, LearnFirstFallbacks);
+}
+
+void StopWorkers()
+{
+    if (Prepared().valid())
+        Prepared().wait();
+    if (Learning().valid())
+        Learning().wait();
 }
 
 int FittedWidth(const QFont& font, int width, const QString& text)

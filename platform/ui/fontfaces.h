@@ -25,8 +25,12 @@ bool IsMetricCompatible(const QString& named);
 // Registers the compatible faces a package installs outside fontconfig's folders, then, for
 // each known family still without a compatible one, substitutes the installed stand-in of its
 // kind (sans, serif, monospace). Idempotent; safe before any font is used. Takes up what
-// PrepareFacesInBackground started, waiting for it when it is not through.
+// PrepareFacesInBackground started, waiting for it when it is not through; then a worker asks
+// for the first window's fonts, so that their fallback families are known when it draws.
 void InstallFaces();
+// Waits for the workers PrepareFacesInBackground and InstallFaces started; before the GUI
+// application goes.
+void StopWorkers();
 // Registers the unlisted faces and reads the installed families (fontconfig's whole list, the
 // costly part) on a worker thread, so that a start-up does other work meanwhile; InstallFaces
 // then only substitutes. Once, after the GUI application exists; nothing if InstallFaces ran.
