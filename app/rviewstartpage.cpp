@@ -115,7 +115,7 @@ void RunStartPageCommand(CMainFrame& frame, int id)
 
 } // namespace
 
-// The page itself: the scroll area's widget, at least 700 x 500, painted off-screen.
+// The page itself: the scroll area's widget, at least 700 x 500.
 class CRViewStartPage::CPage : public QWidget {
 public:
     explicit CPage(CRViewStartPage* owner) : QWidget(owner), m_pOwner(owner)
@@ -128,15 +128,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const qreal ratio = devicePixelRatioF();
-        QPixmap offscreen(size() * ratio);
-        offscreen.setDevicePixelRatio(ratio);
-        {
-            QPainter painter(&offscreen);
-            m_pOwner->Paint(painter);
-        }
+        // The backing store already buffers the page: drawn straight, clipped to what changed.
         QPainter painter(this);
-        painter.drawPixmap(0, 0, offscreen);
+        m_pOwner->Paint(painter);
     }
     void mouseMoveEvent(QMouseEvent* e) override { m_pOwner->OnMouseMove(e->position().toPoint()); }
     void leaveEvent(QEvent*) override { m_pOwner->OnMouseMove(QPoint(-1, -1)); }
