@@ -1,5 +1,9 @@
 // The workbook writer over the program's grid: a grid of 5 sheets of 2000 rows × 20 columns,
-// texts and integers, a few looks, written as a workbook. Goal: under 1.5 s.
+// texts and integers, a bordered header and shaded rows, written as a workbook; beside it the
+// same cells and looks written by two peers in the same run: openpyxl (write-only, its own clock
+// around the writing, the interpreter's start left out) and, where it is installed, the C
+// library libxlsxwriter (constant-memory mode: inline strings, as ours). Goal: at least 10 times
+// openpyxl's pace and no slower than 1.5 times libxlsxwriter's.
 // The selected-products pane's refresh over the shipped catalogue: a network of 50 modules of 9
 // circuits each (500 modules), every circuit with a circuit pipe of one of the steel series'
 // sizes and a balancing valve of the catalogue's, so that the balancing-valve, pipe and article
@@ -48,7 +52,12 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#ifdef TARVELLO_BENCH_XLSXWRITER
+#include <xlsxwriter.h>
+#endif
 
 #include <memory>
 
@@ -69,6 +78,10 @@ QApplication& App()
     return app;
 }
 
+// The benchmark grid's cells: integers (row times column) in odd columns, texts in even ones.
+bool IsNumberCell(int col) { return col % 2 != 0; }
+QString CellText(int row) { return QStringLiteral("DN %1 valve").arg(row % 50); }
+
 std::unique_ptr<CSSheet> MakeGrid()
 {
     App();
@@ -81,7 +94,7 @@ std::unique_ptr<CSSheet> MakeGrid()
         SSSetMaxRows(grid.get(), ROWS);
         for (int r = 1; r <= ROWS; ++r)
             for (int c = 1; c <= COLS; ++c)
-                SSSetData(grid.get(), c, r, c % 2 ? QString::number(r * c) : QStringLiteral("DN %1 valve").arg(r % 50));
+                SSSetData(grid.get(), c, r, IsNumberCell(c) ? QString::number(r * c) : CellText(r));
         // Alternate row colours and a bordered header, as the program's lists have.
         SSSetBorderRange(grid.get(), 1, 1, COLS, 1, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, 0);
         for (int r = 2; r <= ROWS; r += 2)
@@ -103,6 +116,103 @@ void BM_WriteWorkbook(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// openpyxl's write-only workbook of the same cells and looks; the script times its own writing.
+void BM_WriteWorkbookPeerOpenpyxl(benchmark::State& state)
+{
+    static const char* const script = R"(
+import sys, time
+from openpyxl import Workbook
+from openpyxl.cell import WriteOnlyCell
+from openpyxl.styles import Border, Side, PatternFill, Font
+sheets, rows, cols = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+start = time.perf_counter()
+wb = Workbook(write_only=True)
+font = Font(name='Arial', size=8)
+bottom = Border(bottom=Side(style='thin'))
+fill = PatternFill('solid', fgColor='F0F0F0')
+for s in range(sheets):
+    ws = wb.create_sheet()
+    for r in range(1, rows + 1):
+        cells = []
+        for c in range(1, cols + 1):
+            cell = WriteOnlyCell(ws, value=r * c if c % 2 else 'DN %d valve' % (r % 50))
+            cell.font = font
+            if r == 1:
+                cell.border = bottom
+            elif r % 2 == 0:
+                cell.fill = fill
+            cells.append(cell)
+        ws.append(cells)
+wb.save(sys.argv[1])
+print(time.perf_counter() - start)
+)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("peer.xlsx"));
+    for (auto _ : state) {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, QString::number(SHEETS),
+                                                          QString::number(ROWS), QString::number(COLS)});
+        bool ok = false;
+        const double seconds = python.waitForFinished(600000) && python.exitCode() == 0
+                                   ? python.readAllStandardOutput().trimmed().toDouble(&ok)
+                                   : 0.0;
+        if (!ok) {
+            state.SkipWithError("python3 with openpyxl did not write the workbook");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_WriteWorkbookPeerOpenpyxl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+#ifdef TARVELLO_BENCH_XLSXWRITER
+// libxlsxwriter's workbook of the same cells and looks.
+bool WriteWithXlsxwriter(const QByteArray& path)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(path.constData(), &options);
+    if (!book)
+        return false;
+    lxw_format* looks[3];
+    for (lxw_format*& look : looks) {
+        look = workbook_add_format(book);
+        format_set_font_name(look, "Arial");
+        format_set_font_size(look, 8);
+    }
+    format_set_bottom(looks[1], LXW_BORDER_THIN);
+    format_set_pattern(looks[2], LXW_PATTERN_SOLID);
+    format_set_bg_color(looks[2], 0xF0F0F0);
+    for (int s = 0; s < SHEETS; ++s) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        for (int r = 1; r <= ROWS; ++r) {
+            lxw_format* look = r == 1 ? looks[1] : r % 2 == 0 ? looks[2] : looks[0];
+            const QByteArray text = CellText(r).toUtf8();
+            worksheet_set_row(sheet, lxw_row_t(r - 1), 12.75, nullptr);
+            for (int c = 1; c <= COLS; ++c) {
+                if (IsNumberCell(c))
+                    worksheet_write_number(sheet, lxw_row_t(r - 1), lxw_col_t(c - 1), double(r) * c, look);
+                else
+                    worksheet_write_string(sheet, lxw_row_t(r - 1), lxw_col_t(c - 1), text.constData(), look);
+            }
+        }
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+void BM_WriteWorkbookPeerXlsxwriter(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("peer.xlsx")));
+    for (auto _ : state)
+        if (!WriteWithXlsxwriter(path))
+            state.SkipWithError("libxlsxwriter did not write the workbook");
+    state.counters["bytes"] = double(QFileInfo(QFile::decodeName(path)).size());
+}
+BENCHMARK(BM_WriteWorkbookPeerXlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 // A module or circuit of the project under the parent.
 CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* parent, int level, int pos)
