@@ -3,7 +3,9 @@
 #include "core/paths.h"
 
 #include <QFile>
+#include <QSysInfo>
 #include <QtGlobal>
+#include <cstring>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------------
@@ -20,8 +22,12 @@ qint64 CSimpleXmlReader::Load(const QString& path)
     f.close();
     const qsizetype units = bytes.size() / 2;
     m_Data.resize(size_t(units) + 1);
-    for (qsizetype i = 0; i < units; ++i)
-        m_Data[size_t(i)] = char16_t(quint8(bytes[2 * i]) | (quint8(bytes[2 * i + 1]) << 8));
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        std::memcpy(m_Data.data(), bytes.constData(), size_t(units) * 2);
+    } else {
+        for (qsizetype i = 0; i < units; ++i)
+            m_Data[size_t(i)] = char16_t(quint8(bytes[2 * i]) | (quint8(bytes[2 * i + 1]) << 8));
+    }
     m_Data[size_t(units)] = 0;
     return bytes.size();
 }
@@ -39,10 +45,17 @@ QString CSimpleXmlReader::ReadUntil(char16_t stop)
     return QString(reinterpret_cast<const QChar*>(m_Data.data() + start), qsizetype(n));
 }
 
+void CSimpleXmlReader::SkipUntil(char16_t stop)
+{
+    while (m_Data[m_Pos] != 0 && m_Data[m_Pos] != stop)
+        ++m_Pos;
+}
+
 QString CSimpleXmlReader::NextTag()
 {
     for (;;) {
-        ReadUntil(u'<');
+        // The text before a tag is not wanted here: passed over without a copy.
+        SkipUntil(u'<');
         if (AtEnd())
             return QString();
         ++m_Pos;

@@ -39,6 +39,9 @@ public:
     bool AtEnd() const { return m_Data[m_Pos] == 0; }
 
 private:
+    // ReadUntil without the copy.
+    void SkipUntil(char16_t stop);
+
     std::vector<char16_t> m_Data{0}; // always ends with one zero unit
     size_t m_Pos = 0;
 };

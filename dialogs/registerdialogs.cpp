@@ -142,9 +142,7 @@ void RegisterDialogsLibrary()
         return dialog.Display();
     });
     RegisterComponentDialogs();
-    // New and the exit: the dialog is not shown, its general defaults are written.
-    RegisterTechParamDefaultsSaver([] {
-        CDlgTechParam dialog(0, GetMainFrame());
-        dialog.SaveDefaults();
-    });
+    // New and the exit: the dialog is not shown (its pages never saved then), only its
+    // general defaults are written, without building it.
+    RegisterTechParamDefaultsSaver(&CDlgTechParam::SaveGeneralDefaults);
 }

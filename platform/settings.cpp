@@ -771,6 +771,35 @@ void RemoveProfileValue(const QString& section, const QString& key)
     Remove(ProfileFile(), ProfileParts(section), key);
 }
 
+CProfileSnapshot::CProfileSnapshot(const QString& section)
+{
+    QMutexLocker lock(&S().mutex);
+    if (Group* g = ProfileFile().Find(ProfileParts(section))) {
+        m_Values.reserve(g->values.size());
+        for (const Value& v : g->values) {
+            m_Names.append(v.name);
+            const QString name = v.name.toCaseFolded();
+            if (!m_Values.contains(name)) // the first of equal names, as a read finds it
+                m_Values.insert(name, v.data);
+        }
+    }
+}
+
+QString CProfileSnapshot::GetString(const QString& key, const QString& defaultValue) const
+{
+    const auto it = m_Values.constFind(key.toCaseFolded());
+    return it == m_Values.constEnd() ? defaultValue : *it;
+}
+
+int CProfileSnapshot::GetInt(const QString& key, int defaultValue) const
+{
+    bool ok = false;
+    const int v = GetString(key).toInt(&ok);
+    return ok ? v : defaultValue;
+}
+
+bool CProfileSnapshot::Has(const QString& key) const { return m_Values.contains(key.toCaseFolded()); }
+
 bool Flush()
 {
     QMutexLocker lock(&S().mutex);

@@ -16,6 +16,7 @@
 // does) or to a file of its own.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -52,6 +53,23 @@ void RemoveProfileValue(const QString& section, const QString& key);
 QStringList ProfileValueNames(const QString& section);
 // The names of a section's direct sub-sections, in stored order.
 QStringList ProfileSubSections(const QString& section);
+// One profile section's values read at once, for a run of reads with no write to the section in
+// between (a new project's defaults): the answers the functions above gave when it was taken.
+class CProfileSnapshot {
+public:
+    explicit CProfileSnapshot(const QString& section);
+    QString GetString(const QString& key, const QString& defaultValue = QString()) const;
+    // The value read as a decimal integer; defaultValue when missing or not a number.
+    int GetInt(const QString& key, int defaultValue) const;
+    bool Has(const QString& key) const;
+    // The names of the section's values as spelled when written, in stored order.
+    const QStringList& Names() const { return m_Names; }
+
+private:
+    QHash<QString, QString> m_Values; // by case-folded name
+    QStringList m_Names;
+};
+
 // Saves what is pending now, inside a batch too (before another program is started to read
 // it); true when the last save of each file worked.
 bool Flush();

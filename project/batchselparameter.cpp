@@ -266,16 +266,17 @@ void CDS_BatchSelParameter::WriteToRegistry()
 void CDS_BatchSelParameter::ReadFromRegistry()
 {
     CDS_SelParameterBase::ReadFromRegistry();
-    const QString& section = GetSectionName();
+    // The section read once: the control types settled in between write nothing to it.
+    const settings::CProfileSnapshot profile(GetSectionName());
     const SDefaults defaults{CatalogueDefaults()};
     S& s = *this;
     for (const SKey& k : kKeys) {
         if (k.text) {
             const QString def = k.IsCriterion() ? defaults.Of(k, s.*k.text) : s.*k.text;
-            s.*k.text = settings::GetProfileString(section, k.Name(), def).left(kBinIDCapacity);
+            s.*k.text = profile.GetString(k.Name(), def).left(kBinIDCapacity);
             continue;
         }
-        s.*k.number = settings::GetProfileInt(section, k.Name(), s.*k.number);
+        s.*k.number = profile.GetInt(k.Name(), s.*k.number);
         if (k.number == &S::m_iPICvFailSafeFct && m_iPICvCBCtrlType == kUndeterminedCtrlType)
             DetermineCtrlType(false);
         else if (k.number == &S::m_iBCvFailSafeFct && m_iBCvCBCtrlType == kUndeterminedCtrlType)

@@ -295,10 +295,10 @@ const SStep kSteps[] = {
 QString DoubleText(double v) { return FormatDouble(v, kDoubleDigits, 0, true); }
 
 // A profile double: only a valid number that is not 0 replaces the value.
-void ReadProfileDouble(const QString& section, const QString& key, double& value)
+void ReadProfileDouble(const settings::CProfileSnapshot& profile, const QString& key, double& value)
 {
     double parsed = 0;
-    if (ReadDoubleText(settings::GetProfileString(section, key), parsed) == PARSE_VALID && parsed != 0)
+    if (ReadDoubleText(profile.GetString(key), parsed) == PARSE_VALID && parsed != 0)
         value = parsed;
 }
 } // namespace
@@ -418,37 +418,38 @@ void CDS_IndSelParameter::WriteToRegistry()
 void CDS_IndSelParameter::ReadFromRegistry()
 {
     CDS_SelParameterBase::ReadFromRegistry();
-    const QString& section = GetSectionName();
+    // Each section read once: nothing here writes to them.
+    const settings::CProfileSnapshot profile(GetSectionName());
     const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(GetDB());
     S& s = *this;
     for (const SKey& k : kKeys) {
         const QString key = QString::fromLatin1(k.key);
         if (auto p = std::get_if<int S::*>(&k.member)) {
-            s.**p = settings::GetProfileInt(section, key, s.**p);
+            s.**p = profile.GetInt(key, s.**p);
         } else if (auto b = std::get_if<bool S::*>(&k.member)) {
             if (key == QLatin1String(kInsertInKv)) {
-                s.**b = settings::GetProfileInt(section, key, 0) == 1;
+                s.**b = profile.GetInt(key, 0) == 1;
                 continue;
             }
             // The break tank starts from the technical parameters.
             if (&(s.**b) == &m_bPMWaterMakeupBreakTank && tech)
                 s.**b = tech->GetInt(CDS_TechnicalParameter::ePMBreakTank) != 0;
-            s.**b = settings::GetProfileInt(section, key, s.**b ? 1 : 0) != 0;
+            s.**b = profile.GetInt(key, s.**b ? 1 : 0) != 0;
         } else if (auto t = std::get_if<QString S::*>(&k.member)) {
             const int capacity = key == QLatin1String(kInsertName) ? kNameCapacity : kBinIDCapacity;
             // The norm defaults to the technical parameters', not to the current value.
             const QString def = &(s.**t) == &m_PMNorm && tech ? tech->GetPMNormID() : s.**t;
-            s.**t = settings::GetProfileString(section, key, def).left(capacity);
+            s.**t = profile.GetString(key, def).left(capacity);
         } else if (auto d = std::get_if<double S::*>(&k.member)) {
-            ReadProfileDouble(section, key, s.**d);
+            ReadProfileDouble(profile, key, s.**d);
         }
     }
     if (m_iPMApplicationType != 1 && m_iPMApplicationType != 2 && m_iPMApplicationType != 4)
         m_iPMApplicationType = 1;
-    const QString rad = section + QStringLiteral("\\RadInfos");
+    const settings::CProfileSnapshot rad(GetSectionName() + QStringLiteral("\\RadInfos"));
     ReadProfileDouble(rad, QStringLiteral("Flow"), m_RadInfos.dFlow);
     m_RadInfos.bAvailableDpChecked =
-        settings::GetProfileInt(rad, QStringLiteral("AvailableDpChecked"), m_RadInfos.bAvailableDpChecked ? 1 : 0) != 0;
+        rad.GetInt(QStringLiteral("AvailableDpChecked"), m_RadInfos.bAvailableDpChecked ? 1 : 0) != 0;
     for (const RadInfos::DoubleKey& d : RadInfos::kDoubles)
         ReadProfileDouble(rad, QString::fromLatin1(d.key), m_RadInfos.*d.member);
 }

@@ -38,10 +38,10 @@ QString KeyOf(TP::Field f) { return QString::fromLatin1(TP::Describe(f).registry
 
 // A double of the profile: a valid number within 1e-100..1e100 in magnitude (0 only where
 // allowed, never negative there) replaces the value.
-void ReadDouble(TP& tech, TP::Field f)
+void ReadDouble(const settings::CProfileSnapshot& profile, TP& tech, TP::Field f)
 {
     double v = 0;
-    if (ReadDoubleText(settings::GetProfileString(CPrjParams::ProfileSection(), KeyOf(f)), v) != PARSE_VALID)
+    if (ReadDoubleText(profile.GetString(KeyOf(f)), v) != PARSE_VALID)
         return;
     if (f == TP::eVesselSelectionRangePercentage) {
         if (v >= 0 && (v == 0 || (v >= 1e-100 && v <= 1e100)))
@@ -64,24 +64,26 @@ void SetSeriesHidden(CTable& series, bool hidden)
 void CKelDatastruct::SetTechParamDefaults()
 {
     TP* tech = GetpTechParams(this);
+    // Each section read once: what this writes (stale series names) is read no more.
+    const settings::CProfileSnapshot series(kPipeSeriesSection);
     if (tech) {
+        const settings::CProfileSnapshot profile(CPrjParams::ProfileSection());
         // 1-3: the catalogue's rules with the user's overrides.
         if (const TP* catalogue = GetpTechParams(GetCatalogueDatabase()))
             catalogue->Copy(tech);
         for (int i = 1; i <= TP::kFieldCount; ++i) {
             const auto f = TP::Field(i);
             if (TP::Describe(f).type == TP::Type::F64 && TP::Describe(f).registryKey)
-                ReadDouble(*tech, f);
+                ReadDouble(profile, *tech, f);
         }
-        const QString& section = CPrjParams::ProfileSection();
         for (const SIntKey& k : kIntKeys) {
-            const int v = settings::GetProfileInt(section, KeyOf(k.field), k.defaultValue);
+            const int v = profile.GetInt(KeyOf(k.field), k.defaultValue);
             tech->SetValue(k.field, k.field == TP::eUseVesselPressureVolumeLimit ? (v != 0 ? 1 : 0) : v);
         }
-        const int projectType = settings::GetProfileInt(section, KeyOf(TP::eProjectType), -1);
+        const int projectType = profile.GetInt(KeyOf(TP::eProjectType), -1);
         if (projectType == 1 || projectType == 2)
             tech->SetValue(TP::eProjectType, projectType);
-        const int appType = settings::GetProfileInt(section, KeyOf(TP::eApplicationType), -1);
+        const int appType = profile.GetInt(KeyOf(TP::eApplicationType), -1);
         if (appType == 1 || appType == 2 || appType == 4)
             tech->SetValue(TP::eApplicationType, appType);
 
@@ -95,24 +97,24 @@ void CKelDatastruct::SetTechParamDefaults()
 
         // 5: the user's default pipe series.
         tech->SetText(TP::eDefaultPipeSerieID,
-                      settings::GetProfileString(kPipeSeriesSection, kDefaultPipeSeriesKey, tech->GetDefaultPipeSerieID()));
+                      series.GetString(kDefaultPipeSeriesKey, tech->GetDefaultPipeSerieID()));
     }
 
     // 6: the visibility of every series; names of series that vanished are removed.
-    QStringList stale = settings::ProfileValueNames(kPipeSeriesSection);
+    QStringList stale = series.Names();
     stale.removeIf([](const QString& n) { return n.compare(kDefaultPipeSeriesKey, Qt::CaseInsensitive) == 0; });
     if (CTable* pipes = GetPipeTable(GetUserPipeDatabase(), false)) {
         bool changed = false;
         for (int i = 0; i < pipes->GetChildren().GetCount(); ++i) {
-            auto* series = dynamic_cast<CTable*>(pipes->GetChildren().At(i));
-            if (!series || series->IsDeleted() || !series->IsAvailable())
+            auto* table = dynamic_cast<CTable*>(pipes->GetChildren().At(i));
+            if (!table || table->IsDeleted() || !table->IsAvailable())
                 continue;
-            const QString& ID = series->GetID();
-            const int shown = settings::GetProfileInt(kPipeSeriesSection, ID, series->IsHidden() ? 0 : 1);
+            const QString& ID = table->GetID();
+            const int shown = series.GetInt(ID, table->IsHidden() ? 0 : 1);
             const bool hide = shown == 0 && ID != kNeverHidden;
-            if (series->IsHidden() != hide)
+            if (table->IsHidden() != hide)
                 changed = true;
-            SetSeriesHidden(*series, hide);
+            SetSeriesHidden(*table, hide);
             stale.removeIf([&](const QString& n) { return n.compare(ID, Qt::CaseInsensitive) == 0; });
         }
         if (changed)

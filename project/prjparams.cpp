@@ -1,6 +1,7 @@
 #include "project/prjparams.h"
 
 #include "catalogue/values.h"
+#include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/sortedlist.h"
@@ -12,7 +13,10 @@
 #include "project/hydromodbase.h"
 #include "project/techparam.h"
 
+#include <QHash>
+
 #include <climits>
+#include <optional>
 #include <vector>
 
 TV_IMPLEMENT_CLASS(CDS_ProjectParams)
@@ -182,10 +186,73 @@ int RunQuery(const CDefaultProductQueries& q, const Group& g, int slot, const QS
     return 0;
 }
 
-QString Profile(const char* key, const QString& candidate)
+// What the catalogue's answers to the default-product queries depend on besides the filters:
+// the catalogue itself (another one, reloaded, grown or thinned) and the switches that show
+// hidden, all or withdrawn products. A change of any makes the kept answers stale.
+struct SCatalogueState {
+    const CDefaultProductQueries* queries = nullptr;
+    quint64 removalStamp = 0;
+    quint64 generation = 0;
+    int objectCount = 0;
+    bool showEverything = false;
+    bool hiddenProducts = false;
+    bool oldValves = false;
+    bool operator==(const SCatalogueState&) const = default;
+};
+
+SCatalogueState CurrentCatalogueState(const CDefaultProductQueries* q)
 {
-    return settings::GetProfileString(P::ProfileSection(), QString::fromLatin1(key), candidate);
+    SCatalogueState s;
+    s.queries = q;
+    if (const CDataBase* cat = GetCatalogueDatabase()) {
+        s.removalStamp = cat->GetRemovalStamp();
+        s.generation = cat->GetGeneration();
+        s.objectCount = cat->GetObjectCount();
+        s.showEverything = cat->IsShowEverything();
+    }
+    s.hiddenProducts = AppServices().IsHiddenProductsMode();
+    s.oldValves = IsShowOldValves();
+    return s;
 }
+
+// The first ID each group query offered (nullopt: an empty list), by group, slot and filters,
+// for one catalogue state: every new project asks the same questions several times (its
+// parameters, the batch selection's catalogue defaults, once per Init).
+class CQueryMemo {
+public:
+    // The memo of the current state, emptied when the state moved on.
+    static CQueryMemo& For(const CDefaultProductQueries* q)
+    {
+        static CQueryMemo memo;
+        const SCatalogueState now = CurrentCatalogueState(q);
+        if (!(now == memo.m_State)) {
+            memo.m_State = now;
+            memo.m_Answers.clear();
+        }
+        return memo;
+    }
+    // The first ID of the slot's list, run only when not asked before under these filters.
+    std::optional<QString> FirstOf(const CDefaultProductQueries& q, const Group& g, int slot,
+                                   const QString (&f)[6], int lo, int hi)
+    {
+        QString key = QString::number(quintptr(&g)) + u'|' + QString::number(slot);
+        for (int i = 0; i < slot; ++i)
+            key += u'|' + f[i];
+        const auto it = m_Answers.constFind(key);
+        if (it != m_Answers.constEnd())
+            return *it;
+        CSortedList list;
+        RunQuery(q, g, slot, f, lo, hi, list);
+        const std::optional<QString> first = list.GetCount() == 0 ? std::nullopt : std::optional<QString>(FirstID(list));
+        m_Answers.insert(key, first);
+        return first;
+    }
+
+private:
+    SCatalogueState m_State;
+    QHash<QString, std::optional<QString>> m_Answers;
+};
+
 } // namespace
 
 // ---- CPrjParams ------------------------------------------------------------------------------
@@ -265,12 +332,17 @@ int CPrjParams::GetIDNum(int index) const { return IsIndex(index) ? m_arIDs[size
 void CPrjParams::SetDefaults(bool catalogueOnly)
 {
     const CDefaultProductQueries* q = GetDefaultProductQueries();
+    // The section read once: nothing below writes what it reads afterwards.
+    std::optional<settings::CProfileSnapshot> profile;
+    if (!catalogueOnly)
+        profile.emplace(ProfileSection());
+    auto fromProfile = [&](const char* key, const QString& candidate) {
+        return profile->GetString(QString::fromLatin1(key), candidate);
+    };
     // Takes a candidate list's first entry, the profile over it unless catalogueOnly.
-    auto choose = [&](int index, CSortedList& list) {
-        if (list.GetCount() == 0)
-            return;
-        const QString candidate = FirstID(list);
-        SetID(index, catalogueOnly ? candidate : Profile(kKeys[index], candidate));
+    auto choose = [&](int index, const std::optional<QString>& candidate) {
+        if (candidate)
+            SetID(index, catalogueOnly ? *candidate : fromProfile(kKeys[index], *candidate));
     };
     const int dn50 = SizeKey(QStringLiteral("DN_50"));
     const int dn65 = SizeKey(QStringLiteral("DN_65"));
@@ -285,9 +357,7 @@ void CPrjParams::SetDefaults(bool catalogueOnly)
             const int index = g.entries[slot];
             if (index < 0)
                 continue;
-            CSortedList list;
-            RunQuery(*q, g, slot, filters, lo, hi, list);
-            choose(index, list);
+            choose(index, CQueryMemo::For(q).FirstOf(*q, g, slot, filters, lo, hi));
             filters[slot] = GetIDStr(index);
         }
     };
@@ -311,19 +381,19 @@ void CPrjParams::SetDefaults(bool catalogueOnly)
         SetID(PipeDistSupplySerieID, series);
         SetID(PipeDistReturnSerieID, series);
     } else {
-        SetID(PipeCircSerieID, Profile(kKeys[PipeCircSerieID], series));
+        SetID(PipeCircSerieID, fromProfile(kKeys[PipeCircSerieID], series));
         // The older single distribution key moves to the supply key once.
         const QString section = ProfileSection();
         const QString old = QStringLiteral("PipeDistSerieID");
-        if (settings::HasProfileValue(section, old)) {
+        if (profile->Has(old)) {
             const QString value = settings::GetProfileString(section, old);
             settings::WriteProfileString(section, GetKey(PipeDistSupplySerieID), value);
             settings::RemoveProfileValue(section, old);
             SetID(PipeDistSupplySerieID, value);
         } else {
-            SetID(PipeDistSupplySerieID, Profile(kKeys[PipeDistSupplySerieID], series));
+            SetID(PipeDistSupplySerieID, fromProfile(kKeys[PipeDistSupplySerieID], series));
         }
-        SetID(PipeDistReturnSerieID, Profile(kKeys[PipeDistReturnSerieID], series));
+        SetID(PipeDistReturnSerieID, fromProfile(kKeys[PipeDistReturnSerieID], series));
     }
 
     // Actuators: the choices of every actuator of the catalogue.
@@ -333,7 +403,7 @@ void CPrjParams::SetDefaults(bool catalogueOnly)
         CRankList supplies;
         if (q->GetActPowerSupplyList(&supplies, actuators, kNetwork) > 0) {
             const QString candidate = QStringLiteral("POW_24VAC");
-            SetID(ActuatorPowerSupplyID, catalogueOnly ? candidate : Profile(kKeys[ActuatorPowerSupplyID], candidate));
+            SetID(ActuatorPowerSupplyID, catalogueOnly ? candidate : fromProfile(kKeys[ActuatorPowerSupplyID], candidate));
         }
         CRankList inputSignals;
         if (q->GetActInputSignalList(&inputSignals, actuators, GetIDStr(ActuatorPowerSupplyID), kNetwork) > 0) {
@@ -348,20 +418,19 @@ void CPrjParams::SetDefaults(bool catalogueOnly)
                     break;
                 }
             }
-            SetID(ActuatorInputSignalID, catalogueOnly ? candidate : Profile(kKeys[ActuatorInputSignalID], candidate));
+            SetID(ActuatorInputSignalID, catalogueOnly ? candidate : fromProfile(kKeys[ActuatorInputSignalID], candidate));
         }
         CRankList failSafe;
         if (q->GetActFailSafeList(&failSafe, actuators, nullptr, GetIDStr(ActuatorPowerSupplyID),
                                   GetIDStr(ActuatorInputSignalID), 0) > 0)
-            SetActuatorFailSafe(catalogueOnly ? 0 : settings::GetProfileInt(ProfileSection(), QStringLiteral("ActuatorFailSafe"), 0));
+            SetActuatorFailSafe(catalogueOnly ? 0 : profile->GetInt(QStringLiteral("ActuatorFailSafe"), 0));
     }
     if (catalogueOnly) {
         SetActuatorAutomaticallySelected(true);
         SetActuatorSelectedByPackage(true);
     } else {
-        const QString section = ProfileSection();
-        SetActuatorAutomaticallySelected(settings::GetProfileInt(section, QStringLiteral("ActuatorAutomaticallySelect"), 1) != 0);
-        SetActuatorSelectedByPackage(settings::GetProfileInt(section, QStringLiteral("ActuatorSelectedByPackage"), 1) != 0);
+        SetActuatorAutomaticallySelected(profile->GetInt(QStringLiteral("ActuatorAutomaticallySelect"), 1) != 0);
+        SetActuatorSelectedByPackage(profile->GetInt(QStringLiteral("ActuatorSelectedByPackage"), 1) != 0);
     }
 
     if (q) {

@@ -397,6 +397,12 @@ void CDlgTechParam::SaveDefaults()
     const QString section = CPrjParams::ProfileSection();
     for (CDlgCtrlPropPage* page : m_PageArray)
         page->Save(section);
+    SaveGeneralDefaults();
+}
+
+void CDlgTechParam::SaveGeneralDefaults()
+{
+    const QString section = CPrjParams::ProfileSection();
     const TP* tech = CKelDatastruct::GetpTechParams(GetProjectDatabase());
     if (!tech)
         return;

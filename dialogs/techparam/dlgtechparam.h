@@ -48,9 +48,12 @@ public:
     void OnCancel() override;
     void OnResetToDefault();
     // Saves every created page into "DialogTechParam" (none when the dialog was never opened),
-    // then the general defaults of the project's PARAM_TECH: default pipe series, project and
-    // application type, the default temperatures of the project and of the individual selections.
+    // then SaveGeneralDefaults.
     void SaveDefaults();
+    // The general defaults of the project's PARAM_TECH into "DialogTechParam": default pipe
+    // series, project and application type, the default temperatures of the project and of the
+    // individual selections. Needs no dialog (New and the exit); nothing without PARAM_TECH.
+    static void SaveGeneralDefaults();
 
     // The page object of a number; null for a number outside 0..19 or a page not built yet.
     CDlgCtrlPropPage* GetPage(int number) const;

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -398,6 +399,55 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     EXPECT_EQ(Profile("ApplicationType"), QStringLiteral("2"));
     // The dialog was never shown: no page wrote anything.
     EXPECT_FALSE(settings::HasProfileValue(kSection, QStringLiteral("ValvMinDp")));
+}
+
+// New and the exit write the general defaults without building the dialog: the same keys and
+// values as the save of a dialog never opened, whatever the project holds.
+TEST_F(TechParamTest, GeneralDefaultsAloneWriteWhatTheUnopenedDialogWrites)
+{
+    struct SCase {
+        int projectType, applicationType;
+        double prjHeatingTps, prjCoolingDT, isCoolingTps;
+        const char* series;
+    };
+    const SCase cases[] = {
+        {1, 2, 82.5, 5, 7, "STEEL_GEN"},
+        {2, 1, 70, 6.25, 12.125, ""},
+        {1, 4, -3.125, 1e-3, 1e5, "NO_SUCH_SERIES"},
+    };
+    // The section as written, then emptied for the next save.
+    auto taken = [] {
+        QMap<QString, QString> values;
+        for (const QString& name : settings::ProfileValueNames(kSection))
+            values.insert(name, settings::GetProfileString(kSection, name));
+        settings::RemoveKeyTree(settings::Store::Profile, kSection);
+        return values;
+    };
+    auto bothWays = [&](const char* what, qsizetype expectedKeys) {
+        {
+            CDlgTechParam dialog(0, &m_MainWindow);
+            dialog.SaveDefaults();
+        }
+        const QMap<QString, QString> byDialog = taken();
+        CDlgTechParam::SaveGeneralDefaults();
+        const QMap<QString, QString> alone = taken();
+        EXPECT_EQ(alone, byDialog) << what;
+        EXPECT_EQ(alone.size(), expectedKeys) << what;
+    };
+    for (const SCase& c : cases) {
+        m_pTech->SetValue(TP::eProjectType, c.projectType);
+        m_pTech->SetValue(TP::eApplicationType, c.applicationType);
+        m_pTech->SetValue(TP::eDefaultPrjHeatingTps, c.prjHeatingTps);
+        m_pTech->SetValue(TP::eDefaultPrjCoolingDT, c.prjCoolingDT);
+        m_pTech->SetValue(TP::eDefaultISCoolingTps, c.isCoolingTps);
+        m_pTech->SetText(TP::eDefaultPipeSerieID, QString::fromLatin1(c.series));
+        bothWays(c.series, 11);
+    }
+    // Without the technical parameters neither writes anything.
+    IDPTR tech = m_Project.Get(QStringLiteral("PARAM_TECH"));
+    ASSERT_TRUE(m_Project.DeleteObject(tech, true));
+    m_pTech = nullptr;
+    bothWays("no PARAM_TECH", 0);
 }
 
 TEST_F(TechParamTest, PageNeverCreatedWritesTheProjectsValues)

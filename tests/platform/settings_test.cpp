@@ -139,6 +139,42 @@ TEST_F(SettingsTest, ProfileBindings)
 }
 
 namespace {
+// A snapshot of a section answers each read as the read functions did when it was taken, under
+// every binding, and does not see what is written afterwards.
+TEST_F(SettingsTest, ASectionSnapshotAnswersAsTheReadsDid)
+{
+    const QString section = QStringLiteral("DialogTechParam");
+    const QString sub = QStringLiteral("DlgIndSelection\\RadInfos");
+    const QStringList keys = {QStringLiteral("ValvMaxDp"), QStringLiteral("valvmaxdp"), QStringLiteral("SizeShift"),
+                              QStringLiteral("Text"), QStringLiteral("Empty"), QStringLiteral("Missing")};
+    auto compare = [&](const char* binding) {
+        SCOPED_TRACE(binding);
+        ASSERT_TRUE(settings::WriteProfileString(section, QStringLiteral("VALVMAXDP"), QStringLiteral("150000")));
+        ASSERT_TRUE(settings::WriteProfileInt(section, QStringLiteral("SizeShift"), -3));
+        ASSERT_TRUE(settings::WriteProfileString(section, QStringLiteral("Text"), QStringLiteral(" 12 apples")));
+        ASSERT_TRUE(settings::WriteProfileString(section, QStringLiteral("Empty"), QString()));
+        ASSERT_TRUE(settings::WriteProfileString(sub, QStringLiteral("Flow"), QStringLiteral("0.5")));
+        const settings::CProfileSnapshot snapshot(section);
+        for (const QString& key : keys) {
+            EXPECT_EQ(snapshot.GetString(key, QStringLiteral("def")), settings::GetProfileString(section, key, QStringLiteral("def"))) << qPrintable(key);
+            EXPECT_EQ(snapshot.GetInt(key, 7), settings::GetProfileInt(section, key, 7)) << qPrintable(key);
+            EXPECT_EQ(snapshot.Has(key), settings::HasProfileValue(section, key)) << qPrintable(key);
+        }
+        EXPECT_EQ(snapshot.Names(), settings::ProfileValueNames(section));
+        EXPECT_EQ(settings::CProfileSnapshot(sub).GetString(QStringLiteral("flow")), QStringLiteral("0.5"));
+        EXPECT_TRUE(settings::CProfileSnapshot(QStringLiteral("Nowhere")).Names().isEmpty());
+        // Written afterwards: not in the snapshot taken before.
+        ASSERT_TRUE(settings::WriteProfileInt(section, QStringLiteral("SizeShift"), 4));
+        EXPECT_EQ(snapshot.GetInt(QStringLiteral("SizeShift"), 0), -3);
+        EXPECT_EQ(settings::CProfileSnapshot(section).GetInt(QStringLiteral("SizeShift"), 0), 4);
+    };
+    compare("top of the file");
+    settings::BindProfileToKey(kApp);
+    compare("bound to a key");
+    settings::BindProfileToFile(m_Dir.filePath(QStringLiteral("own.ini")));
+    compare("a file of its own");
+}
+
 TEST_F(SettingsTest, ProfileBinaryValuesNamesAndSubSections)
 {
     // Bytes of every value, empty included, come back whole; damaged text reads as absent.

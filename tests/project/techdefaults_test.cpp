@@ -40,7 +40,8 @@ protected:
         ASSERT_TRUE(m_pTech);
     }
 
-    ProfileSections m_Profile{{kTech, kSeries, QStringLiteral("DlgIndSelection"), QStringLiteral("DlgBatchSelection")}};
+    ProfileSections m_Profile{{kTech, kSeries, QStringLiteral("DlgIndSelection"), QStringLiteral("DlgIndSelection\\RadInfos"),
+                               QStringLiteral("DlgBatchSelection")}};
     CDataBase m_Catalogue, m_Pipes;
     CKelDatastruct m_Project;
     InstalledDatabases m_Installed{&m_Catalogue, &m_Pipes, &m_Project};
@@ -114,5 +115,48 @@ TEST_F(TechDefaultsTest, PipeSeriesVisibilityAndRememberedChoices)
     New();
     EXPECT_FALSE(more->IsHidden());
     EXPECT_FALSE(m_Pipes.Get("MORE_20").MP->IsHidden());
+}
+// Each new project reads the profile as it stands at its Init, names in any letter case, the
+// sub-section of the radiator data too.
+TEST_F(TechDefaultsTest, EachInitReadsTheProfileAsItStandsThen)
+{
+    struct SRound {
+        const char* valvMaxDp;
+        int sizeShift;
+        const char* defaultSeries;
+        int moreShown;
+        const char* indSelType;
+        int batchRadioFlow;
+        const char* radFlow;
+    };
+    const SRound rounds[] = {
+        {"150000", 1, "OWN", 0, "RVTYPE_FO", 1, "0.25"},
+        {"90000", -3, "MORE", 1, "RVTYPE_BV", 0, "0.5"},
+    };
+    for (const SRound& r : rounds) {
+        SCOPED_TRACE(r.valvMaxDp);
+        settings::WriteProfileString(kTech, "valvmaxdp", r.valvMaxDp);
+        settings::WriteProfileInt(kTech, "SIZESHIFT", r.sizeShift);
+        settings::WriteProfileString(kSeries, "default pipe series", r.defaultSeries);
+        settings::WriteProfileInt(kSeries, "more", r.moreShown);
+        settings::WriteProfileString("DlgIndSelection", "bvtypeid", r.indSelType);
+        settings::WriteProfileInt("DlgBatchSelection", "BVRADIOFLOW", r.batchRadioFlow);
+        settings::WriteProfileString("DlgIndSelection\\RadInfos", "flow", r.radFlow);
+        New();
+        EXPECT_EQ(m_pTech->GetValue(TP::eValvMaxDp), QString::fromLatin1(r.valvMaxDp).toDouble());
+        EXPECT_EQ(m_pTech->GetInt(TP::eSizeShift), r.sizeShift);
+        EXPECT_EQ(m_pTech->GetDefaultPipeSerieID(), QString::fromLatin1(r.defaultSeries));
+        EXPECT_EQ(m_Pipes.Get("MORE").MP->IsHidden(), r.moreShown == 0);
+        auto* ind = dynamic_cast<CDS_IndSelParameter*>(m_Project.Get("PARAM_INDSEL").MP);
+        EXPECT_EQ(ind->m_BvTypeID, QString::fromLatin1(r.indSelType));
+        EXPECT_EQ(ind->m_RadInfos.dFlow, QString::fromLatin1(r.radFlow).toDouble());
+        EXPECT_EQ(dynamic_cast<CDS_BatchSelParameter*>(m_Project.Get("PARAM_BATCHSEL").MP)->m_iBvRadioFlow, r.batchRadioFlow);
+    }
+    // A value gone between two Inits gives the default back.
+    settings::RemoveProfileValue(kTech, "ValvMaxDp");
+    settings::RemoveProfileValue(kTech, "SizeShift");
+    New();
+    EXPECT_EQ(m_pTech->GetValue(TP::eValvMaxDp), 123456);
+    EXPECT_EQ(m_pTech->GetInt(TP::eSizeShift), -2);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "project/prjparams.h"
 #include "catalogue/values.h"
+#include "core/binstream.h"
 #include "core/textdb.h"
 #include "platform/settings.h"
 #include "selection_support.h"
@@ -122,5 +123,73 @@ TEST_F(ShippedDefaults, ProfileValuesOverrideOrAreRefused)
     params.SetDefaults(true);
     EXPECT_FALSE(params.GetIDStr(P::BvAbv50ConnectID).isEmpty());
     EXPECT_FALSE(params.GetIDStr(P::SepTypeID).isEmpty());
+}
+// Every computation answers as the profile and the catalogue stand then: a type named by the
+// profile leads its group's later entries (as the queries give them), a value gone gives the
+// first defaults back, and another catalogue never gets the answers of the one before.
+TEST_F(ShippedDefaults, DefaultsFollowTheProfileAndTheCatalogueBetweenComputations)
+{
+    const P before(nullptr);
+    const int dn50 = Size("DN_50");
+    // A type whose first family differs from the default type's, so that kept answers that
+    // ignored the type would show.
+    CSortedList types;
+    ASSERT_GT(DB().GetBvTypeList(&types, 3, 0, dn50, true, true, false), 1);
+    QString type, family, text;
+    void* data = nullptr;
+    for (int more = types.GetFirst(text, data); more && family.isEmpty(); more = types.GetNext(text, data)) {
+        const QString candidate = static_cast<CData*>(data)->GetID();
+        CSortedList families;
+        DB().GetBvFamilyList(&families, candidate, 3, 0, dn50, false);
+        if (families.GetCount() > 0 && First(families) != before.GetIDStr(P::BvBlw65FamilyID)) {
+            type = candidate;
+            family = First(families);
+        }
+    }
+    ASSERT_FALSE(type.isEmpty()) << "every balancing-valve type starts with the same family";
+    settings::WriteProfileString(P::ProfileSection(), QStringLiteral("bvblw65typeid"), type);
+    const P chosen(nullptr);
+    EXPECT_EQ(chosen.GetIDStr(P::BvBlw65TypeID), type);
+    EXPECT_EQ(chosen.GetIDStr(P::BvBlw65FamilyID), family);
+    P maker(nullptr);
+    maker.SetDefaults(true);
+    settings::RemoveProfileValue(P::ProfileSection(), QStringLiteral("BvBlw65TypeID"));
+    const P again(nullptr);
+    for (int i = 0; i < P::kIDCount; ++i) {
+        EXPECT_EQ(maker.GetIDStr(i), before.GetIDStr(i)) << qPrintable(P::GetKey(i));
+        EXPECT_EQ(again.GetIDStr(i), before.GetIDStr(i)) << qPrintable(P::GetKey(i));
+    }
+
+    // The catalogue reloaded (a copy read back) answers as the shipped one; once the products
+    // of the default balancing-valve type are gone from it, another type leads there, and the
+    // shipped catalogue back gives its own answers again.
+    CBinOStream bytes;
+    ASSERT_TRUE(DB().Write(bytes));
+    CKelDatabase copy;
+    CBinIStream in(bytes.Data());
+    ASSERT_TRUE(copy.Read(in));
+    SetpKELDB(&copy);
+    P reloaded(nullptr);
+    reloaded.SetDefaults(true);
+    for (int i = 0; i < P::kIDCount; ++i)
+        EXPECT_EQ(reloaded.GetIDStr(i), before.GetIDStr(i)) << qPrintable(P::GetKey(i));
+    std::vector<IDPTR> doomed;
+    for (int i = 0; i < copy.GetObjectCount(); ++i) {
+        const auto* product = dynamic_cast<const CDB_KelProduct*>(copy.GetIndex().At(i));
+        if (product && product->GetTypeIDPtr().ID == before.GetIDStr(P::BvBlw65TypeID))
+            doomed.push_back(product->GetIDPtr());
+    }
+    ASSERT_FALSE(doomed.empty());
+    for (IDPTR& ref : doomed)
+        ASSERT_TRUE(copy.DeleteObject(ref, true));
+    P thinned(nullptr);
+    thinned.SetDefaults(true);
+    EXPECT_NE(thinned.GetIDStr(P::BvBlw65TypeID), before.GetIDStr(P::BvBlw65TypeID));
+    EXPECT_FALSE(thinned.GetIDStr(P::BvBlw65TypeID).isEmpty());
+    SetpKELDB(s_pDB.get());
+    P shipped(nullptr);
+    shipped.SetDefaults(true);
+    for (int i = 0; i < P::kIDCount; ++i)
+        EXPECT_EQ(shipped.GetIDStr(i), before.GetIDStr(i)) << qPrintable(P::GetKey(i));
 }
 } // namespace
