@@ -205,15 +205,8 @@ bool CMainFrame::OnCreate()
     connect(m_pRibbon, &CRibbonBar::Command, this, [this](int id) { RunCommand(id); });
     BuildRibbon();
     ConnectRibbonListCommands();
-    // Every category laid out once: the context ones shown for it, then hidden again.
-    m_pRibbon->ShowContextCategories(kContextIndSelTools, true);
-    m_pRibbon->ShowContextCategories(kContextLoggedDataTools, true);
-    const QList<CRibbonCategory*> categories = m_pRibbon->GetCategories();
-    for (int i = 0; i < 6 && i < categories.size(); ++i)
-        if (categories[i]->IsVisibleTab())
-            m_pRibbon->SetActiveCategory(categories[i]);
-    m_pRibbon->HideAllContextCategories();
-    // The project's values.
+    // The project's values; a category made later takes them when it is. Each category is
+    // laid out when it is first shown.
     UpdateRibbonHomeTechParams();
     UpdateRibbonProjectFluid();
     UpdateRibbonTechParams();
