@@ -205,12 +205,10 @@ bool CMainFrame::OnCreate()
     connect(m_pRibbon, &CRibbonBar::Command, this, [this](int id) { RunCommand(id); });
     BuildRibbon();
     ConnectRibbonListCommands();
-    // The project's values; a category made later takes them when it is. Each category is
-    // laid out when it is first shown.
-    UpdateRibbonHomeTechParams();
-    UpdateRibbonProjectFluid();
+    // Home, made with the ribbon, shows the project's values already; a category made later
+    // takes them when it is, the default fluid's name from here. Each category is laid out when
+    // it is first shown.
     UpdateRibbonTechParams();
-    UpdateRibbonPipeSeries();
     m_pRibbon->SetActiveCategory(GetRibbonCategory(CategoryHome));
 
     CreateStatusBar();
