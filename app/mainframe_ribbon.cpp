@@ -292,6 +292,8 @@ struct CMainFrame::SRibbonBuilder {
         panel->Add(e);
     }
     void Menu(const SRibbonRow& row);
+    // Every category of the table with its tab and command ids, each made when first needed.
+    void AddCategories(int maxSizeShift);
     void AddCategory(const SRibbonRow& row);
     void AddPanel(const SRibbonRow& row, const QIcon& icon);
     QIcon PanelIcon(const SRibbonRow& row) const
@@ -328,6 +330,32 @@ void CMainFrame::SRibbonBuilder::Menu(const SRibbonRow& row)
         break;
     default:
         break;
+    }
+}
+
+void CMainFrame::SRibbonBuilder::AddCategories(int maxSizeShift)
+{
+    const int rows = int(std::size(kCategories));
+    QList<int> starts; // the row of each category
+    for (int i = 0; i < rows; ++i)
+        if (kCategories[i].kind == ERibbonRow::Category) {
+            AddCategory(kCategories[i]);
+            starts.append(i);
+        }
+    for (int which = 0; which < starts.size(); ++which) {
+        const int first = starts[which] + 1;
+        const int last = which + 1 < starts.size() ? starts[which + 1] : rows;
+        QList<int> ids;
+        bool skippingRows = false;
+        for (int i = first; i < last; ++i)
+            if (!SkipsRow(kCategories[i], skippingRows))
+                AppendRowIds(kCategories[i], 0, ids);
+        for (int id : ids)
+            Track(id);
+        CMainFrame* owner = &frame;
+        bar->SetCategoryMaker(frame.m_RibbonCategories[which], ids, [owner, which, first, last, maxSizeShift] {
+            owner->MakeRibbonCategory(which, first, last, maxSizeShift);
+        });
     }
 }
 
@@ -530,28 +558,7 @@ void CMainFrame::BuildRibbon()
     // elements when first needed. The catalogue's largest size shift bounds the spin buttons of
     // the size edits.
     const CDS_TechnicalParameter* catalogueParams = CKelDatastruct::GetpTechParams(GetpKELDB());
-    const int maxSizeShift = catalogueParams ? catalogueParams->GetInt(CDS_TechnicalParameter::eMaxSizeShift) : 0;
-    const int rows = int(std::size(kCategories));
-    QList<int> starts; // the row of each category
-    for (int i = 0; i < rows; ++i)
-        if (kCategories[i].kind == ERibbonRow::Category) {
-            builder.AddCategory(kCategories[i]);
-            starts.append(i);
-        }
-    for (int which = 0; which < starts.size(); ++which) {
-        const int first = starts[which] + 1;
-        const int last = which + 1 < starts.size() ? starts[which + 1] : rows;
-        QList<int> ids;
-        bool skipping = false;
-        for (int i = first; i < last; ++i)
-            if (!SkipsRow(kCategories[i], skipping))
-                AppendRowIds(kCategories[i], 0, ids);
-        for (int id : ids)
-            builder.Track(id);
-        bar->SetCategoryMaker(m_RibbonCategories[which], ids, [this, which, first, last, maxSizeShift] {
-            MakeRibbonCategory(which, first, last, maxSizeShift);
-        });
-    }
+    builder.AddCategories(catalogueParams ? catalogueParams->GetInt(CDS_TechnicalParameter::eMaxSizeShift) : 0);
 
     // 4. Visual-style menu at the right end of the tab row; the button has no command itself.
     auto* style = new CRibbonButton(-1, Text(10075));
