@@ -205,19 +205,10 @@ bool CMainFrame::OnCreate()
     connect(m_pRibbon, &CRibbonBar::Command, this, [this](int id) { RunCommand(id); });
     BuildRibbon();
     ConnectRibbonListCommands();
-    // Every category laid out once: the context ones shown for it, then hidden again.
-    m_pRibbon->ShowContextCategories(kContextIndSelTools, true);
-    m_pRibbon->ShowContextCategories(kContextLoggedDataTools, true);
-    const QList<CRibbonCategory*> categories = m_pRibbon->GetCategories();
-    for (int i = 0; i < 6 && i < categories.size(); ++i)
-        if (categories[i]->IsVisibleTab())
-            m_pRibbon->SetActiveCategory(categories[i]);
-    m_pRibbon->HideAllContextCategories();
-    // The project's values.
-    UpdateRibbonHomeTechParams();
-    UpdateRibbonProjectFluid();
+    // Home, made with the ribbon, shows the project's values already; a category made later
+    // takes them when it is, the default fluid's name from here. Each category is laid out when
+    // it is first shown.
     UpdateRibbonTechParams();
-    UpdateRibbonPipeSeries();
     m_pRibbon->SetActiveCategory(GetRibbonCategory(CategoryHome));
 
     CreateStatusBar();

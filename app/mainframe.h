@@ -249,26 +249,33 @@ public:
     // ---- Ribbon ---------------------------------------------------------------------------
     // Builds the ribbon's application button and menu, categories, style menu and quick-access
     // toolbar once; "Pressure maintenance" only with shared image list 15, the "Tests" panel
-    // only with the command-line switch "test".
+    // only with the command-line switch "test". A category's panels and elements are made when
+    // first needed (Home at once): its command ids are tracked from the start, and making it
+    // writes the project's values into its elements.
     void BuildRibbon();
     // The tips text of the id: after its last line break the tooltip, before it the
     // description; without line break the tooltip alone and no description.
     static void SetElementTips(CRibbonBaseElement* element, int textId);
     static void SetPanelTips(CRibbonPanel* panel, int textId);
     CRibbonCategory* GetRibbonCategory(int which) const;
-    // Every command id the ribbon sends (elements, sub-items, launch buttons), in the order built.
+    // Every command id the ribbon sends (elements, sub-items, launch buttons), in table order.
     QList<int> GetRibbonCommandIds() const { return m_RibbonCommands; }
-    // Every panel in the order built.
-    QList<CRibbonPanel*> GetRibbonPanels() const { return m_RibbonPanels; }
-    // The elements the frame reads and fills later, by command id; null for another id.
-    CMFCRibbonEditEx* GetRibbonValueEdit(int id) const { return m_ValueEdits.value(id); }
-    CMFCRibbonComboBoxEx* GetRibbonKeyedCombo(int id) const { return m_KeyedCombos.value(id); }
-    CRibbonCheckBox* GetRibbonCheckBox(int id) const { return m_CheckBoxes.value(id); }
-    CRibbonEdit* GetRibbonPeriodEdit(int id) const { return m_PeriodEdits.value(id); }
-    CRibbonComboBox* GetRibbonRedundancyCombo() const { return m_pRedundancyCombo; }
-    CMFCRibbonGalleryEx* GetRibbonProductGallery() const { return m_pProductGallery; }
-    CRibbonLabel* GetRibbonProjectFluidLabel() const { return m_pProjectFluidLabel; }
-    CRibbonLabel* GetRibbonDefaultFluidLabel() const { return m_pDefaultFluidLabel; }
+    // Every panel in table order (every category made first).
+    QList<CRibbonPanel*> GetRibbonPanels() const;
+    // The elements the frame reads and fills later, by command id, their category made first;
+    // null for another id.
+    CMFCRibbonEditEx* GetRibbonValueEdit(int id) const;
+    CMFCRibbonComboBoxEx* GetRibbonKeyedCombo(int id) const;
+    CRibbonCheckBox* GetRibbonCheckBox(int id) const;
+    CRibbonEdit* GetRibbonPeriodEdit(int id) const;
+    CRibbonComboBox* GetRibbonRedundancyCombo() const;
+    CMFCRibbonGalleryEx* GetRibbonProductGallery() const;
+    CRibbonLabel* GetRibbonProjectFluidLabel() const;
+    CRibbonLabel* GetRibbonDefaultFluidLabel() const;
+    // The value edit while its category is made; null before, and nothing is made.
+    CMFCRibbonEditEx* GetMadeRibbonValueEdit(int id) const { return m_ValueEdits.value(id); }
+    // The application types the ribbon offers, in its order.
+    static constexpr int kApplicationTypes[] = {1, 2, 4};
     // Gives every ribbon element of the command its action's state: disabled while the command
     // has no action, no handler or a disabled action; checked as the action is.
     void UpdateRibbonCommandState(int id);
@@ -475,6 +482,18 @@ protected:
 private:
     // Builds the ribbon's tables of rows into the frame.
     struct SRibbonBuilder;
+    // Makes the panels and elements of category which from its rows [first, last).
+    void MakeRibbonCategory(int which, int first, int last, int maxSizeShift);
+    // Writes what the project holds into the elements of a category just made.
+    void RefreshRibbonCategoryValues(int which);
+    // The edits of the technical parameters of the selection contexts (not the fluid label).
+    void UpdateRibbonTechParamEdits();
+    // Selects the project type and the application type the technical parameters hold.
+    void SelectRibbonProjectType();
+    void SelectRibbonApplicationType();
+    void SetDefaultFluidLabelText(const QString& text);
+    // Makes the category the kept element without id lives in.
+    void MakeRibbonCategoryAt(int which) const;
     void UpdateRibbonCommandStates();
     void ConnectRibbonListCommands();
     void StoreQuickAccessCommands() const;
@@ -531,7 +550,6 @@ private:
     CQuorraDoc* m_pDoc = nullptr;
     CMFCRibbonBarEx* m_pRibbon = nullptr;
     QList<CRibbonCategory*> m_RibbonCategories;
-    QList<CRibbonPanel*> m_RibbonPanels;
     QHash<int, CMFCRibbonEditEx*> m_ValueEdits;
     QHash<int, CMFCRibbonComboBoxEx*> m_KeyedCombos;
     QHash<int, CRibbonCheckBox*> m_CheckBoxes;
@@ -540,6 +558,8 @@ private:
     CMFCRibbonGalleryEx* m_pProductGallery = nullptr;
     CRibbonLabel* m_pProjectFluidLabel = nullptr;
     CRibbonLabel* m_pDefaultFluidLabel = nullptr;
+    // What the default fluid label shows, kept while the label is not made.
+    QString m_strDefaultFluidText;
     // Every command id the ribbon sends, for the state updates.
     QList<int> m_RibbonCommands;
     int m_nApplicationLook = kDefaultApplicationLook;

@@ -401,9 +401,12 @@ struct SEditPair {
     }
 };
 
-SEditPair Edits(const CMainFrame& frame, int home, int context)
+// The edit of the change (which) made when it waits; the other only when made, as one made
+// later shows the stored value.
+SEditPair Edits(const CMainFrame& frame, int which, int home, int context)
 {
-    return {{frame.GetRibbonValueEdit(home), frame.GetRibbonValueEdit(context)}};
+    return {{which == 1 ? frame.GetMadeRibbonValueEdit(home) : frame.GetRibbonValueEdit(home),
+             which == 1 ? frame.GetRibbonValueEdit(context) : frame.GetMadeRibbonValueEdit(context)}};
 }
 
 // The value of the edit that changed; false without edit or technical parameters.
@@ -420,7 +423,7 @@ bool ChangedValue(const SEditPair& pair, int which, double& value)
 // below is kept negative), both edits showing the count without sign.
 void ChangeSizeShift(CMainFrame& frame, int which, TP::Field field, int home, int context)
 {
-    const SEditPair pair = Edits(frame, home, context);
+    const SEditPair pair = Edits(frame, which, home, context);
     double x = 0;
     if (!ChangedValue(pair, which, x))
         return;
@@ -447,8 +450,8 @@ void StorePipeLimit(TP::Field field, double si)
 void ChangePipeLimit(CMainFrame& frame, int which, TP::Field field, const int (&ids)[2], TP::Field other,
                      const int (&otherIds)[2], bool isTarget, bool compareWithEdit)
 {
-    const SEditPair pair = Edits(frame, ids[0], ids[1]);
-    const SEditPair otherPair = Edits(frame, otherIds[0], otherIds[1]);
+    const SEditPair pair = Edits(frame, which, ids[0], ids[1]);
+    const SEditPair otherPair = Edits(frame, which, otherIds[0], otherIds[1]);
     double x = 0;
     if (!ChangedValue(pair, which, x))
         return;
@@ -516,7 +519,7 @@ void CMainFrame::OnPMPreference(int pref)
     // The two redundancies exclude each other; the combo names the one in force.
     if (pref == 1 || pref == 2) {
         prefs->SetPrefValue(3 - pref, false);
-        SelectComboItem(m_pRedundancyCombo, on ? pref : 0);
+        SelectComboItem(GetRibbonRedundancyCombo(), on ? pref : 0);
     }
     SendMessageToDescendants(this, WM_USER_PMPREFCHANGE, quintptr(pref == 0 ? 0 : pref + 1), on ? 1 : 0);
 }
@@ -528,8 +531,9 @@ void CMainFrame::OnRedundancy()
     if (!prefs)
         return;
     QString ID;
-    if (m_pRedundancyCombo && m_pRedundancyCombo->GetCurSel() >= 0) {
-        CDB_StringID* entry = RedundancyEntry(m_pRedundancyCombo, m_pRedundancyCombo->GetCurSel());
+    CRibbonComboBox* redundancy = GetRibbonRedundancyCombo();
+    if (redundancy && redundancy->GetCurSel() >= 0) {
+        CDB_StringID* entry = RedundancyEntry(redundancy, redundancy->GetCurSel());
         ID = entry ? entry->GetID() : QString();
         prefs->SetRedundancy(ID);
     }
@@ -545,17 +549,17 @@ void CMainFrame::OnPMPrefsDialog()
         return;
     const bool changed = RunLauncher(9075) == IDOK;
     // The combo follows the stored redundancy by its translated text; the first item otherwise.
-    if (m_pRedundancyCombo) {
+    if (CRibbonComboBox* redundancy = GetRibbonRedundancyCombo()) {
         CDataBase* catalogue = GetCatalogueDatabase();
         const QString ID = prefs->GetRedundancy();
         const auto* entry = catalogue && !ID.isEmpty() ? dynamic_cast<CDB_StringID*>(catalogue->Get(ID).MP) : nullptr;
         int index = 0;
-        for (int i = 0; entry && i < m_pRedundancyCombo->GetCount(); ++i)
-            if (m_pRedundancyCombo->GetItem(i) == entry->GetString()) {
+        for (int i = 0; entry && i < redundancy->GetCount(); ++i)
+            if (redundancy->GetItem(i) == entry->GetString()) {
                 index = i;
                 break;
             }
-        SelectComboItem(m_pRedundancyCombo, index);
+        SelectComboItem(redundancy, index);
     }
     if (changed)
         SendMessageToDescendants(this, WM_USER_PMPREFCHANGE, kPMCodeDialog, 0);

@@ -103,8 +103,8 @@ void CMainFrame::OnFluidChange(int mask)
     }
     if (mask & 2) {
         UpdateRibbonTechParams();
-        if (CDS_WaterCharacteristic* wc = fluid("PARAM_WC"); wc && m_pDefaultFluidLabel)
-            m_pDefaultFluidLabel->SetText(FluidLabelText(wc, true));
+        if (CDS_WaterCharacteristic* wc = fluid("PARAM_WC"))
+            SetDefaultFluidLabelText(FluidLabelText(wc, true));
     }
     RecalcRibbonLayout();
 }
@@ -118,12 +118,7 @@ void CMainFrame::OnNewDocument()
     OnProjectRefChange();
     const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(project);
     // 2. The project type.
-    if (CMFCRibbonComboBoxEx* type = GetRibbonKeyedCombo(9065); type && type->GetCount() > 0 && tech) {
-        const int wanted = tech->GetInt(CDS_TechnicalParameter::eProjectType);
-        for (int i = 0; i < type->GetCount(); ++i)
-            if (type->GetItemData(i) == wanted)
-                type->SelectItem(i);
-    }
+    SelectRibbonProjectType();
     // 3-5. The application type, both fluids, the technical parameters.
     if (tech)
         SetApplicationType(tech->GetInt(CDS_TechnicalParameter::eApplicationType));
@@ -171,19 +166,22 @@ void CMainFrame::OnPipeChange(quintptr wParam)
     if (wParam != 0)
         return;
     CMFCRibbonComboBoxEx* home = GetRibbonKeyedCombo(9061);
-    CMFCRibbonComboBoxEx* series = GetRibbonKeyedCombo(9032);
-    if (!home || home->GetCurSel() < 0 || !series)
+    if (!home || home->GetCurSel() < 0)
         return;
-    series->SelectItem(home->GetCurSel());
-    if (series->GetCurSel() < 0)
-        return;
-    FillIndSelPipeSizes();
+    // A series combo not made yet takes Home's series when it is.
+    if (CMFCRibbonComboBoxEx* series = m_KeyedCombos.value(9032)) {
+        series->SelectItem(home->GetCurSel());
+        if (series->GetCurSel() < 0)
+            return;
+        FillIndSelPipeSizes();
+    }
     SendMessageToChildWindows(this, WM_USER_PIPECHANGE, 0, 0);
 }
 
 void CMainFrame::OnProjectRefChange()
 {
-    if (CMFCRibbonEditEx* edit = GetRibbonValueEdit(9017)) {
+    // An edit made later takes the name when it is.
+    if (CMFCRibbonEditEx* edit = GetMadeRibbonValueEdit(9017)) {
         const QString name = ProjectName(Project());
         edit->SetEditText(name);
         if (QLineEdit* control = edit->GetEditCtrl())

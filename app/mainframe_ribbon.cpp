@@ -221,10 +221,57 @@ constexpr SRibbonRow kCategories[] = {
     Button(9052, 10074, 11, 11, 10128),
 };
 
+// True for the rows of a test-only panel of a run without "test": a panel row decides for
+// itself and the rows after it.
+bool SkipsRow(const SRibbonRow& row, bool& skipping)
+{
+    if (row.kind == ERibbonRow::Panel || row.kind == ERibbonRow::Preferences || row.kind == ERibbonRow::TechParams)
+        skipping = (row.extra & kTestOnly) && !(QORApp && QORApp->IsTest());
+    return skipping;
+}
+
+// The command ids the row's elements will carry (ids of the technical parameters are offsets
+// from idBase), in the order they are made.
+void AppendRowIds(const SRibbonRow& row, int idBase, QList<int>& ids)
+{
+    switch (row.kind) {
+    case ERibbonRow::Panel:
+    case ERibbonRow::Button:
+    case ERibbonRow::Check:
+    case ERibbonRow::Combo:
+    case ERibbonRow::Keyed:
+    case ERibbonRow::Gallery:
+        if (row.id > 0)
+            ids.append(row.id);
+        break;
+    case ERibbonRow::Value:
+    case ERibbonRow::Name:
+    case ERibbonRow::Period:
+        ids.append(idBase + row.id);
+        break;
+    case ERibbonRow::Preferences:
+        // The buttons exist only with their image list.
+        if (GetRCImageManager() && GetRCImageManager()->GetImageList(kPMImageList)) {
+            int count = 0;
+            for (int size : kPMGroupSizes)
+                count += size;
+            for (int i = 0; i < count; ++i)
+                ids.append(kPMFirstCommand + i);
+        }
+        break;
+    case ERibbonRow::TechParams:
+        for (const SRibbonRow& param : kTechParamRows)
+            AppendRowIds(param, row.id, ids);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 // Builds the ribbon's rows in order into the frame: the current menu button, category and
-// panel, and the elements the frame keeps.
+// panel, and the elements the frame keeps. Command ids are tracked before the elements exist.
 struct CMainFrame::SRibbonBuilder {
     CMainFrame& frame;
     CMFCRibbonBarEx* bar;
@@ -243,9 +290,10 @@ struct CMainFrame::SRibbonBuilder {
     {
         SetElementTips(e, tips);
         panel->Add(e);
-        Track(e->GetID());
     }
     void Menu(const SRibbonRow& row);
+    // Every category of the table with its tab and command ids, each made when first needed.
+    void AddCategories(int maxSizeShift);
     void AddCategory(const SRibbonRow& row);
     void AddPanel(const SRibbonRow& row, const QIcon& icon);
     QIcon PanelIcon(const SRibbonRow& row) const
@@ -285,6 +333,32 @@ void CMainFrame::SRibbonBuilder::Menu(const SRibbonRow& row)
     }
 }
 
+void CMainFrame::SRibbonBuilder::AddCategories(int maxSizeShift)
+{
+    const int rows = int(std::size(kCategories));
+    QList<int> starts; // the row of each category
+    for (int i = 0; i < rows; ++i)
+        if (kCategories[i].kind == ERibbonRow::Category) {
+            AddCategory(kCategories[i]);
+            starts.append(i);
+        }
+    for (int which = 0; which < starts.size(); ++which) {
+        const int first = starts[which] + 1;
+        const int last = which + 1 < starts.size() ? starts[which + 1] : rows;
+        QList<int> ids;
+        bool skippingRows = false;
+        for (int i = first; i < last; ++i)
+            if (!SkipsRow(kCategories[i], skippingRows))
+                AppendRowIds(kCategories[i], 0, ids);
+        for (int id : ids)
+            Track(id);
+        CMainFrame* owner = &frame;
+        bar->SetCategoryMaker(frame.m_RibbonCategories[which], ids, [owner, which, first, last, maxSizeShift] {
+            owner->MakeRibbonCategory(which, first, last, maxSizeShift);
+        });
+    }
+}
+
 void CMainFrame::SRibbonBuilder::AddCategory(const SRibbonRow& row)
 {
     const CRibbonImages smallImages = CRibbonImages::FromPicture(row.small, 16);
@@ -303,11 +377,8 @@ void CMainFrame::SRibbonBuilder::AddPanel(const SRibbonRow& row, const QIcon& ic
     panel = category->AddPanel(Text(row.text), icon);
     panel->SetJustifyColumns(true);
     SetPanelTips(panel, row.tips);
-    if (row.id) {
+    if (row.id)
         panel->EnableLaunchButton(row.id);
-        Track(row.id);
-    }
-    frame.m_RibbonPanels.append(panel);
     if (row.extra & kCenterVert)
         panel->SetCenterColumnVert(true);
 }
@@ -316,9 +387,7 @@ void CMainFrame::SRibbonBuilder::Build(const SRibbonRow& row, int idBase)
 {
     if (row.kind == ERibbonRow::Category)
         return AddCategory(row);
-    if (row.kind == ERibbonRow::Panel || row.kind == ERibbonRow::Preferences || row.kind == ERibbonRow::TechParams)
-        skipping = (row.extra & kTestOnly) && !(QORApp && QORApp->IsTest());
-    if (skipping)
+    if (SkipsRow(row, skipping))
         return;
     switch (row.kind) {
     case ERibbonRow::Panel:
@@ -378,6 +447,7 @@ void CMainFrame::SRibbonBuilder::AddFluidLabel(const SRibbonRow& row)
     panel->Add(label);
     if (row.extra == kDefaultFluid) {
         frame.m_pDefaultFluidLabel = label;
+        label->SetText(frame.m_strDefaultFluidText);
         return;
     }
     frame.m_pProjectFluidLabel = label;
@@ -448,7 +518,6 @@ void CMainFrame::SRibbonBuilder::AddPreferences(const SRibbonRow& row)
             auto* b = new CRibbonIconButton(kPMFirstCommand + index, QIcon(icons->GetIcon(index)));
             SetElementTips(b, kPMFirstTips + index);
             group->AddButton(b);
-            Track(b->GetID());
         }
         panel->Add(group);
     }
@@ -485,12 +554,11 @@ void CMainFrame::BuildRibbon()
     builder.Track(9116);
     bar->SetMainCategoryImages(CRibbonImages::FromPicture(1860, 16), CRibbonImages::FromPicture(1861, 32));
 
-    // 3. Categories, panels and elements in table order. The catalogue's largest size shift
-    // bounds the spin buttons of the size edits.
+    // 3. Categories in table order with their tabs and command ids; each makes its panels and
+    // elements when first needed. The catalogue's largest size shift bounds the spin buttons of
+    // the size edits.
     const CDS_TechnicalParameter* catalogueParams = CKelDatastruct::GetpTechParams(GetpKELDB());
-    builder.maxSizeShift = catalogueParams ? catalogueParams->GetInt(CDS_TechnicalParameter::eMaxSizeShift) : 0;
-    for (const SRibbonRow& row : kCategories)
-        builder.Build(row);
+    builder.AddCategories(catalogueParams ? catalogueParams->GetInt(CDS_TechnicalParameter::eMaxSizeShift) : 0);
 
     // 4. Visual-style menu at the right end of the tab row; the button has no command itself.
     auto* style = new CRibbonButton(-1, Text(10075));
@@ -509,6 +577,83 @@ void CMainFrame::BuildRibbon()
 
     // 6. No key tips: the bar has none.
     UpdateRibbonCommandStates();
+}
+
+void CMainFrame::MakeRibbonCategory(int which, int first, int last, int maxSizeShift)
+{
+    SRibbonBuilder builder{*this, m_pRibbon};
+    builder.category = GetRibbonCategory(which);
+    builder.maxSizeShift = maxSizeShift;
+    for (int i = first; i < last; ++i)
+        builder.Build(kCategories[i]);
+    RefreshRibbonCategoryValues(which);
+}
+
+QList<CRibbonPanel*> CMainFrame::GetRibbonPanels() const
+{
+    QList<CRibbonPanel*> panels;
+    for (CRibbonCategory* category : m_RibbonCategories)
+        panels += category->GetPanels();
+    return panels;
+}
+
+void CMainFrame::MakeRibbonCategoryAt(int which) const
+{
+    if (CRibbonCategory* category = GetRibbonCategory(which))
+        category->MakeContent();
+}
+
+// The kept elements with an id are found through the bar, which makes the category holding it.
+CMFCRibbonEditEx* CMainFrame::GetRibbonValueEdit(int id) const
+{
+    if (m_pRibbon)
+        m_pRibbon->FindByID(id);
+    return m_ValueEdits.value(id);
+}
+
+CMFCRibbonComboBoxEx* CMainFrame::GetRibbonKeyedCombo(int id) const
+{
+    if (m_pRibbon)
+        m_pRibbon->FindByID(id);
+    return m_KeyedCombos.value(id);
+}
+
+CRibbonCheckBox* CMainFrame::GetRibbonCheckBox(int id) const
+{
+    if (m_pRibbon)
+        m_pRibbon->FindByID(id);
+    return m_CheckBoxes.value(id);
+}
+
+CRibbonEdit* CMainFrame::GetRibbonPeriodEdit(int id) const
+{
+    if (m_pRibbon)
+        m_pRibbon->FindByID(id);
+    return m_PeriodEdits.value(id);
+}
+
+CRibbonComboBox* CMainFrame::GetRibbonRedundancyCombo() const
+{
+    MakeRibbonCategoryAt(CategoryTechParamPM);
+    return m_pRedundancyCombo;
+}
+
+CMFCRibbonGalleryEx* CMainFrame::GetRibbonProductGallery() const
+{
+    MakeRibbonCategoryAt(CategoryProduct);
+    return m_pProductGallery;
+}
+
+CRibbonLabel* CMainFrame::GetRibbonProjectFluidLabel() const
+{
+    MakeRibbonCategoryAt(CategoryProject);
+    return m_pProjectFluidLabel;
+}
+
+CRibbonLabel* CMainFrame::GetRibbonDefaultFluidLabel() const
+{
+    MakeRibbonCategoryAt(CategoryProduct);
+    return m_pDefaultFluidLabel;
 }
 
 void CMainFrame::StoreQuickAccessCommands() const

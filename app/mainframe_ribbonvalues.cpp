@@ -113,7 +113,7 @@ void RegisterMeasurementDateRanges(MeasurementDateRangeFn network, MeasurementDa
 
 void CMainFrame::FillDefaultPipeSeriesCombo()
 {
-    CMFCRibbonComboBoxEx* combo = GetRibbonKeyedCombo(9061);
+    CMFCRibbonComboBoxEx* combo = m_KeyedCombos.value(9061);
     if (!combo)
         return;
     const CDS_TechnicalParameter* tech = ProjectTechParams();
@@ -145,8 +145,9 @@ void CMainFrame::FillDefaultPipeSeriesCombo()
 
 void CMainFrame::CopyPipeSeriesToIndSel()
 {
-    CMFCRibbonComboBoxEx* target = GetRibbonKeyedCombo(9032);
-    const CMFCRibbonComboBoxEx* source = GetRibbonKeyedCombo(9061);
+    // Combos not made yet take the series when they are.
+    CMFCRibbonComboBoxEx* target = m_KeyedCombos.value(9032);
+    const CMFCRibbonComboBoxEx* source = m_KeyedCombos.value(9061);
     if (!target || !source || source->GetCount() == 0)
         return;
     target->CopyKeyedItemsFrom(*source);
@@ -155,8 +156,8 @@ void CMainFrame::CopyPipeSeriesToIndSel()
 
 void CMainFrame::FillIndSelPipeSizes()
 {
-    const CMFCRibbonComboBoxEx* seriesCombo = GetRibbonKeyedCombo(9032);
-    CMFCRibbonComboBoxEx* sizes = GetRibbonKeyedCombo(9033);
+    const CMFCRibbonComboBoxEx* seriesCombo = m_KeyedCombos.value(9032);
+    CMFCRibbonComboBoxEx* sizes = m_KeyedCombos.value(9033);
     if (!seriesCombo || !sizes)
         return;
     sizes->RemoveAllKeyedItems();
@@ -230,6 +231,7 @@ namespace {
 // and maximum linear pressure drop, target and maximum velocity.
 void SetTechParamEdits(const CMainFrame& frame, const int (&ids)[6], const CDS_TechnicalParameter& tech)
 {
+    // Edits not made yet take the values when they are.
     using T = CDS_TechnicalParameter;
     const double maxShift = tech.GetValue(T::eMaxSizeShift);
     const struct {
@@ -247,7 +249,7 @@ void SetTechParamEdits(const CMainFrame& frame, const int (&ids)[6], const CDS_T
         {PHYS_VELOCITY, true, false, tech.GetValue(T::ePipeMaxVel)},
     };
     for (int i = 0; i < 6; ++i) {
-        CMFCRibbonEditEx* edit = frame.GetRibbonValueEdit(ids[i]);
+        CMFCRibbonEditEx* edit = frame.GetMadeRibbonValueEdit(ids[i]);
         if (edit && rows[i].sizeShift)
             edit->SetMaximum(maxShift);
         SetPositiveEdit(edit, rows[i].quantity, rows[i].showUnit, rows[i].value);
@@ -267,11 +269,11 @@ void CMainFrame::UpdateRibbonProjectFluid()
     const CDS_WaterCharacteristic* wc = ProjectFluid("PROJ_WC");
     if (!wc)
         return;
-    SetFluidTemperatureEdit(GetRibbonValueEdit(9019), wc);
+    SetFluidTemperatureEdit(GetMadeRibbonValueEdit(9019), wc);
     if (const CDS_TechnicalParameter* tech = ProjectTechParams()) {
         using T = CDS_TechnicalParameter;
         const bool cooling = tech->GetInt(T::eProjectType) == kApplicationCooling;
-        SetDifferenceEdit(GetRibbonValueEdit(9069), tech->GetValue(cooling ? T::eDefaultPrjCoolingDT : T::eDefaultPrjHeatingDT));
+        SetDifferenceEdit(GetMadeRibbonValueEdit(9069), tech->GetValue(cooling ? T::eDefaultPrjCoolingDT : T::eDefaultPrjHeatingDT));
     }
 }
 
@@ -280,22 +282,94 @@ void CMainFrame::UpdateRibbonTechParams()
     const CDS_WaterCharacteristic* wc = ProjectFluid("PARAM_WC");
     if (!wc)
         return;
+    SetDefaultFluidLabelText(FluidLabelText(wc, false));
+    UpdateRibbonTechParamEdits();
+}
+
+void CMainFrame::SetDefaultFluidLabelText(const QString& text)
+{
+    m_strDefaultFluidText = text;
     if (m_pDefaultFluidLabel)
-        m_pDefaultFluidLabel->SetText(FluidLabelText(wc, false));
-    SetFluidTemperatureEdit(GetRibbonValueEdit(9035), wc);
+        m_pDefaultFluidLabel->SetText(text);
+}
+
+void CMainFrame::UpdateRibbonTechParamEdits()
+{
+    const CDS_WaterCharacteristic* wc = ProjectFluid("PARAM_WC");
+    if (!wc)
+        return;
+    SetFluidTemperatureEdit(GetMadeRibbonValueEdit(9035), wc);
     const CDS_TechnicalParameter* tech = ProjectTechParams();
     if (!tech)
         return;
     SetTechParamEdits(*this, {9919, 9920, 9921, 9922, 9923, 9924}, *tech);
-    SetDifferenceEdit(GetRibbonValueEdit(9070), tech->GetDefaultISDT());
+    SetDifferenceEdit(GetMadeRibbonValueEdit(9070), tech->GetDefaultISDT());
     using T = CDS_TechnicalParameter;
     for (const auto& [id, field] : {std::pair{9926, T::eMaxNumberOfVesselsInParallel}, std::pair{9927, T::eMaxNumberOfSkeloInParallel}}) {
-        CMFCRibbonEditEx* edit = GetRibbonValueEdit(id);
+        CMFCRibbonEditEx* edit = GetMadeRibbonValueEdit(id);
         if (!edit)
             continue;
         edit->SetMinimum(0);
         edit->SetMaximum(10);
         SetPositiveEdit(edit, PHYS_NODIM, false, tech->GetValue(field));
+    }
+}
+
+void CMainFrame::SelectRibbonProjectType()
+{
+    CMFCRibbonComboBoxEx* type = m_KeyedCombos.value(9065);
+    const CDS_TechnicalParameter* tech = ProjectTechParams();
+    if (!type || type->GetCount() == 0 || !tech)
+        return;
+    const int wanted = tech->GetInt(CDS_TechnicalParameter::eProjectType);
+    for (int i = 0; i < type->GetCount(); ++i)
+        if (type->GetItemData(i) == wanted)
+            type->SelectItem(i);
+}
+
+void CMainFrame::SelectRibbonApplicationType()
+{
+    CMFCRibbonComboBoxEx* combo = m_KeyedCombos.value(9120);
+    const CDS_TechnicalParameter* tech = ProjectTechParams();
+    if (!combo || !tech)
+        return;
+    // SetApplicationType keeps the stored type one the combo offers.
+    const int type = tech->GetInt(CDS_TechnicalParameter::eApplicationType);
+    int index = 0;
+    for (int i = 0; i < combo->GetCount(); ++i)
+        if (combo->GetItemData(i) == type) {
+            index = i;
+            break;
+        }
+    combo->SelectItem(index);
+}
+
+void CMainFrame::RefreshRibbonCategoryValues(int which)
+{
+    switch (which) {
+    case CategoryHome:
+        UpdateRibbonHomeTechParams();
+        FillDefaultPipeSeriesCombo();
+        break;
+    case CategoryProject:
+        OnProjectRefChange();
+        SelectRibbonProjectType();
+        UpdateRibbonProjectFluid();
+        break;
+    case CategoryProduct:
+        SelectRibbonApplicationType();
+        UpdateRibbonTechParamEdits();
+        break;
+    case CategoryTechParamPM:
+        UpdateRibbonTechParamEdits();
+        break;
+    case CategoryTechParamGeneral:
+        UpdateRibbonTechParamEdits();
+        CopyPipeSeriesToIndSel();
+        FillIndSelPipeSizes();
+        break;
+    default:
+        break;
     }
 }
 
@@ -335,23 +409,26 @@ bool CMainFrame::CheckFluidTemperature(CDS_WaterCharacteristic* pWC, CMFCRibbonE
 
 void CMainFrame::SetApplicationType(int type)
 {
-    CMFCRibbonComboBoxEx* combo = GetRibbonKeyedCombo(9120);
-    if (!combo)
-        return;
-    int index = 0;
-    for (int i = 0; i < combo->GetCount(); ++i)
-        if (combo->GetItemData(i) == type) {
-            index = i;
-            break;
-        }
-    combo->SelectItem(index);
-    if (combo->GetCurSel() < 0)
-        return;
+    // The combo offers the types in kApplicationTypes' order; a type it lacks is the first.
+    // One not made yet shows the type when it is.
+    const auto offered = std::find(std::begin(kApplicationTypes), std::end(kApplicationTypes), type);
+    int newType = offered != std::end(kApplicationTypes) ? type : kApplicationTypes[0];
+    if (CMFCRibbonComboBoxEx* combo = m_KeyedCombos.value(9120)) {
+        int index = 0;
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemData(i) == type) {
+                index = i;
+                break;
+            }
+        combo->SelectItem(index);
+        if (combo->GetCurSel() < 0)
+            return;
+        newType = int(combo->GetItemData(combo->GetCurSel()));
+    }
     CDS_TechnicalParameter* tech = ProjectTechParams();
     if (!tech)
         return;
     using T = CDS_TechnicalParameter;
-    const int newType = int(combo->GetItemData(combo->GetCurSel()));
     const bool typeChanged = newType != tech->GetInt(T::eApplicationType);
     if (typeChanged)
         tech->SetValue(T::eApplicationType, newType);
@@ -374,7 +451,7 @@ void CMainFrame::SetApplicationType(int type)
     wc->SetTemp(t);
     wc->UpdateFluidProps(t);
 
-    if (CMFCRibbonEditEx* edit = GetRibbonValueEdit(9035))
+    if (CMFCRibbonEditEx* edit = GetMadeRibbonValueEdit(9035))
         edit->SetValue(t);
     // The frame's own water-change handling for the individual selection's fluid.
     SendWindowMessage(this, WM_USER_WATERCHANGE, 2, 0);
@@ -393,7 +470,7 @@ bool CMainFrame::IsFreezeCalculationChecked() const
 
 void CMainFrame::SelectProductCategory(int category)
 {
-    CMFCRibbonGalleryEx* gallery = m_pProductGallery;
+    CMFCRibbonGalleryEx* gallery = GetRibbonProductGallery();
     if (!gallery)
         return;
     const int items = std::min(kCategoryItems, gallery->GetCount());
@@ -429,8 +506,9 @@ bool CMainFrame::InitMeasurementDateRange()
     };
     widen(NetworkDateRange(), "PIPING_TAB");
     widen(QuickMeasDateRange(), "QUICKMEAS_TAB");
+    // Period edits made later start empty.
     for (int id : {9056, 9057})
-        if (CRibbonEdit* edit = GetRibbonPeriodEdit(id))
+        if (CRibbonEdit* edit = m_PeriodEdits.value(id))
             edit->SetEditText(QString());
     m_MeasLatest = latest;
     m_MeasEarliest = earliest;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 // Small elements stacked in one panel column.
@@ -878,6 +879,25 @@ CRibbonCategory::CRibbonCategory(const QString& name, const CRibbonImages& small
 
 CRibbonPanel* CRibbonCategory::AddPanel(const QString& name, int iconIndex) { return AddPanel(name, m_Small.GetIcon(iconIndex)); }
 
+QList<CRibbonPanel*> CRibbonCategory::GetPanels() const
+{
+    // Whoever asks for the panels means the ones the category has, made or not yet.
+    const_cast<CRibbonCategory*>(this)->MakeContent();
+    return m_Panels;
+}
+
+void CRibbonCategory::MakeContent()
+{
+    if (!m_Make)
+        return;
+    // Taken first: what the maker sets off may ask for the panels again.
+    const std::function<void()> make = std::move(m_Make);
+    m_Make = nullptr;
+    make();
+    if (CRibbonBar* bar = CRibbonBar::Of(this))
+        bar->OnCategoryMade(this);
+}
+
 CRibbonPanel* CRibbonCategory::AddPanel(const QString& name, const QIcon& icon)
 {
     auto* panel = new CRibbonPanel(name, icon, this);
@@ -1336,10 +1356,68 @@ void CRibbonBar::HideAllContextCategories()
     UpdateTabs();
 }
 
+void CRibbonBar::SetCategoryMaker(CRibbonCategory* category, const QList<int>& ids, std::function<void()> make)
+{
+    if (!category || !m_Categories.contains(category) || !make)
+        return;
+    category->m_Make = std::move(make);
+    category->m_WaitingIds = ids;
+    for (int id : ids)
+        if (id != 0 && !m_Waiting[id].contains(category))
+            m_Waiting[id].append(category);
+    if (category == m_pActive) {
+        category->MakeContent();
+        category->RecalcLayout(m_pStack->width() > 0 ? m_pStack->width() : width());
+    }
+}
+
+void CRibbonBar::MakeAllCategories()
+{
+    for (CRibbonCategory* c : m_Categories)
+        c->MakeContent();
+}
+
+void CRibbonBar::MakeCategoriesHolding(int id) const
+{
+    const auto it = m_Waiting.constFind(id);
+    if (it == m_Waiting.constEnd())
+        return;
+    // A copy: each making changes the table.
+    const QList<CRibbonCategory*> waiting = *it;
+    for (CRibbonCategory* c : waiting)
+        c->MakeContent();
+}
+
+void CRibbonBar::OnCategoryMade(CRibbonCategory* category)
+{
+    const QList<int> ids = std::exchange(category->m_WaitingIds, {});
+    for (int id : ids) {
+        auto it = m_Waiting.find(id);
+        if (it == m_Waiting.end())
+            continue;
+        it->removeAll(category);
+        const bool stillWaiting = !it->isEmpty();
+        if (!stillWaiting)
+            m_Waiting.erase(it);
+        // Applied to every holder of the id, as the state was when it was set.
+        const auto enabled = m_PendingEnabled.constFind(id);
+        if (enabled != m_PendingEnabled.constEnd())
+            SetElementEnabled(id, *enabled);
+        const auto checked = m_PendingChecked.constFind(id);
+        if (checked != m_PendingChecked.constEnd())
+            SetElementChecked(id, *checked);
+        if (!stillWaiting) {
+            m_PendingEnabled.remove(id);
+            m_PendingChecked.remove(id);
+        }
+    }
+}
+
 void CRibbonBar::SetActiveCategory(CRibbonCategory* category)
 {
     if (!category || !category->IsVisibleTab())
         return;
+    category->MakeContent();
     m_pActive = category;
     m_pStack->setCurrentWidget(category);
     m_pStack->setVisible(!m_bMinimized);
@@ -1460,6 +1538,7 @@ CRibbonBaseElement* CRibbonBar::FindByID(int id) const
 {
     if (id == 0)
         return nullptr;
+    MakeCategoriesHolding(id);
     for (const SIdHolder& h : HoldersOf(id))
         if (h.object && h.element)
             return h.element;
@@ -1470,6 +1549,8 @@ void CRibbonBar::SetElementEnabled(int id, bool enabled)
 {
     if (id == 0)
         return;
+    if (m_Waiting.contains(id))
+        m_PendingEnabled.insert(id, enabled);
     // A shared copy: what a state change sets off may add elements and make the index anew.
     const QList<SIdHolder> holders = HoldersOf(id);
     for (const SIdHolder& h : holders) {
@@ -1488,6 +1569,8 @@ void CRibbonBar::SetElementChecked(int id, bool checked)
 {
     if (id == 0)
         return;
+    if (m_Waiting.contains(id))
+        m_PendingChecked.insert(id, checked);
     const QList<SIdHolder> holders = HoldersOf(id);
     for (const SIdHolder& h : holders) {
         if (!h.object)

@@ -8,7 +8,9 @@
 // one signal CRibbonBar::Command(id), once, and only while the element is enabled (a sub-item
 // while the sub-item is: its button may be a mere menu). The bar owns
 // all its categories, panels and elements (Qt parent ownership); elements are found by id
-// through the bar, an unknown id finds nothing. No key tips. GUI thread only.
+// through the bar, an unknown id finds nothing. A category may make its panels and elements
+// when first needed: its tab shows at once, and whatever asks for its contents (activating it,
+// its panels, a look-up of one of its ids) makes them first. No key tips. GUI thread only.
 
 #include <QFrame>
 #include <QHash>
@@ -20,6 +22,8 @@
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
+
+#include <functional>
 
 class QAction;
 class QBoxLayout;
@@ -492,7 +496,12 @@ public:
     CRibbonPanel* AddPanel(const QString& name, int iconIndex = -1);
     // A panel whose collapsed button shows an icon from elsewhere.
     CRibbonPanel* AddPanel(const QString& name, const QIcon& icon);
-    QList<CRibbonPanel*> GetPanels() const { return m_Panels; }
+    // The panels, made first when the category still waits for them.
+    QList<CRibbonPanel*> GetPanels() const;
+    // False while the panels and elements wait to be made (CRibbonBar::SetCategoryMaker).
+    bool IsMade() const { return !m_Make; }
+    // Makes the waiting panels and elements; nothing when made already.
+    void MakeContent();
     int GetContextID() const { return m_iContextId; }
     void SetData(quintptr data) { m_Data = data; }
     quintptr GetData() const { return m_Data; }
@@ -516,6 +525,8 @@ private:
     bool m_bVisible = true;
     QList<CRibbonPanel*> m_Panels;
     QHBoxLayout* m_pLayout;
+    std::function<void()> m_Make;
+    QList<int> m_WaitingIds;
 };
 
 // The ribbon bar.
@@ -556,6 +567,13 @@ public:
     CRibbonCategory* AddContextCategory(const QString& name, int contextId, const QString& contextCaption,
                                         int color, const CRibbonImages& small, const CRibbonImages& large);
     QList<CRibbonCategory*> GetCategories() const { return m_Categories; }
+    // The category's panels and elements are made by make when first needed: when it becomes
+    // active, when its panels are asked for, or when one of ids (the command ids they will
+    // hold) is looked up; at once when it is active already. Enabled and checked states set
+    // for those ids meanwhile reach the elements when they are made.
+    void SetCategoryMaker(CRibbonCategory* category, const QList<int>& ids, std::function<void()> make);
+    // Makes every category that still waits, in their order.
+    void MakeAllCategories();
     void ShowContextCategories(int contextId, bool show = true);
     // Shows or hides one category's tab (the caller picks among categories of one context).
     void ShowCategory(CRibbonCategory* category, bool show = true);
@@ -614,7 +632,12 @@ protected:
 
 private:
     friend class CRibbonTabRow;
+    friend class CRibbonCategory;
     void UpdateTabs();
+    // Makes the waiting categories that will hold the id.
+    void MakeCategoriesHolding(int id) const;
+    // The category's elements are there: the states set for its ids meanwhile go to them.
+    void OnCategoryMade(CRibbonCategory* category);
     struct Context {
         int id;
         QString caption;
@@ -645,4 +668,8 @@ private:
     mutable QHash<int, QList<SIdHolder>> m_IdIndex;
     mutable unsigned m_iIdGeneration = 0;
     mutable bool m_bIdIndexMade = false;
+    // The waiting categories that will hold each id, and the states set for such ids.
+    QHash<int, QList<CRibbonCategory*>> m_Waiting;
+    QHash<int, bool> m_PendingEnabled;
+    QHash<int, bool> m_PendingChecked;
 };

@@ -401,3 +401,70 @@ TEST_F(RibbonFrameTest, FreezeStateIsTheCheckBox)
     m_Frame->GetRibbonCheckBox(9020)->SetChecked(true);
     EXPECT_TRUE(m_Frame->IsFreezeCalculationChecked());
 }
+
+// A category not opened yet waits for its elements; the first click on its tab shows what the
+// project holds now, with the commands' states, and its elements work at once.
+TEST_F(RibbonFrameTest, ACategoryOpenedFirstByItsTabShowsTheProjectsCurrentValuesAndWorks)
+{
+    m_Frame->resize(1600, 900);
+    m_Frame->show();
+    QApplication::processEvents();
+    CMFCRibbonBarEx* bar = m_Frame->GetRibbonBar();
+    CRibbonCategory* project = m_Frame->GetRibbonCategory(CMainFrame::CategoryProject);
+    ASSERT_FALSE(project->IsMade());
+
+    // Values changed through the project and the frame while the category waits.
+    auto* ref = dynamic_cast<CDB_MultiString*>(m_Project.Get(QStringLiteral("PROJECT_REF")).MP);
+    ASSERT_NE(ref, nullptr);
+    ref->SetString(0, QStringLiteral("Waiting project"));
+    m_Frame->OnProjectRefChange();
+    for (auto field : {CDS_TechnicalParameter::eDefaultPrjHeatingDT, CDS_TechnicalParameter::eDefaultPrjCoolingDT})
+        Tech().SetValue(field, 7.5);
+    m_Frame->OnTechParamChange();
+    m_Frame->UpdateCommandStates();
+    ASSERT_FALSE(project->IsMade());
+
+    QWidget* row = bar->GetTabRow();
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->mapFrom(bar, bar->GetTabRect(project).center()));
+    QApplication::processEvents();
+    ASSERT_EQ(bar->GetActiveCategory(), project);
+    EXPECT_TRUE(project->IsMade());
+
+    CMFCRibbonEditEx* name = m_Frame->GetMadeRibbonValueEdit(9017);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetEditText(), QStringLiteral("Waiting project"));
+    CMFCRibbonEditEx* dt = m_Frame->GetMadeRibbonValueEdit(9069);
+    ASSERT_NE(dt, nullptr);
+    EXPECT_DOUBLE_EQ(dt->GetValue(), 7.5);
+    EXPECT_FALSE(m_Frame->GetRibbonProjectFluidLabel()->GetText().isEmpty());
+    // States set before the elements existed reach them: as the commands' states are set anew.
+    EXPECT_FALSE(bar->FindByID(9056)->IsEnabled());
+    QList<bool> made;
+    const QList<int> ids = {9017, 9059, 9064, 9020, 9071, 9065, 9072, 9066, 9067, 320, 9019, 9069, 9055};
+    for (int id : ids)
+        made.append(bar->FindByID(id) ? bar->FindByID(id)->IsEnabled() : false);
+    m_Frame->UpdateCommandStates();
+    for (int i = 0; i < ids.size(); ++i)
+        if (CRibbonBaseElement* e = bar->FindByID(ids[i]))
+            EXPECT_EQ(e->IsEnabled(), made[i]) << ids[i];
+}
+
+// Whoever asks for a kept element of a waiting category gets it made, with the project's value.
+TEST_F(RibbonFrameTest, AskingForAnElementOfAWaitingCategoryMakesItWithTheProjectsValue)
+{
+    CRibbonCategory* general = m_Frame->GetRibbonCategory(CMainFrame::CategoryTechParamGeneral);
+    ASSERT_FALSE(general->IsMade());
+    Tech().SetValue(CDS_TechnicalParameter::ePipeMaxVel, 1.75);
+    m_Frame->OnTechParamChange();
+    EXPECT_EQ(m_Frame->GetMadeRibbonValueEdit(9924), nullptr);
+    CMFCRibbonEditEx* edit = m_Frame->GetRibbonValueEdit(9924);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(general->IsMade());
+    EXPECT_DOUBLE_EQ(edit->GetValue(), 1.75);
+    // The series combo of the category follows Home's.
+    const CMFCRibbonComboBoxEx* home = m_Frame->GetRibbonKeyedCombo(9061);
+    const CMFCRibbonComboBoxEx* series = m_Frame->GetRibbonKeyedCombo(9032);
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(Keys(series), Keys(home));
+    EXPECT_EQ(series->GetCurSel(), home->GetCurSel());
+}

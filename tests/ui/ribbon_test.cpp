@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr int kFlowLitresPerHour = 4; // unit index of "l/h"
@@ -305,6 +307,82 @@ TEST(RibbonBar, ElementsAddedOrDeletedAfterALookupAreFollowed)
     b.bar.SetElementEnabled(9200, true);
     EXPECT_TRUE(inMenu->IsEnabled());
     EXPECT_FALSE(b.bar.FindByID(9101)->IsEnabled()); // untouched
+}
+
+// A category that makes its contents when first needed shows its tab at once; whichever first
+// needs them (a click on the tab, its panels, a look-up of one of its ids) makes them once, and
+// states set for its ids meanwhile reach the elements, a launch button and a sub-item too.
+TEST(RibbonBar, AWaitingCategoryIsMadeOnceWhenFirstNeededWithTheStatesSetMeanwhile)
+{
+    const struct {
+        const char* need;
+        std::function<void(Bar&, CRibbonCategory*)> ask;
+    } needs[] = {
+        {"tab click", [](Bar& b, CRibbonCategory* c) {
+             QWidget* row = b.bar.GetTabRow();
+             QTest::mouseClick(row, Qt::LeftButton, {}, row->mapFrom(&b.bar, b.bar.GetTabRect(c).center()));
+             EXPECT_EQ(b.bar.GetActiveCategory(), c);
+         }},
+        {"panels", [](Bar&, CRibbonCategory* c) { EXPECT_EQ(c->GetPanels().size(), 1); }},
+        {"look-up", [](Bar& b, CRibbonCategory*) { EXPECT_NE(b.bar.FindByID(9300), nullptr); }},
+    };
+    for (const auto& need : needs) {
+        SCOPED_TRACE(need.need);
+        Bar b;
+        int made = 0;
+        CRibbonButton* button = nullptr;
+        CRibbonButton* menu = nullptr;
+        CRibbonPanel* panel = nullptr;
+        b.bar.SetCategoryMaker(b.tools, {9300, 9301, 9302}, [&] {
+            ++made;
+            panel = b.tools->AddPanel(QStringLiteral("Later"));
+            panel->EnableLaunchButton(9302);
+            button = new CRibbonButton(9300, QStringLiteral("Made later"), 1, 1);
+            panel->Add(button);
+            menu = new CRibbonButton(-1, QStringLiteral("Menu"));
+            menu->AddSubItem(9301, QStringLiteral("Item"));
+            panel->Add(menu);
+        });
+        EXPECT_FALSE(b.tools->IsMade());
+        EXPECT_TRUE(b.bar.GetVisibleTabs().contains(b.tools));
+        b.bar.SetElementEnabled(9300, false);
+        b.bar.SetElementChecked(9300, true);
+        b.bar.SetElementEnabled(9301, false);
+        b.bar.SetElementEnabled(9302, false);
+        b.bar.SetElementEnabled(9300, true);
+        b.bar.SetElementEnabled(9300, false); // the last state counts
+        ASSERT_EQ(made, 0);
+
+        need.ask(b, b.tools);
+        QApplication::processEvents();
+        ASSERT_EQ(made, 1);
+        EXPECT_TRUE(b.tools->IsMade());
+        EXPECT_FALSE(button->IsEnabled());
+        EXPECT_TRUE(button->IsChecked());
+        EXPECT_FALSE(menu->GetSubMenu()->actions().constLast()->isEnabled());
+        EXPECT_FALSE(panel->GetLaunchButton()->isEnabled());
+        // Made once; states go on reaching the elements as for any other.
+        b.bar.SetActiveCategory(b.tools);
+        b.tools->GetPanels();
+        EXPECT_EQ(made, 1);
+        b.bar.SetElementEnabled(9300, true);
+        EXPECT_TRUE(button->IsEnabled());
+        EXPECT_TRUE(b.bar.FindByID(9101)->IsEnabled()); // Home's untouched
+    }
+}
+
+// The active category is made as soon as it has a maker.
+TEST(RibbonBar, TheActiveCategoryIsMadeWithItsMaker)
+{
+    Bar b;
+    int made = 0;
+    b.bar.SetActiveCategory(b.tools);
+    b.bar.SetCategoryMaker(b.tools, {}, [&] { ++made; });
+    EXPECT_EQ(made, 1);
+    b.bar.SetCategoryMaker(b.context, {}, [&] { ++made; });
+    EXPECT_EQ(made, 1);
+    b.bar.MakeAllCategories();
+    EXPECT_EQ(made, 2);
 }
 
 // Small elements share a column three at a time; a large one (and what follows it) starts a new
