@@ -55,13 +55,13 @@ CToolsDockablePane::CToolsDockablePane(QMainWindow* frame)
     m_pTabs->setTabPosition(QTabWidget::South);
     SetDlgCtrlID(m_pTabs, 1);
     for (int i = 0; i < kToolTabCount; ++i) {
-        QWidget* page = ToolPageFactoryOf(i) ? ToolPageFactoryOf(i)(m_pTabs) : nullptr;
-        if (!page) {
-            page = new QWidget(m_pTabs);
-            auto* layout = new QVBoxLayout(page);
-            layout->addWidget(new QLabel(AppServices().LoadLocalizedString(kIdsToolTabs[i]), page));
-        }
-        m_pTabs->addTab(page, AppServices().LoadLocalizedString(kIdsToolTabs[i]));
+        // The page itself comes later, into this holder (MakePage).
+        auto* holder = new QWidget(m_pTabs);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        m_pTabs->addTab(holder, AppServices().LoadLocalizedString(kIdsToolTabs[i]));
+        m_arFactories[i] = ToolPageFactoryOf(i);
     }
     m_pTabs->setTabVisible(TabBatch, false);
     m_pTabs->setTabVisible(TabPMGraphs, false);
@@ -82,9 +82,41 @@ ToolPageFactory RegisterToolPage(int tab, ToolPageFactory factory)
     return std::exchange(ToolPageFactoryOf(tab), std::move(factory));
 }
 
-QWidget* CToolsDockablePane::GetToolPage(int tab) const
+QWidget* CToolsDockablePane::GetToolPage(int tab)
 {
-    return tab >= 0 && tab < kToolTabCount ? m_pTabs->widget(tab) : nullptr;
+    if (tab < 0 || tab >= kToolTabCount)
+        return nullptr;
+    MakePage(tab);
+    return m_arPages[tab];
+}
+
+bool CToolsDockablePane::HasToolPage(int tab) const
+{
+    return tab >= 0 && tab < kToolTabCount && m_arPages[tab];
+}
+
+void CToolsDockablePane::MakePage(int tab)
+{
+    if (m_arPages[tab])
+        return;
+    QWidget* holder = m_pTabs->widget(tab);
+    QWidget* page = m_arFactories[tab] ? m_arFactories[tab](holder) : nullptr;
+    if (!page) {
+        page = new QWidget(holder);
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(new QLabel(AppServices().LoadLocalizedString(kIdsToolTabs[tab]), page));
+    }
+    holder->layout()->addWidget(page);
+    m_arPages[tab] = page;
+}
+
+void CToolsDockablePane::MakeShownPages()
+{
+    if (!m_bCreated)
+        return;
+    for (int i = 0; i < kToolTabCount; ++i)
+        if (m_pTabs->isTabVisible(i))
+            MakePage(i);
 }
 
 bool CToolsDockablePane::Create(const QString& caption)
@@ -111,9 +143,11 @@ bool CToolsDockablePane::Create(const QString& caption)
     m_pFrame->addToolBar(Qt::BottomToolBarArea, m_pStrip);
     m_pStrip->hide();
 
+    m_bCreated = true;
+    // The pages of the tabs shown take part in the height the pane needs.
+    MakeShownPages();
     show();
     m_bShown = true;
-    m_bCreated = true;
     m_iLastFrameHeight = m_pFrame->height();
     // As high as its content needs (within half the frame), so the views above keep their room.
     SizeHeight(std::clamp(sizeHint().height(), kPaneMinHeight, std::max(kPaneMinHeight, m_pFrame->height() / 2)));
@@ -206,8 +240,10 @@ void CToolsDockablePane::ShowOutputTab(int tab, bool show, bool exclusive)
     if (tab < 0 || tab >= kToolTabCount)
         return;
     m_pTabs->setTabVisible(tab, show);
-    if (show)
+    if (show) {
+        MakeShownPages();
         m_pTabs->setCurrentIndex(tab);
+    }
     if (exclusive)
         for (int i = 0; i < kToolTabCount; ++i)
             if (i != tab)
