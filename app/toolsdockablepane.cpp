@@ -55,12 +55,8 @@ CToolsDockablePane::CToolsDockablePane(QMainWindow* frame)
     m_pTabs->setTabPosition(QTabWidget::South);
     SetDlgCtrlID(m_pTabs, 1);
     for (int i = 0; i < kToolTabCount; ++i) {
-        // The page itself comes later, into this holder (MakePage).
-        auto* holder = new QWidget(m_pTabs);
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        m_pTabs->addTab(holder, AppServices().LoadLocalizedString(kIdsToolTabs[i]));
+        // An empty page until the tab's own is made (MakePage).
+        m_pTabs->addTab(new QWidget(m_pTabs), AppServices().LoadLocalizedString(kIdsToolTabs[i]));
         m_arFactories[i] = ToolPageFactoryOf(i);
     }
     m_pTabs->setTabVisible(TabBatch, false);
@@ -99,15 +95,24 @@ void CToolsDockablePane::MakePage(int tab)
 {
     if (m_arPages[tab])
         return;
-    QWidget* holder = m_pTabs->widget(tab);
-    QWidget* page = m_arFactories[tab] ? m_arFactories[tab](holder) : nullptr;
+    QWidget* page = m_arFactories[tab] ? m_arFactories[tab](m_pTabs) : nullptr;
     if (!page) {
-        page = new QWidget(holder);
+        page = new QWidget(m_pTabs);
         auto* layout = new QVBoxLayout(page);
         layout->addWidget(new QLabel(AppServices().LoadLocalizedString(kIdsToolTabs[tab]), page));
     }
-    holder->layout()->addWidget(page);
     m_arPages[tab] = page;
+    // The page takes the empty one's place in the tab's stack (sized by it even while hidden);
+    // the tab keeps its text, visibility and the current tab.
+    QWidget* empty = m_pTabs->widget(tab);
+    const QString text = m_pTabs->tabText(tab);
+    const bool visible = m_pTabs->isTabVisible(tab);
+    const int current = m_pTabs->currentIndex();
+    m_pTabs->removeTab(tab);
+    m_pTabs->insertTab(tab, page, text);
+    m_pTabs->setTabVisible(tab, visible);
+    m_pTabs->setCurrentIndex(current);
+    delete empty;
 }
 
 void CToolsDockablePane::MakeShownPages()

@@ -308,9 +308,12 @@ TEST_F(ToolPagesTest, EachPageIsMadeOnceWhenItsTabFirstShowsOrACallerAsks)
     EXPECT_EQ(m_Made[0], 1);
     EXPECT_EQ(m_Made[1], 0);
     QWidget* output = pane->GetToolPage(CToolsDockablePane::TabHMCalc);
+    EXPECT_EQ(pane->GetToolTabs()->currentWidget(), output);
     EXPECT_TRUE(output->isVisible());
-    EXPECT_EQ(output->size(), pane->GetToolTabs()->currentWidget()->size());
     EXPECT_GE(output->height(), 40);
+    // A page made late sits in the tabs' own stack, as one made with the pane did.
+    EXPECT_EQ(graphs->parentWidget(), output->parentWidget());
+    EXPECT_EQ(pane->GetToolTabs()->indexOf(graphs), CToolsDockablePane::TabPMGraphs);
 
     // The batch tab shown: its page comes, shown; a click on the first tab brings the output back.
     pane->ShowOutputTab(CToolsDockablePane::TabBatch, true, false);
