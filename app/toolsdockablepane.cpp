@@ -61,6 +61,9 @@ CToolsDockablePane::CToolsDockablePane(QMainWindow* frame)
     }
     m_pTabs->setTabVisible(TabBatch, false);
     m_pTabs->setTabVisible(TabPMGraphs, false);
+    // The calculation output is the project's message sink from the start: a project opened
+    // before the pane has its window reports into it.
+    MakePage(TabHMCalc);
     setWidget(m_pTabs);
     m_SlideBack.setSingleShot(true);
     connect(&m_SlideBack, &QTimer::timeout, this, &CToolsDockablePane::SlideBack);

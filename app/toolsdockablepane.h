@@ -13,8 +13,9 @@
 // Invariant: the object exists with the frame, its window only after Create; records are
 // applied and stored only once the pane is initialised (its first docking, in Create). A record,
 // once made, lives as long as the pane. The three tool tabs always exist; their pages come from
-// the factories registered when the pane was made (a placeholder page for a tab without one),
-// each made once the pane has its window and the tab is shown, or on the first asking.
+// the factories registered when the pane was made (a placeholder page for a tab without one):
+// the calculation output's with the pane, the others once the pane has its window and the tab
+// is shown, or on the first asking.
 // Rectangles are in frame client coordinates, heights in pixels. GUI thread only.
 
 #include <QDockWidget>

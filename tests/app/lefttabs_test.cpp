@@ -290,8 +290,11 @@ protected:
 TEST_F(ToolPagesTest, EachPageIsMadeOnceWhenItsTabFirstShowsOrACallerAsks)
 {
     CToolsDockablePane* pane = m_Frame->GetToolsPane();
-    for (int tab = 0; tab < 3; ++tab)
-        EXPECT_FALSE(pane->HasToolPage(tab)) << "the frame makes no page: " << tab;
+    // The calculation output comes with the frame (the project's messages go there); the others wait.
+    EXPECT_TRUE(pane->HasToolPage(CToolsDockablePane::TabHMCalc));
+    EXPECT_EQ(m_Made[0], 1);
+    for (int tab : {1, 2})
+        EXPECT_FALSE(pane->HasToolPage(tab)) << tab;
     // A caller that needs a page before the pane has its window gets it whole.
     QWidget* graphs = pane->GetToolPage(CToolsDockablePane::TabPMGraphs);
     ASSERT_NE(qobject_cast<QLabel*>(graphs), nullptr);
@@ -299,7 +302,7 @@ TEST_F(ToolPagesTest, EachPageIsMadeOnceWhenItsTabFirstShowsOrACallerAsks)
     EXPECT_EQ(pane->GetToolPage(CToolsDockablePane::TabPMGraphs), graphs);
     EXPECT_EQ(m_Made[2], 1);
 
-    // The window: the Project tab's output shows, made now, filling its tab; the batch page waits.
+    // The window: the Project tab's output shows; the batch page waits.
     m_Frame->resize(1000, 800);
     m_Frame->show();
     ASSERT_TRUE(m_Frame->CreateToolsPane());
