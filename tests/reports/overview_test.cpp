@@ -8,6 +8,7 @@
 #include "network/registernetwork.h"
 #include "reports/views/loginfo.h"
 #include "reports/views/reportsheets.h"
+#include "reports/hub/rviewsselhub.h"
 #include "reports/views/rviewlogdata.h"
 #include "reports/views/rviewquickmeas.h"
 #include "reports/views/rviewsheets.h"
@@ -119,8 +120,9 @@ TEST_F(OverviewTest, GeneralInformationCountsModulesAtEveryDepthAndOnlyRecords)
     EXPECT_EQ(Cell(sheet, 2, 14), QStringLiteral("Number of quick measurements : 0"));
 }
 
-// The sheet views and the information view make their grid (or browser) at their first show,
-// not with the view; shown, the general sheet is filled and the empty summaries say so.
+// The sheet views, the hub view and the information view make their grids (or browser) at
+// their first show, not with the view; shown, the general sheet is filled and the empty
+// summaries say so.
 TEST_F(OverviewTest, EachViewMakesItsSheetAtItsFirstShow)
 {
     MakeNetwork();
@@ -134,6 +136,7 @@ TEST_F(OverviewTest, EachViewMakesItsSheetAtItsFirstShow)
         {"logged-data summary", [] { return new CRViewLDSumm; }, false},
         {"quick measurements", [] { return new CRViewQuickMeas; }, false},
         {"logged-data list", [] { return new CRViewLogData; }, true},
+        {"hub selection", [] { return new CRViewSSelHub; }, true},
     };
     for (const auto& c : cases) {
         std::unique_ptr<QWidget> view(c.make());
