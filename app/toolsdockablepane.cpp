@@ -105,8 +105,8 @@ void CToolsDockablePane::MakePage(int tab)
         layout->addWidget(new QLabel(AppServices().LoadLocalizedString(kIdsToolTabs[tab]), page));
     }
     m_arPages[tab] = page;
-    // The page takes the empty one's place in the tab's stack (sized by it even while hidden);
-    // the tab keeps its text, visibility and the current tab.
+    // The page takes the empty one's place in the tabs' own stack, as one made with the pane;
+    // the tab keeps its text and visibility, the tabs their current one.
     QWidget* empty = m_pTabs->widget(tab);
     const QString text = m_pTabs->tabText(tab);
     const bool visible = m_pTabs->isTabVisible(tab);
