@@ -432,7 +432,8 @@ void CMainFrame::CreateRightViews()
         if (!view)
             view = new CRightViewPlaceholder(index, RightViewName(index), m_pViews);
         SetDlgCtrlID(view, kFirstPaneId + index);
-        view->setEnabled(false);
+        // Left enabled: the stack shows none of them yet, and the first document enables every
+        // hidden view anyway; disabling here walked each view's whole tree twice at start.
         m_pViews->addWidget(view);
         m_RightViews.append(view);
     }

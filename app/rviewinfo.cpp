@@ -18,14 +18,29 @@ CRViewInfo* g_pInfoView = nullptr;
 
 CRViewInfo* GetRViewInfo() { return g_pInfoView; }
 
-CRViewInfo::CRViewInfo(QWidget* parent) : QWidget(parent), m_pBrowser(new QTextBrowser(this))
+CRViewInfo::CRViewInfo(QWidget* parent) : QWidget(parent)
 {
     g_pInfoView = this;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pBrowser);
-    m_pBrowser->setOpenExternalLinks(false);
-    m_pBrowser->setOpenLinks(true);
+}
+
+QTextBrowser* CRViewInfo::GetBrowser()
+{
+    if (!m_pBrowser) {
+        m_pBrowser = new QTextBrowser(this);
+        layout()->addWidget(m_pBrowser);
+        m_pBrowser->setOpenExternalLinks(false);
+        m_pBrowser->setOpenLinks(true);
+    }
+    return m_pBrowser;
+}
+
+void CRViewInfo::showEvent(QShowEvent* event)
+{
+    // The browser waits for the view's first show or page.
+    GetBrowser();
+    QWidget::showEvent(event);
 }
 
 CRViewInfo::~CRViewInfo()
@@ -84,10 +99,10 @@ bool CRViewInfo::ShowDocument(const QString& requested)
             return true;
         m_Shown = file.isFile() && file.isReadable() ? file.absoluteFilePath() : QString();
         if (m_Shown.isEmpty()) {
-            m_pBrowser->clear();
+            GetBrowser()->clear();
             return false;
         }
-        m_pBrowser->setSource(QUrl::fromLocalFile(m_Shown), QTextDocument::HtmlResource);
+        GetBrowser()->setSource(QUrl::fromLocalFile(m_Shown), QTextDocument::HtmlResource);
         return true;
     }
     return file.isFile() && OpenWithDesktop(file.absoluteFilePath());

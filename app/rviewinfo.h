@@ -2,7 +2,8 @@
 // The information view, right-hand view 1: shows a page of the product documentation. An HTML
 // page is shown in the view itself (links inside it are followed there too); any other document
 // (a PDF catalogue sheet) goes to the program the desktop opens such files with, and the view
-// keeps the page it showed. GUI thread only.
+// keeps the page it showed. The browser is made at the view's first show or first page. GUI
+// thread only.
 
 #include <QString>
 #include <QWidget>
@@ -28,13 +29,17 @@ public:
     // The last path asked for, and the page the view shows (empty before the first).
     QString GetRequestedPath() const { return m_Requested; }
     QString GetShownPage() const { return m_Shown; }
-    QTextBrowser* GetBrowser() const { return m_pBrowser; }
+    // The browser, made on the first asking.
+    QTextBrowser* GetBrowser();
 
     // True for the suffixes the view shows itself (".htm", ".html", case ignored).
     static bool IsHtmlPage(const QString& path);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    QTextBrowser* m_pBrowser;
+    QTextBrowser* m_pBrowser = nullptr;
     QString m_Requested;
     QString m_Shown;
 };

@@ -55,16 +55,15 @@ CToolsDockablePane::CToolsDockablePane(QMainWindow* frame)
     m_pTabs->setTabPosition(QTabWidget::South);
     SetDlgCtrlID(m_pTabs, 1);
     for (int i = 0; i < kToolTabCount; ++i) {
-        QWidget* page = ToolPageFactoryOf(i) ? ToolPageFactoryOf(i)(m_pTabs) : nullptr;
-        if (!page) {
-            page = new QWidget(m_pTabs);
-            auto* layout = new QVBoxLayout(page);
-            layout->addWidget(new QLabel(AppServices().LoadLocalizedString(kIdsToolTabs[i]), page));
-        }
-        m_pTabs->addTab(page, AppServices().LoadLocalizedString(kIdsToolTabs[i]));
+        // An empty page until the tab's own is made (MakePage).
+        m_pTabs->addTab(new QWidget(m_pTabs), AppServices().LoadLocalizedString(kIdsToolTabs[i]));
+        m_arFactories[i] = ToolPageFactoryOf(i);
     }
     m_pTabs->setTabVisible(TabBatch, false);
     m_pTabs->setTabVisible(TabPMGraphs, false);
+    // The calculation output is the project's message sink from the start: a project opened
+    // before the pane has its window reports into it.
+    MakePage(TabHMCalc);
     setWidget(m_pTabs);
     m_SlideBack.setSingleShot(true);
     connect(&m_SlideBack, &QTimer::timeout, this, &CToolsDockablePane::SlideBack);
@@ -82,9 +81,50 @@ ToolPageFactory RegisterToolPage(int tab, ToolPageFactory factory)
     return std::exchange(ToolPageFactoryOf(tab), std::move(factory));
 }
 
-QWidget* CToolsDockablePane::GetToolPage(int tab) const
+QWidget* CToolsDockablePane::GetToolPage(int tab)
 {
-    return tab >= 0 && tab < kToolTabCount ? m_pTabs->widget(tab) : nullptr;
+    if (tab < 0 || tab >= kToolTabCount)
+        return nullptr;
+    MakePage(tab);
+    return m_arPages[tab];
+}
+
+bool CToolsDockablePane::HasToolPage(int tab) const
+{
+    return tab >= 0 && tab < kToolTabCount && m_arPages[tab];
+}
+
+void CToolsDockablePane::MakePage(int tab)
+{
+    if (m_arPages[tab])
+        return;
+    QWidget* page = m_arFactories[tab] ? m_arFactories[tab](m_pTabs) : nullptr;
+    if (!page) {
+        page = new QWidget(m_pTabs);
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(new QLabel(AppServices().LoadLocalizedString(kIdsToolTabs[tab]), page));
+    }
+    m_arPages[tab] = page;
+    // The page takes the empty one's place in the tabs' own stack, as one made with the pane;
+    // the tab keeps its text and visibility, the tabs their current one.
+    QWidget* empty = m_pTabs->widget(tab);
+    const QString text = m_pTabs->tabText(tab);
+    const bool visible = m_pTabs->isTabVisible(tab);
+    const int current = m_pTabs->currentIndex();
+    m_pTabs->removeTab(tab);
+    m_pTabs->insertTab(tab, page, text);
+    m_pTabs->setTabVisible(tab, visible);
+    m_pTabs->setCurrentIndex(current);
+    delete empty;
+}
+
+void CToolsDockablePane::MakeShownPages()
+{
+    if (!m_bCreated)
+        return;
+    for (int i = 0; i < kToolTabCount; ++i)
+        if (m_pTabs->isTabVisible(i))
+            MakePage(i);
 }
 
 bool CToolsDockablePane::Create(const QString& caption)
@@ -111,9 +151,11 @@ bool CToolsDockablePane::Create(const QString& caption)
     m_pFrame->addToolBar(Qt::BottomToolBarArea, m_pStrip);
     m_pStrip->hide();
 
+    m_bCreated = true;
+    // The pages of the tabs shown take part in the height the pane needs.
+    MakeShownPages();
     show();
     m_bShown = true;
-    m_bCreated = true;
     m_iLastFrameHeight = m_pFrame->height();
     // As high as its content needs (within half the frame), so the views above keep their room.
     SizeHeight(std::clamp(sizeHint().height(), kPaneMinHeight, std::max(kPaneMinHeight, m_pFrame->height() / 2)));
@@ -206,8 +248,10 @@ void CToolsDockablePane::ShowOutputTab(int tab, bool show, bool exclusive)
     if (tab < 0 || tab >= kToolTabCount)
         return;
     m_pTabs->setTabVisible(tab, show);
-    if (show)
+    if (show) {
+        MakeShownPages();
         m_pTabs->setCurrentIndex(tab);
+    }
     if (exclusive)
         for (int i = 0; i < kToolTabCount; ++i)
             if (i != tab)

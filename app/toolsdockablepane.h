@@ -13,7 +13,9 @@
 // Invariant: the object exists with the frame, its window only after Create; records are
 // applied and stored only once the pane is initialised (its first docking, in Create). A record,
 // once made, lives as long as the pane. The three tool tabs always exist; their pages come from
-// the factories registered at start-up (a placeholder page for a tab without one).
+// the factories registered when the pane was made (a placeholder page for a tab without one):
+// the calculation output's with the pane, the others once the pane has its window and the tab
+// is shown, or on the first asking.
 // Rectangles are in frame client coordinates, heights in pixels. GUI thread only.
 
 #include <QDockWidget>
@@ -84,8 +86,11 @@ public:
     void ShowOutputTab(int tab, bool show, bool exclusive);
     bool IsToolTabVisible(int index) const;
     QTabWidget* GetToolTabs() const { return m_pTabs; }
-    // The page of a tool tab (the output window, or its placeholder); null outside 0..2.
-    QWidget* GetToolPage(int tab) const;
+    // The page of a tool tab (the output window, or its placeholder), made on the first asking;
+    // null outside 0..2.
+    QWidget* GetToolPage(int tab);
+    // Whether the tab's page is made (no side effect).
+    bool HasToolPage(int tab) const;
 
     // Stretches the pane over the view area (true) or puts it back in its stored rectangle.
     // Nothing while the frame has no view.
@@ -135,6 +140,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void MakePage(int tab);
+    // The pages of the shown tabs, once the pane has its window.
+    void MakeShownPages();
     int LeftTabIndex() const;
     QRect RectInFrame() const;
     void OnAfterDock();
@@ -145,6 +153,8 @@ private:
 
     QMainWindow* m_pFrame;
     QTabWidget* m_pTabs;
+    ToolPageFactory m_arFactories[kToolTabCount];
+    QWidget* m_arPages[kToolTabCount] = {};
     QToolBar* m_pStrip = nullptr;
     QToolButton* m_pStripButton = nullptr;
     QTimer m_SlideBack;

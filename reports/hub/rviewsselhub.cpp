@@ -69,13 +69,35 @@ CRViewSSelHub::CRViewSSelHub(QWidget* parent) : CFormViewEx(kHubViewTemplate, pa
     pRViewSSelHub = this;
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    CreateSheets();
 }
 
 CRViewSSelHub::~CRViewSSelHub()
 {
     if (pRViewSSelHub == this)
         pRViewSSelHub = nullptr;
+}
+
+bool CRViewSSelHub::MakeSheets()
+{
+    if (!m_pHubSheet) {
+        CreateSheets();
+        Relayout();
+    }
+    return m_bCreated;
+}
+
+bool CRViewSSelHub::IsCreated() { return MakeSheets(); }
+
+CSSheetSorvane* CRViewSSelHub::GetHubSheet()
+{
+    MakeSheets();
+    return m_pHubSheet;
+}
+
+CSSheetSorvane* CRViewSSelHub::GetStationSheet()
+{
+    MakeSheets();
+    return m_pStationSheet;
 }
 
 void CRViewSSelHub::CreateSheets()
@@ -141,7 +163,7 @@ void CRViewSSelHub::Redraw() { Redraw(pDlgIndSelHub ? pDlgIndSelHub->GetTmpHub()
 
 void CRViewSSelHub::Redraw(CDS_HmHub* hub)
 {
-    if (!m_bCreated)
+    if (!MakeSheets())
         return;
     setUpdatesEnabled(false);
     for (CSSheetSorvane* sheet : {m_pHubSheet, m_pStationSheet}) {
@@ -156,7 +178,7 @@ void CRViewSSelHub::Redraw(CDS_HmHub* hub)
 
 void CRViewSSelHub::RefreshAll()
 {
-    if (!m_bCreated)
+    if (!MakeSheets())
         return;
     setUpdatesEnabled(false);
     m_pHubSheet->FillHubRow();
@@ -234,6 +256,13 @@ void CRViewSSelHub::resizeEvent(QResizeEvent* event)
 {
     CFormViewEx::resizeEvent(event);
     Relayout();
+}
+
+void CRViewSSelHub::showEvent(QShowEvent* event)
+{
+    // The sheets wait for the view's first show.
+    MakeSheets();
+    CFormViewEx::showEvent(event);
 }
 
 void CRViewSSelHub::scrollContentsBy(int, int)

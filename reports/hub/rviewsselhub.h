@@ -5,8 +5,9 @@
 // own scroll bars over pictures and sheets, over a width of at least 900 pixels, and offers the
 // context menu of the sheets' rows: delete a station, accessories, locks, the catalogue sheet.
 //
-// Invariant: the sheets exist from construction; a grid window that could not be made leaves the
-// view inert (Redraw does nothing). No menu and no row highlighting while the hub dialog waits
+// Invariant: the sheets are made at the view's first show or the first asking (a redraw, the
+// accessors below), not with the view; a grid window that could not be made leaves the view
+// inert (Redraw does nothing). No menu and no row highlighting while the hub dialog waits
 // for the application choice. GUI thread only.
 
 #include "indsel/dialogs/dlgindselhub.h"
@@ -35,8 +36,8 @@ public:
     explicit CRViewSSelHub(QWidget* parent = nullptr);
     ~CRViewSSelHub() override;
 
-    // Both grid windows exist.
-    bool IsCreated() const { return m_bCreated; }
+    // Both grid windows exist (the sheets made first).
+    bool IsCreated();
     // IHubResultView: the dialog's temporary hub built again into both sheets.
     void Redraw() override;
     // Both sheets built again for the hub (nothing while a grid window is missing).
@@ -48,8 +49,9 @@ public:
     void UpdateDialogSelectButton(CDS_HmHub* hub);
     void RefillMeasuringValveList();
 
-    CSSheetSorvane* GetHubSheet() const { return m_pHubSheet; }
-    CSSheetSorvane* GetStationSheet() const { return m_pStationSheet; }
+    // The sheets, made on the first asking.
+    CSSheetSorvane* GetHubSheet();
+    CSSheetSorvane* GetStationSheet();
     const QImage& GetHubPicture() const { return m_HubPicture; }
     const QImage& GetSchemePicture() const { return m_SchemePicture; }
 
@@ -64,11 +66,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The sheets made once, and laid out; whether both grid windows exist.
+    bool MakeSheets();
     void CreateSheets();
     void ConnectSheet(CSSheetSorvane* sheet);
     void DrawPictures(CDS_HmHub* hub);

@@ -27,6 +27,12 @@ public:
     static constexpr double kNoMaximum = -999999;
     static constexpr double kNoMinimum = 999999;
     static constexpr int kCustomAxes = 4;
+    // The switches a new chart starts with (a view answers with them before it makes its chart).
+    static constexpr bool kInitialCursor = false;
+    static constexpr bool kInitial2DZoom = false;
+    static constexpr bool kInitialLegend = true;
+    static constexpr bool kInitialDate = true;
+    static constexpr bool kInitialMarkers = false;
 
     explicit CLoggedDataChart(QWidget* parent = nullptr);
 
@@ -122,12 +128,12 @@ private:
     const CLog* m_pLog = nullptr;
     int m_iMode = kNoMode;
     int m_iCursorTool = 0;
-    bool m_bCursor = false;
-    bool m_b2DZoom = false;
-    bool m_bLegend = true;
-    bool m_bDate = true;
+    bool m_bCursor = kInitialCursor;
+    bool m_b2DZoom = kInitial2DZoom;
+    bool m_bLegend = kInitialLegend;
+    bool m_bDate = kInitialDate;
     std::array<bool, CurveCount> m_arShown{};
-    bool m_bMarkers = false;
+    bool m_bMarkers = kInitialMarkers;
     bool m_bT1Available = false;
     bool m_bT2Available = false;
     double m_dPaneSplit = 50.0;

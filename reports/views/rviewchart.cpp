@@ -68,11 +68,6 @@ CRViewChart::CRViewChart(QWidget* parent) : CRScrollView(parent)
     QPalette white = viewport()->palette();
     white.setColor(QPalette::Window, Qt::white);
     viewport()->setPalette(white);
-    m_pChart = new CLoggedDataChart;
-    if (!m_pChart->Create(QRect(0, 0, kLayoutWidth, kLayoutHeight), viewport(), kChartId)) {
-        delete m_pChart;
-        m_pChart = nullptr;
-    }
     for (int i = 0; i < kReadoutCount; ++i) {
         auto* text = new QLabel(QStringLiteral("Static cursor1"), viewport());
         text->setObjectName(QString::number(kFirstReadoutId + i));
@@ -86,13 +81,31 @@ CRViewChart::CRViewChart(QWidget* parent) : CRScrollView(parent)
         text->hide();
         m_arReadouts[i] = text;
     }
-    if (m_pChart)
-        connect(m_pChart, &CTChart::CursorToolChange, this, &CRViewChart::OnCursorToolChange);
     MeasureClient(kLayoutHeight);
     ConnectFrameCommands();
 }
 
 CRViewChart::~CRViewChart() = default;
+
+CLoggedDataChart* CRViewChart::GetChart()
+{
+    if (!m_pChart)
+        MakeChart();
+    return m_pChart;
+}
+
+void CRViewChart::MakeChart()
+{
+    auto* chart = new CLoggedDataChart;
+    if (!chart->Create(QRect(0, 0, kLayoutWidth, kLayoutHeight), viewport(), kChartId)) {
+        delete chart;
+        return;
+    }
+    // Made after the read-out texts, it still lies under them.
+    chart->lower();
+    connect(chart, &CTChart::CursorToolChange, this, &CRViewChart::OnCursorToolChange);
+    m_pChart = chart;
+}
 
 QLabel* CRViewChart::GetReadout(int index) const
 {
@@ -134,12 +147,14 @@ QString CRViewChart::Title() const
 
 void CRViewChart::ShowLoggedData(const CLog* log)
 {
-    if (!m_pChart)
+    // A record needs the chart; a view that never made it has none to hide.
+    if (log && !GetChart())
         return;
     m_bRelayout = true;
     m_pLog = log;
     if (!log) {
-        m_pChart->hide();
+        if (m_pChart)
+            m_pChart->hide();
         for (QLabel* text : m_arReadouts)
             text->hide();
         viewport()->update();
@@ -183,8 +198,11 @@ bool CRViewChart::event(QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
+        // The chart and its scene wait for the view's first show.
+        GetChart();
         UpdateCommandUI();
+    }
     return CRScrollView::event(event);
 }
 
@@ -413,13 +431,15 @@ void CRViewChart::CopyChart()
 
 bool CRViewChart::GetCommandState(int id, bool* enabled, int* checked) const
 {
-    if (!m_pChart)
-        return false;
-    const CLoggedDataChart& chart = *m_pChart;
-    const int flags[] = {chart.Is2DZoom(), chart.IsCursorOn(), chart.IsMarkersOn(), chart.IsLegendOn(), chart.IsDateShown()};
     if (id >= 9047 && id <= 9051) {
+        // Before its chart is made the view answers with the switches a new chart starts with.
+        using C = CLoggedDataChart;
+        const CLoggedDataChart* c = m_pChart;
+        const bool flags[] = {c ? c->Is2DZoom() : C::kInitial2DZoom, c ? c->IsCursorOn() : C::kInitialCursor,
+                              c ? c->IsMarkersOn() : C::kInitialMarkers, c ? c->IsLegendOn() : C::kInitialLegend,
+                              c ? c->IsDateShown() : C::kInitialDate};
         *enabled = true;
-        *checked = flags[id - 9047];
+        *checked = flags[id - 9047] ? 1 : 0;
         return true;
     }
     const int curve = id - kRvcFirstCommand;
@@ -427,8 +447,10 @@ bool CRViewChart::GetCommandState(int id, bool* enabled, int* checked) const
         return false;
     *enabled = false;
     *checked = 0;
-    if (!m_pLog)
+    // A record is only shown on a made chart.
+    if (!m_pLog || !m_pChart)
         return true;
+    const CLoggedDataChart& chart = *m_pChart;
     int shownCount = 0;
     for (int c = 0; c < CLoggedDataChart::CurveCount; ++c)
         shownCount += chart.IsShown(c) ? 1 : 0;
@@ -457,7 +479,7 @@ bool CRViewChart::GetCommandState(int id, bool* enabled, int* checked) const
 void CRViewChart::UpdateCommandUI()
 {
     CMainFrame* frame = GetMainFrame();
-    if (!frame || !m_pChart)
+    if (!frame)
         return;
     for (int id : {9038, 9039, 9040, 9041, 9042, 9043, 9047, 9048, 9049, 9050, 9051}) {
         bool enabled = false;

@@ -6,7 +6,9 @@
 // logged-data commands 9038-9052 and the copy command 57634 act on the chart; a print puts the
 // title, the chart and the information block on one page.
 //
-// Invariant: the chart window is moved and shown only by the drawing after a re-layout
+// Invariant: the chart window is made at the view's first show or the first asking for it
+// (GetChart, a record to show) and answers nothing before; until then the commands' states are
+// those of a new chart. It is moved and shown only by the drawing after a re-layout
 // (ShowLoggedData, a resize, tracking switched); the view never shows a record of a project that
 // was closed (a new document forgets it). Without a record every command does nothing and the
 // curve commands are disabled. GUI thread only.
@@ -31,7 +33,8 @@ public:
     explicit CRViewChart(QWidget* parent = nullptr);
     ~CRViewChart() override;
 
-    // Shows the record (null: the view empties); nothing while the chart does not exist.
+    // Shows the record, the chart made first (null: the view empties); nothing when the chart
+    // cannot be made.
     void ShowLoggedData(const CLog* log);
     // Kind 8 of the project tree: the object's record.
     void RefreshForProjectItem(int kind, CData* object) override;
@@ -53,7 +56,8 @@ public:
     void OnPrint(QPainter* dc, CPrintInfo* info) override;
     void OnEndPrinting(QPainter* dc, CPrintInfo* info) override;
 
-    CLoggedDataChart* GetChart() const { return m_pChart; }
+    // The chart, made on the first asking; null only when it cannot be made.
+    CLoggedDataChart* GetChart();
     QLabel* GetReadout(int index) const;
     const CLog* GetLog() const { return m_pLog; }
     // The x of the 900-pixel content for the page width.
@@ -65,6 +69,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void MakeChart();
     void ConnectFrameCommands();
     void MeasureClient(int minimumHeightBelow);
     void OnNewDocument();

@@ -36,17 +36,32 @@ private:
 };
 } // namespace
 
-CRViewLogData::CRViewLogData(QWidget* parent) : CFormViewEx(kLogDataTemplate, parent), m_pSheet(new CSSheetLogData)
+CRViewLogData::CRViewLogData(QWidget* parent) : CFormViewEx(kLogDataTemplate, parent)
 {
     m_bRelayout = true;
+}
+
+CSSheetLogData* CRViewLogData::Sheet()
+{
+    if (m_pSheet)
+        return m_pSheet;
+    m_pSheet = new CSSheetLogData;
     m_pSheet->setParent(viewport());
     if (m_pSheet->Create(SS_WS_VISIBLE, QRect(QPoint(0, 0), viewport()->size()), viewport(), kSheetId) != 1)
         m_pSheet->hide();
+    return m_pSheet;
+}
+
+void CRViewLogData::showEvent(QShowEvent* event)
+{
+    // The list waits for the view's first show.
+    Sheet();
+    CFormViewEx::showEvent(event);
 }
 
 void CRViewLogData::Redraw(const CLog* log)
 {
-    if (!m_pSheet->IsCreated())
+    if (!Sheet()->IsCreated())
         return;
     m_bRelayout = true;
     m_pLog = log;
@@ -58,7 +73,7 @@ void CRViewLogData::RefreshForProjectItem(int, CData* object) { Redraw(AsLog(obj
 
 bool CRViewLogData::ExportText(const QString& path, bool pointIndex, bool header, const QString& delimiter)
 {
-    if (!m_pLog || !m_pSheet->IsCreated())
+    if (!m_pLog || !Sheet()->IsCreated())
         return false;
     QList<int> cols;
     for (int col = pointIndex ? 2 : 3; col <= CSSheetLogData::kColumns; ++col)
@@ -88,7 +103,7 @@ bool CRViewLogData::ExportText(const QString& path, bool pointIndex, bool header
 
 void CRViewLogData::ExportList()
 {
-    if (!m_pSheet->IsCreated() || !m_pLog)
+    if (!m_pLog || !Sheet()->IsCreated())
         return;
     SSSetSheetName(m_pSheet, SSGetSheet(m_pSheet), m_pLog->GetName());
     CLogListExport data(*this);
@@ -123,9 +138,9 @@ void CRViewLogData::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
     if (m_pLog && m_bRelayout)
-        m_pSheet->setGeometry(QRect(QPoint(0, 0), viewport()->size()));
+        Sheet()->setGeometry(QRect(QPoint(0, 0), viewport()->size()));
     m_bRelayout = false;
-    m_pSheet->update();
+    Sheet()->update();
 }
 
 void RegisterLogDataView()

@@ -5,7 +5,9 @@
 //
 // Invariant: the view never shows a record of a project that was closed (a new document forgets
 // it; the sheet keeps its last contents until the next fill); without a record the export does
-// nothing. The sheet sets its own column widths: the view only places it. GUI thread only.
+// nothing. The sheet sets its own column widths: the view only places it. The sheet is made at
+// the view's first show or first asking (Sheet, a record to show, an export). GUI thread
+// only.
 
 #include "app/lefttabproject.h"
 #include "reports/drawset.h"
@@ -23,7 +25,8 @@ public:
 
     explicit CRViewLogData(QWidget* parent = nullptr);
 
-    // Shows the record (not owned; null empties the list); nothing before the sheet exists.
+    // Shows the record (not owned; null empties the list); nothing when the sheet's window could
+    // not be made.
     void Redraw(const CLog* log);
     // Kind 7 of the project tree: the object's record.
     void RefreshForProjectItem(int kind, CData* object) override;
@@ -33,16 +36,18 @@ public:
     // headings and units when asked); false without a record or when the file could not be
     // written, an earlier file at the path left as it was.
     bool ExportText(const QString& path, bool pointIndex, bool header, const QString& delimiter);
-    CSSheetLogData* Sheet() const { return m_pSheet; }
+    // The list, made with its window on the first asking.
+    CSSheetLogData* Sheet();
     const CLog* GetLog() const { return m_pLog; }
 
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    CSSheetLogData* m_pSheet;
+    CSSheetLogData* m_pSheet = nullptr;
     const CLog* m_pLog = nullptr;
 };
 

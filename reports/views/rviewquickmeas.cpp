@@ -25,15 +25,21 @@ QString ProjectFileName()
 }
 } // namespace
 
-CRViewQuickMeas::CRViewQuickMeas(QWidget* parent) : CRViewSheet(new CSSheetQuickMeas, kSheetId, kNoQuickMeas, parent)
+CRViewQuickMeas::CRViewQuickMeas(QWidget* parent)
+    : CRViewSheet(
+          [this] {
+              auto* sheet = new CSSheetQuickMeas;
+              connect(sheet, &TSpread::Click, this, [sheet](CGridCellNotify& n) {
+                  if (sheet->IsCreated())
+                      sheet->OnButtonClick(n.Col, n.Row);
+              });
+              return sheet;
+          },
+          kSheetId, kNoQuickMeas, parent)
 {
-    connect(Sheet(), &TSpread::Click, this, [this](CGridCellNotify& n) {
-        if (Sheet()->IsCreated())
-            Sheet()->OnButtonClick(n.Col, n.Row);
-    });
 }
 
-CSSheetQuickMeas* CRViewQuickMeas::Sheet() const { return static_cast<CSSheetQuickMeas*>(GetSheet()); }
+CSSheetQuickMeas* CRViewQuickMeas::Sheet() { return static_cast<CSSheetQuickMeas*>(GetSheet()); }
 
 bool CRViewQuickMeas::FillSheet() { return Sheet()->Init(false, false, nullptr); }
 

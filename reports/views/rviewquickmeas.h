@@ -20,7 +20,7 @@ public:
     static constexpr int kExportCommand = 9112;
 
     explicit CRViewQuickMeas(QWidget* parent = nullptr);
-    CSSheetQuickMeas* Sheet() const;
+    CSSheetQuickMeas* Sheet();
     // Command 9112: asks for the file, then writes the workbook; nothing when cancelled.
     void ExportWorkbook();
     // The same without the dialog; false (said to the user) when the workbook was not written.

@@ -15,13 +15,24 @@ enum : int { kGenSheetId = 1851, kHMSummSheetId = 1021, kLDSummSheetId = 1014 };
 enum : int { kNoModule = 22246, kNoLoggedData = 22137 };
 } // namespace
 
-CRViewSheet::CRViewSheet(CReportSheet* sheet, int sheetId, int emptyMessage, QWidget* parent)
-    : CFormViewEx(kOverviewTemplate, parent), m_pSheet(sheet), m_iEmptyMessage(emptyMessage)
+CRViewSheet::CRViewSheet(SheetMaker makeSheet, int sheetId, int emptyMessage, QWidget* parent)
+    : CFormViewEx(kOverviewTemplate, parent), m_MakeSheet(std::move(makeSheet)), m_iSheetId(sheetId),
+      m_iEmptyMessage(emptyMessage)
 {
     m_bRelayout = true;
+}
+
+CReportSheet* CRViewSheet::GetSheet()
+{
+    if (m_pSheet)
+        return m_pSheet;
+    m_pSheet = m_MakeSheet();
     m_pSheet->setParent(viewport());
-    if (m_pSheet->Create(SS_WS_VISIBLE, QRect(QPoint(0, 0), viewport()->size()), viewport(), sheetId) != 1)
+    if (m_pSheet->Create(SS_WS_VISIBLE, QRect(QPoint(0, 0), viewport()->size()), viewport(), m_iSheetId) != 1)
         m_pSheet->hide();
+    // Under whatever the view put on its viewport meanwhile, as when it came first.
+    m_pSheet->lower();
+    return m_pSheet;
 }
 
 void CRViewSheet::MeasureClient()
@@ -41,7 +52,7 @@ void CRViewSheet::PlaceSheet()
 
 void CRViewSheet::Redraw()
 {
-    if (!m_pSheet->IsCreated())
+    if (!GetSheet()->IsCreated())
         return;
     m_bRelayout = true;
     m_bFilled = true;
@@ -66,6 +77,9 @@ void CRViewSheet::resizeEvent(QResizeEvent* event)
 {
     CFormViewEx::resizeEvent(event);
     MeasureClient();
+    // A sheet not made yet is placed when its first Redraw makes it.
+    if (!m_pSheet)
+        return;
     if (m_pSheet->IsCreated())
         m_pSheet->FitColumns(std::max(viewport()->width(), kMinimumWidth));
     PlaceSheet();
@@ -76,7 +90,7 @@ void CRViewSheet::paintEvent(QPaintEvent*)
     // White whatever the application look: the sheet's own white shows through.
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
-    if (m_iEmptyMessage != 0 && !m_pSheet->HasContent()) {
+    if (m_iEmptyMessage != 0 && !GetSheet()->HasContent()) {
         m_iMargin = 3;
         DrawTitleBand(&painter, m_iMargin, 3 * m_iSpacing, AppServices().LoadLocalizedString(m_iEmptyMessage),
                       QColor(220, 115, 0), true);
@@ -95,16 +109,22 @@ bool CRViewSheet::event(QEvent* event)
 
 // ---- the three views -------------------------------------------------------------------------
 
-CRViewGen::CRViewGen(QWidget* parent) : CRViewSheet(new CSSheetGen, kGenSheetId, 0, parent) {}
-CSSheetGen* CRViewGen::Sheet() const { return static_cast<CSSheetGen*>(GetSheet()); }
+CRViewGen::CRViewGen(QWidget* parent) : CRViewSheet([] { return new CSSheetGen; }, kGenSheetId, 0, parent) {}
+CSSheetGen* CRViewGen::Sheet() { return static_cast<CSSheetGen*>(GetSheet()); }
 bool CRViewGen::FillSheet() { return Sheet()->Init(); }
 
-CRViewHMSumm::CRViewHMSumm(QWidget* parent) : CRViewSheet(new CSSheetHMSumm, kHMSummSheetId, kNoModule, parent) {}
-CSSheetHMSumm* CRViewHMSumm::Sheet() const { return static_cast<CSSheetHMSumm*>(GetSheet()); }
+CRViewHMSumm::CRViewHMSumm(QWidget* parent)
+    : CRViewSheet([] { return new CSSheetHMSumm; }, kHMSummSheetId, kNoModule, parent)
+{
+}
+CSSheetHMSumm* CRViewHMSumm::Sheet() { return static_cast<CSSheetHMSumm*>(GetSheet()); }
 bool CRViewHMSumm::FillSheet() { return Sheet()->Init(nullptr, false); }
 
-CRViewLDSumm::CRViewLDSumm(QWidget* parent) : CRViewSheet(new CSSheetLDSumm, kLDSummSheetId, kNoLoggedData, parent) {}
-CSSheetLDSumm* CRViewLDSumm::Sheet() const { return static_cast<CSSheetLDSumm*>(GetSheet()); }
+CRViewLDSumm::CRViewLDSumm(QWidget* parent)
+    : CRViewSheet([] { return new CSSheetLDSumm; }, kLDSummSheetId, kNoLoggedData, parent)
+{
+}
+CSSheetLDSumm* CRViewLDSumm::Sheet() { return static_cast<CSSheetLDSumm*>(GetSheet()); }
 bool CRViewLDSumm::FillSheet() { return Sheet()->Init(false); }
 
 void RegisterOverviewViews()

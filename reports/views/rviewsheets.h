@@ -6,11 +6,14 @@
 //
 // Invariant: a view refills its sheet only through Redraw, which the project tree's pick calls
 // (and the first showing); a summary without content hides its sheet and shows its message in
-// a title band instead. GUI thread only.
+// a title band instead. The sheet is made at the first Redraw or asking (GetSheet), not with
+// the view. GUI thread only.
 
 #include "app/lefttabproject.h"
 #include "reports/drawset.h"
 #include "ui/formviewex.h"
+
+#include <functional>
 
 class CReportSheet;
 class CSSheetGen;
@@ -22,15 +25,20 @@ class CRViewSheet : public CFormViewEx, public CDrawSet, public IProjectItemView
 public:
     static constexpr int kMinimumWidth = 900;
 
-    // The view over its sheet (owned, a child of the viewport), shown under the sheet's window id;
-    // emptyMessage is the text shown without content (0: the sheet is always shown).
-    CRViewSheet(CReportSheet* sheet, int sheetId, int emptyMessage, QWidget* parent);
+    // Makes the view's sheet object (its window not yet made).
+    using SheetMaker = std::function<CReportSheet*()>;
+
+    // The view over the sheet that makeSheet makes (owned, a child of the viewport), shown under
+    // the sheet's window id; emptyMessage is the text shown without content (0: the sheet is
+    // always shown).
+    CRViewSheet(SheetMaker makeSheet, int sheetId, int emptyMessage, QWidget* parent);
 
     // Refills the sheet and fits it to the client width; nothing before the sheet's window exists.
     void Redraw();
     // The project tree picked the view's item.
     void RefreshForProjectItem(int kind, CData* object) override;
-    CReportSheet* GetSheet() const { return m_pSheet; }
+    // The sheet, made with its window on the first asking.
+    CReportSheet* GetSheet();
 
 protected:
     // The sheet's fill; true when it found something to show.
@@ -44,7 +52,9 @@ private:
     void MeasureClient();
     void PlaceSheet();
 
-    CReportSheet* m_pSheet;
+    SheetMaker m_MakeSheet;
+    CReportSheet* m_pSheet = nullptr;
+    int m_iSheetId;
     int m_iEmptyMessage;
     bool m_bFilled = false;
 };
@@ -54,7 +64,7 @@ class CRViewGen : public CRViewSheet {
 public:
     static constexpr int kRightViewIndex = 2;
     explicit CRViewGen(QWidget* parent = nullptr);
-    CSSheetGen* Sheet() const;
+    CSSheetGen* Sheet();
 
 protected:
     bool FillSheet() override;
@@ -65,7 +75,7 @@ class CRViewHMSumm : public CRViewSheet {
 public:
     static constexpr int kRightViewIndex = 3;
     explicit CRViewHMSumm(QWidget* parent = nullptr);
-    CSSheetHMSumm* Sheet() const;
+    CSSheetHMSumm* Sheet();
 
 protected:
     bool FillSheet() override;
@@ -76,7 +86,7 @@ class CRViewLDSumm : public CRViewSheet {
 public:
     static constexpr int kRightViewIndex = 6;
     explicit CRViewLDSumm(QWidget* parent = nullptr);
-    CSSheetLDSumm* Sheet() const;
+    CSSheetLDSumm* Sheet();
 
 protected:
     bool FillSheet() override;

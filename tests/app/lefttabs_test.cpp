@@ -262,6 +262,76 @@ TEST_F(LeftPaneTest, TheToolsPaneFollowsTheTabRecords)
     EXPECT_TRUE(pane->IsToolTabVisible(2));
 }
 
+// The frame made with a counted page for each tool tab; the pages registered before are given
+// back at the end.
+class ToolPagesTest : public LeftPaneTest {
+protected:
+    void PrepareDatabases() override
+    {
+        LeftPaneTest::PrepareDatabases();
+        for (int tab = 0; tab < CToolsDockablePane::kToolTabCount; ++tab)
+            m_Saved[tab] = RegisterToolPage(tab, [this, tab](QWidget* parent) {
+                ++m_Made[tab];
+                auto* page = new QLabel(QStringLiteral("page %1").arg(tab), parent);
+                page->setMinimumHeight(40);
+                return page;
+            });
+    }
+    void TearDown() override
+    {
+        LeftPaneTest::TearDown();
+        for (int tab = 0; tab < CToolsDockablePane::kToolTabCount; ++tab)
+            RegisterToolPage(tab, m_Saved[tab]);
+    }
+    ToolPageFactory m_Saved[CToolsDockablePane::kToolTabCount];
+    int m_Made[CToolsDockablePane::kToolTabCount] = {};
+};
+
+TEST_F(ToolPagesTest, EachPageIsMadeOnceWhenItsTabFirstShowsOrACallerAsks)
+{
+    CToolsDockablePane* pane = m_Frame->GetToolsPane();
+    // The calculation output comes with the frame (the project's messages go there); the others wait.
+    EXPECT_TRUE(pane->HasToolPage(CToolsDockablePane::TabHMCalc));
+    EXPECT_EQ(m_Made[0], 1);
+    for (int tab : {1, 2})
+        EXPECT_FALSE(pane->HasToolPage(tab)) << tab;
+    // A caller that needs a page before the pane has its window gets it whole.
+    QWidget* graphs = pane->GetToolPage(CToolsDockablePane::TabPMGraphs);
+    ASSERT_NE(qobject_cast<QLabel*>(graphs), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(graphs)->text(), QStringLiteral("page 2"));
+    EXPECT_EQ(pane->GetToolPage(CToolsDockablePane::TabPMGraphs), graphs);
+    EXPECT_EQ(m_Made[2], 1);
+
+    // The window: the Project tab's output shows; the batch page waits.
+    m_Frame->resize(1000, 800);
+    m_Frame->show();
+    ASSERT_TRUE(m_Frame->CreateToolsPane());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_EQ(m_Made[0], 1);
+    EXPECT_EQ(m_Made[1], 0);
+    QWidget* output = pane->GetToolPage(CToolsDockablePane::TabHMCalc);
+    EXPECT_EQ(pane->GetToolTabs()->currentWidget(), output);
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_GE(output->height(), 40);
+    // A page made late sits in the tabs' own stack, as one made with the pane did.
+    EXPECT_EQ(graphs->parentWidget(), output->parentWidget());
+    EXPECT_EQ(pane->GetToolTabs()->indexOf(graphs), CToolsDockablePane::TabPMGraphs);
+
+    // The batch tab shown: its page comes, shown; a click on the first tab brings the output back.
+    pane->ShowOutputTab(CToolsDockablePane::TabBatch, true, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_Made[1], 1);
+    EXPECT_TRUE(pane->GetToolPage(CToolsDockablePane::TabBatch)->isVisible());
+    QTabBar* bar = pane->GetToolTabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(CToolsDockablePane::TabHMCalc).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_FALSE(pane->GetToolPage(CToolsDockablePane::TabBatch)->isVisible());
+    for (int tab = 0; tab < 3; ++tab)
+        EXPECT_EQ(m_Made[tab], 1) << tab;
+}
+
 TEST_F(LeftPaneTest, FrameSizingKeepsTheToolsPanesStoredRectangle)
 {
     CToolsDockablePane* pane = m_Frame->GetToolsPane();

@@ -137,8 +137,12 @@ TEST(HMOutput, ARefusedRowCountsNothing)
 
 TEST_F(OutputFrameTest, ThePaneInstallsTheOutputAsTheProjectsSink)
 {
+    // Installed with the frame, before anyone asks the pane for the page: a project opened at
+    // start reports into it.
+    CHMOutputSink* installed = HMOutputSink();
     Output* output = HMOutput();
     ASSERT_NE(output, nullptr);
+    EXPECT_EQ(installed, output->GetSink());
     EXPECT_EQ(HMOutputSink(), output->GetSink());
     CHydroModBase* alpha = AddModule(Table("PIPING_TAB"), "HM_A", "Alpha", 1, true, 0.001);
     CHMInterface writer;

@@ -329,6 +329,67 @@ TEST_F(ChartViewTest, PrintingGivesOnePageWithTheBlockAtItsFoot)
     EXPECT_LE(lines.size() - block, 10);
 }
 
+TEST_F(ChartViewTest, AViewNeverShownWaitsWithItsChartYetAnswersAndPrintsAsAShownOne)
+{
+    CRViewChart fresh;
+    EXPECT_EQ(fresh.findChild<CLoggedDataChart*>(), nullptr) << "the chart waits for the first show";
+    CRViewChart made;
+    ASSERT_NE(made.GetChart(), nullptr);
+    // Every command's state, as the ribbon asks for it before the view was ever shown.
+    std::vector<int> ids{57634};
+    for (int id = 9038; id <= 9052; ++id)
+        ids.push_back(id);
+    for (int id : ids) {
+        bool freshEnabled = false, madeEnabled = false;
+        int freshChecked = -2, madeChecked = -2;
+        EXPECT_EQ(fresh.GetCommandState(id, &freshEnabled, &freshChecked), made.GetCommandState(id, &madeEnabled, &madeChecked)) << id;
+        EXPECT_EQ(freshEnabled, madeEnabled) << id;
+        EXPECT_EQ(freshChecked, madeChecked) << id;
+        EXPECT_TRUE(fresh.OnCommand(id) || id == 57634 || id > 9052) << id;
+    }
+    EXPECT_EQ(fresh.findChild<CLoggedDataChart*>(), nullptr) << "no command without a record makes it";
+    // A record printed from the never-shown view: the chart comes for it, its axes on the page.
+    PdfPrinter pdf;
+    auto log = PowerLog();
+    fresh.ShowLoggedData(log.get());
+    ASSERT_NE(fresh.findChild<CLoggedDataChart*>(), nullptr);
+    ASSERT_TRUE(CPrintJob(&fresh).Print(&pdf.Printer(), true));
+    EXPECT_EQ(pdf.Pages(), 1);
+    const QString text = pdf.Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Logged Data: Log 7")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Power [")));
+    // Its first show keeps the record and lays the chart out over the page.
+    fresh.resize(1200, 800);
+    fresh.show();
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QPainter dc(&image);
+    fresh.OnDraw(&dc);
+    EXPECT_EQ(fresh.GetChart()->SeriesCount(), 6);
+    EXPECT_TRUE(fresh.GetChart()->isVisibleTo(&fresh));
+    EXPECT_EQ(fresh.GetChart()->geometry().left(), 3);
+}
+
+TEST_F(ChartViewTest, TheFirstShowMakesTheChartUnderTheReadoutRow)
+{
+    CRViewChart view;
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();
+    CLoggedDataChart* chart = view.findChild<CLoggedDataChart*>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart, view.GetChart());
+    EXPECT_FALSE(chart->isVisibleTo(&view)) << "hidden until a record is drawn";
+    // Made after the read-out texts, the chart still lies below them.
+    const QObjectList& children = view.viewport()->children();
+    EXPECT_LT(children.indexOf(chart), children.indexOf(view.GetReadout(0)));
+    // Tracking still follows the cursor of the late chart.
+    auto log = PowerLog();
+    view.ShowLoggedData(log.get());
+    view.OnCommand(9048);
+    emit chart->CursorToolChange(chart->GetCursorToolIndex(), 0, 0, 0, 0, 0, 3);
+    EXPECT_TRUE(view.GetReadout(1)->text().startsWith(QStringLiteral("Power:"))) << view.GetReadout(1)->text().toStdString();
+}
+
 TEST_F(ChartViewTest, TheRenderedChartDrawsEachCurveInItsColour)
 {
     CRViewChart view;

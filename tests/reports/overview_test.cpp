@@ -8,9 +8,16 @@
 #include "network/registernetwork.h"
 #include "reports/views/loginfo.h"
 #include "reports/views/reportsheets.h"
+#include "reports/hub/rviewsselhub.h"
+#include "reports/views/rviewlogdata.h"
+#include "reports/views/rviewquickmeas.h"
 #include "reports/views/rviewsheets.h"
 
+#include <QApplication>
 #include <QTextBrowser>
+
+#include <functional>
+#include <memory>
 
 namespace {
 class OverviewTest : public ReportProjectTest {
@@ -111,6 +118,48 @@ TEST_F(OverviewTest, GeneralInformationCountsModulesAtEveryDepthAndOnlyRecords)
     EXPECT_EQ(Cell(sheet, 2, 6), QStringLiteral("Number of modules : 3"));
     EXPECT_EQ(Cell(sheet, 2, 10), QStringLiteral("Number of logged data : 0"));
     EXPECT_EQ(Cell(sheet, 2, 14), QStringLiteral("Number of quick measurements : 0"));
+}
+
+// The sheet views, the hub view and the information view make their grids (or browser) at
+// their first show, not with the view; shown, the general sheet is filled and the empty
+// summaries say so.
+TEST_F(OverviewTest, EachViewMakesItsSheetAtItsFirstShow)
+{
+    MakeNetwork();
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+        bool sheetShown;
+    } cases[] = {
+        {"general", [] { return new CRViewGen; }, true},
+        {"network summary", [] { return new CRViewHMSumm; }, true},
+        {"logged-data summary", [] { return new CRViewLDSumm; }, false},
+        {"quick measurements", [] { return new CRViewQuickMeas; }, false},
+        {"logged-data list", [] { return new CRViewLogData; }, true},
+        {"hub selection", [] { return new CRViewSSelHub; }, true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QWidget> view(c.make());
+        view->resize(1000, 600);
+        EXPECT_EQ(view->findChild<CSSheet*>(), nullptr) << c.name;
+        view->show();
+        QApplication::processEvents();
+        CSSheet* sheet = view->findChild<CSSheet*>();
+        ASSERT_NE(sheet, nullptr) << c.name;
+        EXPECT_TRUE(sheet->IsCreated()) << c.name;
+        EXPECT_EQ(sheet->isVisible(), c.sheetShown) << c.name;
+    }
+    CRViewGen general;
+    general.resize(1000, 600);
+    general.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(*general.GetSheet(), 2, 6), QStringLiteral("Number of modules : 3"));
+    EXPECT_EQ(general.GetSheet()->geometry(), QRect(QPoint(0, 0), general.viewport()->size()));
+    CRViewInfo info;
+    EXPECT_EQ(info.findChild<QTextBrowser*>(), nullptr);
+    info.show();
+    EXPECT_NE(info.findChild<QTextBrowser*>(), nullptr);
+    EXPECT_EQ(info.findChild<QTextBrowser*>(), info.GetBrowser());
 }
 
 TEST_F(OverviewTest, NetworkSummaryListsModulesInTreeOrderWithTheirParentsAndFlows)

@@ -2,11 +2,13 @@
 // sample files, Communication › "Vantrix communication", Download, a plant, the first member of a
 // quick-measurement pair and a logging ticked at their check boxes, Download (the questions
 // answered OK), the summary on the start panel, Close; the plant's module and the logging in the
-// project tree, the logging charted.
+// project tree, the logging charted on the chart view's first show.
 #include "roads/roadhelpers.h"
 
 #include "app/mainframe.h"
 #include "helpers/vantrixemulator.h"
+#include "reports/views/loggeddatachart.h"
+#include "reports/views/rviewchart.h"
 #include "wizards/vantrix/dlgpanelvantrixstart.h"
 #include "wizards/vantrix/dlgwizvantrix.h"
 
@@ -126,4 +128,10 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
     EXPECT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Hydraulic Network"), QStringLiteral("Plant North Riser")}));
     ASSERT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Logged Data"), QStringLiteral("Logging mode 6")}));
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetActiveRightViewIndex() == CMainFrame::kViewLoggedDataChart; }, 10000));
+    // The view's first show: the chart it made then is drawn whole, one curve per channel.
+    auto* view = qobject_cast<CRViewChart*>(Frame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return view->GetChart()->isVisible() && view->GetChart()->width() > 400; }, 10000));
+    EXPECT_EQ(view->GetChart()->SeriesCount(), 6);
+    EXPECT_EQ(view->GetChart()->GetLog(), view->GetLog());
 }
