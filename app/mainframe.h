@@ -494,6 +494,8 @@ private:
     void SetDefaultFluidLabelText(const QString& text);
     // Makes the category the kept element without id lives in.
     void MakeRibbonCategoryAt(int which) const;
+    // Makes the category holding the element with the id, when it waits.
+    void MakeRibbonCategoryOf(int id) const;
     void UpdateRibbonCommandStates();
     void ConnectRibbonListCommands();
     void StoreQuickAccessCommands() const;

@@ -604,31 +604,33 @@ void CMainFrame::MakeRibbonCategoryAt(int which) const
 }
 
 // The kept elements with an id are found through the bar, which makes the category holding it.
-CMFCRibbonEditEx* CMainFrame::GetRibbonValueEdit(int id) const
+void CMainFrame::MakeRibbonCategoryOf(int id) const
 {
     if (m_pRibbon)
         m_pRibbon->FindByID(id);
+}
+
+CMFCRibbonEditEx* CMainFrame::GetRibbonValueEdit(int id) const
+{
+    MakeRibbonCategoryOf(id);
     return m_ValueEdits.value(id);
 }
 
 CMFCRibbonComboBoxEx* CMainFrame::GetRibbonKeyedCombo(int id) const
 {
-    if (m_pRibbon)
-        m_pRibbon->FindByID(id);
+    MakeRibbonCategoryOf(id);
     return m_KeyedCombos.value(id);
 }
 
 CRibbonCheckBox* CMainFrame::GetRibbonCheckBox(int id) const
 {
-    if (m_pRibbon)
-        m_pRibbon->FindByID(id);
+    MakeRibbonCategoryOf(id);
     return m_CheckBoxes.value(id);
 }
 
 CRibbonEdit* CMainFrame::GetRibbonPeriodEdit(int id) const
 {
-    if (m_pRibbon)
-        m_pRibbon->FindByID(id);
+    MakeRibbonCategoryOf(id);
     return m_PeriodEdits.value(id);
 }
 

@@ -321,10 +321,9 @@ void CMainFrame::SelectRibbonProjectType()
     const CDS_TechnicalParameter* tech = ProjectTechParams();
     if (!type || type->GetCount() == 0 || !tech)
         return;
-    const int wanted = tech->GetInt(CDS_TechnicalParameter::eProjectType);
-    for (int i = 0; i < type->GetCount(); ++i)
-        if (type->GetItemData(i) == wanted)
-            type->SelectItem(i);
+    const int index = type->FindItemByData(tech->GetInt(CDS_TechnicalParameter::eProjectType));
+    if (index >= 0)
+        type->SelectItem(index);
 }
 
 void CMainFrame::SelectRibbonApplicationType()
@@ -334,14 +333,7 @@ void CMainFrame::SelectRibbonApplicationType()
     if (!combo || !tech)
         return;
     // SetApplicationType keeps the stored type one the combo offers.
-    const int type = tech->GetInt(CDS_TechnicalParameter::eApplicationType);
-    int index = 0;
-    for (int i = 0; i < combo->GetCount(); ++i)
-        if (combo->GetItemData(i) == type) {
-            index = i;
-            break;
-        }
-    combo->SelectItem(index);
+    combo->SelectItem(std::max(0, combo->FindItemByData(tech->GetInt(CDS_TechnicalParameter::eApplicationType))));
 }
 
 void CMainFrame::RefreshRibbonCategoryValues(int which)
@@ -414,13 +406,7 @@ void CMainFrame::SetApplicationType(int type)
     const auto offered = std::find(std::begin(kApplicationTypes), std::end(kApplicationTypes), type);
     int newType = offered != std::end(kApplicationTypes) ? type : kApplicationTypes[0];
     if (CMFCRibbonComboBoxEx* combo = m_KeyedCombos.value(9120)) {
-        int index = 0;
-        for (int i = 0; i < combo->GetCount(); ++i)
-            if (combo->GetItemData(i) == type) {
-                index = i;
-                break;
-            }
-        combo->SelectItem(index);
+        combo->SelectItem(std::max(0, combo->FindItemByData(type)));
         if (combo->GetCurSel() < 0)
             return;
         newType = int(combo->GetItemData(combo->GetCurSel()));

@@ -348,6 +348,14 @@ int CRibbonComboBox::GetCurSel() const { return m_pCombo->currentIndex(); }
 void CRibbonComboBox::SelectItem(int index) { m_pCombo->setCurrentIndex(index); }
 QString CRibbonComboBox::GetItem(int index) const { return m_pCombo->itemText(index); }
 qintptr CRibbonComboBox::GetItemData(int index) const { return qintptr(m_pCombo->itemData(index).toLongLong()); }
+
+int CRibbonComboBox::FindItemByData(qintptr data) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetItemData(i) == data)
+            return i;
+    return -1;
+}
 QString CRibbonComboBox::GetEditText() const { return m_pCombo->currentText(); }
 
 CRibbonSpinButton::CRibbonSpinButton(QWidget* parent) : QWidget(parent)

@@ -239,6 +239,8 @@ public:
     void SelectItem(int index);
     QString GetItem(int index) const;
     qintptr GetItemData(int index) const;
+    // The index of the first item carrying the data; -1 when none does.
+    int FindItemByData(qintptr data) const;
     QString GetEditText() const;
     QComboBox* GetCombo() const { return m_pCombo; }
 
