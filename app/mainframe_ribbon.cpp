@@ -483,8 +483,12 @@ void CMainFrame::SRibbonBuilder::FillCombo(const SRibbonRow& row, CRibbonComboBo
 
 void CMainFrame::SRibbonBuilder::Edit(const SRibbonRow& row, int id)
 {
+    // Each edit window is made at once: values can be set before the ribbon shows it, and the
+    // category measures its panels with the edits in them (a panel measured without them would
+    // be squeezed once they appear, its texts cut).
     if (row.kind == ERibbonRow::Period) {
         auto* e = new CRibbonEdit(id, row.width, Text(row.text), row.small);
+        e->CreateEdit(bar);
         Add(e, row.tips);
         frame.m_PeriodEdits.insert(id, e);
         return;
@@ -492,12 +496,9 @@ void CMainFrame::SRibbonBuilder::Edit(const SRibbonRow& row, int id)
     const bool name = row.kind == ERibbonRow::Name;
     auto* e = new CMFCRibbonEditEx(id, row.width, Text(row.text), row.small,
                                    name ? CMFCRibbonEditEx::MODE_RESTRICTED : CMFCRibbonEditEx::MODE_NUMERIC);
-    if (!name) {
-        if (row.extra)
-            e->EnableSpinButtons(0, maxSizeShift);
-        // Made at once, so that values can be set before the ribbon shows the edit.
-        e->CreateEdit(bar);
-    }
+    if (!name && row.extra)
+        e->EnableSpinButtons(0, maxSizeShift);
+    e->CreateEdit(bar);
     Add(e, row.tips);
     frame.m_ValueEdits.insert(id, e);
 }
