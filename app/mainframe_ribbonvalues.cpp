@@ -319,7 +319,7 @@ void CMainFrame::SelectRibbonProjectType()
 {
     CMFCRibbonComboBoxEx* type = m_KeyedCombos.value(9065);
     const CDS_TechnicalParameter* tech = ProjectTechParams();
-    if (!type || type->GetCount() == 0 || !tech)
+    if (!type || !tech)
         return;
     const int index = type->FindItemByData(tech->GetInt(CDS_TechnicalParameter::eProjectType));
     if (index >= 0)

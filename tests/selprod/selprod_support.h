@@ -68,6 +68,13 @@ protected:
     }
 
     QString Path(const QString& name) const { return m_Dir.filePath(name); }
+    // A file holding bytes at path (an older file that a failed write must keep); false when it
+    // could not be written.
+    static bool Plant(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
 
     // The grid written with the program's writer at path; false when the write failed.
     static bool Write(CSSheet& grid, const QString& path)

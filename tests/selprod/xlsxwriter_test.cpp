@@ -253,11 +253,7 @@ TEST_F(WorkbookFailures, NoVisibleSheetWritesNothing)
     CXlsxWriter writer;
     EXPECT_EQ(writer.AddSheet(nullptr), 0);
     const QString path = Path(QStringLiteral("old.xlsx"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    ASSERT_TRUE(Plant(path, "old"));
     EXPECT_FALSE(writer.Write(path));
     // Nor does a grid without a visible sheet (the program's grid always shows one).
     struct CHiddenOnly : IXlsxGrid {
@@ -289,10 +285,7 @@ TEST_F(WorkbookFailures, FailedWriteKeepsTheTargetAndLeavesNoTemporaryFile)
     SSSetData(&grid, 1, 1, QStringLiteral("new"));
     // A folder that is a file cannot hold the target, whoever writes.
     const QString file = Path(QStringLiteral("plain"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(Plant(file, {}));
     EXPECT_FALSE(Write(grid, file + QStringLiteral("/book.xlsx")));
     // A target that is a folder cannot be replaced by the new file: it stays, with its contents.
     const QString folder = Path(QStringLiteral("book.xlsx"));
@@ -303,11 +296,7 @@ TEST_F(WorkbookFailures, FailedWriteKeepsTheTargetAndLeavesNoTemporaryFile)
               (QStringList{QStringLiteral("book.xlsx"), QStringLiteral("plain")}));
     // And a written workbook replaces an older file.
     const QString target = Path(QStringLiteral("again.xlsx"));
-    {
-        QFile f(target);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    ASSERT_TRUE(Plant(target, "old"));
     ASSERT_TRUE(Write(grid, target));
     EXPECT_EQ(Cell(Sheet(Read(target), 0), "A1")[QStringLiteral("value")].toString(), QStringLiteral("new"));
 }
@@ -318,11 +307,7 @@ TEST_F(WorkbookFailures, WithoutTheZipLibraryNothingIsWritten)
     CSSheet& grid = Grid(1, 2, 2);
     SSSetData(&grid, 1, 1, QStringLiteral("new"));
     const QString target = Path(QStringLiteral("book.xlsx"));
-    {
-        QFile f(target);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    ASSERT_TRUE(Plant(target, "old"));
     {
         const platform::CLazyLibraryRedirect missing("zip", QStringLiteral("tarvello-no-such-library"));
         EXPECT_FALSE(Write(grid, target));
