@@ -1054,8 +1054,11 @@ void CSSheet::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int key = GridVirtualKey(*event), shift = GridShiftState(*event);
-    bool consumed = OnKeyboardSelection(key, shift) == 1;
-    if (HasListeners(MM_CLIPBOARD) && (shift & SS_CONTROL)) {
+    // While a cell is edited, the caret keys and the clipboard shortcuts belong to its text.
+    const bool editing = Editor() != nullptr;
+    const bool caretKey = key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
+    bool consumed = !(editing && caretKey) && OnKeyboardSelection(key, shift) == 1;
+    if (!editing && HasListeners(MM_CLIPBOARD) && (shift & SS_CONTROL)) {
         const int command = key == 'C' ? 1 : key == 'X' ? 2 : key == 'V' ? 3 : key == 'A' ? 4 : 0;
         if (command) {
             NotifyClipboardCommand(Id(), command);

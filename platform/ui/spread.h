@@ -234,6 +234,8 @@ private:
     bool CloseList(int chosen);
     bool ToggleCheck(int col, int row);
     bool MoveKey(const QKeyEvent& event);
+    bool EditorKey(QKeyEvent* event);
+    void EditorFocusOut(Qt::FocusReason reason);
     void PlaceEditor();
     void CheckActive();
     void DropInput();
@@ -273,7 +275,9 @@ private:
     QPointer<QLineEdit> m_pEditor;
     QPointer<QListWidget> m_pList;
     QPointer<QLabel> m_pTip;
-    bool m_bForwarding = false;
+    bool m_bForwarding = false;     // a copy of a key is being handed to the editor
+    const QKeyEvent* m_pEditorKey = nullptr; // the key typed into the editor being handled
+    bool m_bEditorTakesKey = false; // the grid left that key to the editor
     bool m_bClosingList = false;
     CGridTipSettings m_Tip;
     QTimer m_TipTimer;

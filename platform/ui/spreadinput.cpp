@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QValidator>
+#include <QWheelEvent>
 
 namespace {
 
@@ -39,6 +41,20 @@ public:
 
 private:
     int m_iCase;
+};
+
+// The cell editor ends every key it is given: one it does not use (a modifier alone, F5) would
+// otherwise travel on to its parent, the grid, whose key handling has already had it.
+class CGridCellEditor : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        event->accept();
+    }
 };
 
 // The next line from i in direction step that takes room (i itself when none does), within
@@ -223,7 +239,7 @@ bool TSpread::OpenEditor(const QKeyEvent* first)
     if (m_pEditor || type.Type != SS_TYPE_EDIT || !CanEdit(col, row))
         return true;
     HideTip();
-    auto* e = new QLineEdit(viewport());
+    auto* e = new CGridCellEditor(viewport());
     e->setFrame(false);
     e->setFont(Looks().Font(look.Font));
     e->setTextMargins(GRID_TEXT_MARGIN_X - 1, 0, 0, 0);
@@ -287,8 +303,13 @@ bool TSpread::CloseEditor(bool keep)
 
 void TSpread::PlaceEditor()
 {
-    if (m_pEditor && m_iActiveCol > 0)
-        m_pEditor->setGeometry(Layout().CellRect(ShownSheet(), m_iActiveCol, m_iActiveRow));
+    if (!m_pEditor || m_iActiveCol < 1)
+        return;
+    const QRect cell = Layout().CellRect(ShownSheet(), m_iActiveCol, m_iActiveRow);
+    // Scrolled away (the wheel while editing), it shrinks to nothing instead of hiding: it keeps
+    // the focus and what was typed until the cell comes back or the edit ends.
+    const bool shown = SSGetVisible(this, m_iActiveCol, m_iActiveRow, SS_VISIBLE_PARTIAL) != 0;
+    m_pEditor->setGeometry(shown ? cell : QRect(cell.topLeft(), QSize(0, 0)));
 }
 
 // Opens the active list cell's list; the 1304 handler may fill it first.
@@ -412,8 +433,10 @@ void TSpread::mousePressEvent(QMouseEvent* event)
         const QRect r = Layout().CellRect(ShownSheet(), col, row);
         if (event->position().x() > r.right() - std::min(GRID_LIST_BUTTON_WIDTH, r.width()))
             OpenList();
-    } else if (type.Type == SS_TYPE_EDIT && wasActive) {
-        OpenEditor(nullptr);
+    } else if (type.Type == SS_TYPE_EDIT && wasActive && OpenEditor(nullptr) && m_pEditor) {
+        // A click opens the cell as typing would: what is typed next replaces the text; a
+        // click inside the open editor, F2 or a double click place the caret.
+        m_pEditor->selectAll();
     }
 }
 
@@ -429,13 +452,11 @@ void TSpread::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     if (col != m_iActiveCol || row != m_iActiveRow)
         return;
-    // Open already (the click opened it with its text selected): edited in place from the end.
-    if (m_pEditor && m_pEditor->hasSelectedText()) {
-        m_pEditor->deselect();
-        m_pEditor->end(false);
+    // In place, with the caret at the point double-clicked.
+    if (!m_pEditor && (!OpenEditor(nullptr) || !m_pEditor))
         return;
-    }
-    OpenEditor(nullptr);
+    m_pEditor->deselect();
+    m_pEditor->setCursorPosition(m_pEditor->cursorPositionAt(m_pEditor->mapFrom(viewport(), event->position().toPoint())));
 }
 
 void TSpread::mouseMoveEvent(QMouseEvent* event)
@@ -592,6 +613,9 @@ bool TSpread::focusNextPrevChild(bool)
 
 void TSpread::keyPressEvent(QKeyEvent* event)
 {
+    // A copy handed to the editor that came back: it has been handled.
+    if (m_bForwarding)
+        return;
     HideTip();
     CGridKeyNotify down;
     down.Key = GridVirtualKey(*event);
@@ -631,6 +655,14 @@ void TSpread::keyPressEvent(QKeyEvent* event)
             MoveKey(*event);
             return;
         default: {
+            // Alt with a key is a window's shortcut or nothing, never a typed letter.
+            if (event->modifiers() & Qt::AltModifier)
+                return;
+            // A key typed into the editor goes on to it; one sent to the grid is handed over.
+            if (event == m_pEditorKey) {
+                m_bEditorTakesKey = true;
+                return;
+            }
             const std::unique_ptr<QKeyEvent> copy(event->clone());
             m_bForwarding = true;
             QApplication::sendEvent(m_pEditor, copy.get());
@@ -734,17 +766,62 @@ bool TSpread::MoveKey(const QKeyEvent& event)
     return true;
 }
 
+// Every key typed into the editor passes the grid's (virtual) key handling first, once; what
+// the grid leaves goes on to the editor itself. True when the grid took the key.
+bool TSpread::EditorKey(QKeyEvent* event)
+{
+    QPointer<TSpread> alive(this);
+    const QKeyEvent* outer = m_pEditorKey;
+    m_pEditorKey = event;
+    m_bEditorTakesKey = false;
+    keyPressEvent(event);
+    if (!alive)
+        return true;
+    m_pEditorKey = outer;
+    const bool editorTakes = m_bEditorTakesKey && m_pEditor;
+    m_bEditorTakesKey = false;
+    return !editorTakes;
+}
+
+// The user went elsewhere (another window's control, a button of the dialog): what was typed
+// is kept. A window coming up over this one, or a menu, leaves the editor open.
+void TSpread::EditorFocusOut(Qt::FocusReason reason)
+{
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    QWidget* now = QApplication::focusWidget();
+    if (now && (now == this || isAncestorOf(now)))
+        return;
+    CloseEditor(true);
+}
+
 bool TSpread::eventFilter(QObject* watched, QEvent* event)
 {
-    // Every key typed into the editor passes the grid's (virtual) key handling first.
-    if (watched == m_pEditor && event->type() == QEvent::KeyPress && !m_bForwarding) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return true;
+    if (watched == m_pEditor && m_pEditor && !m_bForwarding) {
+        if (event->type() == QEvent::KeyPress)
+            return EditorKey(static_cast<QKeyEvent*>(event));
+        // A double click in the editor is the grid's: it edits in place with the caret where
+        // the user put it, instead of the word under it being selected.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            const QPointF at = m_pEditor->mapTo(viewport(), m->position());
+            QMouseEvent mapped(QEvent::MouseButtonDblClick, at, viewport()->mapToGlobal(at), m->button(),
+                               m->buttons(), m->modifiers());
+            mouseDoubleClickEvent(&mapped);
+            return true;
+        }
+        // The wheel over the editor turns the sheet under it (the editor follows its cell).
+        if (event->type() == QEvent::Wheel) {
+            const auto* w = static_cast<QWheelEvent*>(event);
+            const QPointF at = m_pEditor->mapTo(viewport(), w->position());
+            QWheelEvent mapped(at, w->globalPosition(), w->pixelDelta(), w->angleDelta(), w->buttons(),
+                               w->modifiers(), w->phase(), w->inverted(), w->source());
+            wheelEvent(&mapped);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            EditorFocusOut(static_cast<QFocusEvent*>(event)->reason());
     }
-    // A double click in the editor edits in place: the caret stays where the press put it
-    // instead of the word under it being selected.
-    if (watched == m_pEditor && event->type() == QEvent::MouseButtonDblClick)
-        return true;
     if (watched == m_pList && event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Escape) {
