@@ -130,6 +130,8 @@ void CRViewSSelHub::ConnectSheet(CSSheetSorvane* sheet)
     connect(sheet, &TSpread::LeaveCell, this,
             [sheet](CGridLeaveCellNotify& n) { n.Answer = sheet->OnLeaveCell(n.Col, n.Row, n.NewCol, n.NewRow); });
     connect(sheet, &TSpread::KeyPress, this, [sheet](CGridKeyNotify& n) { sheet->OnKeyDown(n.Key); });
+    connect(sheet, &TSpread::EditModeOff, this,
+            [sheet](CGridEditEndNotify& n) { sheet->OnEditEnded(n.Col, n.Row, n.Changed); });
     connect(sheet, &TSpread::DropDown, this, [sheet](CGridCellNotify& n) { sheet->OnComboDropDown(n.Col, n.Row); });
     connect(sheet, &TSpread::DragDrop, this, [sheet](CGridDragDropNotify& n) { n.Answer = sheet->OnDragDrop(n); });
     connect(sheet, &TSpread::TextTipFetch, this, [sheet](CGridTextTipNotify& n) {

@@ -91,6 +91,10 @@ public:
     int OnLeaveCell(int col, int row, int newCol, int newRow);
     // Enter (13) applies the active cell's edit.
     void OnKeyDown(int key);
+    // The cell's editor closed without a move (the user went to the other sheet or another
+    // control, or pressed Esc): what was typed is applied as on leaving the cell, or, taken
+    // back (unchanged), nothing stays pending.
+    void OnEditEnded(int col, int row, bool changed);
     // Opens the in-cell list of the column for the row's module (nothing for other columns).
     void OnComboDropDown(int col, int row);
     // One editable cell dragged down its column: its value goes to every row of the range;
@@ -150,6 +154,8 @@ private:
     int DropDownKind(int col, CDS_HydroMod* module) const;
     bool ApplyName(CDS_HydroMod* module, bool hub);
     bool ApplyHubChange(int col);
+    // A stored text that changes nothing else: the cell shows it, as no refill follows.
+    void ShowStoredText();
     bool ApplyStationChange(int col, CDS_HydroMod* station);
     bool ApplyStationValue(int col, CDS_HydroMod* station);
     bool ApplyStationChoice(int col, CDS_HydroMod* station);

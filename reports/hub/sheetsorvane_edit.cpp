@@ -232,6 +232,17 @@ void CSSheetSorvane::OnKeyDown(int key)
     OnLeaveCell(col, row, -1, -1);
 }
 
+void CSSheetSorvane::OnEditEnded(int col, int row, bool changed)
+{
+    if (!m_bPendingChange || col != m_iPendingCol || row != m_iPendingRow)
+        return;
+    if (!changed) {
+        m_bPendingChange = false;
+        return;
+    }
+    OnLeaveCell(col, row, -1, -1);
+}
+
 void CSSheetSorvane::OnCellDblClicked(int col, int row)
 {
     CDS_HydroMod* module = GetModuleAtRow(row);
@@ -478,6 +489,11 @@ bool CSSheetSorvane::ApplyName(CDS_HydroMod* module, bool hub)
     return true;
 }
 
+void CSSheetSorvane::ShowStoredText()
+{
+    SetData(m_iPendingCol, m_iPendingRow, m_strPendingText);
+}
+
 bool CSSheetSorvane::ApplyHubChange(int col)
 {
     switch (col) {
@@ -485,6 +501,7 @@ bool CSSheetSorvane::ApplyHubChange(int col)
     case 5:
         m_pHub->SetDescription(m_strPendingText);
         m_pHub->GetpTermUnit()->SetDescription(m_strPendingText);
+        ShowStoredText();
         return false;
     default:
         // The hub's lists store the chosen valves themselves.
@@ -496,7 +513,10 @@ bool CSSheetSorvane::ApplyStationChange(int col, CDS_HydroMod* station)
 {
     switch (col) {
     case 4: return ApplyName(station, false);
-    case 5: station->SetDescription(m_strPendingText); return false;
+    case 5:
+        station->SetDescription(m_strPendingText);
+        ShowStoredText();
+        return false;
     case 6:
     case 7:
     case 8:
@@ -511,8 +531,10 @@ bool CSSheetSorvane::ApplyStationChange(int col, CDS_HydroMod* station)
     case 22:
     case 35: return ApplyStationChoice(col, station);
     case 37:
-        if (CDS_HydroMod::CCv* cv = station->GetpCV())
+        if (CDS_HydroMod::CCv* cv = station->GetpCV()) {
             cv->SetDescription(m_strPendingText);
+            ShowStoredText();
+        }
         return false;
     case 39: return ApplyKvs(station);
     case 43:

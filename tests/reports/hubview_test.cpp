@@ -23,7 +23,11 @@
 #include "selection/keldatabase.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -745,3 +749,128 @@ TEST_F(HubViewTest, ADropDownOpensTheListOfItsColumnForTheRowsModule)
 }
 
 } // namespace
+
+namespace {
+
+// What lies at a cell of a shown sheet (an open editor lies over its cell), and the point there.
+std::pair<QWidget*, QPoint> HubUnderCell(CSSheetSorvane* sheet, int col, int row)
+{
+    QRect r;
+    SSGetCellRect(sheet, col, row, &r);
+    const QPoint at = r.center();
+    QWidget* child = sheet->viewport()->childAt(at);
+    if (!child)
+        return {sheet->viewport(), at};
+    return {child, child->mapFrom(sheet->viewport(), at)};
+}
+
+void HubClickCell(CSSheetSorvane* sheet, int col, int row)
+{
+    auto [widget, at] = HubUnderCell(sheet, col, row);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+QWidget* HubKeyTarget() { return QApplication::focusWidget(); }
+
+void HubKey(Qt::Key key, Qt::KeyboardModifiers mods = {})
+{
+    QTest::keyClick(HubKeyTarget(), key, mods);
+    QApplication::processEvents();
+}
+
+// Text as a keyboard types it: Shift goes down on its own before a capital.
+void HubTypeAsKeyboard(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isUpper()) {
+            QTest::keyPress(HubKeyTarget(), Qt::Key_Shift);
+            QTest::keyClick(HubKeyTarget(), c.toLatin1(), Qt::ShiftModifier);
+            QTest::keyRelease(HubKeyTarget(), Qt::Key_Shift);
+        } else {
+            QTest::keyClick(HubKeyTarget(), c.toLatin1());
+        }
+    }
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The sheets as a user types into them: the view on screen with the keyboard, keys going to the
+// focused widget, cells clicked where they show.
+class HubViewTypingTest : public HubViewTest {
+protected:
+    void SetUp() override
+    {
+        HubViewTest::SetUp();
+        ASSERT_NE(Build(4, 0), nullptr);
+        m_pView->show();
+        m_pView->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pView.get()));
+    }
+};
+
+TEST_F(HubViewTypingTest, CtrlAAndCapitalsInAnOpenCellKeepTheViewAndSelectOrTypeTheText)
+{
+    // Ctrl+A in a station's flow cell, pressed as a keyboard does: Ctrl first on its own.
+    HubClickCell(Stations(), 6, 7);
+    HubTypeAsKeyboard(QStringLiteral("2"));
+    ASSERT_TRUE(Stations()->Editor());
+    QTest::keyPress(HubKeyTarget(), Qt::Key_Control);
+    HubKey(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(HubKeyTarget(), Qt::Key_Control);
+    ASSERT_TRUE(Stations()->Editor());
+    EXPECT_EQ(Stations()->Editor()->selectedText(), "2");
+    HubKey(Qt::Key_Escape);
+    // A capital typed into the hub's label.
+    HubClickCell(HubSheet(), 4, 6);
+    HubTypeAsKeyboard(QStringLiteral("Hub North"));
+    HubKey(Qt::Key_Return);
+    EXPECT_EQ(m_pPicture->GetHub()->GetHMName(), "Hub North");
+    EXPECT_EQ(HubSheet()->GetCellText(4, 6), "Hub North");
+}
+
+TEST_F(HubViewTypingTest, AFlowTypedOverTheShownOneReplacesIt)
+{
+    HubClickCell(Stations(), 6, 7);
+    HubTypeAsKeyboard(QStringLiteral("210"));
+    HubKey(Qt::Key_Return);
+    EXPECT_NEAR(ConvertSIToUser(PHYS_FLOW, Station(2)->GetpTermUnit()->GetQ()), 210.0, 1e-9);
+    EXPECT_EQ(Stations()->GetCellText(6, 7).toDouble(), 210.0);
+    // Once more on the same cell, now the active one.
+    HubClickCell(Stations(), 6, 7);
+    HubTypeAsKeyboard(QStringLiteral("180"));
+    HubKey(Qt::Key_Return);
+    EXPECT_NEAR(ConvertSIToUser(PHYS_FLOW, Station(2)->GetpTermUnit()->GetQ()), 180.0, 1e-9);
+}
+
+TEST_F(HubViewTypingTest, ADescriptionIsStoredAndShownWhereverTheUserGoesNext)
+{
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } cases[] = {
+        {"Return", [] { HubKey(Qt::Key_Return); }},
+        {"Tab", [] { HubKey(Qt::Key_Tab); }},
+        {"a click on another cell of the sheet", [this] { HubClickCell(Stations(), 4, 8); }},
+        {"a click into the hub sheet", [this] { HubClickCell(HubSheet(), 6, 6); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("North Wing %1").arg(++n);
+        HubClickCell(Stations(), 5, 7);
+        HubTypeAsKeyboard(text);
+        c.leave();
+        EXPECT_EQ(Station(2)->GetDescription(), text) << c.how;
+        EXPECT_EQ(Stations()->GetCellText(5, 7), text) << c.how;
+        if (QLineEdit* e = Stations()->Editor())
+            EXPECT_EQ(e->text(), text) << c.how << ": the open editor shows it too";
+        HubKey(Qt::Key_Escape);
+    }
+    // Esc takes back what was typed: nothing is applied later.
+    HubClickCell(Stations(), 5, 7);
+    HubTypeAsKeyboard(QStringLiteral("Taken back"));
+    HubKey(Qt::Key_Escape);
+    HubClickCell(Stations(), 4, 8);
+    EXPECT_EQ(Station(2)->GetDescription(), QStringLiteral("North Wing %1").arg(n));
+}

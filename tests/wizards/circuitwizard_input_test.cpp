@@ -19,6 +19,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -124,6 +125,41 @@ void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     QCoreApplication::processEvents();
 }
 
+// Text as a keyboard types it: a capital is Shift pressed on its own, the letter with Shift, and
+// Shift let go.
+void TypeAsKeyboard(QWidget* window, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isUpper()) {
+            QTest::keyPress(KeyTarget(window), Qt::Key_Shift);
+            QTest::keyClick(KeyTarget(window), c.toLatin1(), Qt::ShiftModifier);
+            QTest::keyRelease(KeyTarget(window), Qt::Key_Shift);
+        } else {
+            QTest::keyClick(KeyTarget(window), c.toLatin1());
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+// A shortcut as a keyboard sends it: the modifier's own press first.
+void Shortcut(QWidget* window, Qt::Key key, Qt::Key modifierKey, Qt::KeyboardModifier modifier)
+{
+    QTest::keyPress(KeyTarget(window), modifierKey);
+    QTest::keyClick(KeyTarget(window), key, modifier);
+    QTest::keyRelease(KeyTarget(window), modifierKey);
+    QCoreApplication::processEvents();
+}
+
+// One notch of the wheel over a cell, to what lies there (an open editor over its cell).
+void WheelOverCell(CSSheet& sheet, int col, int row, int delta)
+{
+    auto [widget, at] = UnderCell(sheet, col, row);
+    QWheelEvent wheel(at, widget->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class CircuitWizardInputTest : public CircuitPanelTest {
@@ -171,8 +207,10 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
         const auto& schemes = Sheet()->GetSchemes();
         int index = -1;
+        // By the scheme's own ID, or the first of a category.
         for (size_t i = 0; i < schemes.size() && index < 0; ++i)
-            if (schemes[i].scheme->GetID() == QLatin1String(scheme))
+            if (schemes[i].scheme->GetID() == QLatin1String(scheme)
+                || schemes[i].scheme->GetSchemeCategIDPtr().ID == QLatin1String(scheme))
                 index = int(i);
         EXPECT_GE(index, 0) << scheme << " is not offered";
         if (index < 0)
@@ -303,6 +341,56 @@ TEST_F(CircuitWizardInputTest, ACellIsEditedTheWaysOfASpreadsheet)
     Type(m_pFrame.get(), QStringLiteral("8x"));
     Key(m_pFrame.get(), Qt::Key_Return);
     EXPECT_NEAR(hm->GetpTermUnit()->GetDp(), 8000.0, 1e-6);
+}
+
+// The keys of a keyboard in the cells the walks died in: Ctrl+A in the secondary supply
+// temperature that Next opens with its value selected; a description with capitals, then the
+// wheel, then Add with the editor still open.
+TEST_F(CircuitWizardInputTest, CtrlAInTheCellNextOpensSelectsItsText)
+{
+    CDS_HydroMod* riser = AddModule(Piping(), "Riser 1", 1, true);
+    CPanelCirc2* panel = OpenOnScheme(riser, "SCHCATEG_3WINJ_MIX");
+    ASSERT_TRUE(panel && panel->GetCircuit());
+    CSSheetPanelCirc2& injection = *panel->GetSheet();
+    ASSERT_TRUE(SSGetEditMode(&injection)) << "Next opens the first value cell";
+    ASSERT_TRUE(injection.Editor());
+    const QString opened = injection.Editor()->text();
+    Shortcut(m_pFrame.get(), Qt::Key_A, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(m_pFrame->isVisible());
+    ASSERT_TRUE(injection.Editor());
+    EXPECT_EQ(injection.Editor()->selectedText(), opened);
+    Type(m_pFrame.get(), QStringLiteral("65"));
+    EXPECT_EQ(injection.Editor() ? injection.Editor()->text() : QString(), "65") << "what Ctrl+A selected is replaced";
+    Key(m_pFrame.get(), Qt::Key_Escape);
+    EXPECT_TRUE(m_pFrame->isVisible()) << "Esc in a cell takes back the edit only";
+}
+
+TEST_F(CircuitWizardInputTest, ADescriptionTypedWithCapitalsThenTheWheelThenAddIsStored)
+{
+    CDS_HydroMod* riser = AddModule(Piping(), "Riser 1", 1, true);
+    CPanelCirc2* direct = OpenOnScheme(riser, "DC_BV");
+    ASSERT_TRUE(direct && direct->GetCircuit());
+    CDS_HydroMod* hm = direct->GetCircuit();
+    CSSheetPanelCirc2& sheet = *direct->GetSheet();
+    const QPoint descr = ValueCell(sheet, Box::eBoxTermUnit, sheet.Layout().tuDescr);
+    const QPoint flow = ValueCell(sheet, Box::eBoxTermUnit, sheet.Layout().tuFlowMode);
+    const QPoint dp = ValueCell(sheet, Box::eBoxTermUnit, sheet.Layout().tuDpBase);
+    const QPoint length = ValueCell(sheet, Box::eBoxPipeCirc, sheet.Layout().pipeLength);
+    for (const auto& [cell, typed] : {std::pair{flow, "300"}, std::pair{dp, "5"}, std::pair{length, "10"}}) {
+        ClickCell(sheet, cell.x(), cell.y());
+        Type(m_pFrame.get(), QString::fromLatin1(typed));
+        Key(m_pFrame.get(), Qt::Key_Return);
+    }
+    ClickCell(sheet, descr.x(), descr.y());
+    TypeAsKeyboard(m_pFrame.get(), QStringLiteral("Radiator North"));
+    for (int delta : {-120, 120, -120})
+        WheelOverCell(sheet, descr.x(), descr.y(), delta);
+    ASSERT_TRUE(m_pFrame->isVisible());
+    QPushButton* add = ButtonByText(m_pFrame.get(), QStringLiteral("Add"));
+    ASSERT_TRUE(add && add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hm->GetpTermUnit()->GetDescription(), "Radiator North") << "Add takes the open editor's text first";
 }
 
 // While the wizard prepares a circuit, the project tree and the calculation output stay as the

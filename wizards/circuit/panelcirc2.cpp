@@ -12,6 +12,7 @@
 #include "network/components/termunit.h"
 #include "network/compute/kinds.h"
 #include "network/module/hydromod.h"
+#include "platform/ui/ssgrid.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
@@ -547,6 +548,11 @@ int CPanelCirc2::OnNext()
     const int count = frame ? frame->GetCircuitCount() : 1;
     if (!m_pHM || count < 1)
         return 0;
+    // What is still being typed into a cell belongs to this circuit (Add by the keyboard leaves
+    // the editor open).
+    SSSetEditMode(m_pSheet, false);
+    if (!m_pHM)
+        return 0;
     CWaitCursor wait;
     m_pHM->SetDescription(m_pDescr->text());
     for (int i = 0; i < count; ++i) {
@@ -575,6 +581,7 @@ int CPanelCirc2::OnBack()
 
 int CPanelCirc2::OnFinish()
 {
+    SSSetEditMode(m_pSheet, false);
     if (!m_pHM || !m_pHM->GetOwnerTable()) {
         m_pOutputHold.reset();
         return 1;
