@@ -50,6 +50,8 @@ CDlgOutputSpreadContainer::CDlgOutputSpreadContainer(int outputId, QWidget* pare
     setAutoFillBackground(true);
     m_pSheet = new CSSheet(this);
     m_pSheet->Create(SS_WS_VISIBLE, rect(), this, OUTPUT_GRID_ID);
+    // Rows are typed in one after the other: Return goes on to the row below.
+    m_pSheet->SetEnterMoves(true);
     QObject::connect(m_pSheet, &TSpread::TextTipFetch, this, [this](CGridTextTipNotify& n) { OnTextTipFetch(n); });
     QObject::connect(m_pSheet, &TSpread::EditModeOn, this, [this](CGridCellNotify& n) { OnEditModeNotify(n.Col, n.Row, true); });
     QObject::connect(m_pSheet, &TSpread::EditModeOff, this,

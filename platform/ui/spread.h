@@ -157,6 +157,10 @@ public:
     // On: opens the active cell's editor or list (false when it has none or may not be edited);
     // off: leaves it, writing the text back.
     bool SetEditMode(bool on);
+    // Return in an open editor only writes it back (the default: the sheets that move on do so
+    // by their own rule), or, as in a spreadsheet's input grid, also moves to the cell below.
+    void SetEnterMoves(bool moves) { m_bEnterMoves = moves; }
+    bool EnterMoves() const { return m_bEnterMoves; }
     // False for a cell the user may not change: read-only grid, or locked while option 0 is on.
     bool CanEdit(int col, int row) const;
     // The open editor and list, and the tip shown, or null.
@@ -279,6 +283,7 @@ private:
     const QKeyEvent* m_pEditorKey = nullptr; // the key typed into the editor being handled
     bool m_bEditorTakesKey = false; // the grid left that key to the editor
     bool m_bClosingList = false;
+    bool m_bEnterMoves = false;
     CGridTipSettings m_Tip;
     QTimer m_TipTimer;
     int m_iTipCol = -1;

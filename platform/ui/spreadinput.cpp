@@ -639,7 +639,11 @@ void TSpread::keyPressEvent(QKeyEvent* event)
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            CloseEditor(true);
+            // Written back; an input grid then goes on to the cell below, as a spreadsheet does.
+            if (m_bEnterMoves)
+                MoveKey(*event);
+            else
+                CloseEditor(true);
             return;
         case Qt::Key_F2:
             // In place: a selected text is kept, the caret goes after it.

@@ -245,8 +245,15 @@ void CRViewHMCalc::RefreshForProjectItem(int kind, CData* object)
         viewport()->update();
         return;
     }
+    // The module already shown, refreshed after the user changed it in the sheet: the sheet
+    // stays where the user works, so the cell under the mouse is still the one just edited.
+    const bool refresh = m_pSheet->GetShownModule() == hm;
     RebuildSheet(hm);
+    int col = 0, row = 0;
+    const bool keep = refresh && SSGetTopLeftCell(m_pSheet, &col, &row);
     SelectModuleRow(hm);
+    if (keep)
+        SSShowCell(m_pSheet, col, row, SS_SHOW_TOPLEFT);
 }
 
 bool CRViewHMCalc::HasMarkedModules() const

@@ -189,6 +189,33 @@ TEST(OutputContainerEditing, TypingInTheEmptyRowMakesADataRowWithTheTextAndANewE
     EXPECT_EQ(handler.calls.front().row, emptyRow);
 }
 
+// Typed as a user types a column of values: a click on the empty row, the value, Return, the next
+// value; each Return writes the row and goes on to the new empty row below it.
+TEST(OutputContainerEditing, ReturnWritesTheTypedRowAndGoesOnToTheEmptyRowBelow)
+{
+    EditGrid g;
+    CSSheet* sheet = g.container.GetSheet();
+    sheet->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+    QRect cell;
+    ASSERT_TRUE(SSGetCellRect(sheet, g.Col(3), g.container.GridRows(), &cell));
+    QTest::mouseClick(sheet->viewport(), Qt::LeftButton, {}, cell.center());
+    for (const char* typed : {"120", "340"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(g.container.GetRowCount(), 4);
+    EXPECT_EQ(g.Cell(3, 3), QStringLiteral("120"));
+    EXPECT_EQ(g.Cell(3, 4), QStringLiteral("340"));
+    int col = 0, row = 0;
+    SSGetActiveCell(sheet, &col, &row);
+    EXPECT_EQ(col, g.Col(3));
+    EXPECT_EQ(row, g.container.GridRows());
+    EXPECT_TRUE(g.container.RowKind(row) & RK_EMPTY_INPUT);
+    EXPECT_FALSE(SSGetEditMode(sheet));
+}
+
 TEST(OutputContainerSelection, OneHighlightedDataRowIsTheSelectedRow)
 {
     EditGrid g;

@@ -208,4 +208,26 @@ TEST_F(GridEditing, TheWheelWhileEditingScrollsTheSheetAndTheEditorStaysWithItsC
     EXPECT_EQ(Data(2, 2), "7");
 }
 
+TEST_F(GridEditing, ReturnWritesBackAndAnInputGridGoesDown)
+{
+    auto active = [this] {
+        int c = 0, r = 0;
+        SSGetActiveCell(Grid(), &c, &r);
+        return std::make_pair(c, r);
+    };
+    ClickCell(3, 4);
+    Type(QStringLiteral("12"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Data(3, 4), "12");
+    EXPECT_EQ(active(), std::make_pair(3, 4));
+    EXPECT_FALSE(SSGetEditMode(Grid()));
+    // An input grid goes down, as a spreadsheet does.
+    Grid()->SetEnterMoves(true);
+    Type(QStringLiteral("13"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Data(3, 4), "13");
+    EXPECT_EQ(active(), std::make_pair(3, 5));
+    EXPECT_FALSE(SSGetEditMode(Grid()));
+}
+
 } // namespace

@@ -37,6 +37,7 @@
 
 #include <cmath>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -342,6 +343,80 @@ TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuilds
     ASSERT_TRUE(sheet->ActivateSheet(sheet->GetGridSheet(CSheetHMCalc::SheetDistribution)));
     EXPECT_NE(sheet->GetCellText(CSheetHMCalc::Dist_Flow, CSheetHMCalc::kFirstModuleRow), floorFlow)
         << "the floor's flow after the rebuild";
+}
+
+// Far down a long module, a flow typed over the shown one and Return: the value is stored and
+// the sheet stays where it was, so that the circuit under the mouse is still the one edited.
+TEST_F(NetworkViewTryTest, ACommitFarDownTheSheetLeavesTheEditedCircuitUnderTheMouse)
+{
+    m_Project.SetHMCalcMode(true);
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+    CDS_HydroMod* plant = Module(m_Project.GetTable(QStringLiteral("PIPING_TAB")), 1, "Plant", true);
+    m_pSub = Module(plant, 1, "Floor", true);
+    for (int i = 1; i <= 40; ++i) {
+        CDS_HydroMod* hm = Module(m_pSub, i, QStringLiteral("Room %1").arg(i).toLatin1().constData(), false);
+        hm->SetSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), s_pDB.get()), true);
+        hm->CreateTermUnit();
+        hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
+        hm->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
+        hm->SetInitialized(true);
+        m_Rooms.push_back(hm);
+    }
+    plant->SetInitialized(true);
+    m_pSub->SetInitialized(true);
+    m_pSub->ComputeAll();
+    m_Frame->resize(1366, 740);
+    m_Frame->show();
+    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    Tab()->RebuildTreeKeepSelection(false);
+    Tab()->GetTree()->expandAll();
+    ClickItem("Floor");
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
+    ASSERT_TRUE(view);
+    CSheetHMCalc* sheet = view->GetSheet();
+    CGridSheetNotify toCircuits;
+    toCircuits.OldSheet = CSheetHMCalc::SheetDistribution;
+    toCircuits.NewSheet = CSheetHMCalc::SheetCircuits;
+    emit sheet->SheetChanged(toCircuits);
+    CDS_HydroMod* room = m_Rooms[29];
+    int row = 0;
+    for (int r = 1; r <= SSGetMaxRows(sheet) && !row; ++r)
+        if (sheet->GetModuleAtRow(r) == room)
+            row = r;
+    ASSERT_GT(row, 0);
+    // The wheel down the sheet until the room shows.
+    for (int i = 0; i < 60 && !SSGetVisible(sheet, CSheetHMCalc::Circ_TuFlow, row, SS_VISIBLE_ALL); ++i) {
+        const QPoint at = sheet->viewport()->rect().center();
+        QWheelEvent wheel(at, sheet->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sheet->viewport(), &wheel);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(SSGetVisible(sheet, CSheetHMCalc::Circ_TuFlow, row, SS_VISIBLE_ALL));
+    int topCol = 0, topRow = 0;
+    SSGetTopLeftCell(sheet, &topCol, &topRow);
+    ASSERT_GT(topRow, CSheetHMCalc::kFirstModuleRow) << "the sheet was scrolled";
+    QRect cell;
+    ASSERT_TRUE(SSGetCellRect(sheet, CSheetHMCalc::Circ_TuFlow, row, &cell));
+    const QPoint mouse = cell.center();
+    QTest::mouseClick(sheet->viewport(), Qt::LeftButton, Qt::NoModifier, mouse);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    EXPECT_NEAR(room->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 250), 1e-12) << "what was typed replaced 200";
+    view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
+    ASSERT_TRUE(view);
+    sheet = view->GetSheet();
+    int afterCol = 0, afterRow = 0;
+    SSGetTopLeftCell(sheet, &afterCol, &afterRow);
+    EXPECT_EQ(afterRow, topRow);
+    EXPECT_EQ(afterCol, topCol);
+    int col = 0, under = 0;
+    SSGetCellFromPixel(sheet, mouse.x(), mouse.y(), &col, &under);
+    EXPECT_EQ(sheet->GetModuleAtRow(under), room) << "the edited circuit is still under the mouse";
 }
 
 TEST_F(NetworkViewTryTest, CtrlTabSwitchesSheetsAndTheMenuDeletesTheSelectedRoomsAfterOneQuestion)

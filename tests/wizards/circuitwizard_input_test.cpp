@@ -343,6 +343,35 @@ TEST_F(CircuitWizardInputTest, ACellIsEditedTheWaysOfASpreadsheet)
     EXPECT_NEAR(hm->GetpTermUnit()->GetDp(), 8000.0, 1e-6);
 }
 
+// Return and Down end an edit and go on to the next value cell, ready for typing; Up and Shift+Tab
+// go back to the previous one.
+TEST_F(CircuitWizardInputTest, ReturnAndDownGoOnToTheNextValueCellAndUpBack)
+{
+    CDS_HydroMod* riser = AddModule(Piping(), "Riser 1", 1, true);
+    CPanelCirc2* panel = OpenOnScheme(riser, "DC_BV");
+    ASSERT_TRUE(panel && panel->GetCircuit());
+    CSSheetPanelCirc2& sheet = *panel->GetSheet();
+    const QPoint flow = ValueCell(sheet, Box::eBoxTermUnit, sheet.Layout().tuFlowMode);
+    const QPoint dp = ValueCell(sheet, Box::eBoxTermUnit, sheet.Layout().tuDpBase);
+    auto active = [&] {
+        int col = 0, row = 0;
+        SSGetActiveCell(&sheet, &col, &row);
+        return QPoint(col, row);
+    };
+    for (const auto& [forward, back] : {std::pair{Qt::Key_Return, Qt::Key_Up}, std::pair{Qt::Key_Down, Qt::Key_Backtab}}) {
+        ClickCell(sheet, flow.x(), flow.y());
+        Type(m_pFrame.get(), QStringLiteral("300"));
+        Key(m_pFrame.get(), forward);
+        EXPECT_EQ(active(), dp) << forward;
+        EXPECT_TRUE(SSGetEditMode(&sheet)) << forward;
+        Type(m_pFrame.get(), QStringLiteral("6"));
+        Key(m_pFrame.get(), back, back == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(active(), flow) << back;
+        Key(m_pFrame.get(), Qt::Key_Escape);
+    }
+    EXPECT_NEAR(panel->GetCircuit()->GetpTermUnit()->GetDp(), 6000.0, 1e-6);
+}
+
 // The keys of a keyboard in the cells the walks died in: Ctrl+A in the secondary supply
 // temperature that Next opens with its value selected; a description with capitals, then the
 // wheel, then Add with the editor still open.
