@@ -100,13 +100,48 @@ protected:
     }
     // The network a user opens: a plant, a floor module and four rooms (the new document is
     // made by the frame's set-up, so this comes after it).
-    void MakeNetwork()
+    void MakeNetwork(int rooms = 4)
     {
         m_Project.SetHMCalcMode(true);
         CDS_HydroMod* root = Module(m_Project.GetTable(QStringLiteral("PIPING_TAB")), 1, "Plant", true);
         m_pSub = Module(root, 1, "Floor", true);
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= rooms; ++i)
             m_Rooms.push_back(Module(m_pSub, i, QStringLiteral("Room %1").arg(i).toLatin1().constData(), false));
+    }
+    // The rooms direct circuits of 200 l/h and 5 kPa, the network computed and open to edits.
+    void MakeRoomsComputable()
+    {
+        m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+        m_pSub->GetParentModule()->SetInitialized(true);
+        m_pSub->SetInitialized(true);
+        for (CDS_HydroMod* hm : m_Rooms) {
+            hm->SetSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), s_pDB.get()), true);
+            hm->CreateTermUnit();
+            hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
+            hm->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
+            hm->SetInitialized(true);
+        }
+        m_pSub->ComputeAll();
+    }
+    // The frame on screen at this size with the floor chosen in the project tree: its sheet.
+    CSheetHMCalc* ShowFloor(int width, int height)
+    {
+        m_Frame->resize(width, height);
+        m_Frame->show();
+        m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+        QCoreApplication::processEvents();
+        Tab()->RebuildTreeKeepSelection(false);
+        Tab()->GetTree()->expandAll();
+        ClickItem("Floor");
+        auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
+        return view ? view->GetSheet() : nullptr;
+    }
+    static void ToCircuitsSheet(CSheetHMCalc* sheet)
+    {
+        CGridSheetNotify toCircuits;
+        toCircuits.OldSheet = CSheetHMCalc::SheetDistribution;
+        toCircuits.NewSheet = CSheetHMCalc::SheetCircuits;
+        emit sheet->SheetChanged(toCircuits);
     }
     CDlgLeftTabProject* Tab() const { return GetLeftTabProject(); }
     void ClickItem(const char* text)
@@ -297,34 +332,12 @@ TEST_F(NetworkViewTryTest, TheNavigationIconWalksUpToTheOwnerAndDownIntoAModule)
 TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuildsTheSheet)
 {
     MakeNetwork();
-    m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
-    CDS_HydroMod* plant = m_pSub->GetParentModule();
-    plant->SetInitialized(true);
-    m_pSub->SetInitialized(true);
+    MakeRoomsComputable();
     CDS_HydroMod* room = m_Rooms.front();
-    for (CDS_HydroMod* hm : m_Rooms) {
-        hm->SetSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), s_pDB.get()), true);
-        hm->CreateTermUnit();
-        hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
-        hm->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
-        hm->SetInitialized(true);
-    }
-    m_pSub->ComputeAll();
-    m_Frame->resize(1400, 800);
-    m_Frame->show();
-    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
-    QCoreApplication::processEvents();
-    Tab()->RebuildTreeKeepSelection(false);
-    Tab()->GetTree()->expandAll();
-    ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
-    ASSERT_TRUE(view);
-    CSheetHMCalc* sheet = view->GetSheet();
+    CSheetHMCalc* sheet = ShowFloor(1400, 800);
+    ASSERT_TRUE(sheet);
     const QString floorFlow = sheet->GetCellText(CSheetHMCalc::Dist_Flow, CSheetHMCalc::kFirstModuleRow);
-    CGridSheetNotify toCircuits;
-    toCircuits.OldSheet = CSheetHMCalc::SheetDistribution;
-    toCircuits.NewSheet = CSheetHMCalc::SheetCircuits;
-    emit sheet->SheetChanged(toCircuits);
+    ToCircuitsSheet(sheet);
     ASSERT_EQ(sheet->GetModuleAtRow(8), room);
 
     SSSetActiveCell(sheet, CSheetHMCalc::Circ_TuFlow, 8);
@@ -336,7 +349,7 @@ TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuilds
         QCoreApplication::processEvents();
 
     EXPECT_NEAR(room->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 500), 1e-12);
-    view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     sheet = view->GetSheet();
     EXPECT_EQ(sheet->GetShownModule(), m_pSub);
@@ -349,36 +362,11 @@ TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuilds
 // the sheet stays where it was, so that the circuit under the mouse is still the one edited.
 TEST_F(NetworkViewTryTest, ACommitFarDownTheSheetLeavesTheEditedCircuitUnderTheMouse)
 {
-    m_Project.SetHMCalcMode(true);
-    m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
-    CDS_HydroMod* plant = Module(m_Project.GetTable(QStringLiteral("PIPING_TAB")), 1, "Plant", true);
-    m_pSub = Module(plant, 1, "Floor", true);
-    for (int i = 1; i <= 40; ++i) {
-        CDS_HydroMod* hm = Module(m_pSub, i, QStringLiteral("Room %1").arg(i).toLatin1().constData(), false);
-        hm->SetSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), s_pDB.get()), true);
-        hm->CreateTermUnit();
-        hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
-        hm->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
-        hm->SetInitialized(true);
-        m_Rooms.push_back(hm);
-    }
-    plant->SetInitialized(true);
-    m_pSub->SetInitialized(true);
-    m_pSub->ComputeAll();
-    m_Frame->resize(1366, 740);
-    m_Frame->show();
-    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
-    QCoreApplication::processEvents();
-    Tab()->RebuildTreeKeepSelection(false);
-    Tab()->GetTree()->expandAll();
-    ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
-    ASSERT_TRUE(view);
-    CSheetHMCalc* sheet = view->GetSheet();
-    CGridSheetNotify toCircuits;
-    toCircuits.OldSheet = CSheetHMCalc::SheetDistribution;
-    toCircuits.NewSheet = CSheetHMCalc::SheetCircuits;
-    emit sheet->SheetChanged(toCircuits);
+    MakeNetwork(40);
+    MakeRoomsComputable();
+    CSheetHMCalc* sheet = ShowFloor(1366, 740);
+    ASSERT_TRUE(sheet);
+    ToCircuitsSheet(sheet);
     CDS_HydroMod* room = m_Rooms[29];
     int row = 0;
     for (int r = 1; r <= SSGetMaxRows(sheet) && !row; ++r)
@@ -407,7 +395,7 @@ TEST_F(NetworkViewTryTest, ACommitFarDownTheSheetLeavesTheEditedCircuitUnderTheM
         QCoreApplication::processEvents();
 
     EXPECT_NEAR(room->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 250), 1e-12) << "what was typed replaced 200";
-    view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     sheet = view->GetSheet();
     int afterCol = 0, afterRow = 0;
