@@ -251,17 +251,8 @@ protected:
 TEST_F(NetworkViewTryTest, ChoosingModulesAndCircuitsShowsTheirSheetWithTheRowsSelected)
 {
     MakeNetwork();
-    m_Frame->resize(1400, 800);
-    m_Frame->show();
-    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
-    QCoreApplication::processEvents();
-    Tab()->RebuildTreeKeepSelection(false);
-    Tab()->GetTree()->expandAll();
-
-    ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
-    ASSERT_TRUE(view);
-    CSheetHMCalc* sheet = view->GetSheet();
+    CSheetHMCalc* sheet = ShowFloor(1400, 800);
+    ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->GetShownModule(), m_pSub);
     EXPECT_EQ(sheet->GetActiveSheetNumber(), CSheetHMCalc::SheetDistribution);
     QList<CDS_HydroMod*> shown;
