@@ -288,16 +288,8 @@ TEST_F(NetworkViewTryTest, ChoosingModulesAndCircuitsShowsTheirSheetWithTheRowsS
 TEST_F(NetworkViewTryTest, TheNavigationIconWalksUpToTheOwnerAndDownIntoAModule)
 {
     MakeNetwork();
-    m_Frame->resize(1400, 800);
-    m_Frame->show();
-    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
-    QCoreApplication::processEvents();
-    Tab()->RebuildTreeKeepSelection(false);
-    Tab()->GetTree()->expandAll();
-    ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
-    ASSERT_TRUE(view);
-    CSheetHMCalc* sheet = view->GetSheet();
+    CSheetHMCalc* sheet = ShowFloor(1400, 800);
+    ASSERT_TRUE(sheet);
     CDS_HydroMod* plant = m_pSub->GetParentModule();
     const auto clickIcon = [&](CDS_HydroMod* of) {
         int row = 0;
