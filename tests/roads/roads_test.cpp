@@ -136,6 +136,21 @@ TEST_F(RoadNetwork, ThreeCircuitsTypedIntoTheWizardAreComputedWithTheirValves)
         EXPECT_GT(hm->GetpBv()->GetSetting(), 0.0);
     }
 
+    // The head a circuit needs (its "Hmin" in the wizard and the printed structure) is what it
+    // takes with its balancing valve fully open: a circuit whose valve throttles the excess
+    // needs less than it has.
+    int throttled = 0;
+    for (CDS_HydroMod* hm : circuits) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        const double excess = hm->GetpBv()->GetDp() - hm->GetpBv()->GetDpFullOpening(false);
+        if (excess < 100.0)
+            continue;
+        ++throttled;
+        EXPECT_LT(hm->GetHNeeded(), hm->GetHAvail(false, false) - excess / 2) << "Hmin is not the available head";
+        EXPECT_GT(hm->GetHNeeded(), 0.0);
+    }
+    EXPECT_GT(throttled, 0) << "three equal circuits along a pipe: the nearer ones throttle";
+
     // The module's sheet of the network: each circuit's flow, the module's flow their sum, each
     // balancing valve named.
     QTreeWidget* tree = ProjectTree();
