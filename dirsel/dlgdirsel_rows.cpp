@@ -155,7 +155,9 @@ void CDlgDirSel::WriteAdapterRows(CDB_Accessory* adapter, CExtListCtrl* list)
     const int start = list->topLevelItemCount();
     SArticleNumber a;
     a.number = adapter->GetReference();
-    a.setCase = IsSetCategory();
+    // No set article holds the adapter: the order list charges it on its own line, even in a
+    // set category, so its number shows here too.
+    a.setCase = false;
     a.statusRow = false;
     a.red = IsUnavailableOrDeleted(adapter);
     a.deleted = adapter->IsDeleted();

@@ -132,8 +132,16 @@ void CExtEdit::EnableToolTip(bool on, QWidget* parent, const QString& text)
 
 QString CExtEdit::GetLowerText() const { return text().toLower(); }
 
+bool CExtEdit::ShowsItsValue() const
+{
+    const QString current = text();
+    return !current.isEmpty() && current == FormatText();
+}
+
 bool CExtEdit::TakeValue(const QString& text)
 {
+    if (text == this->text() && ShowsItsValue())
+        return true;
     double number = 0;
     if (ReadNumber(text, number) == PARSE_INVALID)
         return false;

@@ -53,8 +53,12 @@ public:
     // On: with a parent and a text, and only once; off: removes it.
     void EnableToolTip(bool on, QWidget* parent, const QString& text);
     QString GetLowerText() const;
-    // Reads the value from the text (see the invariant); re-formats a text with its unit.
+    // Reads the value from the text (see the invariant); re-formats a text with its unit. A text
+    // that is the value's own shown text keeps the value: the text is rounded to the unit's
+    // digits, and reading it back would move a value the user never changed.
     void UpdateValueFromText();
+    // True when the text is the value shown in the current unit (FormatText), not empty.
+    bool ShowsItsValue() const;
 
     // The bands the alignment leaves beside the text line, in widget coordinates.
     QRect LowerBand() const { return m_LowerBand; }

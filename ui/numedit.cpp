@@ -2,6 +2,7 @@
 
 #include "core/appservices.h"
 #include "core/numformat.h"
+#include "ui/extedit.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -66,6 +67,13 @@ bool IsPartialNumber(const QString& text, bool minusAlone)
 
 int ReadPhysValueWnd(const QWidget* control, int quantity, double& out)
 {
+    // A value edit that still shows its value gives the value, not its rounded text: a unit
+    // switch there and back must not move it.
+    if (const auto* edit = qobject_cast<const CExtEdit*>(control);
+        edit && edit->m_iPhysType == quantity && !edit->m_bUseCustomUnit && edit->ShowsItsValue()) {
+        out = edit->m_dValue;
+        return PARSE_VALID;
+    }
     return ReadPhysValueText(GetWindowText(control), quantity, out);
 }
 

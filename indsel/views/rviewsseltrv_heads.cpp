@@ -12,6 +12,7 @@
 #include "catalogue/product.h"
 #include "catalogue/ruledtable.h"
 #include "catalogue/valves.h"
+#include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
 #include "selection/keldatabase.h"
@@ -52,8 +53,11 @@ constexpr ActHeader kElecHeaders[] = {
     {CRViewSSelTrv::ElecColOutput, 23478, -1},
 };
 
-// A whole number of the head, "-" below 1.
-QString HeadNumber(int value) { return value < 1 ? QStringLiteral("-") : QString::asprintf("%d", value); }
+// A whole number of the head (SI) in the unit its column names, "-" below 1.
+QString HeadValue(int quantity, int value)
+{
+    return value < 1 ? QStringLiteral("-") : QString(FormatPhysValue(quantity, value, false));
+}
 
 // The close-off Dp of the valve with the actuator at its first force or torque: only for a
 // characteristic of the close-off Dp kind (0); "-" otherwise.
@@ -202,13 +206,14 @@ void CRViewSSelTrv::FillActuatorRow(CSheetDescription* sheet, CDB_Actuator* actu
     } else {
         auto* head = static_cast<CDB_ThermostaticActuator*>(actuator);
         grid->SetCellText(HeadColDescription, row, head->GetDescription());
+        const QString low = HeadValue(PHYS_TEMP, head->GetMinSetting());
         grid->SetCellText(HeadColSettingRange, row,
-                          QString::asprintf("[%d-%d]", head->GetMinSetting(), head->GetMaxSetting()));
-        grid->SetCellText(HeadColCapillary, row, HeadNumber(head->GetCapillaryLength()));
+                          u'[' + low + u'-' + HeadValue(PHYS_TEMP, head->GetMaxSetting()) + u']');
+        grid->SetCellText(HeadColCapillary, row, HeadValue(PHYS_LENGTH, head->GetCapillaryLength()));
         const double hysteresis = head->GetHysteresis();
         grid->SetCellText(HeadColHysteresis, row,
                           hysteresis == -1.0 || hysteresis <= 0 ? QStringLiteral("-") : FormatDouble(hysteresis, 3, 1, true));
-        grid->SetCellText(HeadColFrost, row, HeadNumber(head->GetFrostProtection()));
+        grid->SetCellText(HeadColFrost, row, HeadValue(PHYS_TEMP, head->GetFrostProtection()));
     }
     grid->SetBorder(ActColCheck, row, last - 1, row, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID,
                     RV_COLOR_ROW_BORDER);

@@ -57,7 +57,10 @@ double CDS_HydroMod::GetHNeeded()
 {
     if (CategIs(GetSchemeCateg(), "SCHCATEG_PUMP"))
         return m_pPump ? m_pPump->m_dHmin : 0.0;
-    const double h = GetDefaultDpCircuit();
+    // The circuit at its minimum: its balancing valve fully open and its controller at its
+    // smallest drop. The balanced drops take up whatever head is available, so counting them
+    // would give the available head back instead of what the circuit needs.
+    const double h = GetDpCircuit(true);
     if (h <= 0.0)
         return 0.0;
     // A primary control valve is counted at its real pressure drop rather than its minimum.

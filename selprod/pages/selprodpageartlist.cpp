@@ -20,8 +20,6 @@ constexpr int kAlIdsArticle = 21612;
 constexpr int kAlIdsLocal = 22265;
 constexpr int kAlIdsDescription = 21681;
 constexpr int kAlIdsQuantity = 21614;
-constexpr int kAlIdsPrice = 21615;
-constexpr int kAlIdsTotal = 21616;
 constexpr int kAlTenderIcon = 2137;
 constexpr qintptr kAlAlignLeft = 0x100000;
 constexpr qintptr kAlAlignCentre = 0x200000;
@@ -117,9 +115,8 @@ void CSelProdPageArtList::WriteHeaderRow(CSheetDescription* sheet)
     grid->SetCellText(6, row, ArtText(kAlIdsQuantity));
     if (Options().bPriceUsed) {
         grid->SetTextPatternProperty(TP_WORDWRAP, true);
-        const QString currency = m_pTechParams ? m_pTechParams->GetCurrencyText() : QString();
-        grid->SetCellText(7, row, ArtText(kAlIdsPrice) + QStringLiteral("\r\n[") + currency + u']');
-        grid->SetCellText(8, row, ArtText(kAlIdsTotal) + QStringLiteral("\r\n[") + currency + u']');
+        grid->SetCellText(7, row, PriceHeader(false));
+        grid->SetCellText(8, row, PriceHeader(true));
     }
     grid->SetBorder(2, row, 8, row, true, 12, 1, 0);
     SSSetFreeze(grid, 0, 4);
@@ -150,10 +147,8 @@ void CSelProdPageArtList::WritePrices(CSheetDescription* sheet, int row, double 
 {
     if (!Options().bPriceUsed)
         return;
-    const bool priced = price > 0;
-    WriteCellText(sheet, 7, row, priced ? QString(FormatDouble(price, 2, 2, false)) : QStringLiteral("-"), false);
-    WriteCellText(sheet, 8, row, priced ? QString(FormatDouble(price * quantity, 2, 2, false)) : QStringLiteral("-"),
-                  false);
+    WriteCellText(sheet, 7, row, PriceText(price, price), false);
+    WriteCellText(sheet, 8, row, PriceText(price, price * quantity), false);
 }
 
 int CSelProdPageArtList::WriteGroupRows(CSheetDescription* sheet, int row, CArticleGroup* group)

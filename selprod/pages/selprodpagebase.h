@@ -309,6 +309,11 @@ protected:
     virtual double ArticlePrice(const QString& artNum) const;
     bool IsField(int field) const;
     QString LocalArticleNumber(const QString& artNum) const;
+    // The price and total columns of the order lists: "Price" / "Total" over the project's
+    // currency ("Price\r\n[EUR]"), and an amount to the cent ("147.50"), "-" for an article
+    // without price (price not above 0).
+    QString PriceHeader(bool total) const;
+    static QString PriceText(double price, double amount);
     // The main window (the receiver of 2871 and its descendants); the page's top window when none.
     QWidget* MessageTarget();
 

@@ -135,6 +135,17 @@ int CSelProdPageBase::WriteCellText(CSheetDescription* sheet, int col, int row, 
     return row + 1;
 }
 
+QString CSelProdPageBase::PriceHeader(bool total) const
+{
+    const QString currency = m_pTechParams ? m_pTechParams->GetCurrencyText() : QString();
+    return Text(total ? kIdsTotalHeader : kIdsPriceHeader) + QStringLiteral("\r\n[") + currency + u']';
+}
+
+QString CSelProdPageBase::PriceText(double price, double amount)
+{
+    return price > 0 ? QString(FormatDouble(amount, 2, 2, false)) : QStringLiteral("-");
+}
+
 QString CSelProdPageBase::PhysText(int quantity, double value, bool withUnit)
 {
     return QString(FormatPhysValue(quantity, value, withUnit));
@@ -187,9 +198,8 @@ void CSelProdPageBase::WriteProductPageHeaders(CSheetDescription* sheet, bool ra
         if (radiatorColumn || col != 7)
             grid->SetCellText(col, row, Text(kHeaderIds[col - 2]));
     if (Options().bPriceUsed) {
-        const QString currency = m_pTechParams ? m_pTechParams->GetCurrencyText() : QString();
-        grid->SetCellText(11, row, Text(kIdsPriceHeader) + QStringLiteral("\r\n[") + currency + u']');
-        grid->SetCellText(12, row, Text(kIdsTotalHeader) + QStringLiteral("\r\n[") + currency + u']');
+        grid->SetCellText(11, row, PriceHeader(false));
+        grid->SetCellText(12, row, PriceHeader(true));
     }
     grid->SetCellText(13, row, Text(kIdsRemarkHeader));
     grid->SetBorder(2, row, 13, row, true, kBorderTopBottom, 1, 0);

@@ -132,6 +132,9 @@ void CSelProdPageTender::WriteHeaderRow(CSheetDescription* sheet)
     WriteCellText(sheet, 5, row, TenderPageText(kTenderIdsDescription), false);
     grid->SetTextPatternProperty(TP_HALIGN, kTenderAlignCentre);
     WriteCellText(sheet, 6, row, TenderPageText(kTenderIdsQuantity), false);
+    // The hidden price columns are headed as on the article list: a workbook can show them.
+    WriteCellText(sheet, 7, row, PriceHeader(false), false);
+    WriteCellText(sheet, 8, row, PriceHeader(true), false);
     grid->SetBorder(2, row, 8, row, true, 12, 1, SS_COLOR_DEFAULT);
     SSSetFreeze(grid, 0, 4);
 }
@@ -172,9 +175,11 @@ int CSelProdPageTender::WriteArticleRows(CSheetDescription* sheet, int row, cons
         WriteCellText(sheet, 5, below, article.GetDescription(), false);
         grid->SetTextPatternProperty(TP_ELLIPSIS, 0);
     }
-    WriteCellText(sheet, 7, below, FormatDouble(article.GetPrice(), 2, 0, true), false);
+    // The prices as the article list gives them: the workbook shows these columns.
+    const double price = article.GetPrice();
+    WriteCellText(sheet, 7, below, PriceText(price, price), false);
     grid->SetTextPatternProperty(TP_HALIGN, kTenderAlignCentre);
-    WriteCellText(sheet, 8, below, FormatDouble(article.GetQuantity() * article.GetPrice(), 2, 0, true), false);
+    WriteCellText(sheet, 8, below, PriceText(price, article.GetQuantity() * price), false);
     grid->SetTextPatternProperty(TP_HALIGN, kTenderAlignLeft);
     WriteCellText(sheet, 6, below, FormatDouble(article.GetQuantity(), 0, 0, true), false);
     return SSGetMaxRows(grid);

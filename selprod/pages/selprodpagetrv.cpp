@@ -418,7 +418,7 @@ int CSelProdPageTrv::WriteRadiatorColumn(CSheetDescription* sheet, int row, cons
     }
     const double dT = r.dSupplyTemperature - r.dReturnTemperature;
     if (IsField(epfRD7RADINFODELTAT) && dT > 0)
-        line(kTrvIdsDT, PhysText(PHYS_TEMP, dT, true));
+        line(kTrvIdsDT, PhysText(PHYS_DIFFTEMP, dT, true));
     if (IsField(epfRD7RADINFOINSTPOW) && r.dInstalledPower > 0) {
         const QString nominal = QStringLiteral(" (") + PhysText(PHYS_TEMP, r.dNCSupplyT, true) + u'/' +
                                 PhysText(PHYS_TEMP, r.dNCReturnT, true) + u'/' + PhysText(PHYS_TEMP, r.dNCRoomT, true) + u')';

@@ -115,6 +115,32 @@ TEST_F(FrameCommandTest, CtrlShiftPOpensTheHiddenProductsPassword)
         RegisterCommandLauncher(id, {});
 }
 
+// The menu texts name their shortcuts after a tab ("Print...\tCtrl+P"), and each named key runs
+// its command on the frame: New, Open, Save, Print and the hidden-products password.
+TEST_F(FrameCommandTest, EveryShortcutTheMenusNameRunsItsCommand)
+{
+    m_Frame->show();
+    QApplication::setActiveWindow(m_Frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_Frame.get()));
+    m_Frame->UpdateCommandStates();
+    const struct {
+        int id;
+        const char* keys;
+    } cases[] = {{9100, "Ctrl+N"}, {9101, "Ctrl+O"}, {9102, "Ctrl+S"}, {9105, "Ctrl+P"}, {9811, "Ctrl+Shift+P"}};
+    for (const auto& c : cases) {
+        const QString text = AppServices().LoadLocalizedString(c.id);
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\t") + QLatin1String(c.keys))) << c.id << " " << text.toStdString();
+        QAction* action = m_Frame->FindCommand(c.id);
+        ASSERT_TRUE(action) << c.id;
+        EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(c.keys))) << c.id;
+    }
+    // Print on a project without data does nothing but is reached; the key alone, no click.
+    int printed = 0;
+    QObject::connect(m_Frame->FindCommand(9105), &QAction::triggered, m_Frame.get(), [&printed] { ++printed; });
+    QTest::keyClick(m_Frame.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printed, 1);
+}
+
 // No text a missing window shows names a class of the code: every launcher, the two modeless
 // windows and the module commands of the project tab.
 TEST_F(FrameCommandTest, NoNotAvailableTextNamesAClassOfTheCode)

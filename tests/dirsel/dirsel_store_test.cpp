@@ -127,6 +127,23 @@ TEST_F(DirSelTest, SetValveIsStoredAsAPackageWithItsAccessoriesByCategory)
     EXPECT_EQ(StoredIDs(record->GetActrAccessoryList()), QStringList({"ACC_ACT"}));
 }
 
+// The set's article holds the valve and its actuator; the adapter stays an article of its own
+// that the order list prices: the selection list names its article number, as it does outside
+// a set category.
+TEST_F(DirSelTest, TheAdapterOfASetValveShowsTheArticleNumberTheOrderListCharges)
+{
+    CDlgDirSel& dlg = Open();
+    ChooseFamily(kStoreCvSet);
+    ClickPath({StoreCv15()});
+    const QStringList numbers = Column(dlg.GetSelectionList(), 0);
+    const QStringList texts = Column(dlg.GetSelectionList(), 1);
+    const qsizetype adapter = texts.indexOf(QStringLiteral("Adapter M30"));
+    ASSERT_GE(adapter, 0) << texts.join(u'|').toStdString();
+    EXPECT_EQ(numbers.value(adapter), QStringLiteral("ADP-1")) << numbers.join(u'|').toStdString();
+    // The valve and the actuator are inside the set's article.
+    EXPECT_EQ(numbers.value(texts.indexOf(QStringLiteral("Valve CV 15"))), QStringLiteral("-"));
+}
+
 TEST_F(DirSelTest, DpControllerAccessoriesGoByTypeAndAnUnknownTypeStoresNothing)
 {
     Open();

@@ -555,7 +555,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
 {
     auto Head = [] { return static_cast<CDB_ThermostaticActuator*>(DB().Get(QStringLiteral("THD_REMOTE")).MP); };
     ASSERT_NE(Head(), nullptr);
-    ConfSelAtExit restore{[&Head] { Head()->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=1")); }};
+    ConfSelAtExit restore{[&Head] { Head()->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=8")); }};
     struct Case {
         const char* kind;
         std::function<CData*()> make;
@@ -631,7 +631,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
                 "Version : Standard", "PN 16"}},
         {"radiator set with a head of minimum setting 0",
             [this, &Head]() -> CData* {
-                // The shipped heads all start at 1: one starts at 0 for this case (put back below).
+                // The shipped heads all start at 8 degC: one starts at 0 for this case (put back below).
                 Head()->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=0"));
                 auto* r = NewRecord<CDS_SSelRadSet>(QStringLiteral("CDS_SSelRadSet"));
                 r->SetProductIDPtr(DB().Get(QStringLiteral("TRV_TV_15_STR")));
@@ -640,7 +640,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
             },
             {"*Presettable thermostatic valve", "TV 15", "Body material : Bronze",
                 "Connection : Thread/Rp 1/2 (ISO 7-1, female)", "Version : Standard", "PN 10", "", "*Actuator",
-                "THD remote sensor", "Capil. length: 2000 m", "Hysteresis: 0.5 °C", "Frost protection: 6 °C", ""}},
+                "THD remote sensor", "Capil. length: 2 m", "Hysteresis: 0.5 °C", "Frost protection: 6 °C", ""}},
         {"air vent",
             [this]() -> CData* {
                 auto* r = NewRecord<CDS_SSelAirVentSeparator>(QStringLiteral("CDS_SSelAirVentSeparator"));

@@ -82,6 +82,43 @@ TEST_F(IndSelBvTest, AUnitChangeRewritesTheFourEditsAndKeepsTheSIValues)
     EXPECT_EQ(m_pDlg->GetpStaticFlowUnit()->text(), units.GetDefaultUnitName(PHYS_FLOW));
 }
 
+// A unit switch changes what is shown, never what is stored: 500 l/h typed, shown in USGPM
+// (rounded), the edit entered and left without typing, then shown in l/h again, is 500 l/h.
+TEST_F(IndSelBvTest, AUnitSwitchAndBackKeepsTheTypedValue)
+{
+    CXGroupBox* dpGroup = m_pDlg->GetpGroupDp();
+    dpGroup->SetCheck(CXGroupBox::BST_CHECKED);
+    m_pDlg->OnDpCheckChanged(1);
+    CUnitDatabase& units = CreateUnitDB();
+    const int flowUnit = units.GetDefaultUnitIndex(PHYS_FLOW), dpUnit = units.GetDefaultUnitIndex(PHYS_DIFFPRESS);
+    const auto switchTo = [&](int flow, int dp) {
+        units.SetDefaultUnitIndex(PHYS_FLOW, flow);
+        units.SetDefaultUnitIndex(PHYS_DIFFPRESS, dp);
+        SendMessageToDescendants(m_Frame.get(), WM_USER_UNITCHANGE, 0, 0);
+    };
+    switchTo(4, 1); // l/h, kPa
+    ASSERT_EQ(units.GetDefaultUnitName(PHYS_FLOW), QStringLiteral("l/h"));
+    CExtEdit* flow = m_pDlg->GetpEditFlow();
+    CExtEdit* dp = m_pDlg->GetpEditDp();
+    Type(flow, QStringLiteral("500"));
+    Type(dp, QStringLiteral("12.34"));
+    flow->setFocus();
+    const double q = m_pDlg->GetFlow(), p = m_pDlg->GetDpValue();
+    EXPECT_NEAR(q, 500 * 2.777777777e-07, 1e-15);
+    switchTo(5, 4); // USGPM and another pressure unit: both texts round
+    for (CExtEdit* edit : {flow, dp, flow}) {
+        edit->setFocus();
+        m_pDlg->GetpButtonSuggest()->setFocus();
+    }
+    switchTo(4, 1);
+    EXPECT_EQ(flow->text(), QStringLiteral("500"));
+    EXPECT_EQ(dp->text(), FormatPhysValue(PHYS_DIFFPRESS, 12340.0, false));
+    EXPECT_EQ(m_pDlg->GetFlow(), q);
+    EXPECT_EQ(m_pDlg->GetDpValue(), p);
+    units.SetDefaultUnitIndex(PHYS_FLOW, flowUnit);
+    units.SetDefaultUnitIndex(PHYS_DIFFPRESS, dpUnit);
+}
+
 TEST_F(IndSelBvTest, TypingInTheFlowEditResetsTheViewOnce)
 {
     ASSERT_FALSE(SuggestFor(QStringLiteral("1")).isEmpty());

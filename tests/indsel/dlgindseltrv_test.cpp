@@ -370,7 +370,11 @@ TEST_F(IndSelTrvTest, TakenOverDataWithoutDpFillsTheFlowAloneAndUnchecksTheBox)
     sizing->GetpButton(CDlgSizeRad::IDC_BUTTON_COPY)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_pTrv->GetpGroupDp()->GetCheck(), CXGroupBox::BST_UNCHECKED);
-    EXPECT_NEAR(m_pTrv->GetFlow() * 3.6e6, 36.74, 0.5);
+    // The flow the tool computed, not the rounded text the edit shows of it.
+    sSizeRadResults r;
+    sizing->GetResults(&r);
+    EXPECT_EQ(m_pTrv->GetFlow(), r.q);
+    EXPECT_NEAR(m_pTrv->GetFlow() * 3.6e6, 36.74, 1);
     EXPECT_FALSE(m_pTrvView->GetSupplyNames().isEmpty());
 }
 

@@ -271,8 +271,18 @@ TEST_F(TrvSetTest, ASetValveWithOneFittingHeadChoosesItAndBothSetBoxesShowTheSet
     EXPECT_EQ(headBox->GetState(), 0);
 }
 
+// Each column in the unit its header names: in degF and ft here, the head's values being in
+// degC and m.
 TEST_F(TrvSetTest, TheHeadColumnsReadTheHeadsValues)
 {
+    CUnitDatabase& units = CreateUnitDB();
+    const int temp = units.GetDefaultUnitIndex(PHYS_TEMP), length = units.GetDefaultUnitIndex(PHYS_LENGTH);
+    units.SetDefaultUnitIndex(PHYS_TEMP, 1);
+    units.SetDefaultUnitIndex(PHYS_LENGTH, 4);
+    m_Restore.push_back([&units, temp, length]() {
+        units.SetDefaultUnitIndex(PHYS_TEMP, temp);
+        units.SetDefaultUnitIndex(PHYS_LENGTH, length);
+    });
     SuggestStandardWithReturn();
     Click(0);
     CSheetDescription* sheet = Sheet(V::kHeadSheet);
@@ -281,8 +291,15 @@ TEST_F(TrvSetTest, TheHeadColumnsReadTheHeadsValues)
     auto* head = dynamic_cast<CDB_ThermostaticActuator*>(
         m_pTrvView->GetCellDescriptionProduct(V::HeadColLast, row, sheet));
     ASSERT_NE(head, nullptr);
+    const QString low = FormatPhysValue(PHYS_TEMP, head->GetMinSetting(), false);
     EXPECT_EQ(Text(V::HeadColSettingRange, row, V::kHeadSheet),
-              QString::asprintf("[%d-%d]", head->GetMinSetting(), head->GetMaxSetting()));
+              u'[' + low + u'-' + FormatPhysValue(PHYS_TEMP, head->GetMaxSetting(), false) + u']');
+    EXPECT_EQ(Text(V::HeadColFrost, row, V::kHeadSheet), FormatPhysValue(PHYS_TEMP, head->GetFrostProtection(), false));
+    if (head->GetCapillaryLength() >= 1) {
+        EXPECT_EQ(Text(V::HeadColCapillary, row, V::kHeadSheet),
+                  FormatPhysValue(PHYS_LENGTH, head->GetCapillaryLength(), false));
+    }
+    EXPECT_EQ(Text(V::HeadColCapillary, 4, V::kHeadSheet), QStringLiteral("ft"));
     EXPECT_EQ(Text(V::HeadColHysteresis, row, V::kHeadSheet), FormatDouble(head->GetHysteresis(), 3, 1, true));
     EXPECT_EQ(Text(V::HeadColSettingRange, 4, V::kHeadSheet), CreateUnitDB().GetDefaultUnitName(PHYS_TEMP));
 

@@ -4,6 +4,7 @@
 #include "roads/roadsteps.h"
 
 #include "app/mainframe.h"
+#include "app/toolsdockablepane.h"
 #include "catalogue/product.h"
 #include "core/database.h"
 #include "project/datastruct.h"
@@ -11,6 +12,7 @@
 #include "project/ssel.h"
 #include "network/components/bv.h"
 #include "network/module/hydromod.h"
+#include "platform/ui/ssgrid.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -134,6 +136,21 @@ TEST_F(RoadNetwork, ThreeCircuitsTypedIntoTheWizardAreComputedWithTheirValves)
         EXPECT_GT(hm->GetpBv()->GetSetting(), 0.0);
     }
 
+    // The head a circuit needs (its "Hmin" in the wizard and the printed structure) is what it
+    // takes with its balancing valve fully open: a circuit whose valve throttles the excess
+    // needs less than it has.
+    int throttled = 0;
+    for (CDS_HydroMod* hm : circuits) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        const double excess = hm->GetpBv()->GetDp() - hm->GetpBv()->GetDpFullOpening(false);
+        if (excess < 100.0)
+            continue;
+        ++throttled;
+        EXPECT_LT(hm->GetHNeeded(), hm->GetHAvail(false, false) - excess / 2) << "Hmin is not the available head";
+        EXPECT_GT(hm->GetHNeeded(), 0.0);
+    }
+    EXPECT_GT(throttled, 0) << "three equal circuits along a pipe: the nearer ones throttle";
+
     // The module's sheet of the network: each circuit's flow, the module's flow their sum, each
     // balancing valve named.
     QTreeWidget* tree = ProjectTree();
@@ -175,6 +192,26 @@ TEST_F(RoadNetwork, ThreeCircuitsTypedIntoTheWizardAreComputedWithTheirValves)
     tree = ProjectTree();
     for (CDS_HydroMod* hm : circuits)
         EXPECT_NE(FindTreeItem(tree, hm->GetHMName()), nullptr) << hm->GetHMName().toStdString();
+
+    // The calculation output brackets every analysis it shows: each "started" line is followed
+    // by its "finished" line before the next analysis starts.
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Hydronic calculation output")));
+    QStringList brackets;
+    for (TSpread* output : Grids(Frame()->GetToolsPane()))
+        for (int row = 1; row <= SSGetMaxRows(output); ++row)
+            for (int col = 1; col <= SSGetMaxCols(output); ++col)
+                if (const QString text = CellText(output, col, row); text.contains(QStringLiteral("Analysis of circuits"))) {
+                    // A title spans the row: one line, whichever cells hold its text.
+                    brackets << QStringLiteral("%1 %2").arg(SSIsRowHidden(output, row) ? "hidden" : "shown", text);
+                    break;
+                }
+    ASSERT_FALSE(brackets.isEmpty()) << Describe(Frame()->GetToolsPane()).toStdString();
+    for (qsizetype i = 0; i < brackets.size(); ++i) {
+        const bool started = brackets[i].endsWith(QStringLiteral("started..."));
+        EXPECT_EQ(started, i % 2 == 0) << brackets.join(u'\n').toStdString();
+        EXPECT_TRUE(brackets[i].startsWith(QStringLiteral("shown"))) << brackets[i].toStdString();
+    }
+    EXPECT_EQ(brackets.size() % 2, 0) << brackets.join(u'\n').toStdString();
 }
 
 class RoadDirectSelection : public RoadTest {};

@@ -40,7 +40,7 @@ protected:
             return;
         for (auto [id, text] : {std::pair{24499, "Tender Text"}, std::pair{21612, "Article N\u00b0"},
                                 std::pair{22265, "Local Art. Nr."}, std::pair{21681, "Description"},
-                                std::pair{21614, "Qty"}})
+                                std::pair{21614, "Qty"}, std::pair{21615, "Price"}, std::pair{21616, "Total"}})
             m_Services.SetLocalizedString(id, QString::fromUtf8(text));
         m_Services.SetTenderTextUsed(true);
         m_Page = std::make_unique<CReaderTenderPage>(&m_List);
@@ -114,7 +114,40 @@ TEST_F(TenderPageTest, ArticlesFollowTheirNumbersWhateverTheGroupOrderAndThoseWi
     // The description, quantity and prices go to the hidden columns of the second row.
     EXPECT_EQ(Cell(5, 6), QStringLiteral("first"));
     EXPECT_EQ(Cell(6, 6), QStringLiteral("2"));
-    EXPECT_EQ(Cell(8, 6), QStringLiteral("20"));
+    EXPECT_EQ(Cell(8, 6), QStringLiteral("20.00"));
+}
+
+// The hidden price columns reach the workbook: they carry the article list's headers and its
+// prices to the cent, never rounded to two significant digits (nor a half to the even digit).
+TEST_F(TenderPageTest, PricesAndTotalsAreThoseOfTheArticleListUnderItsHeaders)
+{
+    Archive({{"10001.rtf", TenderRtf({"First"})}, {"20002.rtf", TenderRtf({"Second"})},
+             {"30003.rtf", TenderRtf({"Third"})}, {"40004.rtf", TenderRtf({"Fourth"})}});
+    const struct {
+        const char* number;
+        double price;
+        int quantity;
+        const char *unit, *total;
+    } cases[] = {{"10001", 147.5, 1, "147.50", "147.50"},
+                 {"20002", 48.5, 3, "48.50", "145.50"},
+                 {"30003", 32.5, 2, "32.50", "65.00"},
+                 {"40004", 0, 1, "-", "-"}};
+    for (const auto& c : cases) {
+        CArticleGroup group;
+        const CArticleInfo main = FixtureArticle(QLatin1String(c.number), QStringLiteral("valve"), c.price, c.quantity);
+        group.AddArticle(&main, false);
+        m_List.AddArticleGroup(&group);
+    }
+    m_Page->options.bPriceUsed = true;
+    ASSERT_TRUE(Fill());
+    EXPECT_TRUE(Cell(7, 4).startsWith(QStringLiteral("Price\r\n["))) << Cell(7, 4).toStdString();
+    EXPECT_TRUE(Cell(8, 4).startsWith(QStringLiteral("Total\r\n["))) << Cell(8, 4).toStdString();
+    int row = 6;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Cell(7, row), QLatin1String(c.unit)) << c.number;
+        EXPECT_EQ(Cell(8, row), QLatin1String(c.total)) << c.number;
+        row += 2;
+    }
 }
 
 TEST_F(TenderPageTest, TheSameArticleTwiceGivesOnePairOfRowsFromTheLaterContainer)

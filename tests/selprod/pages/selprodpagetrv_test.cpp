@@ -262,6 +262,53 @@ TEST_F(TrvPageTest, ARotaryActuatorsArticleGivesItsTorqueInTheUsersUnit)
         << description.toStdString();
 }
 
+// Each of the head's and the radiator's quantities in its own unit: the setting range in the
+// temperature unit, the capillary in the length unit, the supply-return difference in the
+// temperature-difference unit (K, never a temperature: 15 K is no 59 degF).
+TEST_F(TrvPageTest, TheHeadAndRadiatorValuesShowInTheirOwnUnits)
+{
+    CUnitDatabase& units = CreateUnitDB();
+    const int temp = units.GetDefaultUnitIndex(PHYS_TEMP), diff = units.GetDefaultUnitIndex(PHYS_DIFFTEMP);
+    units.SetDefaultUnitIndex(PHYS_TEMP, 1);
+    units.SetDefaultUnitIndex(PHYS_DIFFTEMP, 3);
+    struct Restore {
+        CUnitDatabase& units;
+        int temp, diff;
+        ~Restore()
+        {
+            units.SetDefaultUnitIndex(PHYS_TEMP, temp);
+            units.SetDefaultUnitIndex(PHYS_DIFFTEMP, diff);
+        }
+    } restore{units, temp, diff};
+    auto* head = dynamic_cast<CDB_ThermostaticActuator*>(Ref("THD_REMOTE").MP);
+    ASSERT_TRUE(head);
+    // The shipped head's range is a room temperature range above its frost protection, its
+    // capillary a few metres.
+    EXPECT_GT(head->GetMinSetting(), head->GetFrostProtection());
+    EXPECT_LE(head->GetMaxSetting(), 32);
+    EXPECT_GE(head->GetCapillaryLength(), 1);
+    EXPECT_LE(head->GetCapillaryLength(), 10);
+    CDS_SSelRadSet* set = StoredSet("TRV_TV_15_STR");
+    set->SetActuatorIDPtr(head->GetIDPtr());
+    RadInfos radiator;
+    radiator.dRequiredHeatOutput = 800;
+    radiator.dSupplyTemperature = 70;
+    radiator.dReturnTemperature = 55;
+    radiator.dRoomTemperature = 20;
+    set->SetRadInfos(&radiator);
+    ASSERT_TRUE(Fill());
+    const QStringList product = Column(5), rad = Column(7);
+    const QString dT = QStringLiteral("dT = ") + FormatPhysValue(PHYS_DIFFTEMP, 15, true);
+    EXPECT_TRUE(Has(rad, dT)) << dT.toStdString() << " in " << rad.join(" | ").toStdString();
+    const QString low = FormatPhysValue(PHYS_TEMP, head->GetMinSetting(), true);
+    const QString range =
+        QStringLiteral("Setting range : ") + low + QStringLiteral(" - ") + FormatPhysValue(PHYS_TEMP, head->GetMaxSetting(), true);
+    EXPECT_TRUE(Has(product, range)) << range.toStdString();
+    const QString capillary =
+        QStringLiteral("Capillary length : ") + FormatPhysValue(PHYS_LENGTH, head->GetCapillaryLength(), true);
+    EXPECT_TRUE(Has(product, capillary)) << capillary.toStdString() << " in " << product.join(" | ").toStdString();
+}
+
 TEST_F(TrvPageTest, ADeletedHeadIsRedAndSaysSo)
 {
     auto* head = dynamic_cast<CDB_Actuator*>(Ref("THD_REMOTE").MP);
