@@ -6,20 +6,20 @@
 
 TV_IMPLEMENT_CLASS(CLog)
 
+// The cursor moves on past a sample without a value, so that the next line reads the next one.
 bool CLog::GetFirstValue(int channel, double* value, int start) const
 {
-    if (channel < 0 || channel >= ChannelCount || start < 0 || !GetValue(channel, start, value))
+    if (channel < 0 || channel >= ChannelCount || start < 0)
         return false;
     m_arNext[size_t(channel)] = start + 1;
-    return true;
+    return GetValue(channel, start, value);
 }
 
 bool CLog::GetNextValue(int channel, double* value) const
 {
-    if (channel < 0 || channel >= ChannelCount || !GetValue(channel, m_arNext[size_t(channel)], value))
+    if (channel < 0 || channel >= ChannelCount)
         return false;
-    ++m_arNext[size_t(channel)];
-    return true;
+    return GetValue(channel, m_arNext[size_t(channel)]++, value);
 }
 
 QDateTime CLog::GetSampleDateTime(int i) const

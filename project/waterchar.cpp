@@ -1,12 +1,15 @@
 #include "project/waterchar.h"
 
 #include "catalogue/controlprops.h"
+#include "catalogue/thing.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/numformat.h"
 #include "core/units.h"
+
+#include <cmath>
 
 TV_IMPLEMENT_CLASS(CDS_WaterCharacteristic)
 
@@ -138,6 +141,25 @@ int CWaterChar::CheckTemperature(double& temperature, double* pConcentration) co
     default:
         return 0;
     }
+}
+
+bool CWaterChar::IsWithinPhysicalRanges() const
+{
+    for (double v : {m_dTemp, m_dPcWeight, m_dDens, m_dKinVisc, m_dSpecifHeat, m_dTfreez}) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    if (m_dTemp < CDB_HydroThing::kAbsoluteZero || !(m_dDens > 0) || !(m_dKinVisc > 0) || !(m_dSpecifHeat > 0) ||
+        m_dPcWeight < 0 || m_dPcWeight > 100)
+        return false;
+    if (m_dTemp > 1000 || m_dDens < 1 || m_dDens > 25000 || m_dKinVisc < 1e-9 || m_dKinVisc > 1 || m_dSpecifHeat < 10 ||
+        m_dSpecifHeat > 100000)
+        return false;
+    if (IsOtherFluid())
+        return true;
+    double t = m_dTemp;
+    const int check = CheckTemperature(t);
+    return check == 0 || check == 1;
 }
 
 double CWaterChar::GetExpansionCoeff(double t1, double t2) const

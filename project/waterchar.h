@@ -68,6 +68,14 @@ public:
     // the table (temperature lowered to its top); 4 concentration outside the table (a given
     // concentration set to the table's highest).
     int CheckTemperature(double& temperature, double* pConcentration = nullptr) const;
+    // The bounds the fluid dialog holds its entries to, for a fluid that comes from outside (an
+    // instrument, a plant file): every value finite, the temperature not below absolute zero,
+    // density, viscosity and specific heat above 0 and a concentration of 0 to 100 %; a catalogue
+    // fluid also neither below its freezing point nor above or outside its additive's table. The
+    // dialog sets no upper bound for the user's own fluid, so that one is held to what any liquid
+    // respects, far beyond every real one: at most 1000 degC, density 1 to 25000 kg/m3, kinematic
+    // viscosity 1e-9 to 1 m2/s, specific heat 10 to 100000 J/(kg K).
+    bool IsWithinPhysicalRanges() const;
     // Relative expansion between the two temperatures at the stored concentration; 0 without
     // characteristic or where the table has no values.
     double GetExpansionCoeff(double t1, double t2) const;

@@ -139,9 +139,10 @@ void CDS_HydroMod::SyncStructureFromHMX(IHydroModX* pHmx, int level, bool existi
             DeleteDpC();
     }
 
-    // 2. Fluid: into the fluid parameters and the module's own.
+    // 2. Fluid: into the fluid parameters and the module's own; one that cannot exist is left
+    // out (the download tells the user).
     const auto* recordFluid = dynamic_cast<const CDS_WaterCharacteristic*>(pHmx->GetWaterCharIDPtr().MP);
-    if (GetpWC() && recordFluid) {
+    if (GetpWC() && recordFluid && recordFluid->GetpWC()->IsWithinPhysicalRanges()) {
         if (CDS_WaterCharacteristic* params = StoredFluid(GetDB(), QStringLiteral("PARAM_WC")))
             params->SetWC(*recordFluid->GetpWC());
         CDS_WaterCharacteristic* own = StoredFluid(GetDB(), m_WaterCharID);

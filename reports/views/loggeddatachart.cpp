@@ -247,16 +247,20 @@ void CLoggedDataChart::FillSeries()
     for (int i = 0; i < int(curves.size()); ++i) {
         const int channel = CurveChannel(curves[size_t(i)]);
         const int quantity = CurveQuantity(curves[size_t(i)]);
-        std::vector<double> values;
+        std::vector<double> at, values;
+        at.reserve(times.size());
         values.reserve(times.size());
-        double v = 0;
-        // A channel shorter than the record ends its curve early; one without values is empty.
-        for (bool more = n > 0 && m_pLog->GetFirstValue(channel, &v, 0); more && int(values.size()) < n;
-             more = m_pLog->GetNextValue(channel, &v)) {
+        // A sample without a value leaves no point: the curve goes from its neighbour to the next
+        // one; a channel shorter than the record ends its curve early.
+        for (int k = 0; k < n; ++k) {
+            double v = 0;
+            if (!(k == 0 ? m_pLog->GetFirstValue(channel, &v, 0) : m_pLog->GetNextValue(channel, &v)) || !std::isfinite(v))
+                continue;
+            at.push_back(times[size_t(k)]);
             values.push_back(ConvertSIToUser(quantity, v));
             UpdateRange(values.back(), i);
         }
-        AddArray(i, std::vector<double>(times.begin(), times.begin() + qsizetype(values.size())), values);
+        AddArray(i, at, values);
     }
     m_bT1Available = m_bT2Available = true;
     // Modes 2 to 4 hold one temperature.

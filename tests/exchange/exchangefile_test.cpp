@@ -5,6 +5,7 @@
 #include "project/project_support.h"
 #include "catalogue/multistring.h"
 #include "core/binstream.h"
+#include "core/readreport.h"
 #include "core/xmltab.h"
 #include "project/keldatastructx.h"
 #include "project/persistdata.h"
@@ -264,3 +265,26 @@ TEST_F(ExchangeDatabase, ProjectExportFillsTheSummaryFluidAndNetwork)
 }
 
 } // namespace
+
+TEST_F(ExchangeDatabase, AnExchangeFileIsReadOnlyAsItWillBeWritten)
+{
+    // The instrument's data file with one logging whose channel record names another kind than
+    // its list: read, it would be saved in a form that never reads again.
+    QFile f(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/exchange-channel-kinds-differ.vtr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    CKelDataStructX file;
+    file.SetVersion(QStringLiteral("4030"));
+    CReadReport report;
+    CBinIStream in(f.readAll());
+    in.SetReport(&report);
+    const bool read = file.Read(in);
+    if (read) {
+        CKelDataStructX again;
+        again.SetVersion(QStringLiteral("4030"));
+        CBinIStream written(Bytes(file));
+        EXPECT_TRUE(again.Read(written)) << "read, but its written form does not read";
+    }
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(report.Lines().join(u'\n').contains(QStringLiteral("logging \""))) << qPrintable(report.Lines().join(u'\n'))
+                                                                                   << " at " << in.Pos() << " of " << in.Data().size();
+}

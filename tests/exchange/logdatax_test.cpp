@@ -7,6 +7,7 @@
 #include "catalogue/values.h"
 #include "core/additproptable.h"
 #include "core/numformat.h"
+#include "core/readreport.h"
 #include "core/units.h"
 #include "core/xmltab.h"
 #include "wizards/exchange/logdatax.h"
@@ -601,4 +602,95 @@ TEST_F(LogDataX, FluidFollowsTheFluidTemperatureProbeThroughTheAdditive)
     EXPECT_DOUBLE_EQ(log.GetFluid(2).GetTemp(), 30);
     // The Kv path keeps the base fluid's density, as the power does.
     EXPECT_NEAR(Value(log, CLog::ChannelFlow, 0), 2.5 / 36000 * std::sqrt(10000 / 1026.0), 1e-9);
+}
+
+namespace {
+// A record as the instruments' fixtures hold it.
+QByteArray InstrumentRecord(const char* name)
+{
+    QFile f(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST_F(LogDataX, AChannelWhoseListAndRecordDifferInKindIsRefusedWithTheLoggingsName)
+{
+    const QByteArray bytes = InstrumentRecord("logging-channel-kinds-differ.bin");
+    ASSERT_FALSE(bytes.isEmpty());
+    CDS_LogDataX back(&m_Other, QStringLiteral("BACK"));
+    CReadReport report;
+    CBinIStream in(bytes);
+    in.SetReport(&report);
+    const bool read = back.Read(in);
+    if (read) {
+        // Taken: then as it will be written, or every project holding it is lost.
+        CBinOStream out;
+        back.Write(out);
+        CDS_LogDataX again(&m_Other, QStringLiteral("AGAIN"));
+        CBinIStream written(out.Data());
+        EXPECT_TRUE(again.Read(written)) << "read, but its written form does not read";
+    }
+    EXPECT_FALSE(read);
+    ASSERT_EQ(report.ErrorCount(), 1) << qPrintable(report.Lines().join(u'\n'));
+    EXPECT_TRUE(report.Messages().first().text.startsWith(QStringLiteral("logging \"Logging mode 6\": channel 1")))
+        << qPrintable(report.Messages().first().text);
+}
+
+TEST_F(LogDataX, AWriteFailsForAChannelItsReaderWouldRefuse)
+{
+    // Each changes a channel of a power log; the reader takes the class from the kind and the key
+    // from the number.
+    const std::vector<std::pair<const char*, std::function<void(CDS_LogDataX&)>>> cases = {
+        {"measured channel of a computed kind", [](CDS_LogDataX& l) { l.FindChannel(0)->m_iKind = 5; }},
+        {"computed channel of a measured kind", [](CDS_LogDataX& l) { l.FindChannel(3)->m_iKind = 1; }},
+        {"number other than its key", [](CDS_LogDataX& l) { l.FindChannel(2)->m_iNumber = 4; }},
+    };
+    {
+        CBinOStream out;
+        PowerLog({100, 400}, {6000, 6000}, {4000, 4000}).Write(out);
+        ASSERT_FALSE(out.Fail());
+    }
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        CDS_LogDataX& log = PowerLog({100, 400}, {6000, 6000}, {4000, 4000});
+        change(log);
+        CBinOStream out;
+        log.Write(out);
+        EXPECT_TRUE(out.Fail());
+    }
+}
+
+TEST_F(LogDataX, AFluidNoDialogWouldTakeGivesNoFlowOrPowerAndNoValueShownIsInfinite)
+{
+    const QByteArray bytes = InstrumentRecord("logging-fluid-density-near-zero.bin");
+    ASSERT_FALSE(bytes.isEmpty());
+    // The logging's valve, with the characteristic of the catalogue's linear valve.
+    IDPTR ref;
+    ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_RegulatingValve"), QStringLiteral("BVF_100")));
+    static_cast<CDB_RegulatingValve*>(ref.MP)->SetCharactID(QStringLiteral("VC_LIN"));
+    CDS_LogDataX log(&m_Other, QStringLiteral("LOG"));
+    CBinIStream in(bytes);
+    ASSERT_TRUE(log.Read(in));
+    ASSERT_GT(log.GetCount(), 0);
+    int flows = 0;
+    for (int channel = 0; channel < CDS_LogDataX::kMaxChannels; ++channel) {
+        double v = 0;
+        for (int i = 0; i < log.GetCount(); ++i) {
+            SCOPED_TRACE(testing::Message() << "channel " << channel << " sample " << i);
+            const bool has = log.GetValue(channel, i, &v);
+            EXPECT_TRUE(std::isfinite(v)) << v;
+            if (has && (channel == CLog::ChannelFlow || channel == CLog::ChannelPower))
+                ++flows;
+        }
+        for (bool highest : {false, true}) {
+            if (highest ? log.GetMax(channel, &v) : log.GetMin(channel, &v))
+                EXPECT_TRUE(std::isfinite(v)) << "channel " << channel;
+        }
+    }
+    EXPECT_EQ(flows, 0);
+    // The same log with water as it is has its flow.
+    CWaterChar water;
+    log.SetFluid(water);
+    double q = 0;
+    EXPECT_TRUE(log.GetValue(CLog::ChannelFlow, 0, &q) || !log.FindChannel(CLog::ChannelFlow));
 }

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+
 using namespace exchange_test;
 
 namespace {
@@ -286,4 +289,47 @@ TEST_F(LoggedData, FailedExportLeavesNoFileAndKeepsAnEarlierOne)
     EXPECT_FALSE(log.ExportText(folder, false, false, QStringLiteral(";")));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(LoggedData, ASampleThatIsNoNumberIsShownAsMissingAndTheNextOnesStillFollow)
+{
+    QFile f(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/older-logging-nan-sample.bin"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    CBinIStream in(f.readAll());
+    CDS_LoggedData stored(&m_Other, QStringLiteral("STORED"));
+    ASSERT_TRUE(stored.Read(in));
+    const std::vector<double> nan {1.5, std::nan(""), std::numeric_limits<double>::infinity(), 2.5};
+    for (CDS_LoggedData* log : {&stored, &Log(0, nan)}) {
+        SCOPED_TRACE(log->GetID().toStdString());
+        int missing = 0;
+        for (int channel = 0; channel < CLog::ChannelCount; ++channel) {
+            double v = 0;
+            for (int i = 0; i < log->GetCount(); ++i) {
+                if (!log->GetValue(channel, i, &v))
+                    ++missing;
+                else
+                    EXPECT_TRUE(std::isfinite(v)) << channel << " " << i;
+            }
+            if (log->GetMax(channel, &v))
+                EXPECT_TRUE(std::isfinite(v)) << channel;
+            if (log->GetMin(channel, &v))
+                EXPECT_TRUE(std::isfinite(v)) << channel;
+        }
+        EXPECT_GT(missing, 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        ASSERT_TRUE(log->ExportText(path, true, true, QStringLiteral(";")));
+        const QString text = ReadUtf16(path);
+        EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << text.toStdString();
+    }
+    // The samples after a missing one keep their lines: the fourth shows 2.5 bar.
+    CDS_LoggedData& mixed = Log(0, {1e5, std::nan(""), 2e5, 2.5e5});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    ASSERT_TRUE(mixed.ExportText(path, true, false, QStringLiteral(";")));
+    const QStringList lines = ReadUtf16(path).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[3], QStringLiteral("2;13/03/09;14:01:00;"));
+    EXPECT_NE(lines[5], QStringLiteral("4;13/03/09;14:03:00;")) << "the sample after the missing one is lost";
 }

@@ -73,6 +73,21 @@ inline void ExpectColumnsWholeAndShared(QTreeWidget* list, const QList<int>& per
     }
 }
 
+// The emulator's store made from a fixture of the instrument's two replies as they came on the
+// line (plants, a line "@@@@", logged data), each without its header. Empty when it is none.
+inline QString StoreFromReplies(const QString& fixture)
+{
+    QFile f(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/") + fixture);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList replies = QString::fromLatin1(f.readAll()).remove(u'\r').split(QStringLiteral("\n@@@@\n"));
+    if (replies.size() != 2)
+        return QString();
+    // The header ends at the first empty line.
+    const auto body = [](const QString& reply) { return reply.mid(reply.indexOf(QStringLiteral("\n\n")) + 2); };
+    return QStringLiteral("PLANTS\n") + body(replies[0]) + QStringLiteral("LOGS\n") + body(replies[1]);
+}
+
 class KordelWizardTest : public AppDataTest {
 protected:
     void SetUp() override

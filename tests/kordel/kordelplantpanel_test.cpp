@@ -641,3 +641,34 @@ TEST_F(KordelPlantPanelTest, OnlyLoggingsPassThePlantPanel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KordelPlantPanelTest, AFluidThatCannotExistIsReportedAndTheProjectKeepsItsOwn)
+{
+    for (const char* fixture : {"older-plants-other-fluid-zero.txt", "older-plants-water-500-below.txt"}) {
+        SCOPED_TRACE(fixture);
+        TearDown();
+        SetUp();
+        const QString store = StoreFromReplies(QLatin1String(fixture));
+        ASSERT_FALSE(store.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(StartOnStore(store));
+        CWaterChar before;
+        before.Copy(Fluid());
+        ASSERT_NO_FATAL_FAILURE(ReachPlantPanel({1}));
+        ASSERT_NO_FATAL_FAILURE(Tick(QStringLiteral("Boiler house")));
+        Click(m_pWizard->GetFinishButton());
+        EXPECT_FALSE(m_pWizard->isVisible());
+        // The plant came in, its fluid did not.
+        EXPECT_EQ(ProjectName(), QStringLiteral("Boiler house"));
+        EXPECT_TRUE(Fluid().IsEqual(before)) << Fluid().GetAdditID().toStdString() << " " << Fluid().GetTemp() << " degC, "
+                                             << Fluid().GetDens() << " kg/m3";
+        EXPECT_TRUE(m_pWizard->m_wcProject.IsEqual(before));
+        const auto told = std::find_if(m_Boxes.begin(), m_Boxes.end(), [](const auto& b) { return b.id == 26760; });
+        EXPECT_NE(told, m_Boxes.end()) << "no message";
+        if (told != m_Boxes.end())
+            EXPECT_TRUE(told->text.contains(QStringLiteral("\"Boiler house\""))) << told->text.toStdString();
+    }
+}
+
+} // namespace

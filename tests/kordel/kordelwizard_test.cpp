@@ -548,3 +548,62 @@ TEST_F(KordelWizardTest, TheSentProjectComesBackAmongThePlants)
 }
 
 } // namespace
+
+namespace {
+
+// The store text written into the folder; empty when it could not be.
+QString WrittenStore(const QTemporaryDir& dir, const QString& text)
+{
+    const QString path = dir.filePath(QStringLiteral("store"));
+    QFile f(path);
+    return !text.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toLatin1()) == text.size() ? path
+                                                                                                                        : QString();
+}
+
+TEST_F(KordelWizardTest, AHeaderThatNeverEndsCanBeStoppedAndOtherwiseFailsTheCollection)
+{
+    QTemporaryDir dir;
+    for (bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "left to run");
+        TearDown();
+        SetUp();
+        Compatibility("1", "STD");
+        // Paced as the real line, so that the header lines come for a while.
+        StartEmulator({QStringLiteral("--store"), FixtureStore(dir), QStringLiteral("--baud"), QStringLiteral("9600")});
+        m_Answers[22053] = IDYES;
+        m_Answers[22075] = IDCANCEL;
+        Open();
+        Next();
+        ASSERT_NO_FATAL_FAILURE(Click(Job(2)));
+        ASSERT_EQ(m_pEmulator->Control("fault endless-header"), QStringLiteral("ok"));
+        // The right-most button, pressed while the header lines arrive.
+        if (stop)
+            QTimer::singleShot(200, [this] { QTest::mouseClick(m_pWizard->GetFinishButton(), Qt::LeftButton); });
+        Next();
+        const int question = stop ? 22053 : 22075;
+        ASSERT_TRUE(WaitUntil([&] { return AskedIds().contains(question); }, 15000)) << "asked " << AskedIds().size();
+        EXPECT_EQ(AskedIds(), QList<int>{question});
+        EXPECT_TRUE(Loggings(Project()).isEmpty());
+        if (stop)
+            EXPECT_FALSE(m_pWizard->isVisible());
+    }
+}
+
+TEST_F(KordelWizardTest, ADateOutOfRangeIsTakenAsNoDate)
+{
+    QTemporaryDir dir;
+    Compatibility("1", "STD");
+    const QString store = WrittenStore(dir, StoreFromReplies(QStringLiteral("older-logs-date-int-min.txt")));
+    ASSERT_FALSE(store.isEmpty());
+    StartEmulator({QStringLiteral("--store"), store});
+    Open();
+    ASSERT_NO_FATAL_FAILURE(RunJobs({2}));
+    ASSERT_TRUE(WaitCompleted());
+    const QList<CDS_LoggedData*> logs = Loggings(Project());
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(logs[0]->GetStartTime(), 0);
+    // The samples come all the same.
+    EXPECT_EQ(logs[0]->GetList(0).size(), 3u);
+}
+
+} // namespace

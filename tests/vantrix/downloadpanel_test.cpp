@@ -464,3 +464,57 @@ TEST_F(DownloadPanelTest, WhileThePlantIsFetchedASecondDownloadTreeClicksAndKeys
     EXPECT_EQ(Count("QUICKMEAS_TAB"), 0) << "neither the click nor the key ticked the measurement";
     EXPECT_EQ(Summary(), m_App->LoadLocalizedString(23261) + QLatin1Char('\n') + m_App->LoadLocalizedString(23264).arg("North"));
 }
+
+TEST_F(DownloadPanelTest, APlantWhoseFluidCannotExistIsToldAndTheProjectKeepsItsFluid)
+{
+    for (const char* fixture : {"plant-fluid-unknown-additive.vtr", "plant-fluid-million-degrees.vtr"}) {
+        SCOPED_TRACE(fixture);
+        ASSERT_TRUE(Project().Init());
+        auto* record = dynamic_cast<CDS_WaterCharacteristic*>(Project().Get(QStringLiteral("PROJ_WC")).MP);
+        ASSERT_TRUE(record);
+        CWaterChar before, selection;
+        before.Copy(*record->GetpWC());
+        selection.Copy(*dynamic_cast<CDS_WaterCharacteristic*>(Project().Get(QStringLiteral("PARAM_WC")).MP)->GetpWC());
+        WriteInstrument();
+        QFile::remove(InstrumentFile(QStringLiteral("plant01.vtr")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/") + QLatin1String(fixture),
+                                InstrumentFile(QStringLiteral("plant01.vtr"))));
+        m_Boxes.clear();
+        StartEmulator();
+        Connect();
+        OpenDownload();
+        Tick(Plants(), QStringLiteral("North"));
+        ClickNext();
+        ASSERT_TRUE(BackOnStart());
+        EXPECT_FALSE(BoxIds().contains(26750)) << "the plant itself reads";
+        const auto told = std::find_if(m_Boxes.begin(), m_Boxes.end(), [](const auto& b) { return b.id == 26760; });
+        const QList<int> asked = BoxIds();
+        EXPECT_NE(told, m_Boxes.end()) << "no message; asked " << testing::PrintToString(std::vector<int>(asked.begin(), asked.end()));
+        if (told != m_Boxes.end())
+            EXPECT_TRUE(told->text.contains(QStringLiteral("\"North\""))) << told->text.toStdString();
+        record = dynamic_cast<CDS_WaterCharacteristic*>(Project().Get(QStringLiteral("PROJ_WC")).MP);
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->GetpWC()->IsEqual(before))
+            << record->GetpWC()->GetAdditID().toStdString() << " " << record->GetpWC()->GetTemp() << " degC, "
+            << record->GetpWC()->GetDens() << " kg/m3";
+        EXPECT_TRUE(dynamic_cast<CDS_WaterCharacteristic*>(Project().Get(QStringLiteral("PARAM_WC")).MP)->GetpWC()->IsEqual(selection))
+            << "the selection's fluid took it";
+        EXPECT_FALSE(ProjectModules().empty()) << "the plant's circuits still come";
+        m_pWizard.reset();
+        m_Emulator.Stop();
+    }
+}
+
+TEST_F(DownloadPanelTest, ALoggingThatWouldNotReadAgainIsNotOffered)
+{
+    WriteInstrument();
+    QFile::remove(InstrumentFile(QStringLiteral("keldsx.vtr")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/exchange-channel-kinds-differ.vtr"),
+                            InstrumentFile(QStringLiteral("keldsx.vtr"))));
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    ASSERT_EQ(Meas()->topLevelItemCount(), 2);
+    EXPECT_EQ(Meas()->topLevelItem(1)->text(0), m_App->LoadLocalizedString(23213));
+    EXPECT_EQ(Meas()->topLevelItem(1)->childCount(), 0) << "a logging that a saved project could not read again is listed";
+}

@@ -4,6 +4,11 @@
 
 #include "wizards/vantrix/link/instrumentframe.h"
 
+#include "helpers/talkingline.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <thread>
 
 using Ops = std::array<bool, 3>;
@@ -107,6 +112,36 @@ TEST_F(VantrixWizardTest, TheScanProbesASilentPortBeforeFindingTheInstrument)
     EXPECT_EQ(silent.Receive(6, 100).toHex(' '), "71 00 00 00 00 71");
     CInstrumentPort again;
     EXPECT_TRUE(again.Open(silent.SlavePath()));
+}
+
+TEST_F(VantrixWizardTest, TheScanGivesUpAPortThatTalksUnaskedAndTheWindowAnswersClicksMeanwhile)
+{
+    // A GPS receiver talking longer than three reply time-outs (1500 ms at this scale).
+    CTalkingLine talker(6000);
+    ASSERT_TRUE(talker.IsValid());
+    StartEmulator();
+    qputenv("TARVELLO_VANTRIX_PORTS", (talker.Path() + QLatin1Char(':') + LinkPath()).toLocal8Bit());
+    QElapsedTimer t;
+    t.start();
+    ShowWizard();
+    // A click on the offline box while the scan is busy with the talker is answered: the box
+    // is given back unticked, as for any click during an instrument operation.
+    auto* offline = qobject_cast<QCheckBox*>(Panel()->GetDlgItem(CDlgPanelVantrixStart::IDC_OFFLINE));
+    ASSERT_NE(offline, nullptr);
+    bool duringScan = false, givenBack = false;
+    qint64 clickedAt = -1;
+    QTimer::singleShot(600, offline, [&] {
+        clickedAt = t.elapsed();
+        duringScan = Version() == m_Texts.Text(23170) && !talker.TalkedOut();
+        QTest::mouseClick(offline, Qt::LeftButton, {}, QPoint(4, offline->height() / 2));
+        givenBack = !offline->isChecked() && !m_pWizard->m_bOffline;
+    });
+    ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4"), 4500)) << "after " << t.elapsed() << " ms: " << Version().toStdString();
+    EXPECT_FALSE(talker.TalkedOut());
+    EXPECT_EQ(m_pWizard->m_iPortNumber, 2);
+    EXPECT_GE(clickedAt, 0) << "the click waited for the scan's end";
+    EXPECT_TRUE(duringScan) << "clicked after " << clickedAt << " ms";
+    EXPECT_TRUE(givenBack);
 }
 
 TEST_F(VantrixWizardTest, AnUnknownSystemCommandSendsOnlyTheProbes)

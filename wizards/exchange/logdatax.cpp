@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/hydraulics.h"
 #include "core/numformat.h"
+#include "core/readreport.h"
 #include "core/units.h"
 
 #include <cmath>
@@ -112,6 +113,11 @@ bool CDS_LogDataX::CPhysChan::GetValue(int i, double& value) const
             value -= m_Curve.GetValue(m_sZero);
         value = std::max(value, 0.0);
     }
+    // A curve from the instrument may give what is not a number: the sample is then missing.
+    if (!std::isfinite(value)) {
+        value = 0;
+        return false;
+    }
     return true;
 }
 
@@ -209,16 +215,26 @@ bool CDS_LogDataX::CLogChan::GetValue(int i, double& value) const
         if (!m_pLog->FindChannel(s))
             return false;
     }
+    bool has = false;
     switch (m_iKind) {
     case ChannelFlow:
-        return GetFlow(i, value);
+        has = GetFlow(i, value);
+        break;
     case ChannelDT:
-        return GetDiffTemp(i, value);
+        has = GetDiffTemp(i, value);
+        break;
     case ChannelPower:
-        return GetPower(i, value);
+        has = GetPower(i, value);
+        break;
     default:
-        return false;
+        break;
     }
+    // A stored fluid or valve far outside what exists overflows: such a sample is missing.
+    if (has && !std::isfinite(value)) {
+        value = 0;
+        has = false;
+    }
+    return has;
 }
 
 bool CDS_LogDataX::CLogChan::GetFlow(int i, double& value) const
@@ -230,7 +246,7 @@ bool CDS_LogDataX::CLogChan::GetFlow(int i, double& value) const
     const CWaterChar& atSample = m_pLog->GetFluid(i); // brings the working fluid to the sample's temperature
     double rho = m_pLog->m_Fluid.GetDens();
     double nu = m_pLog->m_Fluid.GetKinVisc();
-    if (rho == 0)
+    if (!m_pLog->m_bFluidPhysical)
         return false;
     double Kv = m_pLog->m_dKv;
     const auto* product = m_pLog->m_bValveProduct == 1 ? dynamic_cast<const CDB_KelProduct*>(m_pLog->GetValveIDPtr().MP) : nullptr;
@@ -420,6 +436,7 @@ QString CDS_LogDataX::GetValveDescription() const
 void CDS_LogDataX::SetFluid(const CWaterChar& fluid)
 {
     m_Fluid.Copy(fluid);
+    m_bFluidPhysical = fluid.IsWithinPhysicalRanges();
     m_FluidAtTemp.Copy(fluid);
     m_pFluidTempChan = nullptr;
     m_bFluidChanKnown = false;
@@ -606,6 +623,9 @@ void CDS_LogDataX::Write(CBinOStream& out) const
         out.WriteI32(number);
         out.WriteI32(c->m_iKind);
         c->Write(out);
+        // The reader takes the class from the kind and the key from the number.
+        if (!IsChannelReadable(number, *c))
+            out.SetFail();
     }
     out.WriteU16(m_usExtra);
 }
@@ -656,6 +676,12 @@ bool CDS_LogDataX::Read(CBinIStream& in)
     return true;
 }
 
+bool CDS_LogDataX::IsChannelReadable(int key, const CChan& c)
+{
+    const bool computed = dynamic_cast<const CLogChan*>(&c) != nullptr;
+    return key >= 0 && key < kMaxChannels && c.m_iNumber == key && computed == (c.m_iKind > 2);
+}
+
 bool CDS_LogDataX::ReadChannels(CBinIStream& in)
 {
     quint32 n = 0;
@@ -672,6 +698,19 @@ bool CDS_LogDataX::ReadChannels(CBinIStream& in)
             c = std::make_unique<CPhysChan>(this);
         if (!c->Read(in) || c->m_iNumber != key)
             return false;
+        // The list's kind chose the class and the record's is the one written back into the list:
+        // two kinds would be saved as a logging that no longer reads.
+        if (c->m_iKind != kind) {
+            in.Report().Add(0,
+                            QStringLiteral("logging \"%1\": channel %2 is listed as kind %3 but its record says %4; "
+                                           "the logging is refused")
+                                .arg(m_szName)
+                                .arg(key)
+                                .arg(kind)
+                                .arg(c->m_iKind),
+                            EReadSeverity::Error);
+            return false;
+        }
         m_mapChannels[key] = std::move(c);
     }
     return true;

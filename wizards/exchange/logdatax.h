@@ -173,6 +173,8 @@ private:
     void Mark() const;
     bool BuildStartTime() const;
     bool ReadChannels(CBinIStream& in);
+    // True when the reader takes the channel back as it is, under that key.
+    static bool IsChannelReadable(int key, const CChan& c);
     bool Extreme(int channel, double* value, bool highest) const;
     CLogChan* AddLogChannel(int number, std::vector<int> sources);
 
@@ -193,6 +195,7 @@ private:
     double m_dSetting = 0;
     double m_dKv = 0;
     CWaterChar m_Fluid;
+    bool m_bFluidPhysical = true; // m_Fluid within the fluid dialog's ranges; else no flow or power
     mutable CWaterChar m_FluidAtTemp;
     mutable const CPhysChan* m_pFluidTempChan = nullptr;
     mutable bool m_bFluidChanKnown = false;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cfloat>
+#include <cmath>
 #include <ctime>
 
 TV_IMPLEMENT_CLASS(CDS_LoggedData)
@@ -232,7 +233,11 @@ bool CDS_LoggedData::GetValue(int channel, int i, double* value) const
     const std::vector<double>* list = Channel(channel);
     if (!list || i < 0 || i >= int(list->size()))
         return false;
-    *value = (*list)[size_t(i)];
+    // A sample that is not a number is kept as stored and shown as missing.
+    const double v = (*list)[size_t(i)];
+    if (!std::isfinite(v))
+        return false;
+    *value = v;
     return true;
 }
 
@@ -274,9 +279,9 @@ bool CDS_LoggedData::GetMax(int channel, double* value) const
         return false;
     double best = -DBL_MAX;
     for (double v : *list)
-        best = v > best ? v : best;
+        best = std::isfinite(v) && v > best ? v : best;
     *value = best;
-    return true;
+    return best != -DBL_MAX;
 }
 
 bool CDS_LoggedData::GetMin(int channel, double* value) const
@@ -286,9 +291,9 @@ bool CDS_LoggedData::GetMin(int channel, double* value) const
         return false;
     double best = DBL_MAX;
     for (double v : *list)
-        best = v < best ? v : best;
+        best = std::isfinite(v) && v < best ? v : best;
     *value = best;
-    return true;
+    return best != DBL_MAX;
 }
 
 bool CDS_LoggedData::ExportText(const QString& path, bool withIndex, bool withHeader, const QString& delimiter)

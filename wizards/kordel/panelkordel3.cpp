@@ -567,11 +567,15 @@ void CPanelKordel3::ClearTmpLogData()
 namespace {
 // Sends the request and walks the reply's lines by its grammar, each with its role and text to
 // take; false on a failed reply, true at its end or when stop() says the user stopped.
+// The instrument's header is a few lines; one that goes on past this is no header of it.
+constexpr int kMaxHeaderLines = 64;
+
 template<class Grammar, class Stop, class Take>
 bool WalkReply(CKordelLink& link, quint8 command, const QByteArray& data, Stop stop, Take take)
 {
     link.SendRecord(KordelRecord(command, data));
     Grammar grammar;
+    int headerLines = 0;
     while (!grammar.IsComplete()) {
         int count = 0;
         QByteArray bytes;
@@ -579,7 +583,10 @@ bool WalkReply(CKordelLink& link, quint8 command, const QByteArray& data, Stop s
             return false;
         const QString text = IsKordelEmptyLine(bytes) ? QString() : BytesToText(bytes.constData(), int(bytes.size()));
         const auto role = grammar.Feed(bytes);
-        if (role != Grammar::Header && !grammar.IsComplete() && stop())
+        if (role == Grammar::Header && ++headerLines > kMaxHeaderLines)
+            return false;
+        // The user may stop at any line, the header's included.
+        if (!grammar.IsComplete() && stop())
             return true;
         take(role, grammar, text);
     }
@@ -684,15 +691,20 @@ double SampleValue(const QString& text)
 }
 
 // The instrument's "year.month.day" or "h:m:s" shown in the pattern of the text id; the text as
-// received when it does not read.
+// received when it does not read or names no day or time of day (year 1 to 9999).
 QString Stamp(const QString& text, QChar separator, int patternId)
 {
     const QStringList parts = text.trimmed().split(separator);
     int a = 0, b = 0, c = 0;
     if (parts.size() != 3 || !ReadWholeInt(parts[0], a) || !ReadWholeInt(parts[1], b) || !ReadWholeInt(parts[2], c))
         return text;
+    const bool date = separator == u'.';
+    const bool valid = date ? a >= 1 && a <= 9999 && b >= 1 && b <= 12 && c >= 1 && c <= 31
+                            : a >= 0 && a <= 23 && b >= 0 && b <= 59 && c >= 0 && c <= 59;
+    if (!valid)
+        return text;
     std::tm tm{};
-    if (separator == u'.') {
+    if (date) {
         tm.tm_year = a - 1900;
         tm.tm_mon = b - 1;
         tm.tm_mday = c;

@@ -41,6 +41,7 @@ constexpr int kPlStampPattern = 22119;
 constexpr int kPlReplace = 22193;
 constexpr int kPlNoneTicked = 22195;
 constexpr int kPlMergeFailed = 22196;
+constexpr int kIdsImpossibleFluid = 26760;
 constexpr int kPlStatePicture = 647;
 constexpr int kMaxModuleName = 63;
 const QString kPartnerPrefix = QStringLiteral("PV_");
@@ -817,6 +818,9 @@ bool CPanelKordelPlant::ApplyPlantFluid(CDB_MultiString* plant)
         return false;
     const QString fluid = KordelTrimRight(plant->GetString(5));
     const CWaterChar& now = *record->GetpWC();
+    // The instrument's fluid is made apart and joins the project only when it can exist.
+    CWaterChar wc;
+    wc.Copy(now);
     double a = 0, b = 0;
     const bool aRead = ReadKordelNumber(plant->GetString(6), a);
     const bool bRead = ReadKordelNumber(plant->GetString(7), b);
@@ -826,21 +830,21 @@ bool CPanelKordelPlant::ApplyPlantFluid(CDB_MultiString* plant)
             return false;
         const double t = KordelToBase(PHYS_TEMP, 0, a, 1.0);
         if ((set = now.GetAdditID() != fluid || Differs(t, now.GetTemp()))) {
-            record->SetAdditFamID(QStringLiteral("WATER_ADDIT"));
-            record->SetAdditID(fluid);
-            record->SetTemp(t);
-            record->UpdateFluidProps(t);
+            wc.SetAdditFamID(QStringLiteral("WATER_ADDIT"));
+            wc.SetAdditID(fluid);
+            wc.SetTemp(t);
+            wc.UpdateFluidProps(t);
         }
     } else if (fluid == QLatin1String("ETHYL_GLYC") || fluid == QLatin1String("PROPYL_GLYC")) {
         if (!aRead || !bRead)
             return false;
         const double t = KordelToBase(PHYS_TEMP, 0, a, 1.0);
         if ((set = now.GetAdditID() != fluid || Differs(t, now.GetTemp()) || Differs(b, now.GetPcWeight()))) {
-            record->SetAdditFamID(QStringLiteral("GLYCOL_ADDIT"));
-            record->SetAdditID(fluid);
-            record->SetTemp(t);
-            record->SetPcWeight(b);
-            record->UpdateFluidProps(t, b);
+            wc.SetAdditFamID(QStringLiteral("GLYCOL_ADDIT"));
+            wc.SetAdditID(fluid);
+            wc.SetTemp(t);
+            wc.SetPcWeight(b);
+            wc.UpdateFluidProps(t, b);
         }
     } else if (fluid == QLatin1String("OTHER_FLUID")) {
         if (!aRead || !bRead)
@@ -848,13 +852,19 @@ bool CPanelKordelPlant::ApplyPlantFluid(CDB_MultiString* plant)
         const double density = KordelToBase(PHYS_DENSITY, 0, a, 1.0);
         const double viscosity = KordelToBase(PHYS_KINVISC, 2, b, 1e-6);
         if ((set = now.GetAdditID() != fluid || Differs(density, now.GetDens()) || Differs(viscosity, now.GetKinVisc()))) {
-            record->SetAdditFamID(QStringLiteral("OTHER_ADDIT"));
-            record->SetAdditID(fluid);
-            record->SetDens(density);
-            record->SetKinVisc(viscosity);
+            wc.SetAdditFamID(QStringLiteral("OTHER_ADDIT"));
+            wc.SetAdditID(fluid);
+            wc.SetDens(density);
+            wc.SetKinVisc(viscosity);
         }
     } else {
         return false;
+    }
+    if (set && !wc.IsWithinPhysicalRanges()) {
+        KordelMessage(kIdsImpossibleFluid, MB_OK | MB_ICONWARNING, KordelTrimRight(plant->GetString(2)));
+        set = false;
+    } else if (set) {
+        record->SetWC(wc);
     }
     m_pWizard->m_wcProject.Copy(*record->GetpWC());
     if (set) {

@@ -45,6 +45,7 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int kIdsImpossibleFluid = 26760;
 constexpr int kQuickMeasPartnerWindow = 1000;
 
 CData* ItemObject(const QTreeWidgetItem* item)
@@ -593,7 +594,10 @@ bool CDlgPanelVantrixDownload::ImportPlantFile(const QString& path, bool offline
     }
     auto* projectFluid = dynamic_cast<CDS_WaterCharacteristic*>(project->Get(QStringLiteral("PROJ_WC")).MP);
     const auto* fileFluid = dynamic_cast<const CDS_WaterCharacteristic*>(file.Get(QStringLiteral("PARAM_HMXWC")).MP);
-    if (projectFluid && fileFluid)
+    // A fluid that cannot exist is reported and the project keeps its own.
+    if (projectFluid && fileFluid && !fileFluid->GetpWC()->IsWithinPhysicalRanges())
+        VantrixMessage(kIdsImpossibleFluid, MB_OK | MB_ICONWARNING, m_strPlantName);
+    else if (projectFluid && fileFluid)
         projectFluid->SetWC(*fileFluid->GetpWC());
     NumberHMXMeasDates(*source, *source);
     if (!ImportModulesFromHMX(*project, mode, *source, nullptr, 0))

@@ -44,6 +44,8 @@ private:
     // Sends a line and waits a second for its '!'; false when it did not come.
     bool SendLine(const std::string& text);
     bool SendLines(const std::vector<std::string>& lines);
+    // With the endless-header fault armed, sends header lines for as long as they are taken.
+    bool SendEndlessHeader(const std::string& title);
     void SendAck();
     void WriteRaw(const std::string& bytes, int pauseMs = 0);
     void PaceReceived(ssize_t n);
@@ -65,6 +67,7 @@ private:
     bool m_quit = false;
     // faults
     bool m_bangInLine = false, m_noEol = false, m_lfFirst = false, m_errorHeader = false, m_badNumber = false;
+    bool m_endlessHeader = false;
     int m_silence = 0, m_slowMs = 0;
     // the project being sent (0x90-0x92)
     Plant* m_sending = nullptr;
@@ -290,6 +293,17 @@ bool Emulator::SendLine(const std::string& text)
     return WaitAck();
 }
 
+bool Emulator::SendEndlessHeader(const std::string& title)
+{
+    if (!m_endlessHeader)
+        return false;
+    m_endlessHeader = false;
+    while (SendLine(title)) {
+    }
+    Log("endless header stopped: no acknowledgement within a second");
+    return true;
+}
+
 bool Emulator::SendLines(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines) {
@@ -353,6 +367,8 @@ void Emulator::Answer(unsigned char command, const std::string& data)
         SendAck();
         return;
     case 0x88: {
+        if (SendEndlessHeader("KORDEL SAVED DATA"))
+            return;
         std::vector<std::string> lines = {"KORDEL SAVED DATA", Today("%Y.%m.%d"), ""};
         const std::vector<std::string> body = PlantLines(m_store);
         lines.insert(lines.end(), body.begin(), body.end());
@@ -360,6 +376,8 @@ void Emulator::Answer(unsigned char command, const std::string& data)
         return;
     }
     case 0x89: {
+        if (SendEndlessHeader("KORDEL LOGGED DATA"))
+            return;
         std::vector<std::string> lines = {"KORDEL LOGGED DATA", Today("%Y.%m.%d"), ""};
         std::vector<std::string> body = LogLines(m_store);
         if (m_badNumber && !m_store.logs.empty()) {
@@ -499,6 +517,7 @@ void Emulator::HandleControl(const std::string& line)
         else if (arg == "slow") in >> m_slowMs;
         else if (arg == "error-header") m_errorHeader = true;
         else if (arg == "bad-number") m_badNumber = true;
+        else if (arg == "endless-header") m_endlessHeader = true;
         else reply = "error unknown fault";
     } else if (word == "unplug") {
         Unplug();
@@ -614,7 +633,7 @@ void Usage()
     std::cerr << "usage: kordel-emulator [--store FILE] [--log FILE] [--link PATH] [--baud N]\n"
                  "                       [--reply1 TEXT] [--firmware TEXT] [--imperial 0|1]\n"
                  "  replies may be \"!\" for a bare acknowledgement; control lines on standard input:\n"
-                 "  fault bang-in-line|no-eol|lf-first|silence N|slow MS|error-header|bad-number,\n"
+                 "  fault bang-in-line|no-eol|lf-first|silence N|slow MS|error-header|bad-number|endless-header,\n"
                  "  unplug, plug, status, move UID POSITION, drop UID, add PARENT NAME, quit\n";
 }
 

@@ -2,6 +2,8 @@
 
 #include "wizards/vantrix/link/instrumentport.h"
 
+#include <QDeadlineTimer>
+
 int g_iInstrumentError = 0;
 
 void SetInstrumentError(int code)
@@ -80,30 +82,32 @@ bool CInstrumentFrame::Send(CInstrumentPort& port)
     return port.Write(wire.constData(), wire.size());
 }
 
-bool ReceiveInstrumentFrame(CInstrumentPort& port, CInstrumentFrame& frame)
+bool ReadInstrumentFrame(const std::function<bool(quint8&)>& next, CInstrumentFrame& frame)
 {
     for (;;) {
         quint8 head[3];
-        if (!port.Read(reinterpret_cast<char*>(head), 1) || !port.ReadByte(head[1]) || !port.ReadByte(head[2]))
+        if (!next(head[0]) || !next(head[1]) || !next(head[2]))
             return false;
         const int L = head[1] * 256 + head[2];
         if (L > instrument::kMaxPayload)
             continue; // an impossible length: the next byte is a new command byte
         QByteArray payload(L, '\0');
         for (int i = 0; i < L; ++i) {
-            if (!port.Read(payload.data() + i, 1))
+            quint8 b;
+            if (!next(b))
                 return false;
+            payload[i] = char(b);
         }
         quint8 pad = 0;
-        if (!port.ReadByte(pad))
+        if (!next(pad))
             return false;
         for (int i = 0; i < pad; ++i) {
             quint8 skip;
-            if (!port.ReadByte(skip))
+            if (!next(skip))
                 return false;
         }
         quint8 sum[2];
-        if (!port.ReadByte(sum[0]) || !port.ReadByte(sum[1]))
+        if (!next(sum[0]) || !next(sum[1]))
             return false;
         frame.m_iCommand = head[0];
         frame.m_Payload = payload;
@@ -111,6 +115,14 @@ bool ReceiveInstrumentFrame(CInstrumentPort& port, CInstrumentFrame& frame)
         if (frame.ComputeChecksum() == quint16(sum[0] << 8 | sum[1]))
             return true;
     }
+}
+
+bool ReceiveInstrumentFrame(CInstrumentPort& port, CInstrumentFrame& frame)
+{
+    // One deadline for the whole wait: a line that talks without ever sending a valid frame (a
+    // device that is no instrument) is given up as a silent one is.
+    const QDeadlineTimer deadline = port.ReplyDeadline();
+    return ReadInstrumentFrame([&](quint8& b) { return port.ReadBefore(reinterpret_cast<char*>(&b), 1, deadline); }, frame);
 }
 
 bool IsInReplyList(int code, const int* list, int count)

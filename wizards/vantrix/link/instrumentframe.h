@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 class CInstrumentPort;
@@ -53,7 +54,7 @@ public:
     bool Send(CInstrumentPort& port);
 
 private:
-    friend bool ReceiveInstrumentFrame(CInstrumentPort& port, CInstrumentFrame& frame);
+    friend bool ReadInstrumentFrame(const std::function<bool(quint8&)>& next, CInstrumentFrame& frame);
     void PadForLength();
 
     int m_iCommand = 0;
@@ -63,9 +64,12 @@ private:
 };
 
 // Reads one frame with a valid checksum into frame; an impossible length drops its three bytes,
-// a wrong checksum drops the frame, and reading goes on with the next byte. False when any byte
-// is late (what was read is lost).
+// a wrong checksum drops the frame, and reading goes on with the next byte. False when no valid
+// frame has come within the reply time-out from the start (what was read is lost).
 bool ReceiveInstrumentFrame(CInstrumentPort& port, CInstrumentFrame& frame);
+// The same reader over any byte source: next gives the next byte, or false when none comes (the
+// read then fails). Checks nothing of time; ReceiveInstrumentFrame is it over the port.
+bool ReadInstrumentFrame(const std::function<bool(quint8&)>& next, CInstrumentFrame& frame);
 // Receives one frame; true when its command is expected (one of accepted). An 0xA1 reply sets
 // g_iInstrumentError; like every other code, and a late byte, it gives false.
 bool InstrumentWaitReply(CInstrumentPort& port, int expected, CInstrumentFrame& frame);

@@ -1,5 +1,7 @@
 #include "wizards/vantrix/link/instrumentport.h"
 
+#include "platform/messagepump.h"
+
 #include <QDeadlineTimer>
 
 #include <atomic>
@@ -159,16 +161,38 @@ bool CInstrumentPort::Write(const char* p, qsizetype n)
 
 bool CInstrumentPort::Read(char* p, qsizetype n)
 {
+    // The reply time-out bounds the silence before a byte.
+    return ReadBefore(p, n, ReplyDeadline());
+}
+
+QDeadlineTimer CInstrumentPort::ReplyDeadline() const
+{
+    return QDeadlineTimer(ScaledMs(m_iReplyTimeoutMs), Qt::PreciseTimer);
+}
+
+void CInstrumentPort::KeepWindowsAlive()
+{
+    if (m_PumpClock.isValid() && !m_PumpClock.hasExpired(kPumpEveryMs))
+        return;
+    platform::PumpMessages();
+    m_PumpClock.start();
+}
+
+bool CInstrumentPort::ReadBefore(char* p, qsizetype n, const QDeadlineTimer& deadline)
+{
     if (!IsOpen())
         return false;
-    // Waits only while the ring is empty; the reply time-out bounds the silence before a byte.
-    const QDeadlineTimer deadline(ScaledMs(m_iReplyTimeoutMs), Qt::PreciseTimer);
+    // A stream of bytes never lets the wait below run: the windows get their turn here too.
+    KeepWindowsAlive();
     std::unique_lock lock(m_Lock);
     while (m_iCount == 0) {
         if (m_bLost || deadline.hasExpired())
             return false;
         lock.unlock();
-        WaitForData(int(qMax<qint64>(1, deadline.remainingTime())));
+        WaitForData(int(qBound(qint64(1), deadline.remainingTime(), qint64(kPumpEveryMs))));
+        KeepWindowsAlive();
+        if (!IsOpen())
+            return false;
         lock.lock();
     }
     qsizetype taken = 0;

@@ -4,10 +4,13 @@
 // GUI thread is busy). The GUI thread opens, writes, reads and closes; the ring is shared with the
 // reader under one lock. The reader lives exactly as long as the open state; a hung-up line (the
 // instrument unplugged) marks the port lost, and a Read on a lost port with an empty ring fails at
-// once. Time-outs are in milliseconds on a monotonic clock.
+// once. Time-outs are in milliseconds on a monotonic clock. While a read waits on the GUI thread,
+// the windows' events are handled every 40 ms or so: a click may come in the middle of a read.
 
 #include "platform/serialdevice.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <mutex>
@@ -18,6 +21,7 @@ public:
     static constexpr int kRingSize = 4103;
     static constexpr int kDefaultReplyTimeoutMs = 5000;
     static constexpr int kWriteTotalConstantMs = 1000;
+    static constexpr int kPumpEveryMs = 40;
 
     CInstrumentPort() = default;
     ~CInstrumentPort();
@@ -40,6 +44,10 @@ public:
     // empty. False on time-out, when fewer were there (those are consumed), closed or lost.
     bool Read(char* p, qsizetype n);
     bool ReadByte(quint8& b) { return Read(reinterpret_cast<char*>(&b), 1); }
+    // As Read, but waits only until the deadline, however many reads share it.
+    bool ReadBefore(char* p, qsizetype n, const QDeadlineTimer& deadline);
+    // The reply time-out (scaled) from now.
+    QDeadlineTimer ReplyDeadline() const;
     // The unread bytes in the ring.
     qsizetype Pending() const;
 
@@ -60,10 +68,13 @@ private:
     void SignalData();
     // Waits until the data event is signalled or ms have passed; clears it.
     void WaitForData(int ms);
+    // Handles the GUI thread's waiting events unless that was done less than kPumpEveryMs ago.
+    void KeepWindowsAlive();
 
     platform::CSerialDevice m_Device;
     int m_iReplyTimeoutMs = kDefaultReplyTimeoutMs;
     int m_iWriteTotalMs = kWriteTotalConstantMs;
+    QElapsedTimer m_PumpClock;
 
     mutable std::mutex m_Lock; // guards the ring, its positions, the count and the lost flag
     // The data event: an event descriptor the reader signals after adding bytes (or losing the
