@@ -18,6 +18,7 @@
 #include "network_ui/picklists/dlgcomboboxhm.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
+#include "project/hmoutput.h"
 #include "project/selectedinfos.h"
 #include "project/techparam.h"
 #include "reports/hub/rviewsselhub.h"
@@ -709,4 +710,49 @@ TEST_F(IndSelHubTest, FlowsAloneMakeAHubSelectableInEveryFlowModeAndAModeSwitchK
     for (int pos = 1; pos <= 4; ++pos)
         EXPECT_EQ(station(pos)->GetpTermUnit()->GetQ(), 0.0);
     EXPECT_EQ(Hub()->GetQ(), 0.0);
+}
+
+namespace {
+// The calculation output's lines as text id and kind, in place of the pane's while it lives.
+class HubOutputRecorder : public CHMOutputSink {
+public:
+    HubOutputRecorder() : m_pPrevious(HMOutputSink()) { SetHMOutputSink(this); }
+    ~HubOutputRecorder() override { SetHMOutputSink(m_pPrevious); }
+    void ClearData() override {}
+    void BlockOutput() override {}
+    void ReleaseOutput() override {}
+    bool AddMessage(int textId, int kind, CHydroModBase*, const QStringList&) override
+    {
+        lines.emplace_back(textId, kind);
+        return true;
+    }
+    std::vector<std::pair<int, int>> lines;
+
+private:
+    CHMOutputSink* m_pPrevious;
+};
+} // namespace
+
+TEST_F(IndSelHubTest, AHubStoredAndTheNextPreparedWriteNothingIntoTheCheckOutput)
+{
+    m_Project.GetpPrjParams()->SetAutoCheckHM(true);
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    Choose(m_pHub->GetpComboStations(), m_pHub->GetpComboStations()->findData(4));
+    HubOutputRecorder output;
+    for (int pos = 1; pos <= 4; ++pos)
+        dynamic_cast<CDS_HmHubStation*>(m_pHub->GetHubPicture()->GetStation(pos).MP)->GetpTermUnit()->SetQ(0.0001 * pos, true);
+    m_pHub->UpdateTmpHub(false);
+    SelectHub();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Stored().size(), 1u);
+    // The check output speaks of the user's network; the hubs in the selection tables are none.
+    int errors = 0;
+    for (const auto& [id, kind] : output.lines)
+        errors += kind == CHMInterface::ekError;
+    EXPECT_EQ(errors, 0);
+    QStringList written;
+    for (const auto& [id, kind] : output.lines)
+        written << QStringLiteral("%1/%2").arg(id).arg(kind);
+    EXPECT_TRUE(output.lines.empty()) << written.join(u' ').toStdString();
 }
