@@ -14,10 +14,12 @@
 #include "app/quorraview.h"
 #include "app/startuprules.h"
 #include "app/techparamdefaults.h"
+#include "catalogue/actuator.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/circuitscheme.h"
 #include "catalogue/multistring.h"
 #include "catalogue/pagesetup.h"
+#include "catalogue/product.h"
 #include "catalogue/registercatalogue.h"
 #include "core/binstream.h"
 #include "core/checksum.h"
@@ -435,6 +437,52 @@ int CQuorraApp::FindDocReference(const QString& text) const { return m_DocDB.Fin
 
 void CQuorraApp::LoadDocumentationIndex() { m_DocDB.SetPath(DocDBPath(GetDocumentsFolder(), GetDocLanguage())); }
 
+void CQuorraApp::RefreshDocumentAvailability(CTable* table)
+{
+    if (!table) {
+        table = m_pKelDB ? m_pKelDB->GetpRootTable() : nullptr;
+        m_DocumentList.clear();
+    }
+    if (!table)
+        return;
+    std::vector<CData*> entries;
+    for (IDPTR ref = table->GetFirst(); ref.MP; ref = table->GetNext())
+        entries.push_back(ref.MP);
+    for (CData* entry : entries) {
+        if (auto* sub = dynamic_cast<CTable*>(entry)) {
+            RefreshDocumentAvailability(sub);
+            continue;
+        }
+        QString sheetID;
+        if (const auto* product = dynamic_cast<const CDB_Product*>(entry))
+            sheetID = product->GetQrsFileID();
+        else if (const auto* actuator = dynamic_cast<const CDB_Actuator*>(entry))
+            sheetID = actuator->GetQrsFileID();
+        if (sheetID.isEmpty() || sheetID == QLatin1String("NO_ID"))
+            continue;
+        auto* sheet = dynamic_cast<CDB_Doc*>(m_pKelDB->Get(sheetID).MP);
+        if (!sheet)
+            continue;
+        const QString file = sheet->GetString(1);
+        const QString path = QDir::isAbsolutePath(file) ? file : GetProgramFolder() + file;
+        if (file.isEmpty() || !QFileInfo::exists(path)) {
+            sheet->SetString(2, QStringLiteral("0"));
+            continue;
+        }
+        const bool listed = m_DocumentList.contains(sheet);
+        // Selectable as what it is: a product sold with hubs only in the special mode, any
+        // other in the ordinary one; the special mode alone would leave every plain product
+        // without its sheet.
+        if (entry->IsSelectable(0) || entry->IsSelectable(1)) {
+            if (!listed)
+                m_DocumentList.append(sheet);
+            sheet->SetString(2, QStringLiteral("1"));
+        } else if (!listed) {
+            sheet->SetString(2, QStringLiteral("0"));
+        }
+    }
+}
+
 QString CQuorraApp::GetProductPicture(const QString& pictureName, int variant) const
 {
     // The package's manifest: one "name variant file" line per picture.
@@ -752,6 +800,8 @@ bool CQuorraApp::LoadProfileAndData(const QString& folder)
     ReadCurrency();
     MigrateDocumentationLanguage();
     LoadDocumentationIndex();
+    // Only a sheet that ships is offered: the catalogue's marks are made true here.
+    RefreshDocumentAvailability();
 
     // 23. The user tables, a new project, and the databases are ready.
     CreateMissingUserTables();

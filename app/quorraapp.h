@@ -8,12 +8,14 @@
 #include "app/docdb.h"
 #include "core/appservices.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+class CDB_Doc;
 class CDB_MultiString;
 class CActivationWatcher;
 class CKelDatabase;
@@ -108,6 +110,13 @@ public:
     CDocDB& GetDocDB() { return m_DocDB; }
     const CDocDB& GetDocDB() const { return m_DocDB; }
     void LoadDocumentationIndex();
+    // Marks the quick-reference sheets that can be shown: below the table (the catalogue's
+    // root, the list emptied first, without one) every product's sheet record gets text 2 "1"
+    // when its file (text 1; relative to the program folder) exists and a selectable product
+    // (in the ordinary or the special mode) refers to it, "0" when the file is missing or only products that are not selectable
+    // refer to it. The sheets marked "1" are listed once each, in the order first met.
+    void RefreshDocumentAvailability(CTable* table = nullptr);
+    const QList<CDB_Doc*>& GetDocumentList() const { return m_DocumentList; }
     // The file of a product picture: the variant asked, else variant 0; empty when the picture
     // package has neither.
     QString GetProductPicture(const QString& pictureName, int variant) const;
@@ -312,6 +321,7 @@ private:
     std::unique_ptr<CQuorraDoc> m_pDoc;
     std::unique_ptr<QMainWindow> m_pMainWindow;
     CDocDB m_DocDB;
+    QList<CDB_Doc*> m_DocumentList;
     MessageBoxAnswerer m_Answerer;
     FileDialogAnswerer m_FileAnswerer;
 
