@@ -583,22 +583,19 @@ void CQuorraApp::SetRegistryKey(const QString& companyKey)
     m_bProfileBound = true;
 }
 
-bool CQuorraApp::LoadRegionalSettings()
+void CQuorraApp::ReadDatabaseOptions()
 {
-    // 1. The switches live in the catalogue's version record.
-    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
-    if (!version) {
-        Log(QStringLiteral("The catalogue has no version record \"KELDB_VERSION\"."));
-        return false;
-    }
-    // 2. In their order; each flag is cleared, then set by a value that is "true" in any case.
+    // In their order; each flag is cleared, then set by a value that is "true" in any case.
     m_Switches = SRegionalSwitches();
+    for (int c = 0; c < int(ProductCategory::Count); ++c)
+        SetProductCategorySwitch(ProductCategory(c), 0);
+    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
+    if (!version)
+        return;
     auto flag = [version](const char* key) {
         return version->FindSwitch(QLatin1String(key)).toLower() == QLatin1String("true");
     };
     auto family = [this](ProductCategory c, bool on) { SetProductCategorySwitch(c, on ? 1 : 0); };
-    for (int c = 0; c < int(ProductCategory::Count); ++c)
-        family(ProductCategory(c), false);
     m_Switches.price = flag("Price Used");
     m_Switches.hubPrice = flag("Hub Price Used");
     family(ProductCategory::DpController, m_Switches.dpc = flag("DpC Used"));
@@ -611,6 +608,24 @@ bool CQuorraApp::LoadRegionalSettings()
     family(ProductCategory::PressureMaintenance, m_Switches.pressMaint = flag("PressMaint Used"));
     m_Switches.pmPriceIndex = flag("PM Price Index Used");
     family(ProductCategory::Hub, m_Switches.hub = flag("Hub Used"));
+    family(ProductCategory::Trv, m_Switches.trv = flag("Trv Used"));
+    m_Switches.lan = flag("LAN Used");
+    SetLocalArtNumUsed(m_Switches.lan);
+    m_Switches.hideKelArt = flag("HideKelArt");
+    m_Switches.locPrefix = version->FindSwitch(QStringLiteral("LocPrefix"));
+    m_Switches.autoSaving = flag("AutoSaving");
+    m_Switches.tenderText = flag("TenderText");
+    m_Switches.gaebExport = flag("GAEBExport");
+}
+
+bool CQuorraApp::LoadRegionalSettings()
+{
+    // 1, 2. The switches live in the catalogue's version record.
+    if (!MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"))) {
+        Log(QStringLiteral("The catalogue has no version record \"KELDB_VERSION\"."));
+        return false;
+    }
+    ReadDatabaseOptions();
 
     // 3. Hubs need the hub-scheme pictures.
     m_HubFolder.clear();
@@ -622,11 +637,6 @@ bool CQuorraApp::LoadRegionalSettings()
         }
         m_HubFolder = folder;
     }
-    family(ProductCategory::Trv, m_Switches.trv = flag("Trv Used"));
-    m_Switches.lan = flag("LAN Used");
-    SetLocalArtNumUsed(m_Switches.lan);
-    m_Switches.hideKelArt = flag("HideKelArt");
-    m_Switches.locPrefix = version->FindSwitch(QStringLiteral("LocPrefix"));
 
     // 4, 5. The language in use (the catalogue's by default), written back; the chosen one is
     // the same at start; the documentation language.
@@ -640,10 +650,6 @@ bool CQuorraApp::LoadRegionalSettings()
     m_ChosenLanguage = m_Language;
     m_DocLanguage = settings::GetProfileString(QStringLiteral("Language"), QStringLiteral("Documentation")).toLower();
 
-    // 6. The last three.
-    m_Switches.autoSaving = flag("AutoSaving");
-    m_Switches.tenderText = flag("TenderText");
-    m_Switches.gaebExport = flag("GAEBExport");
     return true;
 }
 

@@ -191,6 +191,8 @@ public:
     // hubs are on (missing: message 22279), and settles the languages from the profile. False
     // without version record or hub pictures (start-up then ends).
     bool LoadRegionalSettings();
+    // The switches alone, read again from "KELDB_VERSION" (all off without it).
+    void ReadDatabaseOptions() override;
     bool IsPriceUsed() const { return m_Switches.price; }
     bool IsHubPriceUsed() const { return m_Switches.hubPrice; }
     bool IsDpCUsed() const { return m_Switches.dpc; }
@@ -215,7 +217,8 @@ public:
     bool IsHubUsed() const { return m_Switches.hub; }
     // The hub switch as the catalogue gives it (tests set it themselves).
     void SetHubUsed(bool b) { m_Switches.hub = b; }
-    bool IsTrvUsed() const { return m_Switches.trv; }
+    // The radiator sets: the catalogue's switch, or the second hidden-products password's.
+    bool IsTrvUsed() const { return GetProductCategorySwitch(ProductCategory::Trv) != 0; }
     bool IsLANUsed() const { return m_Switches.lan; }
     bool IsHideKelArt() const { return m_Switches.hideKelArt; }
     QString GetLocPrefix() const { return m_Switches.locPrefix; }
