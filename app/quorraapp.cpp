@@ -583,24 +583,27 @@ void CQuorraApp::SetRegistryKey(const QString& companyKey)
     m_bProfileBound = true;
 }
 
-void CQuorraApp::ReadDatabaseOptions()
+namespace {
+// A switch of the version record: on for a value that is "true" in any case.
+bool SwitchOn(const CDB_MultiString& version, const char* key)
 {
-    // In their order; each flag is cleared, then set by a value that is "true" in any case.
+    return version.FindSwitch(QLatin1String(key)).toLower() == QLatin1String("true");
+}
+} // namespace
+
+void CQuorraApp::ReadSwitchesUpToHub(const CDB_MultiString& version)
+{
+    // In their order; each flag is cleared first.
     m_Switches = SRegionalSwitches();
     for (int c = 0; c < int(ProductCategory::Count); ++c)
         SetProductCategorySwitch(ProductCategory(c), 0);
-    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
-    if (!version)
-        return;
-    auto flag = [version](const char* key) {
-        return version->FindSwitch(QLatin1String(key)).toLower() == QLatin1String("true");
-    };
+    auto flag = [&version](const char* key) { return SwitchOn(version, key); };
     auto family = [this](ProductCategory c, bool on) { SetProductCategorySwitch(c, on ? 1 : 0); };
     m_Switches.price = flag("Price Used");
     m_Switches.hubPrice = flag("Hub Price Used");
     family(ProductCategory::DpController, m_Switches.dpc = flag("DpC Used"));
     family(ProductCategory::ControlValve, m_Switches.cv = flag("Cv Used"));
-    m_Switches.cvFamily = version->FindSwitch(QStringLiteral("Cv Family")).toLower();
+    m_Switches.cvFamily = version.FindSwitch(QStringLiteral("Cv Family")).toLower();
     family(ProductCategory::Picv, m_Switches.picv = flag("PICv Used"));
     family(ProductCategory::DpcBcv, m_Switches.dpcbcv = flag("DpCBCV Used"));
     m_Switches.shutOff = flag("ShutOffV Used");
@@ -608,24 +611,43 @@ void CQuorraApp::ReadDatabaseOptions()
     family(ProductCategory::PressureMaintenance, m_Switches.pressMaint = flag("PressMaint Used"));
     m_Switches.pmPriceIndex = flag("PM Price Index Used");
     family(ProductCategory::Hub, m_Switches.hub = flag("Hub Used"));
-    family(ProductCategory::Trv, m_Switches.trv = flag("Trv Used"));
+}
+
+void CQuorraApp::ReadSwitchesAfterHub(const CDB_MultiString& version)
+{
+    auto flag = [&version](const char* key) { return SwitchOn(version, key); };
+    SetProductCategorySwitch(ProductCategory::Trv, (m_Switches.trv = flag("Trv Used")) ? 1 : 0);
     m_Switches.lan = flag("LAN Used");
     SetLocalArtNumUsed(m_Switches.lan);
     m_Switches.hideKelArt = flag("HideKelArt");
-    m_Switches.locPrefix = version->FindSwitch(QStringLiteral("LocPrefix"));
+    m_Switches.locPrefix = version.FindSwitch(QStringLiteral("LocPrefix"));
     m_Switches.autoSaving = flag("AutoSaving");
     m_Switches.tenderText = flag("TenderText");
     m_Switches.gaebExport = flag("GAEBExport");
 }
 
+void CQuorraApp::ReadDatabaseOptions()
+{
+    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
+    if (!version) {
+        m_Switches = SRegionalSwitches();
+        for (int c = 0; c < int(ProductCategory::Count); ++c)
+            SetProductCategorySwitch(ProductCategory(c), 0);
+        return;
+    }
+    ReadSwitchesUpToHub(*version);
+    ReadSwitchesAfterHub(*version);
+}
+
 bool CQuorraApp::LoadRegionalSettings()
 {
     // 1, 2. The switches live in the catalogue's version record.
-    if (!MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"))) {
+    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
+    if (!version) {
         Log(QStringLiteral("The catalogue has no version record \"KELDB_VERSION\"."));
         return false;
     }
-    ReadDatabaseOptions();
+    ReadSwitchesUpToHub(*version);
 
     // 3. Hubs need the hub-scheme pictures.
     m_HubFolder.clear();
@@ -637,6 +659,7 @@ bool CQuorraApp::LoadRegionalSettings()
         }
         m_HubFolder = folder;
     }
+    ReadSwitchesAfterHub(*version);
 
     // 4, 5. The language in use (the catalogue's by default), written back; the chosen one is
     // the same at start; the documentation language.

@@ -193,6 +193,10 @@ public:
     bool LoadRegionalSettings();
     // The switches alone, read again from "KELDB_VERSION" (all off without it).
     void ReadDatabaseOptions() override;
+    // The switches in their order up to "Hub Used", then those after it (start-up reads the
+    // latter only once the hub pictures are found).
+    void ReadSwitchesUpToHub(const CDB_MultiString& version);
+    void ReadSwitchesAfterHub(const CDB_MultiString& version);
     bool IsPriceUsed() const { return m_Switches.price; }
     bool IsHubPriceUsed() const { return m_Switches.hubPrice; }
     bool IsDpCUsed() const { return m_Switches.dpc; }
