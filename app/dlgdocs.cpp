@@ -277,6 +277,7 @@ void CDlgDocs::accept()
         // Whether a product has documentation is looked up in this index, so loading it is the
         // rescan of the products' documents.
         QORApp->LoadDocumentationIndex();
+        QORApp->RefreshDocumentAvailability();
         if (CDlgLeftTabInfo* info = GetDlgLeftTabInfo())
             info->FillTree();
     }

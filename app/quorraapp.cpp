@@ -14,10 +14,12 @@
 #include "app/quorraview.h"
 #include "app/startuprules.h"
 #include "app/techparamdefaults.h"
+#include "catalogue/actuator.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/circuitscheme.h"
 #include "catalogue/multistring.h"
 #include "catalogue/pagesetup.h"
+#include "catalogue/product.h"
 #include "catalogue/registercatalogue.h"
 #include "core/binstream.h"
 #include "core/checksum.h"
@@ -435,6 +437,52 @@ int CQuorraApp::FindDocReference(const QString& text) const { return m_DocDB.Fin
 
 void CQuorraApp::LoadDocumentationIndex() { m_DocDB.SetPath(DocDBPath(GetDocumentsFolder(), GetDocLanguage())); }
 
+void CQuorraApp::RefreshDocumentAvailability(CTable* table)
+{
+    if (!table) {
+        table = m_pKelDB ? m_pKelDB->GetpRootTable() : nullptr;
+        m_DocumentList.clear();
+    }
+    if (!table)
+        return;
+    std::vector<CData*> entries;
+    for (IDPTR ref = table->GetFirst(); ref.MP; ref = table->GetNext())
+        entries.push_back(ref.MP);
+    for (CData* entry : entries) {
+        if (auto* sub = dynamic_cast<CTable*>(entry)) {
+            RefreshDocumentAvailability(sub);
+            continue;
+        }
+        QString sheetID;
+        if (const auto* product = dynamic_cast<const CDB_Product*>(entry))
+            sheetID = product->GetQrsFileID();
+        else if (const auto* actuator = dynamic_cast<const CDB_Actuator*>(entry))
+            sheetID = actuator->GetQrsFileID();
+        if (sheetID.isEmpty() || sheetID == QLatin1String("NO_ID"))
+            continue;
+        auto* sheet = dynamic_cast<CDB_Doc*>(m_pKelDB->Get(sheetID).MP);
+        if (!sheet)
+            continue;
+        const QString file = sheet->GetString(1);
+        const QString path = QDir::isAbsolutePath(file) ? file : GetProgramFolder() + file;
+        if (file.isEmpty() || !QFileInfo::exists(path)) {
+            sheet->SetString(2, QStringLiteral("0"));
+            continue;
+        }
+        const bool listed = m_DocumentList.contains(sheet);
+        // Selectable as what it is: a product sold with hubs only in the special mode, any
+        // other in the ordinary one; the special mode alone would leave every plain product
+        // without its sheet.
+        if (entry->IsSelectable(0) || entry->IsSelectable(1)) {
+            if (!listed)
+                m_DocumentList.append(sheet);
+            sheet->SetString(2, QStringLiteral("1"));
+        } else if (!listed) {
+            sheet->SetString(2, QStringLiteral("0"));
+        }
+    }
+}
+
 QString CQuorraApp::GetProductPicture(const QString& pictureName, int variant) const
 {
     // The package's manifest: one "name variant file" line per picture.
@@ -535,27 +583,27 @@ void CQuorraApp::SetRegistryKey(const QString& companyKey)
     m_bProfileBound = true;
 }
 
-bool CQuorraApp::LoadRegionalSettings()
+namespace {
+// A switch of the version record: on for a value that is "true" in any case.
+bool SwitchOn(const CDB_MultiString& version, const char* key)
 {
-    // 1. The switches live in the catalogue's version record.
-    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
-    if (!version) {
-        Log(QStringLiteral("The catalogue has no version record \"KELDB_VERSION\"."));
-        return false;
-    }
-    // 2. In their order; each flag is cleared, then set by a value that is "true" in any case.
+    return version.FindSwitch(QLatin1String(key)).toLower() == QLatin1String("true");
+}
+} // namespace
+
+void CQuorraApp::ReadSwitchesUpToHub(const CDB_MultiString& version)
+{
+    // In their order; each flag is cleared first.
     m_Switches = SRegionalSwitches();
-    auto flag = [version](const char* key) {
-        return version->FindSwitch(QLatin1String(key)).toLower() == QLatin1String("true");
-    };
-    auto family = [this](ProductCategory c, bool on) { SetProductCategorySwitch(c, on ? 1 : 0); };
     for (int c = 0; c < int(ProductCategory::Count); ++c)
-        family(ProductCategory(c), false);
+        SetProductCategorySwitch(ProductCategory(c), 0);
+    auto flag = [&version](const char* key) { return SwitchOn(version, key); };
+    auto family = [this](ProductCategory c, bool on) { SetProductCategorySwitch(c, on ? 1 : 0); };
     m_Switches.price = flag("Price Used");
     m_Switches.hubPrice = flag("Hub Price Used");
     family(ProductCategory::DpController, m_Switches.dpc = flag("DpC Used"));
     family(ProductCategory::ControlValve, m_Switches.cv = flag("Cv Used"));
-    m_Switches.cvFamily = version->FindSwitch(QStringLiteral("Cv Family")).toLower();
+    m_Switches.cvFamily = version.FindSwitch(QStringLiteral("Cv Family")).toLower();
     family(ProductCategory::Picv, m_Switches.picv = flag("PICv Used"));
     family(ProductCategory::DpcBcv, m_Switches.dpcbcv = flag("DpCBCV Used"));
     m_Switches.shutOff = flag("ShutOffV Used");
@@ -563,6 +611,43 @@ bool CQuorraApp::LoadRegionalSettings()
     family(ProductCategory::PressureMaintenance, m_Switches.pressMaint = flag("PressMaint Used"));
     m_Switches.pmPriceIndex = flag("PM Price Index Used");
     family(ProductCategory::Hub, m_Switches.hub = flag("Hub Used"));
+}
+
+void CQuorraApp::ReadSwitchesAfterHub(const CDB_MultiString& version)
+{
+    auto flag = [&version](const char* key) { return SwitchOn(version, key); };
+    SetProductCategorySwitch(ProductCategory::Trv, (m_Switches.trv = flag("Trv Used")) ? 1 : 0);
+    m_Switches.lan = flag("LAN Used");
+    SetLocalArtNumUsed(m_Switches.lan);
+    m_Switches.hideKelArt = flag("HideKelArt");
+    m_Switches.locPrefix = version.FindSwitch(QStringLiteral("LocPrefix"));
+    m_Switches.autoSaving = flag("AutoSaving");
+    m_Switches.tenderText = flag("TenderText");
+    m_Switches.gaebExport = flag("GAEBExport");
+}
+
+void CQuorraApp::ReadDatabaseOptions()
+{
+    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
+    if (!version) {
+        m_Switches = SRegionalSwitches();
+        for (int c = 0; c < int(ProductCategory::Count); ++c)
+            SetProductCategorySwitch(ProductCategory(c), 0);
+        return;
+    }
+    ReadSwitchesUpToHub(*version);
+    ReadSwitchesAfterHub(*version);
+}
+
+bool CQuorraApp::LoadRegionalSettings()
+{
+    // 1, 2. The switches live in the catalogue's version record.
+    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
+    if (!version) {
+        Log(QStringLiteral("The catalogue has no version record \"KELDB_VERSION\"."));
+        return false;
+    }
+    ReadSwitchesUpToHub(*version);
 
     // 3. Hubs need the hub-scheme pictures.
     m_HubFolder.clear();
@@ -574,11 +659,7 @@ bool CQuorraApp::LoadRegionalSettings()
         }
         m_HubFolder = folder;
     }
-    family(ProductCategory::Trv, m_Switches.trv = flag("Trv Used"));
-    m_Switches.lan = flag("LAN Used");
-    SetLocalArtNumUsed(m_Switches.lan);
-    m_Switches.hideKelArt = flag("HideKelArt");
-    m_Switches.locPrefix = version->FindSwitch(QStringLiteral("LocPrefix"));
+    ReadSwitchesAfterHub(*version);
 
     // 4, 5. The language in use (the catalogue's by default), written back; the chosen one is
     // the same at start; the documentation language.
@@ -592,10 +673,6 @@ bool CQuorraApp::LoadRegionalSettings()
     m_ChosenLanguage = m_Language;
     m_DocLanguage = settings::GetProfileString(QStringLiteral("Language"), QStringLiteral("Documentation")).toLower();
 
-    // 6. The last three.
-    m_Switches.autoSaving = flag("AutoSaving");
-    m_Switches.tenderText = flag("TenderText");
-    m_Switches.gaebExport = flag("GAEBExport");
     return true;
 }
 
@@ -752,6 +829,8 @@ bool CQuorraApp::LoadProfileAndData(const QString& folder)
     ReadCurrency();
     MigrateDocumentationLanguage();
     LoadDocumentationIndex();
+    // Only a sheet that ships is offered: the catalogue's marks are made true here.
+    RefreshDocumentAvailability();
 
     // 23. The user tables, a new project, and the databases are ready.
     CreateMissingUserTables();

@@ -8,12 +8,14 @@
 #include "app/docdb.h"
 #include "core/appservices.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+class CDB_Doc;
 class CDB_MultiString;
 class CActivationWatcher;
 class CKelDatabase;
@@ -108,6 +110,13 @@ public:
     CDocDB& GetDocDB() { return m_DocDB; }
     const CDocDB& GetDocDB() const { return m_DocDB; }
     void LoadDocumentationIndex();
+    // Marks the quick-reference sheets that can be shown: below the table (the catalogue's
+    // root, the list emptied first, without one) every product's sheet record gets text 2 "1"
+    // when its file (text 1; relative to the program folder) exists and a selectable product
+    // (in the ordinary or the special mode) refers to it, "0" when the file is missing or only products that are not selectable
+    // refer to it. The sheets marked "1" are listed once each, in the order first met.
+    void RefreshDocumentAvailability(CTable* table = nullptr);
+    const QList<CDB_Doc*>& GetDocumentList() const { return m_DocumentList; }
     // The file of a product picture: the variant asked, else variant 0; empty when the picture
     // package has neither.
     QString GetProductPicture(const QString& pictureName, int variant) const;
@@ -182,6 +191,12 @@ public:
     // hubs are on (missing: message 22279), and settles the languages from the profile. False
     // without version record or hub pictures (start-up then ends).
     bool LoadRegionalSettings();
+    // The switches alone, read again from "KELDB_VERSION" (all off without it).
+    void ReadDatabaseOptions() override;
+    // The switches in their order up to "Hub Used", then those after it (start-up reads the
+    // latter only once the hub pictures are found).
+    void ReadSwitchesUpToHub(const CDB_MultiString& version);
+    void ReadSwitchesAfterHub(const CDB_MultiString& version);
     bool IsPriceUsed() const { return m_Switches.price; }
     bool IsHubPriceUsed() const { return m_Switches.hubPrice; }
     bool IsDpCUsed() const { return m_Switches.dpc; }
@@ -206,7 +221,8 @@ public:
     bool IsHubUsed() const { return m_Switches.hub; }
     // The hub switch as the catalogue gives it (tests set it themselves).
     void SetHubUsed(bool b) { m_Switches.hub = b; }
-    bool IsTrvUsed() const { return m_Switches.trv; }
+    // The radiator sets: the catalogue's switch, or the second hidden-products password's.
+    bool IsTrvUsed() const { return GetProductCategorySwitch(ProductCategory::Trv) != 0; }
     bool IsLANUsed() const { return m_Switches.lan; }
     bool IsHideKelArt() const { return m_Switches.hideKelArt; }
     QString GetLocPrefix() const { return m_Switches.locPrefix; }
@@ -312,6 +328,7 @@ private:
     std::unique_ptr<CQuorraDoc> m_pDoc;
     std::unique_ptr<QMainWindow> m_pMainWindow;
     CDocDB m_DocDB;
+    QList<CDB_Doc*> m_DocumentList;
     MessageBoxAnswerer m_Answerer;
     FileDialogAnswerer m_FileAnswerer;
 

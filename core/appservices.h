@@ -102,6 +102,9 @@ public:
     // The folder of a picture library loaded at start-up ("Ostrell.dll": the hub pieces), with a
     // trailing separator; empty when it was not loaded.
     virtual QString GetLoadedDllHandle(const QString& name) const { (void)name; return QString(); }
+    // Reads the product families' switches again from the catalogue's version record, undoing
+    // what a password turned on; the application does, nothing here.
+    virtual void ReadDatabaseOptions() {}
     // The switch of a product family: 1 when the installation offers it (every family until set).
     virtual quint8 GetProductCategorySwitch(ProductCategory c) const
     {

@@ -36,6 +36,9 @@ int CircuitTypeOf(const CDS_HydroMod& hm, const CDB_CircuitScheme& s)
 }
 
 // What the page's properties take when unticked, in the window's order.
+// The frame over the three scope choices; the pipe page has a text of its own.
+constexpr int kIdsFindWhere = 23561;
+
 constexpr int kUntickedValue[CDlgSRPageCircuit::ePropCount] = {3, 3, 2, 3, 4};
 
 // The control valve with a product, or null.
@@ -81,7 +84,7 @@ void CDlgSRPageCircuit::BuildControls()
     SetDlgCtrlID(m_pChkModules, IDC_MODULES);
     SetDlgCtrlID(m_pChkCircuits, IDC_CIRCUITS);
     SetDlgCtrlID(m_pChkLocked, IDC_LOCKED);
-    m_pGroup->setTitle(SRText(23345));
+    m_pGroup->setTitle(SRText(kIdsFindWhere));
     m_pChkModules->setText(SRText(23557));
     m_pChkCircuits->setText(SRText(23558));
     m_pChkLocked->setText(SRText(23559));

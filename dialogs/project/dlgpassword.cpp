@@ -1,6 +1,8 @@
 #include "dialogs/project/dlgpassword.h"
 
+#include "app/lefttabinfo.h"
 #include "app/mainframe.h"
+#include "app/quorraapp.h"
 #include "catalogue/multistring.h"
 #include "core/appservices.h"
 #include "core/database.h"
@@ -93,10 +95,11 @@ CDlgPassword::CDlgPassword(QWidget* parent) : QDialog(parent), m_pEdit(new QLine
     layout->addLayout(row);
     layout->addWidget(buttons);
 
-    // Opening switches the mode off.
+    // Opening switches the mode off, the radiator sets back to the catalogue's own switch.
     AppServices().SetHiddenProductsMode(false);
     if (CDataBase* catalogue = GetCatalogueDatabase())
         catalogue->SetShowEverything(false);
+    AppServices().ReadDatabaseOptions();
 }
 
 void CDlgPassword::accept()
@@ -108,6 +111,14 @@ void CDlgPassword::accept()
     if (match == AllProducts)
         if (CDataBase* catalogue = GetCatalogueDatabase())
             catalogue->SetShowEverything(true);
+    if (match == RadiatorSets)
+        AppServices().SetProductCategorySwitch(ProductCategory::Trv, 1);
+    // What may be selected decides which quick-reference sheets are offered and what the Info
+    // tab lists.
+    if (QORApp)
+        QORApp->RefreshDocumentAvailability();
+    if (CDlgLeftTabInfo* info = GetDlgLeftTabInfo())
+        info->FillTree();
     // Every selection dialog reloads its lists; the frame rebuilds its ribbon tabs.
     if (CMainFrame* frame = GetMainFrame()) {
         SendMessageToDescendants(frame, WM_USER_NEWDOCUMENT); // the frame first, then every window in it

@@ -6,8 +6,10 @@
 // them through PBKDF2-SHA256 in constant time and never logged or kept. It unlocks a view only:
 // no security boundary.
 //
-// Invariant: opening switches the mode off; every OK, also with a wrong password, refreshes the
-// windows' lists; Cancel refreshes nothing. GUI thread only.
+// Invariant: opening switches the mode off and reads the catalogue's family switches again (the
+// radiator sets back to the catalogue's value); every OK, also with a wrong password, refreshes
+// the quick-reference sheets, the Info tab's tree and the windows' lists; Cancel refreshes
+// nothing. GUI thread only.
 
 #include <QDialog>
 

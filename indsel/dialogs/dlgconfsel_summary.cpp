@@ -856,7 +856,8 @@ void CDlgConfSel::FillHubSummary()
     m_pEditQuantity->setEnabled(false);
     if (!m_pHub->GetDescription().isEmpty())
         put(m_pHub->GetDescription());
-    put(ConfSelArg(kStations, QString::number(m_pHub->CountChildren(false, true))));
+    // Stations are circuits of the hub, not modules: every child counts.
+    put(ConfSelArg(kStations, QString::number(m_pHub->CountChildren(false, false))));
     if (m_pHub->GetQ() != 0.0)
         put(ConfSelArg(kTotalFlow, ConfSelPhys(PHYS_FLOW, m_pHub->GetQ())));
     put(ConfSelText(m_pHub->GetMainPipesSide() ? kSupplyRight : kSupplyLeft));

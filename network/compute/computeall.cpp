@@ -133,6 +133,28 @@ void ComputeSubNetwork(CDS_HydroMod* e, CDS_HydroMod* root, bool resize, bool fi
 }
 } // namespace
 
+namespace {
+// True when the root module lies in the project's network (not in a selection table).
+bool IsInNetwork(const CDS_HydroMod* root, const CTableHM* piping)
+{
+    return root && root->GetOwnerTable() == piping;
+}
+
+// A hub outside the network is fed by no distribution that would size its connection pipe: it
+// is sized for the hub's own flow, as a parent distribution sizes its children's supply pipes.
+void SizeHubConnectionPipe(CDS_HydroMod* root)
+{
+    CPipes* supply = root && root->IsHub() && !root->GetParentModule() ? root->GetpDistrSupplyPipe() : nullptr;
+    if (!supply)
+        return;
+    const double q = root->GetQ();
+    supply->SetRealQ(q);
+    supply->SetTotalQ(q);
+    if (!supply->IsLocked())
+        supply->SetIDPtr(supply->SelectBestPipe(q), false);
+}
+} // namespace
+
 void CDS_HydroMod::ComputeAll(bool resize)
 {
     auto* project = network_cast::FastCast<CKelDatastruct>(GetDB());
@@ -207,12 +229,17 @@ void CDS_HydroMod::ComputeAll(bool resize)
         }
     }
     root->m_bComputeAllInCourse = false;
+    SizeHubConnectionPipe(root);
 
     if (root->m_bCvUnsettled)
         qCWarning(lcNetwork) << "control valves of root module" << root->GetHMName() << "did not settle within"
                              << kMaxCvIteration + 1 << "iterations; their last values stand";
     const bool installation = project->IsComputeAllRunning();
     if (!installation && !(m_pPrjParams && m_pPrjParams->IsAutoCheckHM()))
+        return;
+    // The check reports on networks: a hub being prepared or kept in the selection tables is
+    // none, and its half-made states are no errors of the user's installation.
+    if (!IsInNetwork(root, table))
         return;
     CHMInterface output;
     if (!installation) {
@@ -391,6 +418,10 @@ void CDS_HydroMod::ComputeDistribution(bool resize, bool final)
         }
         if (m_pTermUnit->GetQ() != target)
             m_pTermUnit->SetQ(target, false);
+        // The unit hands no zero flow on to its module: a distribution whose circuits lost
+        // their flows would keep its old total.
+        if (target <= 0.0 && m_qd != 0.0)
+            SetQ(0.0);
         m_pTermUnit->SetDp(etudpDp, returnType == 1 ? hr : hd, 0.0, false);
     }
     OnComponentChanged(eceResize);

@@ -378,7 +378,7 @@ void CRViewProj::OnBeginPrinting(QPainter* dc, CPrintInfo* info)
         // The header is measured as it is drawn: at the scale of this device's page.
         InitPageMetrics(dc);
         // One entry a page: the tree keeps its own layout.
-        for (int page = 1, count = m_pTreePages->Build(dc, info, m_pTreeRoot, m_bCompactTree); page <= count; ++page)
+        for (int page = 1, count = BuildTreePages(dc, info); page <= count; ++page)
             m_Pages.push_back({nullptr, 1, page, 1});
         break;
     case EPrintKind::SelectedProducts:
@@ -605,7 +605,7 @@ void CRViewProj::OnPrint(QPainter* dc, CPrintInfo* info)
             break;
         }
     } else {
-        m_pTreePages->PrintPage(dc, info);
+        PrintTreePage(dc, info);
     }
     if (index + 1 >= m_Pages.size())
         m_bMorePages = false;
@@ -682,11 +682,27 @@ bool CRViewProj::PrintSheetPage(QPainter* dc, CSSheet* sheet, const CSheetRect& 
     return sheet && sheet->PrintPageOnDC(dc, rect, page.iSubPage, fit);
 }
 
+int CRViewProj::BuildTreePages(QPainter* dc, CPrintInfo* info)
+{
+    return m_pTreePages->Build(dc, info, m_pTreeRoot, m_bCompactTree);
+}
+
+void CRViewProj::PrintTreePage(QPainter* dc, CPrintInfo* info) { m_pTreePages->PrintPage(dc, info); }
+
+void CRViewProj::DrawTreePage(QPainter* dc, int page) { m_pTreePages->DrawPage(dc, page); }
+
+void CRViewProj::FreeTreePages() { m_pTreePages->Free(); }
+
+QRect CRViewProj::DrawModuleCard(QPainter* dc, CDS_HydroMod* module, int x, int y, bool draw) const
+{
+    return m_pTreePages->Card().Draw(dc, module, x, y, draw);
+}
+
 void CRViewProj::OnEndPrinting(QPainter* dc, CPrintInfo* info)
 {
     switch (GetPrintKind()) {
     case EPrintKind::NetworkTree:
-        m_pTreePages->Free();
+        FreeTreePages();
         break;
     case EPrintKind::SelectedProducts:
         m_pContainer = nullptr;

@@ -115,6 +115,16 @@ public:
     // The network tree's layout of the running job.
     const CNetworkTreePages& GetTreePages() const { return *m_pTreePages; }
 
+    // The tree kind's steps, laid out by the tree pages: the layout of the whole job (its page
+    // count), one page of the job printed (header, footer, cards), one laid-out page's cards
+    // drawn, the layout freed. DrawModuleCard answers the card's rectangle at (x, y) in device
+    // units and paints it only with draw.
+    int BuildTreePages(QPainter* dc, CPrintInfo* info);
+    void PrintTreePage(QPainter* dc, CPrintInfo* info);
+    void DrawTreePage(QPainter* dc, int page);
+    void FreeTreePages();
+    QRect DrawModuleCard(QPainter* dc, CDS_HydroMod* module, int x, int y, bool draw) const;
+
 private:
     void ClearFlags();
     void CollectModules(CData* object, int* counter);

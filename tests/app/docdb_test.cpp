@@ -5,6 +5,12 @@
 #include "app_support.h"
 #include "core/files.h"
 #include "core/readreport.h"
+#include "catalogue/multistring.h"
+#include "catalogue/product.h"
+#include "core/table.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -188,4 +194,50 @@ TEST_F(FrameTest, AnswersTheCatalogueWhetherAReferenceHasDocumentation)
     m_App->SetDocLanguage(QStringLiteral("../en"));
     m_App->LoadDocumentationIndex();
     EXPECT_EQ(db.GetCount(), 0);
+}
+
+// A catalogue of quick-reference sheets and products referring to them, the sheets' files
+// beside the program or not.
+TEST_F(AppDataTest, OnlyASheetThatShipsAndThatASelectableProductNeedsIsMarkedAvailable)
+{
+    CTable* docs = RootTable(Catalogue(), QStringLiteral("DOC_QRS_TAB"));
+    CTable* products = RootTable(Catalogue(), QStringLiteral("REGVALV_TAB"));
+    auto sheet = [&](const char* ID, const char* file, bool ships) {
+        auto* doc = static_cast<CDB_Doc*>(MakeObject(Catalogue(), docs, QStringLiteral("CDB_Doc"), QLatin1String(ID)));
+        doc->SetString(0, QStringLiteral("IDS_SHEET"));
+        doc->SetString(1, QLatin1String(file));
+        doc->SetString(2, QStringLiteral("1")); // as the catalogue ships it
+        if (ships) {
+            QDir().mkpath(m_App->GetProgramFolder() + QStringLiteral("Doc"));
+            QFile f(m_App->GetProgramFolder() + QLatin1String(file));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        return doc;
+    };
+    auto product = [&](const char* ID, const char* sheetID, bool selectable) {
+        auto* p = static_cast<CDB_Product*>(MakeObject(Catalogue(), products, QStringLiteral("CDB_Product"), QLatin1String(ID)));
+        p->SetQrsFileID(QLatin1String(sheetID));
+        p->SetAvailable(selectable);
+        return p;
+    };
+    CDB_Doc* shipped = sheet("QRS_SHIPPED", "Doc/shipped.pdf", true);
+    CDB_Doc* missing = sheet("QRS_MISSING", "Doc/missing.pdf", false);
+    CDB_Doc* unneeded = sheet("QRS_UNNEEDED", "Doc/unneeded.pdf", true);
+    CDB_Product* first = product("P1", "QRS_SHIPPED", true);
+    product("P2", "QRS_SHIPPED", true);
+    CDB_Product* lost = product("P3", "QRS_MISSING", true);
+    CDB_Product* withdrawn = product("P4", "QRS_UNNEEDED", false);
+    product("P5", "NO_ID", true);
+
+    m_App->RefreshDocumentAvailability();
+    EXPECT_EQ(shipped->GetString(2), QStringLiteral("1"));
+    EXPECT_EQ(missing->GetString(2), QStringLiteral("0"));
+    EXPECT_EQ(unneeded->GetString(2), QStringLiteral("0"));
+    EXPECT_EQ(m_App->GetDocumentList(), QList<CDB_Doc*>{shipped});
+    EXPECT_TRUE(first->IsQrsAvailable());
+    EXPECT_FALSE(lost->IsQrsAvailable()) << "the quick reference is offered without its sheet";
+    EXPECT_FALSE(withdrawn->IsQrsAvailable());
+    // Again: the list is made anew, not doubled.
+    m_App->RefreshDocumentAvailability();
+    EXPECT_EQ(m_App->GetDocumentList().size(), 1);
 }

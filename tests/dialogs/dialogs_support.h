@@ -49,9 +49,19 @@ public:
         return scripted != Answers.end() ? scripted->second : DefaultMessageBoxAnswer(type);
     }
 
+    // As the application reads its catalogue again: the radiator sets take the catalogue's
+    // switch.
+    void ReadDatabaseOptions() override
+    {
+        ++OptionsRead;
+        SetProductCategorySwitch(ProductCategory::Trv, CatalogueTrv);
+    }
+
     std::vector<int> Asked;
     // The answer of a text id's box (IDYES, IDNO, ...); the box's first button when not listed.
     std::map<int, int> Answers;
+    int OptionsRead = 0;
+    quint8 CatalogueTrv = 0;
 };
 
 // A widget that counts the window messages it is sent, by number.

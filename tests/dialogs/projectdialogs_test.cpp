@@ -384,21 +384,27 @@ TEST_F(DialogsTest, PasswordSwitchesTheModeOffOnOpeningAndOnByTheFirstOrSecondTe
     record->SetString(1, CDlgPassword::HashPassword(QStringLiteral("radsets"), QByteArrayLiteral("s1"), 1000));
     const struct {
         const char* typed;
-        bool hidden, everything;
-    } cases[] = {{"all", true, true}, {"radsets", true, false}, {"wrong", false, false}, {"", false, false}};
+        bool hidden, everything, radiatorSets;
+    } cases[] = {{"all", true, true, false}, {"radsets", true, false, true}, {"wrong", false, false, false}, {"", false, false, false}};
     for (const auto& c : cases) {
         m_Services.SetHiddenProductsMode(true);
         m_Catalogue.SetShowEverything(true);
+        // Left on by an earlier second password before a wrong one; off before the others.
+        m_Services.SetProductCategorySwitch(ProductCategory::Trv, QLatin1String(c.typed) == QLatin1String("wrong") ? 1 : 0);
+        const int read = m_Services.OptionsRead;
         CDlgPassword dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Type your password"));
         EXPECT_FALSE(m_Services.IsHiddenProductsMode());
         EXPECT_FALSE(m_Catalogue.IsShowEverything());
+        EXPECT_EQ(m_Services.OptionsRead, read + 1) << "opening reads the catalogue's switches again";
+        EXPECT_EQ(m_Services.GetProductCategorySwitch(ProductCategory::Trv), 0) << c.typed;
         EXPECT_EQ(dialog.GetEdit()->echoMode(), QLineEdit::Password);
         dialog.GetEdit()->setText(QLatin1String(c.typed));
         dialog.accept();
         EXPECT_TRUE(dialog.GetEdit()->text().isEmpty()); // the typed text is not kept
         EXPECT_EQ(m_Services.IsHiddenProductsMode(), c.hidden) << c.typed;
         EXPECT_EQ(m_Catalogue.IsShowEverything(), c.everything) << c.typed;
+        EXPECT_EQ(m_Services.GetProductCategorySwitch(ProductCategory::Trv), c.radiatorSets ? 1 : 0) << c.typed;
     }
     // Cancel leaves the mode off.
     m_Services.SetHiddenProductsMode(true);

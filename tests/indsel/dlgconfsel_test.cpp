@@ -784,6 +784,9 @@ TEST_F(ConfSelTest, AHubWithEverythingFillsItsEightLinesAndTheStoredRemarkStays)
         IDPTR station;
         ASSERT_TRUE(m_Project.CreateObject(station, QStringLiteral("CDS_HmHubStation")));
         hub->Insert(station, true);
+        // As the hub builder makes them: a station is a circuit, not a module.
+        static_cast<CDS_HmHubStation*>(station.MP)->SetBalType(QStringLiteral("RVTYPE_BV"), 1);
+        ASSERT_FALSE(static_cast<CDS_HmHubStation*>(station.MP)->IsaModule());
     }
     hub->SetHMName(QStringLiteral("HUB-1"));
     hub->SetDescription(QStringLiteral("Flat 3"));

@@ -18,6 +18,7 @@
 #include "network_ui/picklists/dlgcomboboxhm.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
+#include "project/hmoutput.h"
 #include "project/selectedinfos.h"
 #include "project/techparam.h"
 #include "reports/hub/rviewsselhub.h"
@@ -322,24 +323,19 @@ TEST_F(IndSelHubTest, TheMeasuringValveChoiceFollowsThePartnerValveTheFixedSideA
 }
 
 namespace {
-// A hub of two stations of the given total flow, every valve and pipe chosen as the hub view
-// would, computed by the dialog.
+// A hub of two stations of the given total flow, every valve chosen as the hub view would,
+// computed by the dialog.
 void HubDefineTwoStations(CDlgIndSelHub* dlg, double totalFlow)
 {
     CDS_HmHub* hub = dlg->GetTmpHub();
     hub->SetReturnValveID(QStringLiteral("HV_RET_BV_25"));
-    CPipes* circuitPipe = nullptr;
     for (int pos = 1; pos <= 2; ++pos) {
         auto* station = dynamic_cast<CDS_HmHubStation*>(dlg->GetHubPicture()->GetStation(pos).MP);
         ASSERT_NE(station, nullptr);
         station->SetReturnValveID(QStringLiteral("HSV_RET_BV_15"));
         station->SetSupplyValveID(QStringLiteral("HSV_SUP_SV_15"));
         station->GetpTermUnit()->SetQ(totalFlow / 2, true);
-        circuitPipe = station->GetpCircuitPipe();
     }
-    ASSERT_TRUE(circuitPipe && hub->GetpDistrSupplyPipe());
-    hub->GetpDistrSupplyPipe()->SetIDPtr(circuitPipe->GetIDPtr(), false);
-    hub->GetpDistrSupplyPipe()->SetLock(true, false);
     dlg->UpdateTmpHub(false);
 }
 } // namespace
@@ -685,4 +681,78 @@ TEST_F(IndSelHubTest, WhileTheApplicationIsOpenTheSheetsReactToTheirGroupButtons
     click.Row = 2;
     emit sheet->Click(click);
     EXPECT_EQ(sheet->IsColumnGroupCollapsed(buttons.first(), 2), 1 - state);
+}
+
+TEST_F(IndSelHubTest, FlowsAloneMakeAHubSelectableInEveryFlowModeAndAModeSwitchKeepsThem)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    Choose(m_pHub->GetpComboStations(), m_pHub->GetpComboStations()->findData(4));
+    auto station = [&](int pos) {
+        return dynamic_cast<CDS_HmHubStation*>(m_pHub->GetHubPicture()->GetStation(pos).MP);
+    };
+    // Only the flows, as the hub view takes them: the valves and pipes are the computation's.
+    for (int pos = 1; pos <= 4; ++pos) {
+        ASSERT_NE(station(pos), nullptr);
+        station(pos)->GetpTermUnit()->SetQ(0.0001 * pos, true);
+    }
+    for (int mode : {0, 1, 2}) {
+        m_pHub->GetpRadioMode(mode)->click();
+        ASSERT_EQ(Hub()->GetSelectionMode(), mode);
+        for (int pos = 1; pos <= 4; ++pos)
+            EXPECT_DOUBLE_EQ(station(pos)->GetpTermUnit()->GetQ(), 0.0001 * pos) << "mode " << mode << " station " << pos;
+        EXPECT_NEAR(Hub()->GetQ(), 0.001, 1e-12) << "mode " << mode;
+        EXPECT_TRUE(Hub()->IsHubCompletelyDefined()) << "mode " << mode;
+        EXPECT_TRUE(Select()->isEnabled()) << "mode " << mode;
+    }
+    // Direct selection starts from no flow: the hub's total follows its stations.
+    m_pHub->GetpRadioMode(3)->click();
+    for (int pos = 1; pos <= 4; ++pos)
+        EXPECT_EQ(station(pos)->GetpTermUnit()->GetQ(), 0.0);
+    EXPECT_EQ(Hub()->GetQ(), 0.0);
+}
+
+namespace {
+// The calculation output's lines as text id and kind, in place of the pane's while it lives.
+class HubOutputRecorder : public CHMOutputSink {
+public:
+    HubOutputRecorder() : m_pPrevious(HMOutputSink()) { SetHMOutputSink(this); }
+    ~HubOutputRecorder() override { SetHMOutputSink(m_pPrevious); }
+    void ClearData() override {}
+    void BlockOutput() override {}
+    void ReleaseOutput() override {}
+    bool AddMessage(int textId, int kind, CHydroModBase*, const QStringList&) override
+    {
+        lines.emplace_back(textId, kind);
+        return true;
+    }
+    std::vector<std::pair<int, int>> lines;
+
+private:
+    CHMOutputSink* m_pPrevious;
+};
+} // namespace
+
+TEST_F(IndSelHubTest, AHubStoredAndTheNextPreparedWriteNothingIntoTheCheckOutput)
+{
+    m_Project.GetpPrjParams()->SetAutoCheckHM(true);
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    Choose(m_pHub->GetpComboStations(), m_pHub->GetpComboStations()->findData(4));
+    HubOutputRecorder output;
+    for (int pos = 1; pos <= 4; ++pos)
+        dynamic_cast<CDS_HmHubStation*>(m_pHub->GetHubPicture()->GetStation(pos).MP)->GetpTermUnit()->SetQ(0.0001 * pos, true);
+    m_pHub->UpdateTmpHub(false);
+    SelectHub();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Stored().size(), 1u);
+    // The check output speaks of the user's network; the hubs in the selection tables are none.
+    int errors = 0;
+    for (const auto& [id, kind] : output.lines)
+        errors += kind == CHMInterface::ekError;
+    EXPECT_EQ(errors, 0);
+    QStringList written;
+    for (const auto& [id, kind] : output.lines)
+        written << QStringLiteral("%1/%2").arg(id).arg(kind);
+    EXPECT_TRUE(output.lines.empty()) << written.join(u' ').toStdString();
 }

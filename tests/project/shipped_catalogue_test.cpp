@@ -149,6 +149,10 @@ TEST_F(ShippedCatalogue, CompilesWithoutRefusedLineOrBrokenReference)
     ASSERT_TRUE(version);
     EXPECT_TRUE(version->GetString(1).contains(QStringLiteral("fictional maker")));
     EXPECT_EQ(DB().GetVersion(), version->GetString(0));
+    // A demonstration shows what the program does: the GAEB export reachable, autosave keeping
+    // the work of a crashed session.
+    for (const char* key : {"AutoSaving", "GAEBExport", "TenderText", "Hub Used", "Price Used"})
+        EXPECT_EQ(version->FindSwitch(QLatin1String(key)), QStringLiteral("true")) << key;
 }
 
 TEST_F(ShippedCatalogue, BinaryCatalogueReloadsObjectByObject)

@@ -89,7 +89,7 @@ protected:
     QRect Measure(QPaintDevice& device, const Card& card) const
     {
         QPainter dc(&device);
-        return m_View.GetTreePages().Card().Draw(&dc, card.pModule, card.x, card.y, false);
+        return m_View.DrawModuleCard(&dc, card.pModule, card.x, card.y, false);
     }
     // A 300-dpi image page, white.
     static QImage Page300(int width = 2480, int height = 3508) { return PageImage(width, height, 300); }
@@ -148,6 +148,31 @@ TEST_F(NetworkTreeTest, NetworkThatFitsPrintsOneTreePageAfterTheOptionalInformat
             EXPECT_EQ(m_View.GetTreePages().GetPage(1), nullptr) << "the project information page";
         }
     }
+}
+
+TEST_F(NetworkTreeTest, TheViewsTreeStepsLayOutDrawAndFreeTheJobsPages)
+{
+    ModuleWithCircuits(nullptr, QStringLiteral("A"), 1, 3);
+    SetInfoPage(false);
+    m_View.SetNetworkTree(nullptr, false, true);
+    QImage page = Page300();
+    {
+        QPainter dc(&page);
+        CPrintInfo info;
+        EXPECT_EQ(m_View.BuildTreePages(&dc, &info), 1);
+    }
+    ASSERT_EQ(CardsOf(1).size(), 4u);
+    // The page's cards drawn alone: each card's rectangle is painted.
+    QImage drawn = Page300();
+    {
+        QPainter dc(&drawn);
+        m_View.DrawTreePage(&dc, 1);
+    }
+    EXPECT_NE(drawn, Page300());
+    for (const Card& card : CardsOf(1))
+        EXPECT_FALSE(Measure(page, card).isEmpty()) << card.pModule->GetHMName().toStdString();
+    m_View.FreeTreePages();
+    EXPECT_EQ(m_View.GetTreePages().GetPage(1), nullptr);
 }
 
 TEST_F(NetworkTreeTest, PrintingFromAModulePutsItInColumnZeroAndItsChildrenInColumnOne)

@@ -13,6 +13,7 @@
 #include "project/datastruct.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
+#include "ui/ribbon.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -7,6 +7,11 @@
 #include "roads/roadhelpers.h"
 #include "roads/roadsteps.h"
 
+#include "app/mainframe.h"
+#include "platform/ui/winmessage.h"
+
+#include <QDockWidget>
+
 #include "catalogue/circuitscheme.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/pipe.h"

@@ -14,6 +14,7 @@
 #include "searchreplace/dlgsrpagecircuit.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -139,6 +140,13 @@ TEST_F(PageCircuitTest, BalancingAndCircuitTypeAlwaysTakePartAndModulesAndCircui
 {
     TwoNetworks("2WD_BV1");
     OpenCircuitPage({QStringLiteral("A"), QStringLiteral("Net2")});
+    // The page's own frame, not the pipe page's "Find where :".
+    QGroupBox* frame = nullptr;
+    for (QGroupBox* g : CircuitPage()->findChildren<QGroupBox*>())
+        if (GetDlgCtrlID(g) == Page::IDC_GROUP)
+            frame = g;
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->title(), QStringLiteral("Find where:"));
     for (int id : {Page::IDC_CHK_BALTYPE, Page::IDC_CHK_CIRCUITTYPE}) {
         QCheckBox* box = Check(id);
         ASSERT_TRUE(box);

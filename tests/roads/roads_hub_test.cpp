@@ -1,0 +1,143 @@
+// The hub road, walked as a new user walks it: a Sorvane hub of four stations given by their
+// flows in the hub view, stored through the confirmation, and exported as an order configuration
+// whose XML carries the flows.
+#include "roads/roadhelpers.h"
+#include "roads/roadsteps.h"
+
+#include "app/mainframe.h"
+#include "core/table.h"
+#include "network/components/termunit.h"
+#include "network/hub/hmhub.h"
+#include "project/datastruct.h"
+#include "project/selectedinfos.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+#include <QProcess>
+
+using namespace road;
+
+namespace {
+
+// The text of the archive's XML entries as a reader extracts them; empty when none was read.
+QString XmlOfArchive(const QString& zip)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile\n"
+                                 "z = zipfile.ZipFile(sys.argv[1])\n"
+                                 "for n in z.namelist():\n"
+                                 "    if n.lower().endswith('.xml'):\n"
+                                 "        sys.stdout.write(z.read(n).decode('utf-8'))\n"),
+                  zip});
+    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// The station sheet of the hub view: the grid whose row 6 on shows one station each.
+TSpread* StationSheet(int stations)
+{
+    for (TSpread* grid : ViewGrids())
+        if (FindCell(grid, QStringLiteral("Loop"), true).y() > 0 && CellText(grid, 2, 5 + stations).size() > 0)
+            return grid;
+    return nullptr;
+}
+
+} // namespace
+
+class RoadHub : public RoadTest {};
+
+TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
+{
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Sorvane")));
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    // "Select One" leaves the list at the first real choice: the list opened, one down, Return.
+    auto* application = qobject_cast<QComboBox*>(LabelledField(pane, QStringLiteral("Application")));
+    ASSERT_NE(application, nullptr);
+    Click(application);
+    ASSERT_TRUE(WaitFor([application] { return application->view()->isVisible(); }, 10000));
+    QTest::keyClick(application->view(), Qt::Key_Down);
+    QTest::keyClick(application->view(), Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(application->currentText(), QStringLiteral("Heating"));
+    EXPECT_EQ(application->findText(QStringLiteral("Select One")), -1);
+    ASSERT_TRUE(ChooseInLabelledCombo(pane, QStringLiteral("Number of stations"), QStringLiteral("4")));
+    // The closed lists hand the keyboard back to the window.
+    ASSERT_TRUE(ActivateMainWindow());
+    QAbstractButton* flowMode = FindButton(pane, QStringLiteral("Flow"));
+    ASSERT_NE(flowMode, nullptr);
+    Click(flowMode);
+    Settle();
+
+    // The four flows typed into the station rows' flow cells, ended by Return or by Tab.
+    TSpread* stations = StationSheet(4);
+    ASSERT_NE(stations, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint flowTitle = FindCell(stations, QStringLiteral("Flow"));
+    ASSERT_FALSE(flowTitle.isNull()) << DescribeGrid(stations).toStdString();
+    const int flows[] = {150, 200, 250, 300};
+    for (int i = 0; i < 4; ++i) {
+        ClickCell(stations, flowTitle.x(), 6 + i);
+        Type(QString::number(flows[i]));
+        Press(i % 2 ? Qt::Key_Tab : Qt::Key_Return);
+        Settle();
+    }
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        EXPECT_EQ(CellNumber(stations, flowTitle.x(), 6 + i, &ok), flows[i]) << DescribeGrid(stations).toStdString();
+    }
+
+    // Select takes the hub; the confirmation counts its stations.
+    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(WaitUntilEnabled(select)) << "Select stays greyed with every flow entered\n" << DescribeViewGrids().toStdString();
+    QString summary;
+    auto confirm = OnNextModal([&](QWidget* dialog) {
+        for (QTreeWidget* list : Visible<QTreeWidget>(dialog))
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                summary += list->topLevelItem(i)->text(0) + u'\n';
+        TypeIntoLabelled(dialog, QStringLiteral("First reference:"), QStringLiteral("Flat 3"));
+        ClickButton(dialog, QStringLiteral("OK"));
+    });
+    Click(select);
+    ASSERT_TRUE(confirm->Done());
+    Settle();
+    EXPECT_TRUE(summary.contains(QStringLiteral("4 Stations"))) << summary.toStdString();
+
+    // Stored with its four stations and their flows.
+    CTable* selected = Project()->GetTable(QStringLiteral("SELHUB_TAB"));
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->GetItemCount(), 1);
+    auto* hub = dynamic_cast<CDS_HmHub*>(selected->GetFirst().MP);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->GetItemCount(), 4);
+    EXPECT_NEAR(hub->GetQ() * 3600.0 * 1000.0, 900.0, 1e-6);
+
+    // The Results tab exports it: the XML carries the flows and the total.
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
+    QAbstractButton* exportButton = FindButton(GetMainFrame()->GetLeftPane(), QStringLiteral("Export configuration file..."));
+    ASSERT_NE(exportButton, nullptr) << Describe(GetMainFrame()->GetLeftPane()).toStdString();
+    ASSERT_TRUE(WaitUntilEnabled(exportButton));
+    const QString zip = OutputPath(QStringLiteral("Hub.zip"));
+    auto exported = OnNextModal([&](QWidget* dialog) {
+        auto chosen = ChooseFileNext(zip);
+        ClickButton(dialog, QStringLiteral("Export ..."));
+        ASSERT_TRUE(chosen->Done());
+    });
+    Click(exportButton);
+    ASSERT_TRUE(exported->Done());
+    Settle();
+    ASSERT_TRUE(QFileInfo(zip).isFile());
+    const QString xml = XmlOfArchive(zip);
+    ASSERT_FALSE(xml.isEmpty());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(xml.contains(QStringLiteral("%1 l/h").arg(flows[i]))) << flows[i] << "\n" << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("900 l/h"))) << xml.toStdString();
+    QuitProgramDiscarding();
+}
