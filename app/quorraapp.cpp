@@ -130,7 +130,6 @@ QString BuiltInText(int id)
 const QString kUserDb = QStringLiteral("user.db");
 const QString kPipesDb = QStringLiteral("pipes.db");
 const QString kGatewayRecord = QStringLiteral("FTPGATEWAY_PAR");
-const QString kMorvady = QStringLiteral("Morvady");
 
 QString WithSlash(QString folder)
 {
@@ -1383,7 +1382,10 @@ bool CQuorraApp::MoveNewUpdater()
 
 bool CQuorraApp::ShowWhatsNew(bool atStart)
 {
-    if (atStart && settings::GetProfileInt(kMorvady, QStringLiteral("Show NewIn"), 1) == 0)
+    // The updater asks for the notes in its own settings key, where it writes "Show NewIn".
+    const QString showKey = UpdaterSectionKey();
+    const QString show = settings::ReadKeyValue(showKey, QStringLiteral("Show NewIn")).value_or(QStringLiteral("1"));
+    if (atStart && show.trimmed() == QLatin1String("0"))
         return false;
     const QString page = GetDocumentsFolder() + QStringLiteral("/Tarvello/Help/NewIn.htm");
     // At start-up the notes are shown only when they were installed; the ribbon's button says
@@ -1397,7 +1399,9 @@ bool CQuorraApp::ShowWhatsNew(bool atStart)
         CDlgHtmlView dialog(m_pMainWindow.get());
         dialog.Display(page, kIdsWhatsNew, atStart ? kIdsWhatsNewNote : 0);
     }
-    settings::WriteProfileInt(kMorvady, QStringLiteral("Show NewIn"), 0);
+    if (!settings::KeyExists(showKey))
+        settings::CreateKey(showKey);
+    settings::WriteKeyValue(showKey, QStringLiteral("Show NewIn"), QStringLiteral("0"));
     return true;
 }
 
