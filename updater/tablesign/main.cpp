@@ -99,7 +99,13 @@ int SignTables(const QString& keyPath, const QString& market, const QStringList&
         STableHeader header;
         const qint64 previous = ReadTableHeader(table, header) ? header.nSerial : 0;
         header = {TableKindOf(path), market, previous + 1, QDate::currentDate()};
-        table = TableHeaderLine(header) + StripTableHeader(table);
+        // The byte-order mark opens the file; the header is the first line after it.
+        const QByteArray bom("\xFF\xFE", 2);
+        QByteArray body = table.startsWith(bom) ? table.sliced(bom.size()) : table;
+        body = StripTableHeader(body);
+        if (body.startsWith(bom))
+            body.remove(0, bom.size());
+        table = bom + TableHeaderLine(header) + body;
         if (table.size() > kMaxTableFileSize || !check.LoadData(table, path)) {
             result = Fail(QStringLiteral("%1 is not a valid file table; it is not signed").arg(path));
             continue;
