@@ -105,10 +105,11 @@ public:
     // without regard to case); empty when refused or missing.
     QString OfflineSourcePath(const QString& fileName) const;
     bool OfflineFileExists(const QString& fileName) const;
-    // CopyFileForced from the kit's file to target; false when refused, missing or failed, or
+    // CopyCheckedFile from the kit's file to target; false when refused, missing or failed, or
     // when the kit's file is longer than sizeLimit (0 or above; with exactSize, of another size).
+    // sha256, when given, receives the SHA-256 of the bytes copied.
     bool OfflineCopyFile(const QString& fileName, const QString& targetPath, qint64 sizeLimit = -1,
-                         bool exactSize = false) const;
+                         bool exactSize = false, QByteArray* sha256 = nullptr) const;
 
     // The installation check over the run's download names: each installed table reloaded and
     // each of its files compared with its CRC-32 (and the probe files with their product

@@ -521,8 +521,9 @@ int CDownload::FetchFiles(SRun& run, SDownloadState& state, CFileTable& installL
         ShowCategoryRow(c.textId, Kb(c.kb), kStepWorking);
         const QString target = run.downloadFolder + u'/' + QString::number(++n);
         bool ok;
+        QByteArray sha; // offline: of the bytes copied, from the kit file's one handle
         if (m_bOffline) {
-            ok = OfflineCopyFile(record.szFileName, target, record.nSize, true);
+            ok = OfflineCopyFile(record.szFileName, target, record.nSize, true, &sha);
             bytes += record.nSize;
             c.kb = std::max(0.0, c.kb - record.nSize / 1024.0);
         } else {
@@ -535,7 +536,7 @@ int CDownload::FetchFiles(SRun& run, SDownloadState& state, CFileTable& installL
             ShowCategoryRow(c.textId, Text(21689), kStepError);
             return m_bOffline ? -5 : -9;
         }
-        if (CalcFileSha256(target) != record.abSha256) {
+        if ((m_bOffline ? sha : CalcFileSha256(target)) != record.abSha256) {
             ShowCategoryRow(c.textId, Text(21689), kStepError);
             return Refused(record.szInstallPath);
         }
