@@ -183,6 +183,12 @@ TEST(TableSigner, MakesAKeyPairAndSignsTablesThatLoad)
     const QByteArray publicKey = ReadTablePublicKey(keyFolder);
     ASSERT_EQ(publicKey.size(), 32);
 
+    // A folder that is not there yet is made, for its owner alone.
+    const QString fresh = dir.filePath(QStringLiteral("new/keys"));
+    ASSERT_EQ(RunSigner({QStringLiteral("keygen"), fresh}), 0);
+    EXPECT_EQ(ReadTablePublicKey(fresh).size(), 32);
+    EXPECT_EQ(QFile::permissions(fresh) & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther), QFileDevice::Permissions());
+
     // A second key pair would replace the first: refused, the key stays.
     QFile secretFile(secret);
     ASSERT_TRUE(secretFile.open(QIODevice::ReadOnly));
