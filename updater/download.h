@@ -20,6 +20,7 @@
 // and flushed, then the targets are swapped in with the old files kept as backups until every
 // one is in place; any failure puts the old installation back.
 
+#include "core/installjournal.h"
 #include "updater/workerthread.h"
 
 #include <QList>
@@ -185,6 +186,9 @@ private:
     void RemoveAddinsFolder() const;
     void Finish(SRun& run, int code);
     // Ends for an error of the table pass: the first row shows "Error" and the tag.
+    // A row that tells the user what the recovery at the start of the run found of an earlier,
+    // interrupted installation (nothing when there was none).
+    void ReportRecovery(EInstallRecovery recovery) const;
     int ErrorRow(int code, const QString& tag);
     // Ends for what fails its verification (-11): path named in the profile.
     int Refused(const QString& path);

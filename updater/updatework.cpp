@@ -203,11 +203,22 @@ bool CDownload::Start(const QString& source, quint32 ftpPort, const QString& log
 
 void CDownload::Work(quintptr)
 {
-    // An installation that an earlier run left half done is made whole before anything is read.
-    RecoverInstallation(m_strInstallFolder, OtherInstallFolders());
+    // An installation that an earlier run left half done is made whole before anything is read,
+    // and the run's first row says so.
+    ReportRecovery(RecoverInstallation(m_strInstallFolder, OtherInstallFolders()));
     SRun run;
     const int code = RunTables(run);
     Finish(run, code);
+}
+
+void CDownload::ReportRecovery(EInstallRecovery recovery) const
+{
+    if (!m_pProgress)
+        return;
+    if (recovery == EInstallRecovery::RolledBack)
+        m_pProgress->AppendStep(Text(21727), Text(21686), kStepDone);
+    else if (recovery == EInstallRecovery::Damaged || recovery == EInstallRecovery::Refused)
+        m_pProgress->AppendStep(Text(21728), Text(21689), kStepError);
 }
 
 int CDownload::ErrorRow(int code, const QString& tag)
