@@ -43,6 +43,8 @@ std::optional<SChild> Spawn(const QString& program, const QStringList& arguments
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, errorsFd, STDERR_FILENO);
+    // Nothing else of this process (its instance lock, its sockets) reaches the child.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     if (!dir.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
     pid_t pid = -1;

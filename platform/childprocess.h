@@ -3,7 +3,8 @@
 // refuses a caller whose parent has gone ("Refusing to render service to dead parents."), and a
 // detached start (a double fork) always leaves it so. Never through a shell. What the child
 // writes to standard error goes to an unnamed temporary file (no pipe that could break when this
-// process ends first, nor fill up while nobody reads); its first 4 KiB are handed back.
+// process ends first, nor fill up while nobody reads); its first 4 KiB are handed back. The
+// child gets standard input and output and nothing else that this process holds open.
 
 #include <QObject>
 #include <QString>
