@@ -56,12 +56,12 @@ QString InstallationDate()
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-");
 }
 
-// The updater writes the last update in the user's form: shown as stored when it reads as a date.
+// The updater's last update, shown day first as the installation date.
 QString LastUpdate()
 {
     const QString key = QORApp ? QORApp->UpdaterSectionKey() : QString();
-    const QString stored = settings::ReadKeyValue(key, QStringLiteral("Last Update")).value_or(QString());
-    return ParseLocaleDate(stored, QLocale()).isValid() ? stored : QStringLiteral("-");
+    const QDate date = ParseLastUpdate(settings::ReadKeyValue(key, QStringLiteral("Last Update")).value_or(QString()));
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-");
 }
 
 QString VantrixVersion()

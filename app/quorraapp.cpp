@@ -37,6 +37,7 @@
 #include "core/xmltab.h"
 #include "network/registernetwork.h"
 #include "platform/secretstore.h"
+#include "platform/childprocess.h"
 #include "platform/settings.h"
 #include "platform/ui/firstpaint.h"
 #include "platform/ui/fontfaces.h"
@@ -88,6 +89,9 @@ constexpr int kIdsWhatsNew = 23358;
 constexpr int kIdsWhatsNewNote = 23359;
 constexpr int kIdsPageMissing = 23847;
 constexpr int kIdsCompanionMissing = 23844;
+constexpr int kIdsElevationRefused = 31780;   // "The update could not be started with administration rights. %1"
+constexpr int kIdsUpdateRolledBack = 31781;   // an interrupted update was undone
+constexpr int kIdsUpdateRestored = 31782;     // an interrupted update was restored from backups
 constexpr int kIdsSaveFailed = 23845;
 constexpr int kIdsFileFilter = 21606;
 constexpr int kIdsFileMissing = 23660;
@@ -132,7 +136,6 @@ QString BuiltInText(int id)
 const QString kUserDb = QStringLiteral("user.db");
 const QString kPipesDb = QStringLiteral("pipes.db");
 const QString kGatewayRecord = QStringLiteral("FTPGATEWAY_PAR");
-const QString kMorvady = QStringLiteral("Morvady");
 
 QString WithSlash(QString folder)
 {
@@ -517,7 +520,17 @@ bool CQuorraApp::RunProgram(const QString& program, const QStringList& arguments
     if (elevate && !how.elevated)
         Log(QStringLiteral("%1 is not started with raised rights: it or a folder above it may be changed by "
                            "users other than root.").arg(path));
-    return QProcess::startDetached(how.program, how.arguments);
+    if (!how.elevated)
+        return QProcess::startDetached(how.program, how.arguments);
+    // pkexec refuses a caller whose parent is gone: the program stays its parent, and tells the
+    // user when pkexec refuses (no agent, authentication dismissed or failed).
+    return platform::StartWatchedChild(how.program, how.arguments, QString(), QCoreApplication::instance(),
+                                       [](const platform::SChildEnd& end) {
+        if (!platform::IsElevationRefusal(end.exitCode) || !QORApp)
+            return;
+        const QString why = end.errors.trimmed().isEmpty() ? QString::number(end.exitCode) : end.errors.trimmed();
+        QORApp->MessageBoxById(kIdsElevationRefused, why, MB_OK | MB_ICONWARNING);
+    });
 }
 
 bool CQuorraApp::IsElevationRefused(const QString& program) const
@@ -768,8 +781,22 @@ void CQuorraApp::EnterInstallation(const QString& folder)
     // 7. A build tree is no installation: the build's CMake cache lies above its bin folder.
     m_bInstalled = !QFileInfo::exists(folder + QStringLiteral("../CMakeCache.txt"));
     QDir::setCurrent(folder);
-    // An update cut off by a kill is made whole before anything of the installation is read.
-    RecoverInstallation(folder, {GetDocumentsFolder() + QStringLiteral("/Tarvello")});
+    // An update cut off by a kill is made whole before anything of the installation is read;
+    // the user hears of it once the window is up.
+    m_Recovery = RecoverInstallation(folder, {GetDocumentsFolder() + QStringLiteral("/Tarvello")});
+}
+
+void CQuorraApp::ReportRecovery()
+{
+    int id = 0;
+    switch (m_Recovery) {
+    case EInstallRecovery::RolledBack: id = kIdsUpdateRolledBack; break;
+    case EInstallRecovery::Damaged:
+    case EInstallRecovery::Refused: id = kIdsUpdateRestored; break;
+    default: return;
+    }
+    m_Recovery = EInstallRecovery::Nothing;
+    MessageBoxById(id, MB_OK | MB_ICONWARNING);
 }
 
 bool CQuorraApp::TakeMarketKey(const QString& folder)
@@ -917,6 +944,7 @@ void CQuorraApp::FinishStart()
     if (InstallHelpPages(GetProgramFolder(), GetDocumentsFolder() + QStringLiteral("/Tarvello/Help")) < 0)
         Log(QStringLiteral("Some help pages could not be copied to the help folder."));
 
+    ReportRecovery();
     // 36-38. The new updater, the release notes, the automatic update.
     const bool moved = MoveNewUpdater();
     const bool shown = ShowWhatsNew(true);
@@ -1462,7 +1490,10 @@ bool CQuorraApp::MoveNewUpdater()
 
 bool CQuorraApp::ShowWhatsNew(bool atStart)
 {
-    if (atStart && settings::GetProfileInt(kMorvady, QStringLiteral("Show NewIn"), 1) == 0)
+    // The updater asks for the notes in its own settings key, where it writes "Show NewIn".
+    const QString showKey = UpdaterSectionKey();
+    const QString show = settings::ReadKeyValue(showKey, QStringLiteral("Show NewIn")).value_or(QStringLiteral("1"));
+    if (atStart && show.trimmed() == QLatin1String("0"))
         return false;
     const QString page = GetDocumentsFolder() + QStringLiteral("/Tarvello/Help/NewIn.htm");
     // At start-up the notes are shown only when they were installed; the ribbon's button says
@@ -1476,7 +1507,9 @@ bool CQuorraApp::ShowWhatsNew(bool atStart)
         CDlgHtmlView dialog(m_pMainWindow.get());
         dialog.Display(page, kIdsWhatsNew, atStart ? kIdsWhatsNewNote : 0);
     }
-    settings::WriteProfileInt(kMorvady, QStringLiteral("Show NewIn"), 0);
+    if (!settings::KeyExists(showKey))
+        settings::CreateKey(showKey);
+    settings::WriteKeyValue(showKey, QStringLiteral("Show NewIn"), QStringLiteral("0"));
     return true;
 }
 

@@ -7,6 +7,7 @@
 // databases-ready state, so a refused user file is never overwritten.
 #include "app/docdb.h"
 #include "core/appservices.h"
+#include "core/installjournal.h"
 
 #include <QList>
 #include <QObject>
@@ -282,6 +283,9 @@ private:
     QString TakeProgramFolder(const QStringList& arguments);
     bool ClaimSingleInstance(const QString& folder, const QStringList& arguments);
     void EnterInstallation(const QString& folder);
+    // Tells the user what the start found of an interrupted update: undone, or restored from
+    // backups; nothing otherwise. Once.
+    void ReportRecovery();
     bool TakeMarketKey(const QString& folder);
     bool LoadProfileAndData(const QString& folder);
     bool WriteUpdaterSettings();
@@ -355,6 +359,7 @@ private:
     bool m_bCatalogueWritten = false;
     bool m_bDatabasesReady = false;
     bool m_bExitWhenShown = false;
+    EInstallRecovery m_Recovery = EInstallRecovery::Nothing; // what the start found of an interrupted update
     bool m_bProfileBound = false;
     bool m_bAutoSave = false;
     bool m_bMaintainFiles = true;

@@ -98,9 +98,16 @@ QDate ParseLocaleDate(const QString& text, const QLocale& locale)
     return date;
 }
 
+QDate ParseLastUpdate(const QString& text)
+{
+    // Day first whatever the locale: a month-first locale would read 07/03 as 3 July.
+    const QDate written = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return written.isValid() ? written : ParseLocaleDate(text, QLocale());
+}
+
 bool IsFixedTimeUpdateDue(const QString& lastUpdate, const QDate& today)
 {
-    const QDate date = ParseLocaleDate(lastUpdate, QLocale());
+    const QDate date = ParseLastUpdate(lastUpdate);
     if (!date.isValid())
         return true;
     return date.daysTo(today) > kUpdateIntervalDays;

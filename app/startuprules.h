@@ -44,6 +44,10 @@ int GatewayPort(const QString& text, int defaultPort);
 // year before 1970 is taken as 20yy), its long form, or ISO. Invalid when none reads it.
 QDate ParseLocaleDate(const QString& text, const QLocale& locale);
 
-// Whether a "fixedtime" update is due: the last update (a date in the user's locale, short or
-// long form, or ISO) more than 60 whole days before today; an unreadable date is due.
+// The updater's "Last Update": the day-first form it writes ("dd/MM/yyyy"), else a date the
+// user's locale reads (ParseLocaleDate). Invalid when neither reads it.
+QDate ParseLastUpdate(const QString& text);
+
+// Whether a "fixedtime" update is due: the last update (ParseLastUpdate) more than 60 whole days
+// before today; an unreadable date is due.
 bool IsFixedTimeUpdateDue(const QString& lastUpdate, const QDate& today);

@@ -10,6 +10,17 @@ endif()
 set(TARVELLO_INSTALL_DIR "lib/tarvello" CACHE STRING "The installation folder, below the prefix")
 set(TARVELLO_INSTALL_ROOT "${CMAKE_INSTALL_PREFIX}/${TARVELLO_INSTALL_DIR}")
 set(TARVELLO_LAUNCH_PATH "${CMAKE_INSTALL_PREFIX}/bin/tarvello")
+# The public half of the key the update tables of this build are signed with (morvady-sign
+# keygen). The project ships none: whoever makes the package names the key of its update
+# server or kits here, and the installation then trusts only tables signed with it.
+set(TARVELLO_UPDATE_PUBLIC_KEY "" CACHE FILEPATH "The morvady.pub the installation and the build's bin folder get")
+if(TARVELLO_UPDATE_PUBLIC_KEY)
+  file(SIZE "${TARVELLO_UPDATE_PUBLIC_KEY}" tarvello_key_size)
+  if(NOT tarvello_key_size EQUAL 32)
+    message(FATAL_ERROR "${TARVELLO_UPDATE_PUBLIC_KEY} is no public key made by morvady-sign keygen (32 bytes).")
+  endif()
+  configure_file("${TARVELLO_UPDATE_PUBLIC_KEY}" "${CMAKE_BINARY_DIR}/bin/morvady.pub" COPYONLY)
+endif()
 
 # Nobody but the owner (root, in the package) may write anything installed.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -19,6 +30,10 @@ set(tarvello_program_modes ${tarvello_file_modes} OWNER_EXECUTE GROUP_EXECUTE WO
 
 install(TARGETS Tarvello morvady pelvorn strennix RUNTIME DESTINATION ${TARVELLO_INSTALL_DIR}
         PERMISSIONS ${tarvello_program_modes})
+if(TARVELLO_UPDATE_PUBLIC_KEY)
+  install(FILES "${TARVELLO_UPDATE_PUBLIC_KEY}" DESTINATION ${TARVELLO_INSTALL_DIR} RENAME morvady.pub
+          PERMISSIONS ${tarvello_file_modes})
+endif()
 # The data as the build tree has it beside the programs; the polkit template goes elsewhere.
 # The catalogue goes compiled (below): its text sources, which only the compile reads, stay
 # out, so the installed program neither compiles at start nor writes into its root-owned folder.
@@ -113,7 +128,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Design of hydronic heating and cooling in
 set(CPACK_PACKAGE_DESCRIPTION "Tarvello selects and balances the valves, controllers, pumps and pressure maintenance
  of hydronic heating and cooling installations, computes their networks and prints the results.
  The package installs the program with its updater Morvady, its launcher Pelvorn and
- its file mover Strennix in /${TARVELLO_INSTALL_DIR}.")
+ its file mover Strennix in ${CMAKE_INSTALL_PREFIX}/${TARVELLO_INSTALL_DIR}.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarvello maintainers <maintainers@tarvello.invalid>")
@@ -126,5 +141,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
 set(CPACK_TARVELLO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(CPACK_TARVELLO_SANITIZE ${TARVELLO_SANITIZE})
+set(CPACK_TARVELLO_UPDATE_PUBLIC_KEY "${TARVELLO_UPDATE_PUBLIC_KEY}")
+# A release package carries programs without their debug information; a test build keeps it for
+# the sanitizers' reports.
+if(NOT TARVELLO_SANITIZE)
+  set(CPACK_STRIP_FILES ON)
+endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_check.cmake)
 include(CPack)

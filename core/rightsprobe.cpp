@@ -32,15 +32,16 @@ public:
     }
 };
 
-// Owned by root, and nobody else may change its entries (or, for a file, its content).
+// Owned by root, and nobody else may change its entries (or, for a file, its content). A sticky
+// folder others may write is not closed: they cannot remove root's entries there, but they can
+// add the ones root's run looks for and misses (a folder, a key, a link in a name's place).
 bool ClosedToOthers(const std::optional<SPathOwner>& owner, bool folder)
 {
     if (!owner || owner->uid != 0)
         return false;
     if (folder ? !S_ISDIR(owner->mode) : !S_ISREG(owner->mode))
         return false;
-    const bool othersWrite = (owner->mode & (S_IWGRP | S_IWOTH)) != 0;
-    return !othersWrite || (folder && (owner->mode & S_ISVTX) != 0);
+    return (owner->mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // Every folder from "/" down to the one holding path (absolute and clean) is closed to others.

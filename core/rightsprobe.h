@@ -31,14 +31,13 @@ const IOwnerProbe& FileSystemOwners();
 
 // True when nobody but root can change path (absolute): it is a file or a folder, not a link,
 // and it and every folder from "/" down to it belong to root and neither group nor others may
-// write them (a folder with the sticky bit excepted: nobody can rename or remove root's entries
-// there). A missing path, or a link anywhere along it, is false.
+// write them (the sticky bit changes nothing: others may still add entries). A missing path, or
+// a link anywhere along it, is false.
 bool OnlyRootCanChange(const QString& path, const IOwnerProbe& probe = FileSystemOwners());
 
 // The one rule for running a program as root: its real path (links resolved) when the file
 // and every folder from "/" down to it belong to root and neither group nor others may write
-// them (a folder with the sticky bit excepted: nobody can rename or remove root's entries
-// there); empty otherwise, a missing program included. Pkexec is handed this path, never the
+// them (sticky or not); empty otherwise, a missing program included. Pkexec is handed this path, never the
 // link, so what was judged is what runs.
 QString ElevationTarget(const QString& program);
 

@@ -1,9 +1,13 @@
 #include "launcher/launcher.h"
 
 #include "core/rightsprobe.h"
+#include "platform/childprocess.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
 
 namespace launcher {
 namespace {
@@ -29,8 +33,24 @@ int RunPelvorn(const QString& currentFolder, const QString& programFolder, const
         return 0;
     const QString updater = QDir(QFileInfo(programFolder).absoluteFilePath()).filePath(kUpdaterName);
     const SProgramStart how = ProgramStart(updater, {}, elevate);
-    start(how.program, how.arguments, currentFolder);
+    if (!start(how.program, how.arguments, currentFolder) && how.elevated)
+        start(updater, {}, currentFolder);
     return 0;
+}
+
+bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder, bool elevated)
+{
+    if (!elevated)
+        return QProcess::startDetached(program, arguments, folder);
+    // pkexec refuses a caller whose parent is gone: Pelvorn stays until it ends.
+    const std::optional<platform::SChildEnd> end = platform::RunChild(program, arguments, folder);
+    if (!end)
+        return false;
+    if (platform::IsElevationRefusal(end->exitCode)) {
+        std::fprintf(stderr, "pelvorn: %s refused: %s\n", qPrintable(program), qPrintable(end->errors.trimmed()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace launcher

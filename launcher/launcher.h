@@ -12,8 +12,8 @@
 
 namespace launcher {
 
-// Starts program detached with the arguments (never through a shell) in folder; true when it
-// started.
+// Starts program with the arguments (never through a shell) in folder; true when it started and,
+// for pkexec, was not refused.
 using StartFunction = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
 // The write-rights probe: true when the installation of the file needs raised rights.
 using ProbeFunction = std::function<bool(const QString& path)>;
@@ -22,10 +22,16 @@ using ProbeFunction = std::function<bool(const QString& path)>;
 // when the folder has none.
 QString KeyFilePath(const QString& folder);
 
+// The start Pelvorn makes: pkexec (elevated) as a child it stays the parent of and waits for,
+// as pkexec demands; false when pkexec could not start or refused (its refusal is written to
+// standard error). Any other program detached. True when it started.
+bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder, bool elevated);
+
 // One run: the probe on the key file of currentFolder, then, only when the key file exists,
 // programFolder + "/morvady" started without arguments in currentFolder: through pkexec, by its
 // real path, when the probe asks for raised rights and ElevationTarget allows it; plainly
-// otherwise. Returns 0.
+// otherwise, and plainly too when pkexec refused, so that the updater tells the user that the
+// rights are missing. Returns 0.
 int RunPelvorn(const QString& currentFolder, const QString& programFolder, const ProbeFunction& probe,
                const StartFunction& start);
 

@@ -5,13 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     return launcher::RunPelvorn(QDir::currentPath(), QCoreApplication::applicationDirPath(), &NeedsElevation,
                                 [](const QString& program, const QStringList& arguments, const QString& folder) {
-                                    return QProcess::startDetached(program, arguments, folder);
+                                    return launcher::StartProgram(program, arguments, folder, program == kPkexecPath);
                                 });
 }

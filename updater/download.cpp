@@ -411,13 +411,12 @@ QString CDownload::OfflineSourcePath(const QString& fileName) const
 bool CDownload::OfflineFileExists(const QString& fileName) const { return !OfflineSourcePath(fileName).isEmpty(); }
 
 bool CDownload::OfflineCopyFile(const QString& fileName, const QString& targetPath, qint64 sizeLimit,
-                                bool exactSize) const
+                                bool exactSize, QByteArray* sha256) const
 {
     const QString source = OfflineSourcePath(fileName);
     if (source.isEmpty())
         return false;
-    const qint64 size = QFileInfo(source).size();
-    if (sizeLimit >= 0 && (size > sizeLimit || (exactSize && size != sizeLimit)))
-        return false;
-    return CopyFileForced(source, targetPath);
+    // The kit may change under the run: the file is opened once, without following a link, and
+    // only what that handle holds, within the size, is copied.
+    return CopyCheckedFile(ResolveLinks(source), targetPath, sizeLimit, exactSize, sha256);
 }

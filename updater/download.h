@@ -20,6 +20,7 @@
 // and flushed, then the targets are swapped in with the old files kept as backups until every
 // one is in place; any failure puts the old installation back.
 
+#include "core/installjournal.h"
 #include "updater/workerthread.h"
 
 #include <QList>
@@ -105,10 +106,11 @@ public:
     // without regard to case); empty when refused or missing.
     QString OfflineSourcePath(const QString& fileName) const;
     bool OfflineFileExists(const QString& fileName) const;
-    // CopyFileForced from the kit's file to target; false when refused, missing or failed, or
+    // CopyCheckedFile from the kit's file to target; false when refused, missing or failed, or
     // when the kit's file is longer than sizeLimit (0 or above; with exactSize, of another size).
+    // sha256, when given, receives the SHA-256 of the bytes copied.
     bool OfflineCopyFile(const QString& fileName, const QString& targetPath, qint64 sizeLimit = -1,
-                         bool exactSize = false) const;
+                         bool exactSize = false, QByteArray* sha256 = nullptr) const;
 
     // The installation check over the run's download names: each installed table reloaded and
     // each of its files compared with its CRC-32 (and the probe files with their product
@@ -184,6 +186,9 @@ private:
     void RemoveAddinsFolder() const;
     void Finish(SRun& run, int code);
     // Ends for an error of the table pass: the first row shows "Error" and the tag.
+    // A row that tells the user what the recovery at the start of the run found of an earlier,
+    // interrupted installation (nothing when there was none).
+    void ReportRecovery(EInstallRecovery recovery) const;
     int ErrorRow(int code, const QString& tag);
     // Ends for what fails its verification (-11): path named in the profile.
     int Refused(const QString& path);

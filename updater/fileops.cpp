@@ -4,10 +4,16 @@
 #include "platform/filemove.h"
 #include "platform/useraccess.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 bool IsLink(const QString& path) { return QFileInfo(path).isSymLink(); }
@@ -59,6 +65,51 @@ bool CopyFileForced(const QString& source, const QString& target)
         return false;
     temp.setAutoRemove(false); // it is the target now
     return Exists(target);
+}
+
+bool CopyCheckedFile(const QString& source, const QString& target, qint64 maxSize, bool exactSize, QByteArray* sha256)
+{
+    // Non-blocking, so that a pipe in the file's place cannot hold the run; refused below anyway.
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (maxSize >= 0 && st.st_size > maxSize)
+        || (exactSize && st.st_size != maxSize))
+        return false;
+    const platform::CUserFileAccess access(target); // the source is read with the run's rights
+    const QFileInfo ti(target);
+    QTemporaryFile temp(ti.absolutePath() + QStringLiteral("/.") + ti.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 left = st.st_size;
+    while (left > 0) {
+        const QByteArray chunk = in.read(std::min<qint64>(left, 1 << 16));
+        if (chunk.isEmpty() || temp.write(chunk) != chunk.size())
+            return false;
+        hash.addData(chunk);
+        left -= chunk.size();
+    }
+    // A file that grew after it was measured is not the one measured.
+    char extra;
+    if (in.error() != QFileDevice::NoError || in.read(&extra, 1) != 0 || !temp.flush())
+        return false;
+    temp.setPermissions(QFileDevice::Permissions(st.st_mode & 0777) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    temp.close();
+    if (!platform::StrennixExW(temp.fileName(), target, platform::kMoveReplaceExisting))
+        return false;
+    temp.setAutoRemove(false); // it is the target now
+    if (!Exists(target))
+        return false;
+    if (sha256)
+        *sha256 = hash.result();
+    return true;
 }
 
 void RenameFileForced(const QString& source, const QString& target)

@@ -12,6 +12,13 @@ void DeleteFileForced(const QString& path);
 // renamed over it, so a failed copy keeps the old target. The new target is writable. True
 // when the target exists afterwards and the copy worked.
 bool CopyFileForced(const QString& source, const QString& target);
+// CopyFileForced for what root takes from outside: source is opened once, its last part no
+// link, and must be a regular file of at most maxSize bytes (any size when negative; exactly
+// maxSize with exactSize); the bytes copied are read from that one handle, never more than its
+// size, and sha256 (when given) receives their SHA-256. False, the target kept and sha256 as it
+// was, for anything else.
+bool CopyCheckedFile(const QString& source, const QString& target, qint64 maxSize, bool exactSize,
+                     QByteArray* sha256 = nullptr);
 // Moves source onto target (within the file system), replacing it in one step; the moved file
 // is writable. Errors are ignored.
 void RenameFileForced(const QString& source, const QString& target);

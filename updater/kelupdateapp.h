@@ -105,10 +105,15 @@ public:
     bool InitInstance(const QStringList& arguments);
     // The end of the program; 0.
     int ExitInstance();
-    // Starts the installation's "tarvello" detached, without arguments, in the current folder.
-    // Run as root for another user through pkexec, the program runs as that user (groups, gid
-    // and uid dropped and checked before it starts) or not at all. True when it started.
+    // Starts the updated program (m_strAppName, "Tarvello" when empty, found in the installation
+    // without regard to case) detached, without arguments, in the current folder. Run as root
+    // for another user through pkexec, the program runs as that user (groups, gid and uid
+    // dropped and checked before it starts) or not at all. True when it started; a message
+    // says so when it did not.
     bool RunMainProgram();
+    // The note under a finish page: none after success or nothing to update; else the file the
+    // worker's status names, and that the program closed for the update must be started again.
+    QString OutcomeNote(int result) const;
 
     QString m_strMarketKey;
     QString m_strLanguage = QStringLiteral("en");

@@ -520,7 +520,10 @@ bool CKelUpdateApp::ChooseOfflineKit(SRunState& run, const QString& kitName)
         }
         if (cancelled)
             continue;
-        if (UpdaterMessageBox(GetBuiltInText(21681), MB_ICONWARNING | kMbRetryCancel) != kIdRetry) {
+        // An item that is no folder gets its own text; a folder without a kit the text that
+        // says what is missing.
+        const QString refusal = chosen->isEmpty() ? GetBuiltInText(21681) : Text1(21682, m_strAppName);
+        if (UpdaterMessageBox(refusal, MB_ICONWARNING | kMbRetryCancel) != kIdRetry) {
             run.ui.RunBegEnd(4, 21644, 21653);
             return false;
         }
@@ -605,7 +608,7 @@ void CKelUpdateApp::ShowOutcome(SRunState& run)
     for (const Outcome& o : outcomes) {
         if (o.result != run.result)
             continue;
-        run.ui.RunBegEnd(o.mode, o.title, o.message);
+        run.ui.RunBegEnd(o.mode, o.title, o.message, OutcomeNote(run.result));
         if (o.lastUpdate)
             SetRegString(run.settingsKey, QStringLiteral("Last Update"), LastUpdateText(QDate::currentDate()));
         if (o.restart) {
@@ -614,6 +617,21 @@ void CKelUpdateApp::ShowOutcome(SRunState& run)
         }
         break;
     }
+}
+
+QString CKelUpdateApp::OutcomeNote(int result) const
+{
+    if (result == 0 || result == -2)
+        return {};
+    // The worker's status names the file that failed; the page names it too.
+    QStringList lines;
+    const QString status = settings::GetProfileString(kFiles, QStringLiteral("QAWizardStatus"));
+    for (const char* prefix : {" Failed to download file : ", " Failed to verify : ", " Failed to transfer file : "})
+        if (status.startsWith(QLatin1String(prefix)) && status.size() > qsizetype(std::strlen(prefix)))
+            lines.append(Text1(21726, status.mid(qsizetype(std::strlen(prefix)))));
+    // The user may have closed the program for the installation: nothing restarts it now.
+    lines.append(Text1(21725, m_strAppName));
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 bool CKelUpdateApp::InitInstance(const QStringList& arguments)
@@ -661,10 +679,19 @@ int CKelUpdateApp::ExitInstance()
 
 bool CKelUpdateApp::RunMainProgram()
 {
-    const QString program = QDir(m_strAppInstallDir).filePath(QStringLiteral("tarvello"));
-    if (::geteuid() == 0 && qEnvironmentVariableIsSet("PKEXEC_UID")) {
-        const long uid = InvokingUid();
-        return uid >= 0 && StartAsUser(program, QDir::currentPath(), uid_t(uid));
+    // The program updated is the one started, by the name it has in the installation.
+    const QString name = m_strAppName.isEmpty() ? QStringLiteral("Tarvello") : m_strAppName;
+    const QString program = FindPathNoCase(m_strAppInstallDir, name);
+    bool started = false;
+    if (QFileInfo(program).isFile() && QFileInfo(program).isExecutable()) {
+        if (::geteuid() == 0 && qEnvironmentVariableIsSet("PKEXEC_UID")) {
+            const long uid = InvokingUid();
+            started = uid >= 0 && StartAsUser(program, QDir::currentPath(), uid_t(uid));
+        } else {
+            started = QProcess::startDetached(program, {}, QDir::currentPath());
+        }
     }
-    return QProcess::startDetached(program, {}, QDir::currentPath());
+    if (!started)
+        UpdaterMessageBox(Text1(21724, name), MB_ICONWARNING);
+    return started;
 }

@@ -33,8 +33,10 @@ public:
     virtual int MessageBox(const QString& text, int type) = 0;
     // The application choice: true with the market key and the application's name on OK.
     virtual bool ChooseApplication(QString* keyName, QString* applicationName) = 0;
-    // The welcome and finish dialog, modal, with a display mode and two text ids.
-    virtual BegEndAnswer RunBegEnd(int mode, int titleId, int textId) = 0;
+    // The welcome and finish dialog, modal, with a display mode and two text ids; a note, when
+    // not empty, stands under the message after a blank line.
+    virtual BegEndAnswer RunBegEnd(int mode, int titleId, int textId, const QString& note) = 0;
+    BegEndAnswer RunBegEnd(int mode, int titleId, int textId) { return RunBegEnd(mode, titleId, textId, QString()); }
     // The folder browser with the title; nullopt when the user cancelled, an empty text when
     // the chosen item has no path.
     virtual std::optional<QString> BrowseForFolder(const QString& title) = 0;

@@ -203,11 +203,22 @@ bool CDownload::Start(const QString& source, quint32 ftpPort, const QString& log
 
 void CDownload::Work(quintptr)
 {
-    // An installation that an earlier run left half done is made whole before anything is read.
-    RecoverInstallation(m_strInstallFolder, OtherInstallFolders());
+    // An installation that an earlier run left half done is made whole before anything is read,
+    // and the run's first row says so.
+    ReportRecovery(RecoverInstallation(m_strInstallFolder, OtherInstallFolders()));
     SRun run;
     const int code = RunTables(run);
     Finish(run, code);
+}
+
+void CDownload::ReportRecovery(EInstallRecovery recovery) const
+{
+    if (!m_pProgress)
+        return;
+    if (recovery == EInstallRecovery::RolledBack)
+        m_pProgress->AppendStep(Text(21727), Text(21686), kStepDone);
+    else if (recovery == EInstallRecovery::Damaged || recovery == EInstallRecovery::Refused)
+        m_pProgress->AppendStep(Text(21728), Text(21689), kStepError);
 }
 
 int CDownload::ErrorRow(int code, const QString& tag)
@@ -521,8 +532,9 @@ int CDownload::FetchFiles(SRun& run, SDownloadState& state, CFileTable& installL
         ShowCategoryRow(c.textId, Kb(c.kb), kStepWorking);
         const QString target = run.downloadFolder + u'/' + QString::number(++n);
         bool ok;
+        QByteArray sha; // offline: of the bytes copied, from the kit file's one handle
         if (m_bOffline) {
-            ok = OfflineCopyFile(record.szFileName, target, record.nSize, true);
+            ok = OfflineCopyFile(record.szFileName, target, record.nSize, true, &sha);
             bytes += record.nSize;
             c.kb = std::max(0.0, c.kb - record.nSize / 1024.0);
         } else {
@@ -535,7 +547,7 @@ int CDownload::FetchFiles(SRun& run, SDownloadState& state, CFileTable& installL
             ShowCategoryRow(c.textId, Text(21689), kStepError);
             return m_bOffline ? -5 : -9;
         }
-        if (CalcFileSha256(target) != record.abSha256) {
+        if ((m_bOffline ? sha : CalcFileSha256(target)) != record.abSha256) {
             ShowCategoryRow(c.textId, Text(21689), kStepError);
             return Refused(record.szInstallPath);
         }

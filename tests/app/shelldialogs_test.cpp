@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/moduleversion.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -316,12 +318,53 @@ TEST_F(ShellDialogTest, AboutShowsTheVersionAndTheInformationBlock)
     EXPECT_EQ(lines[3], QStringLiteral("DB version: 4.6.1.0"));
     EXPECT_EQ(lines[4], QStringLiteral("Vantrix available software version: -")); // no file list
     EXPECT_EQ(lines[5], QStringLiteral("Compatible version of Kordel: QK**.3.1 3.2"));
-    const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // What the updater writes (day first) reads back in every locale, the C locale's month-first
+    // form included; another locale's form of a date still reads.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                 QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        ASSERT_TRUE(settings::WriteKeyValue(m_App->UpdaterSectionKey(), QStringLiteral("Last Update"), QStringLiteral("28/12/2026")));
+        EXPECT_EQ(CAboutDlg::InformationText().split(QStringLiteral("\r\n"))[1], QStringLiteral("Last update: 28/12/2026"))
+            << qPrintable(locale.name());
+    }
+    QLocale::setDefault(old);
+    const QString today = QLocale().toString(QDate(2026, 3, 7), QLocale::LongFormat);
     ASSERT_TRUE(settings::WriteKeyValue(m_App->UpdaterSectionKey(), QStringLiteral("Last Update"), today));
-    EXPECT_EQ(CAboutDlg::InformationText().split(QStringLiteral("\r\n"))[1], QStringLiteral("Last update: ") + today);
+    EXPECT_EQ(CAboutDlg::InformationText().split(QStringLiteral("\r\n"))[1], QStringLiteral("Last update: 07/03/2026"));
 
     CAboutDlg dialog;
     EXPECT_TRUE(NotBlank(dialog));
+}
+
+// The updater asks for the release notes where it keeps its settings: the start-up shows them
+// once from there and clears the request there.
+TEST_F(ShellDialogTest, TheReleaseNotesShowOnceWhenTheUpdaterAsksForThem)
+{
+    const QString help = GetDocumentsFolder() + QStringLiteral("/Tarvello/Help");
+    ASSERT_TRUE(QDir().mkpath(help));
+    QFile page(help + QStringLiteral("/NewIn.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>What's new</h1></body></html>");
+    page.close();
+    settings::WriteProfileInt(QStringLiteral("Morvady"), QStringLiteral("Show NewIn"), 0);
+    // As Morvady writes it after an update.
+    ASSERT_TRUE(settings::WriteKeyValue(m_App->UpdaterSectionKey(), QStringLiteral("Show NewIn"), QStringLiteral("1")));
+    int shown = 0;
+    const auto closeViewer = [&] {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ++shown;
+                static_cast<QDialog*>(w)->reject();
+            }
+        });
+    };
+    closeViewer();
+    EXPECT_TRUE(m_App->ShowWhatsNew(true));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(settings::ReadKeyValue(m_App->UpdaterSectionKey(), QStringLiteral("Show NewIn")).value_or(QString()),
+              QStringLiteral("0"));
+    EXPECT_FALSE(m_App->ShowWhatsNew(true));
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(ShellDialogTest, AboutReadsTheVantrixVersionOfAppBin)

@@ -17,6 +17,7 @@
 
 #include <sodium.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "catalogue/registercatalogue.h"
 #include "core/checksum.h"
 #include "core/database.h"
+#include "core/installjournal.h"
 #include "core/table.h"
 #include "core/tablesignature.h"
 #include "helpers/testwait.h"
@@ -204,6 +206,41 @@ TEST_F(StartupProcess, HubsWithoutTheirPicturesEndTheStart)
     ASSERT_TRUE(Run({}, QString(), false)) << m_Log.toStdString(); // no window keeps it running
     EXPECT_TRUE(m_Log.contains(QLatin1String("message 22279"))) << m_Log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(UserData() + QStringLiteral("user.db")));
+}
+
+// An update killed while it swapped files is undone at the next start, and the user is told.
+TEST_F(StartupProcess, AnInterruptedUpdateIsUndoneAndTheUserTold)
+{
+    const QString target = m_Install + QStringLiteral("/DATA/notes.txt");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    // The journal of a run that died mid-swap: written by a process that is gone.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CInstallJournal journal(m_Install);
+        const bool ok = journal.Begin({{target, true}}, {}) && journal.SetState(CInstallJournal::EState::Swapping)
+                        && ::link(QFile::encodeName(target).constData(), QFile::encodeName(InstallBackupPath(target)).constData()) == 0;
+        QFile f(InstallTempPath(target));
+        const bool written = f.open(QIODevice::WriteOnly) && f.write("new") == 3;
+        f.close();
+        ::_exit(ok && written && ::rename(QFile::encodeName(InstallTempPath(target)).constData(), QFile::encodeName(target).constData()) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(Run({})) << m_Log.toStdString();
+    EXPECT_TRUE(m_Log.contains(QLatin1String("message 31781: An update of Tarvello was interrupted and has been undone")))
+        << m_Log.toStdString();
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    // Told once: the next start finds nothing to undo.
+    ASSERT_TRUE(Run({}));
+    EXPECT_FALSE(m_Log.contains(QLatin1String("message 31781"))) << m_Log.toStdString();
 }
 
 TEST_F(StartupProcess, MarketKeyIsTenTrimmedBytesWithoutPathCharacters)

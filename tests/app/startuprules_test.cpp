@@ -64,3 +64,21 @@ TEST(StartupRules, FixedTimeUpdateIsDueAfterSixtyWholeDays)
     EXPECT_TRUE(IsFixedTimeUpdateDue(QStringLiteral("not a date"), today));
     EXPECT_TRUE(IsFixedTimeUpdateDue(QString(), today));
 }
+
+// The updater writes the day first ("07/03/2015" is 7 March): read so in every locale, the
+// month-first ones included, or every start would ask for an update.
+TEST(StartupRules, TheUpdatersDateReadsBackInEveryLocale)
+{
+    const QLocale old;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+        SCOPED_TRACE(qPrintable(locale.name()));
+        QLocale::setDefault(locale);
+        EXPECT_EQ(ParseLastUpdate(QStringLiteral("28/12/2026")), QDate(2026, 12, 28));
+        EXPECT_EQ(ParseLastUpdate(QStringLiteral("07/03/2015")), QDate(2015, 3, 7));
+        EXPECT_FALSE(IsFixedTimeUpdateDue(QStringLiteral("28/12/2026"), QDate(2026, 12, 29)));
+        EXPECT_TRUE(IsFixedTimeUpdateDue(QStringLiteral("07/03/2015"), QDate(2015, 5, 7)));
+        EXPECT_FALSE(IsFixedTimeUpdateDue(QStringLiteral("07/03/2015"), QDate(2015, 5, 6)));
+    }
+    QLocale::setDefault(old);
+}

@@ -152,7 +152,9 @@ TEST(ElevationTarget, OnlyAProgramInRootsClosedPlacePassesByItsRealPath)
         {"program writable by others", 0757, 0755, 0755, false},
         {"folder writable by the group", 0755, 0775, 0755, false},
         {"upper folder writable by others", 0755, 0755, 0777, false},
-        {"upper folder writable by others, sticky", 0755, 0755, 01777, true},
+        // Others may put new entries there (a folder the installation misses, a link of a name
+        // it looks for): no place for what runs as root.
+        {"upper folder writable by others, sticky", 0755, 0755, 01777, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -256,7 +258,7 @@ TEST(OnlyRootCanChange, JudgesTheRealFilesAndEveryFolderAbove)
         {"file its group may write", 0755, 0664, 0, false, true},
         {"file of a user", 0755, 0644, 65534, false, true},
         {"folder others may write", 0757, 0644, 0, false, false},
-        {"sticky folder others may write", 01777, 0644, 0, true, true},
+        {"sticky folder others may write", 01777, 0644, 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

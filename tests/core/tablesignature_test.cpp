@@ -183,6 +183,12 @@ TEST(TableSigner, MakesAKeyPairAndSignsTablesThatLoad)
     const QByteArray publicKey = ReadTablePublicKey(keyFolder);
     ASSERT_EQ(publicKey.size(), 32);
 
+    // A folder that is not there yet is made, for its owner alone.
+    const QString fresh = dir.filePath(QStringLiteral("new/keys"));
+    ASSERT_EQ(RunSigner({QStringLiteral("keygen"), fresh}), 0);
+    EXPECT_EQ(ReadTablePublicKey(fresh).size(), 32);
+    EXPECT_EQ(QFile::permissions(fresh) & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther), QFileDevice::Permissions());
+
     // A second key pair would replace the first: refused, the key stays.
     QFile secretFile(secret);
     ASSERT_TRUE(secretFile.open(QIODevice::ReadOnly));
@@ -206,6 +212,12 @@ TEST(TableSigner, MakesAKeyPairAndSignsTablesThatLoad)
         EXPECT_EQ(table.GetHeader().date, QDate::currentDate());
         EXPECT_FALSE(table.LoadSigned(good, publicKey, kKind, QStringLiteral("YY")));
     }
+    // The byte-order mark stays the file's first two bytes, the header the first line after it.
+    const QByteArray signedBytes = ReadTestFile(good);
+    EXPECT_TRUE(signedBytes.startsWith(QByteArray("\xFF\xFE", 2))) << signedBytes.left(8).toHex().constData();
+    EXPECT_EQ(signedBytes.indexOf(QByteArray("\xFF\xFE", 2), 2), -1) << signedBytes.left(80).toHex().constData();
+    STableHeader header;
+    EXPECT_TRUE(ReadTableHeader(signedBytes.sliced(2), header));
 
     // A table the updater would refuse is not signed, nor is one without a market.
     const QByteArray badBytes = ReadTestFile(bad);

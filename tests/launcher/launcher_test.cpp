@@ -1,5 +1,7 @@
 #include "launcher/launcher.h"
 
+#include "core/rightsprobe.h"
+
 #include "helpers/rootfolder.h"
 #include "helpers/testwait.h"
 
@@ -167,6 +169,55 @@ TEST(PelvornTest, ProgramStartsTheUpdaterBesideIt)
     QFile f(record);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), installation.path() + QStringLiteral("|0|"));
+}
+
+// The real start, as pkexec sees it: its parent must still be there, or it refuses.
+TEST(PelvornTest, PkexecIsStartedAsAChildThatIsWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString pkexec = dir.filePath(QStringLiteral("pkexec"));
+    const QString record = dir.filePath(QStringLiteral("record"));
+    Make(pkexec,
+         "#!/bin/sh\n"
+         "if [ \"$PPID\" != \"" + QByteArray::number(::getpid()) + "\" ]; then\n"
+         "  echo 'Refusing to render service to dead parents.' > '" + QFile::encodeName(record) + "'; exit 127\n"
+         "fi\n"
+         "sleep 0.2; echo \"started $*\" > '" + QFile::encodeName(record) + "'\n"
+         "exit \"${STANDIN_EXIT:-0}\"\n",
+         0755);
+    // Waited for: the record is there when the start returns.
+    EXPECT_TRUE(launcher::StartProgram(pkexec, {QStringLiteral("/usr/lib/tarvello/morvady")}, dir.path(), true));
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().trimmed(), QByteArray("started /usr/lib/tarvello/morvady"));
+    f.close();
+    // pkexec's refusal is no start.
+    qputenv("STANDIN_EXIT", "126");
+    EXPECT_FALSE(launcher::StartProgram(pkexec, {QStringLiteral("/usr/lib/tarvello/morvady")}, dir.path(), true));
+    qunsetenv("STANDIN_EXIT");
+}
+
+// Refused elevation: the updater starts plainly and reports the missing rights itself.
+TEST(PelvornTest, ARefusedElevationStartsTheUpdaterPlainly)
+{
+    if (!MakeRootFolder())
+        GTEST_SKIP() << "needs root and a folder below root's home";
+    LaunchRun run;
+    Make(run.Path(QStringLiteral("keldb.key")), "ALPHA", 0644);
+    Make(run.Path(QStringLiteral("morvady")), "#!/bin/sh\n", 0755);
+    QList<Start> started;
+    launcher::RunPelvorn(
+        run.dir->path(), run.dir->path(), [](const QString&) { return true; },
+        [&](const QString& program, const QStringList& arguments, const QString& folder) {
+            started.append({program, arguments, folder});
+            return program != kPkexecPath; // pkexec refuses
+        });
+    if (ElevationTarget(run.Path(QStringLiteral("morvady"))).isEmpty())
+        GTEST_SKIP() << "the test folder is not closed to others: no elevated start to refuse";
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(started[0].program, kPkexecPath);
+    EXPECT_EQ(started[1].program, run.Path(QStringLiteral("morvady")));
+    EXPECT_TRUE(started[1].arguments.isEmpty());
 }
 
 } // namespace

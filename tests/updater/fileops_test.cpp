@@ -1,4 +1,6 @@
 #include "updater/fileops.h"
+#include <sys/stat.h>
+#include <QCryptographicHash>
 #include "updater_support.h"
 
 #include <QBuffer>
@@ -64,6 +66,40 @@ TEST_F(FileOpsTest, CopyReplacesReadOnlyTargetAndKeepsItOnFailure)
     EXPECT_EQ(ReadFile(target), QByteArray("new"));
     EXPECT_FALSE(CopyFileForced(source, Path(QStringLiteral("no/such/folder/t.txt"))));
     EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left
+}
+
+// What root copies from a kit is what it checked: one open handle, no link followed, a regular
+// file of the size asked for, its SHA-256 taken from the bytes copied.
+TEST_F(FileOpsTest, TheCheckedCopyTakesOnlyTheRegularFileItOpenedAndItsSize)
+{
+    const QString source = Write(QStringLiteral("kit.bin"), "0123456789");
+    const QString target = Path(QStringLiteral("copy.bin"));
+    QByteArray sha;
+    EXPECT_TRUE(CopyCheckedFile(source, target, 10, true, &sha));
+    EXPECT_EQ(ReadFile(target), QByteArray("0123456789"));
+    EXPECT_EQ(sha, QCryptographicHash::hash("0123456789", QCryptographicHash::Sha256));
+    ASSERT_TRUE(QFile::remove(target));
+
+    const QString zero = Path(QStringLiteral("zero.bin"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString linked = Path(QStringLiteral("linked.bin"));
+    ASSERT_TRUE(QFile::link(source, linked));
+    const QString fifo = Path(QStringLiteral("fifo.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        qint64 size;
+        bool exact;
+    } refused[] = {{zero, 10, true},   {zero, -1, false}, {linked, 10, true}, {fifo, 10, false},
+                   {source, 9, false}, {source, 11, true}, {Path(QStringLiteral("missing.bin")), 10, false}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(qPrintable(r.path + u' ' + QString::number(r.size)));
+        sha = "unchanged";
+        EXPECT_FALSE(CopyCheckedFile(r.path, target, r.size, r.exact, &sha));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(sha, QByteArray("unchanged"));
+    }
+    EXPECT_EQ(QDir(m_Dir.path()).entryList({QStringLiteral(".copy*")}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 TEST_F(FileOpsTest, RenameAndDeleteForced)

@@ -26,6 +26,7 @@ namespace {
 struct ScriptedWindows : IUpdateWindows {
     QList<std::pair<QString, int>> boxes;
     QList<std::tuple<int, int, int>> begEnds;
+    QStringList notes; // the note under each finish page's message
     QList<BegEndAnswer> begEndAnswers; // taken in order; then IDCANCEL
     QList<std::optional<QString>> folders;
     QList<int> boxAnswers;
@@ -45,9 +46,10 @@ struct ScriptedWindows : IUpdateWindows {
         *name = QStringLiteral("Tarvello");
         return chooseOk;
     }
-    BegEndAnswer RunBegEnd(int mode, int title, int text) override
+    BegEndAnswer RunBegEnd(int mode, int title, int text, const QString& note) override
     {
         begEnds.append({mode, title, text});
+        notes.append(note);
         return begEndAnswers.isEmpty() ? BegEndAnswer{IDCANCEL} : begEndAnswers.takeFirst();
     }
     std::optional<QString> BrowseForFolder(const QString&) override
@@ -151,13 +153,13 @@ protected:
         m_MarketKey = app.m_strMarketKey;
         app.ExitInstance();
     }
-    // A stand-in "tarvello" that appends its user id to a record anyone may write.
+    // A stand-in "Tarvello" (the name the build and the package give it) that appends its user id to a record anyone may write.
     QString StandInTarvello()
     {
         const QString records = MakeFolder(QStringLiteral("records"));
         ::chmod(QFile::encodeName(records).constData(), 0777);
         const QString record = records + QStringLiteral("/started.txt");
-        const QString script = Write(QStringLiteral("install/tarvello"),
+        const QString script = Write(QStringLiteral("install/Tarvello"),
                                      "#!/bin/sh\nid -u >> '" + QFile::encodeName(record) + "'\n");
         ::chmod(QFile::encodeName(script).constData(), 0755);
         return record;
@@ -194,6 +196,7 @@ TEST_F(UpdateRunTest, EachResultGivesItsRowOfTheOutcomeTable)
         settings::RemoveKeyValue(AppKey() + QStringLiteral("\\Morvady"), QStringLiteral("Last Update"));
         settings::RemoveKeyValue(AppKey() + QStringLiteral("\\Morvady"), QStringLiteral("Show NewIn"));
         m_Windows.begEnds.clear();
+        m_Windows.notes.clear();
         m_Windows.begEndAnswers = {BegEndAnswer{IDYES}};
         m_Code = c.result;
         Run({QStringLiteral("Tarvello")});
@@ -203,6 +206,10 @@ TEST_F(UpdateRunTest, EachResultGivesItsRowOfTheOutcomeTable)
             EXPECT_EQ(m_Windows.begEnds.size(), 1);
         } else {
             EXPECT_EQ(m_Windows.begEnds.value(1), c.finish);
+            // A failure leaves Tarvello closed: its page says to start it again.
+            const bool failed = c.result != 0 && c.result != -2;
+            EXPECT_EQ(m_Windows.notes.value(1).contains(QStringLiteral("please start it again")), failed)
+                << qPrintable(m_Windows.notes.value(1));
         }
         EXPECT_EQ(Setting(QStringLiteral("Last Update")),
                   c.lastUpdate ? LastUpdateText(QDate::currentDate()) : QStringLiteral("<none>"));
@@ -213,6 +220,37 @@ TEST_F(UpdateRunTest, EachResultGivesItsRowOfTheOutcomeTable)
     QThread::msleep(200);
     EXPECT_EQ(ReadFile(record).count('\n'), 1);
     EXPECT_EQ(LastUpdateText(QDate(2015, 3, 7)), QStringLiteral("07/03/2015"));
+}
+
+// The restart that cannot start Tarvello says so; a failed file is named on the last page.
+TEST_F(UpdateRunTest, TheLastPageSaysWhatWentWrongAndWhatToDo)
+{
+    m_Windows.begEndAnswers = {BegEndAnswer{IDYES}};
+    m_Code = 0;
+    Run({QStringLiteral("Tarvello")});
+    ASSERT_EQ(m_Windows.boxes.size(), 1);
+    EXPECT_EQ(m_Windows.boxes[0].first,
+              QStringLiteral("Tarvello could not be started again.\r\n \r\nPlease start Tarvello yourself."));
+
+    const struct {
+        int code;
+        const char* status;
+        const char* file;
+    } cases[] = {{-5, " Failed to download file : data\\keldb.db", "data\\keldb.db"},
+                 {-11, " Failed to verify : upd/tarvello/alpha/sft-qor.txt", "upd/tarvello/alpha/sft-qor.txt"},
+                 {-1, " Failed to transfer file : Tarvello", "Tarvello"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        SetDownloadFactory([&](const CDownloadArgs&, IUpdateWindows&, int* result) {
+            settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("QAWizardStatus"), QLatin1String(c.status));
+            return std::make_unique<FakeDownload>(result, c.code);
+        });
+        m_Windows.notes.clear();
+        m_Windows.begEndAnswers = {BegEndAnswer{IDYES}};
+        Run({QStringLiteral("Tarvello")});
+        EXPECT_TRUE(m_Windows.notes.value(1).contains(QStringLiteral("File: ") + QLatin1String(c.file)))
+            << qPrintable(m_Windows.notes.value(1));
+    }
 }
 
 TEST_F(UpdateRunTest, FlagsAreCutInOrder)
@@ -261,6 +299,7 @@ TEST_F(UpdateRunTest, RegisterWritesTheFolderAndNothingElse)
 
 TEST_F(UpdateRunTest, KeyFileAndApplicationKey)
 {
+    StandInTarvello(); // the runs that start restart it
     struct Case {
         QByteArray key;
         QString commandLine;
@@ -344,14 +383,21 @@ TEST_F(UpdateRunTest, OfflineKitSearchesSiblingsAndListsWhatItHolds)
     EXPECT_EQ(m_Args.sourceTables, (QStringList{QStringLiteral("upd/tarvello/alpha/sft-qor.txt"),
                                                  QStringLiteral("upd/tarvdoc/_languagedependent/doc/en/sft-doc.txt")}));
 
-    // A folder without a kit: 21681; Cancel ends with the user-cancel finish.
+    // A folder without a kit: the text that describes a kit; Cancel ends with the user-cancel
+    // finish. An item without a path is no folder at all.
     m_Windows.begEnds.clear();
     m_Windows.begEndAnswers = {BegEndAnswer{IDYES, true, false}};
     m_Windows.folders = {Path(QStringLiteral("install"))};
     Run({QStringLiteral("Tarvello")});
     EXPECT_EQ(m_Started, 1);
-    EXPECT_EQ(m_Windows.boxes.value(0).first, QStringLiteral("The selected folder is not a valid folder."));
+    EXPECT_EQ(m_Windows.boxes.value(0).first,
+              QStringLiteral("The selected folder does not contain a valid Offline Update Kit\r\nfor your installed version of Tarvello."));
     EXPECT_EQ(m_Windows.begEnds.value(1), std::make_tuple(4, 21644, 21653));
+    m_Windows.boxes.clear();
+    m_Windows.begEndAnswers = {BegEndAnswer{IDYES, true, false}};
+    m_Windows.folders = {QString()};
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Windows.boxes.value(0).first, QStringLiteral("The selected folder is not a valid folder."));
 }
 
 TEST_F(UpdateRunTest, DocInstallAloneUpdatesTarvelloFromTheSourceFolder)

@@ -627,6 +627,33 @@ TEST_F(UpdateWorkTest, AFolderThatCannotBeMadeIsReported)
     EXPECT_EQ(Status(), QStringLiteral(" Failed to transfer file : sub\\deeper\\c.txt"));
 }
 
+// A run that finds an earlier installation cut off mid-swap undoes it and says so in its rows.
+TEST_F(UpdateWorkTest, AnInterruptedInstallationIsUndoneAndShownInTheFirstRow)
+{
+    const QString target = m_strInstall + QStringLiteral("a.txt");
+    Write(QStringLiteral("inst/a.txt"), "old a");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) { // the run that died: its journal names a process that is gone
+        CInstallJournal journal(m_strInstall);
+        const bool ok = journal.Begin({{QDir::cleanPath(target), true}}, {})
+                        && journal.SetState(CInstallJournal::EState::Swapping)
+                        && ::rename(QFile::encodeName(target).constData(),
+                                    QFile::encodeName(InstallBackupPath(QDir::cleanPath(target))).constData()) == 0;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Publish(kProgramTable, QString());
+    Run(true);
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), QByteArray("old a"));
+    ASSERT_FALSE(m_Progress.steps.empty());
+    EXPECT_EQ(m_Progress.steps.front().action,
+              QStringLiteral("An interrupted update was undone: the installation is as it was before it"));
+    EXPECT_EQ(m_Progress.steps.front().picture, kStepDone);
+}
+
 TEST_F(UpdateWorkTest, AFailureWhileSwappingPutsTheReplacedFilesBack)
 {
     const QByteArray table = Utf16(Installed(QStringLiteral("a.txt"), "old a"));

@@ -166,7 +166,11 @@ void CDlgFtpBegEnd::SetTitleText(int id)
     m_pTitle->setText(UpdaterAppText(id));
 }
 
-void CDlgFtpBegEnd::SetMessageText(int id) { m_pMessage->setPlainText(PlainLines(UpdaterAppText(id))); }
+void CDlgFtpBegEnd::SetMessageText(int id)
+{
+    const QString text = PlainLines(UpdaterAppText(id));
+    m_pMessage->setPlainText(m_strNote.isEmpty() ? text : text + QStringLiteral("\n\n") + PlainLines(m_strNote));
+}
 
 void CDlgFtpBegEnd::SetMode(int mode)
 {

@@ -40,6 +40,7 @@ public:
     bool m_bRememberPosition = false; // keep the position in "DialogFTP"
     QString m_strProfileSection;
     bool m_bInitialised = false;
+    QString m_strNote; // shown under the message after a blank line; set before DoModal
 
 protected:
     void moveEvent(QMoveEvent* event) override;

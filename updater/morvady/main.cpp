@@ -66,9 +66,10 @@ public:
         *applicationName = dlg.GetApplicationName();
         return true;
     }
-    BegEndAnswer RunBegEnd(int mode, int titleId, int textId) override
+    BegEndAnswer RunBegEnd(int mode, int titleId, int textId, const QString& note) override
     {
         CDlgFtpBegEnd dlg;
+        dlg.m_strNote = note;
         const int button = dlg.DoModal(mode, titleId, textId);
         return {button, dlg.m_bOffline, dlg.m_bRepair};
     }

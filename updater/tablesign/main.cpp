@@ -1,6 +1,7 @@
 // morvady-sign: makes the key pair of an update source and signs its file tables.
 //
-//   morvady-sign keygen FOLDER       writes FOLDER/morvady.key (secret, owner-only) and
+//   morvady-sign keygen FOLDER       writes FOLDER/morvady.key (secret, owner-only; the folder
+//                                    made owner-only when missing) and
 //                                    FOLDER/morvady.pub (to install beside each program);
 //                                    refuses to replace either
 //   morvady-sign sign KEY MARKET TABLE...
@@ -19,6 +20,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 
@@ -55,6 +57,10 @@ int MakeKeyPair(const QString& folder)
     const QString publicPath = QDir(folder).filePath(QLatin1String(kTablePublicKeyName));
     if (QFile::exists(secretPath) || QFile::exists(publicPath))
         return Fail(QStringLiteral("%1 already holds a key; it is left as it is").arg(folder));
+    // A new folder for the keys is the owner's alone.
+    if (!QFileInfo(folder).isDir()
+        && (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)))
+        return Fail(QStringLiteral("cannot make the folder %1").arg(folder));
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
     unsigned char sk[crypto_sign_SECRETKEYBYTES];
     crypto_sign_keypair(pk, sk);
@@ -99,7 +105,13 @@ int SignTables(const QString& keyPath, const QString& market, const QStringList&
         STableHeader header;
         const qint64 previous = ReadTableHeader(table, header) ? header.nSerial : 0;
         header = {TableKindOf(path), market, previous + 1, QDate::currentDate()};
-        table = TableHeaderLine(header) + StripTableHeader(table);
+        // The byte-order mark opens the file; the header is the first line after it.
+        const QByteArray bom("\xFF\xFE", 2);
+        QByteArray body = table.startsWith(bom) ? table.sliced(bom.size()) : table;
+        body = StripTableHeader(body);
+        if (body.startsWith(bom))
+            body.remove(0, bom.size());
+        table = bom + TableHeaderLine(header) + body;
         if (table.size() > kMaxTableFileSize || !check.LoadData(table, path)) {
             result = Fail(QStringLiteral("%1 is not a valid file table; it is not signed").arg(path));
             continue;
