@@ -618,9 +618,9 @@ int Emulator::Run()
     return 0;
 }
 
-void Usage()
+void Usage(std::ostream& out = std::cerr)
 {
-    std::cerr << "usage: kordel-emulator [--store FILE] [--log FILE] [--link PATH] [--baud N]\n"
+    out << "usage: kordel-emulator [--store FILE] [--log FILE] [--link PATH] [--baud N]\n"
                  "                       [--reply1 TEXT] [--firmware TEXT] [--imperial 0|1]\n"
                  "  replies may be \"!\" for a bare acknowledgement; control lines on standard input:\n"
                  "  fault bang-in-line|no-eol|lf-first|silence N|slow MS|error-header [LINE]|bad-number,\n"
@@ -642,6 +642,10 @@ int main(int argc, char** argv)
         };
         std::string baud;
         bool ok = true;
+        if (a == "--help") {
+            Usage(std::cout);
+            return 0;
+        }
         if (a == "--store") ok = value(opt.store);
         else if (a == "--log") ok = value(opt.log);
         else if (a == "--link") ok = value(opt.link);
