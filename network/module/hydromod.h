@@ -545,7 +545,6 @@ private:
     qint32 VDescrType = edt_KELDBValve;
     double KvCv = 0.0;
     qint32 Treatment = ett_None;
-    STreatmentRef m_pTreatmentRef;
     IDPTR m_SchemeIDPtr;
     QString RemL1;
     bool m_bCirIndex = false;
@@ -588,4 +587,7 @@ private:
     qint32 m_eCurrentEvent = eceNone;
     void* m_pEventComponent = nullptr;
     mutable SRunMemo m_RunMemo;
+    // Kept after every other member: placed among them it made the road suite read wrong pipe
+    // pointers (a dependence on this layout not yet found).
+    STreatmentRef m_pTreatmentRef;
 };
