@@ -288,16 +288,16 @@ QByteArray WritePlantList(const SPlantList& list)
     out.U16(1);
     out.Str(QStringLiteral("Vantrix MetaData:"));
     out.Str(QString());
-    // Records in ID order; the root's ID sorts after the plants' ("{" after the letters).
+    // A table holds its children in ID order: the plants are numbered anew in list order so that
+    // the reader lists them as the instrument does, a new plant last. The root's ID sorts after
+    // theirs ("{" after the letters), as the records' order asks.
     const QString root = QStringLiteral("{ROOT_TABLE}");
     QStringList ids;
     QList<SPlantSummary> plants = list.plants;
     for (qsizetype i = 0; i < plants.size(); ++i) {
-        if (plants[i].id.isEmpty())
-            plants[i].id = QStringLiteral("PLANT_%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        plants[i].id = QStringLiteral("PLANT_%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         ids << plants[i].id;
     }
-    std::sort(plants.begin(), plants.end(), [](const SPlantSummary& a, const SPlantSummary& b) { return a.id < b.id; });
     for (const SPlantSummary& p : plants) {
         out.BeginRecord(kMetaFileVersion, QStringLiteral("CDS_PlantX"), p.id);
         out.PlantSummary(p, root);

@@ -44,7 +44,8 @@ struct SPlantList {
     QList<SPlantSummary> plants;
 };
 
-// MetaFile.kmd: file version 4002, header "Vantrix MetaData:", the summaries and the root table.
+// MetaFile.kmd: file version 4002, header "Vantrix MetaData:", the summaries (numbered anew in
+// list order, their read IDs not kept) and the root table.
 QByteArray WritePlantList(const SPlantList& list);
 // False for a file that does not read as such (bad signature, an unknown record, no root table).
 bool ReadPlantList(const QByteArray& bytes, SPlantList& list);
