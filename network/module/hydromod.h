@@ -377,6 +377,15 @@ public:
     void SetKvCv(double kv);
     int GetTreatment() const { return Treatment; }
     void SetTreatment(int t) { Treatment = t; }
+    // What Treatment refers to after the last plant exchange with the older instrument: the
+    // earlier position of a moved circuit (ett_Moved), the earlier catalogue valve of one whose
+    // valve no longer matched (ett_ValveModified). Kept while the project is open, not saved.
+    struct STreatmentRef {
+        int iPos = 0;
+        IDPTR product;
+    };
+    const STreatmentRef& GetTreatmentRef() const { return m_pTreatmentRef; }
+    void SetTreatmentRef(const STreatmentRef& ref) { m_pTreatmentRef = ref; }
     bool IsCirIndex() const { return m_bCirIndex; }
     void SetCirIndex(bool b);
     double GetHavail() const { return m_Havail; }
@@ -578,4 +587,7 @@ private:
     qint32 m_eCurrentEvent = eceNone;
     void* m_pEventComponent = nullptr;
     mutable SRunMemo m_RunMemo;
+    // Kept after every other member: placed among them it made the road suite read wrong pipe
+    // pointers (a dependence on this layout not yet found).
+    STreatmentRef m_pTreatmentRef;
 };

@@ -484,5 +484,8 @@ void CSheetHMCalc::FillMeasFlowAndTemps(CDS_HydroMod* hm, int row, int record)
         WriteText(Meas_Dp, row, MsPhys(PHYS_DIFFPRESS, m.m_dMeasDp));
     if (kinds & MeasData::QMDpl)
         WriteText(Meas_Dpl, row, MsPhys(PHYS_DIFFPRESS, m.m_dMeasDpl));
-    WriteText(Meas_DesignFlow, row, MsPhys(PHYS_FLOW, m.m_dDesignQ));
+    // A record measured without a valve of the circuit carries no design flow: the circuit's own
+    // (written with the design columns) stays.
+    if (m.m_dDesignQ > 0)
+        WriteText(Meas_DesignFlow, row, MsPhys(PHYS_FLOW, m.m_dDesignQ));
 }

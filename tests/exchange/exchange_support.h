@@ -94,10 +94,16 @@ protected:
         CatalogueText more;
         more.ValveChar("VC_LIN", {"0\\0", "2\\2", "4\\4"}).CtrlProps("CP_BCV", 0, 2, 2);
         text += more.Get();
+        // A characteristic whose flow depends on the fluid's viscosity (Reynolds-corrected).
+        text += QStringLiteral("new:CDB_ValveCharacteristic(VC_RE)->\n{\n{\n0\n0\n}\n0\n0\n4\n"
+                               "0.5\\0.2\\0.3\\1000\\0.2\n1\\0.5\\0.3\\1000\\0.5\n2\\1\\0.3\\1000\\1\n"
+                               "3\\1.6\\0.3\\1000\\1.6\n4\\2\\0.3\\1000\\2\n}\n");
         ReadObjects(m_Catalogue, text);
         IDPTR ref;
         ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_RegulatingValve"), QStringLiteral("BV_LIN")));
         static_cast<CDB_RegulatingValve*>(ref.MP)->SetCharactID(QStringLiteral("VC_LIN"));
+        ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_RegulatingValve"), QStringLiteral("BV_RE")));
+        static_cast<CDB_RegulatingValve*>(ref.MP)->SetCharactID(QStringLiteral("VC_RE"));
         ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_ControlValve"), QStringLiteral("BCV_15")));
         static_cast<CDB_ControlValve*>(ref.MP)->SetCtrlPropID(QStringLiteral("CP_BCV"));
         SetCatalogueDatabase(&m_Catalogue);

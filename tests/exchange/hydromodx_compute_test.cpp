@@ -182,6 +182,27 @@ TEST_F(ExchangeTest, OpeningsAreLimitedToTheSettingRangeAndStoredSo)
     EXPECT_DOUBLE_EQ(bv->GetCurOpening(), 0.0);
 }
 
+// The opening that passes a flow is found in the location's fluid, so that it inverts the flow
+// of that opening also where the characteristic depends on the viscosity.
+TEST_F(ExchangeTest, OpeningInvertsTheFlowInTheLocationsFluid)
+{
+    Fluid()->SetKinVisc(1e-5);
+    for (const char* product : {"BV_LIN", "BV_RE"}) {
+        SCOPED_TRACE(product);
+        CDS_HydroModX* m = Add();
+        m->SetWaterCharIDPtr(QStringLiteral("PARAM_HMXWC"));
+        CDS_HydroModX::CBV* bv = m->GetOrCreateValve(1, 0);
+        bv->SetProductID(QLatin1String(product));
+        for (double opening : {1.0, 2.5, 3.7}) {
+            const double q = bv->GetFlow(opening, 1e4);
+            ASSERT_GT(q, 0.0);
+            EXPECT_NEAR(bv->GetOpening(q, 1e4), opening, 2e-3);
+        }
+        EXPECT_DOUBLE_EQ(bv->GetOpening(0.0, 1e4), 0.0);
+        EXPECT_DOUBLE_EQ(bv->GetOpening(1e-4, 0.0), 0.0);
+    }
+}
+
 TEST_F(ExchangeTest, SettersMarkTheDatabaseOnlyOnAChange)
 {
     CDS_HydroModX* m = Add();
@@ -206,6 +227,60 @@ TEST_F(ExchangeTest, SettersMarkTheDatabaseOnlyOnAChange)
     m->RemoveMeasData(1);
     EXPECT_EQ(m->GetBalancingMethod(), 6);
     EXPECT_FALSE(m->IsBalanced());
+}
+
+// The flag and the balancing Dps of a measurement record, by location: a setter marks only on a
+// change, a missing record answers 0 and takes nothing.
+TEST_F(ExchangeTest, MeasurementFlagAndBalancingDpsByLocation)
+{
+    CDS_HydroModX* m = Add();
+    m->GetOrCreateMeasData(1);
+    using Get = double (CDS_HydroModX::*)(int) const;
+    using Set = void (CDS_HydroModX::*)(int, double);
+    const struct {
+        const char* name;
+        Get get;
+        Set set;
+    } dps[] = {
+        {"second valve", &CDS_HydroModX::GetBalMeasDp2, &CDS_HydroModX::SetBalMeasDp2},
+        {"distribution", &CDS_HydroModX::GetBalDistribDp, &CDS_HydroModX::SetBalDistribDp},
+        {"circuit", &CDS_HydroModX::GetBalCircuitDp, &CDS_HydroModX::SetBalCircuitDp},
+    };
+    for (const auto& c : dps) {
+        SCOPED_TRACE(c.name);
+        m_X.ResetChanged();
+        (m->*c.set)(2, 4200.0); // no record at 2
+        EXPECT_FALSE(m_X.IsChanged());
+        EXPECT_DOUBLE_EQ((m->*c.get)(2), 0.0);
+        (m->*c.set)(1, 4200.0);
+        EXPECT_TRUE(m_X.IsChanged());
+        EXPECT_DOUBLE_EQ((m->*c.get)(1), 4200.0);
+        m_X.ResetChanged();
+        (m->*c.set)(1, 4200.0);
+        EXPECT_FALSE(m_X.IsChanged());
+    }
+    EXPECT_DOUBLE_EQ(m->GetMeasData(1)->GetBalMeasDp2(), 4200.0);
+    m_X.ResetChanged();
+    m->SetMeasFlag(1, 1);
+    EXPECT_TRUE(m_X.IsChanged());
+    EXPECT_EQ(m->GetMeasFlag(1), 1);
+    EXPECT_EQ(m->GetMeasFlag(3), 0);
+}
+
+// The measuring valve's product, as catalogue product or foreign valve.
+TEST_F(ExchangeTest, MeasuringValveProductByKind)
+{
+    CDS_HydroModX* m = Add();
+    m->StoreSchemeIDPtr(Scheme("DC_BV"));
+    EXPECT_EQ(m->GetValveProduct(1), nullptr);
+    EXPECT_EQ(m->GetAnyValveProduct(1), nullptr);
+    CDS_HydroModX::CBV* bv = m->GetOrCreateValve(1, 0);
+    bv->SetProductID(QStringLiteral("BV_LIN"));
+    ASSERT_NE(m->GetValveProduct(1), nullptr);
+    EXPECT_EQ(m->GetValveProduct(1)->GetIDPtr().ID, QStringLiteral("BV_LIN"));
+    EXPECT_EQ(m->GetForeignValve(1), nullptr);
+    EXPECT_EQ(m->GetAnyValveProduct(1), m->GetValveProduct(1));
+    EXPECT_EQ(m->GetValveProduct(2), nullptr);
 }
 
 TEST_F(ExchangeTest, PlantStatisticsCountTheNetworkByHand)

@@ -498,8 +498,21 @@ TEST_F(ReplacePipesTest, AnUnknownPipeTakesTheNearestPipeOfItsDefaultSeries)
     CHMXPipe* circ = circuit->GetOrCreatePipe(1);
     circ->SetPipeID(QStringLiteral("OLD_COPPER"));
     circ->SetLength(4);
-    circ->SetQ(0); // no flow: the resistance stays
+    circ->SetQ(0.0004);
     circ->SetRLin(5e7);
+    // No flow, no drop to aim at: the pipe stays as it came.
+    CDS_HydroModX* idle = Add(top);
+    CHMXPipe* still = idle->GetOrCreatePipe(1);
+    still->SetPipeID(QStringLiteral("OLD_COPPER"));
+    still->SetLength(4);
+    still->SetQ(0);
+    still->SetRLin(5e7);
+    // The return and secondary pipes are not replaced, whatever they name.
+    CHMXPipe* ret = circuit->GetOrCreatePipe(2);
+    ret->SetPipeID(QStringLiteral("GONE"));
+    ret->SetLength(3);
+    ret->SetQ(q);
+    ret->SetRLin(2e8);
     CHMXPipe* known = circuit->GetOrCreatePipe(3);
     known->SetPipeID(QStringLiteral("STEEL_25"));
     known->SetLength(2);
@@ -510,10 +523,12 @@ TEST_F(ReplacePipesTest, AnUnknownPipeTakesTheNearestPipeOfItsDefaultSeries)
     EXPECT_EQ(dist->GetPipeID(), QLatin1String(nearest));
     EXPECT_NEAR(dist->GetRLin(), LinDp(nearest, q) / (q * q), 1e-6 * dist->GetRLin());
     EXPECT_EQ(circ->GetPipeID(), QStringLiteral("COPPER_15"));
-    EXPECT_EQ(circ->GetRLin(), 5e7);
+    EXPECT_EQ(still->GetPipeID(), QStringLiteral("OLD_COPPER"));
+    EXPECT_EQ(still->GetRLin(), 5e7);
+    EXPECT_EQ(ret->GetPipeID(), QStringLiteral("GONE"));
+    EXPECT_EQ(ret->GetRLin(), 2e8);
     EXPECT_EQ(known->GetPipeID(), QStringLiteral("STEEL_25"));
     EXPECT_EQ(known->GetRLin(), 1.0);
-    EXPECT_TRUE(CheckPipes(*Piping(), m_Pipes));
 }
 
 TEST_F(ReplacePipesTest, ASeriesThatIsEmptyOrMissingLeavesThePipeAsItWas)
@@ -523,7 +538,7 @@ TEST_F(ReplacePipesTest, ASeriesThatIsEmptyOrMissingLeavesThePipeAsItWas)
         CPrjParams params(nullptr);
         params.SetID(CPrjParams::PipeDistSupplySerieID, QLatin1String(series));
         CDS_HydroModX* top = Add(Piping());
-        CHMXPipe* pipe = top->GetOrCreatePipe(2);
+        CHMXPipe* pipe = top->GetOrCreatePipe(0);
         pipe->SetPipeID(QStringLiteral("GONE"));
         pipe->SetLength(3);
         pipe->SetQ(0.0005);

@@ -4,10 +4,15 @@
 
 #include "exchange_support.h"
 
+#include "network/components/measdata.h"
+#include "network/module/hydromod.h"
+#include "project/datastruct.h"
 #include "selection/keldatabase.h"
+#include "wizards/exchange/networkexchange.h"
 #include "helpers/shippedcopy.h"
 #include "wizards/exchange/logdatax.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -104,6 +109,30 @@ TEST(VantrixSamples, FillAFolderThatReadsBack)
     for (const QString& f : files) {
         CKelDataStructX plant;
         ASSERT_TRUE(plant.LoadFile(dir.filePath(f))) << f.toStdString();
+        // Every circuit was measured by its Dp, the Kv circuit by its flow too, on the valve that
+        // carries its design flow; together the circuits carry every kind of measurement.
+        auto* network = dynamic_cast<CTable*>(plant.Get(QStringLiteral("PIPING_TAB")).MP);
+        ASSERT_TRUE(network);
+        ASSERT_EQ(network->GetChildren().GetCount(), 1);
+        auto* top = static_cast<CDS_HydroModX*>(network->GetChildren().At(0));
+        qint32 seen = 0;
+        for (int i = 0; i < top->GetChildren().GetCount(); ++i) {
+            auto* c = static_cast<CDS_HydroModX*>(top->GetChildren().At(i));
+            SCOPED_TRACE(c->GetHMName().toStdString());
+            EXPECT_NE(c->GetQMFlags(1), 0);
+            EXPECT_GT(c->GetMeasDp(1), 0.0);
+            seen |= c->GetQMFlags(1);
+            if (c->GetCircuitKind() != 0)
+                EXPECT_GT(c->ComputeFlow(1), 0.0);
+            const CDS_HydroModX::CBase* v = c->GetMeasuringValve(1);
+            // Flow is measured only where there is a valve to measure it on.
+            if (c->HasQMFlags(1, CDS_HydroModX::QMFlowFlag) || c->HasQMFlags(1, CDS_HydroModX::QMPowerFlag))
+                EXPECT_TRUE(v);
+            if (v)
+                EXPECT_GT(c->GetMeasQ(nullptr, 1), 0.0);
+        }
+        EXPECT_EQ(seen, CDS_HydroModX::QMDpFlag | CDS_HydroModX::QMFlowFlag | CDS_HydroModX::QMTempFlag
+                            | CDS_HydroModX::QMPowerFlag | CDS_HydroModX::QMDplFlag);
         // The list carries the statistics of the plant's own network, as the panel shows them.
         const auto* info = dynamic_cast<const CDS_PlantX*>(plant.Get(QStringLiteral("PLANT_INFO")).MP);
         ASSERT_TRUE(info);
@@ -113,4 +142,85 @@ TEST(VantrixSamples, FillAFolderThatReadsBack)
         EXPECT_EQ(listed.value(f)->m_PlantStats.dTotalFlow, info->m_PlantStats.dTotalFlow) << f.toStdString();
     }
     SetCatalogueDatabase(nullptr);
+}
+
+// A sample plant taken into a new project as the download takes it: each circuit's measurement
+// keeps its kind, its measured Dp and, where it was measured on a valve, its design flow and
+// the measured flow.
+TEST(VantrixSamples, APlantImportsWithItsMeasurements)
+{
+    RegisterExchangeClasses();
+    std::unique_ptr<QTemporaryDir> shipped;
+    std::unique_ptr<CKelDatabase> compiled;
+    ASSERT_TRUE(CompileShippedCopy(shipped, compiled));
+    const QString catalogue = shipped->filePath(QStringLiteral("DATA/KELDB.DB"));
+    QTemporaryDir dir;
+    QProcess run;
+    run.start(QStringLiteral(TARVELLO_DATA_DIR "/vantrix-samples"), {dir.path(), QStringLiteral("--catalogue"), catalogue});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.readAllStandardError().toStdString(), ""); // the catalogue held a measuring valve
+    CKelDatabase products;
+    ASSERT_TRUE(products.LoadFile(catalogue));
+    SetCatalogueDatabase(&products);
+    CKelDataStructX plant;
+    ASSERT_TRUE(plant.LoadFile(dir.filePath(QStringLiteral("plant01.vtr"))));
+    auto* source = dynamic_cast<CDS_HMXTable*>(plant.Get(QStringLiteral("PIPING_TAB")).MP);
+    ASSERT_TRUE(source);
+    CKelDatastruct project;
+    ASSERT_TRUE(project.Init());
+    SetProjectDatabase(&project);
+    NumberHMXMeasDates(*source, *source);
+    ASSERT_TRUE(ImportModulesFromHMX(project, 1, *source, nullptr, 0));
+    CTable* network = project.GetTable(QStringLiteral("PIPING_TAB"));
+    ASSERT_TRUE(network && network->GetChildren().GetCount() == 1);
+    auto* riser = dynamic_cast<CDS_HydroMod*>(network->GetChildren().At(0));
+    ASSERT_TRUE(riser);
+    int circuits = 0;
+    for (IDPTR ref = riser->GetFirst(); ref.MP; ref = riser->GetNext()) {
+        auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+        if (!hm)
+            continue;
+        ++circuits;
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        ASSERT_GT(hm->GetMeasDataSize(), 0);
+        const CDS_HydroMod::CMeasData* m = hm->GetMeasData(0);
+        const int kind = hm->GetHMName().right(1).toInt();
+        EXPECT_NE(m->m_QMType, 0);
+        EXPECT_DOUBLE_EQ(m->m_dMeasDp, 5000 + 500 * kind);
+        if (kind == 0)
+            continue; // no valve, no design flow
+        EXPECT_GT(hm->GetQ(), 0.0);
+        if (m->m_QMType & CDS_HydroMod::CMeasData::QMFlow) {
+            EXPECT_GT(m->m_dDesignQ, 0.0);
+            EXPECT_GT(m->GetMeasFlow(), 0.0);
+        }
+    }
+    EXPECT_EQ(circuits, 7);
+    SetProjectDatabase(nullptr);
+    SetCatalogueDatabase(nullptr);
+}
+
+// Every instrument tool answers --help with its usage on standard output and refuses an option it
+// does not know, writing nothing.
+TEST(InstrumentTools, AnswerHelpAndRefuseUnknownOptions)
+{
+    for (const char* tool : {"vantrix-samples", "vantrix-emulator", "vantrix-link", "kordel-emulator", "kordel-link"}) {
+        SCOPED_TRACE(tool);
+        const QString program = QStringLiteral(TARVELLO_DATA_DIR "/") + QLatin1String(tool);
+        QTemporaryDir dir;
+        QProcess help;
+        help.setWorkingDirectory(dir.path());
+        help.start(program, {QStringLiteral("--help")});
+        ASSERT_TRUE(help.waitForFinished(20000));
+        EXPECT_EQ(help.exitCode(), 0);
+        EXPECT_TRUE(help.readAllStandardOutput().startsWith("usage: ")) << "no usage on standard output";
+        QProcess unknown;
+        unknown.setWorkingDirectory(dir.path());
+        unknown.start(program, {QStringLiteral("--no-such-option"), QStringLiteral("x")});
+        ASSERT_TRUE(unknown.waitForFinished(20000));
+        EXPECT_EQ(unknown.exitCode(), 2);
+        EXPECT_TRUE(unknown.readAllStandardError().contains("usage: "));
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << "it wrote into its folder";
+    }
 }

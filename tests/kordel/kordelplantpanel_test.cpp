@@ -392,7 +392,9 @@ TEST_F(KordelPlantPanelTest, TheSamePlantAgainMergesIntoTheCircuits)
     EXPECT_EQ(ByUid(2)->GetTreatment(), int(CDS_HydroMod::ett_Kept));
     ASSERT_TRUE(ByUid(3));
     EXPECT_EQ(ByUid(3)->GetTreatment(), int(CDS_HydroMod::ett_Moved));
-    EXPECT_EQ(m_pWizard->GetPlantPanel()->GetTreatmentRef(3).iPos, 2);
+    // The earlier position stays with the module once the wizard has gone.
+    m_pWizard.reset();
+    EXPECT_EQ(ByUid(3)->GetTreatmentRef().iPos, 2);
     EXPECT_EQ(ByUid(3)->GetPos(), 4);
     EXPECT_EQ(ByUid(5), nullptr);
     // The PC's circuit stays, unmarked; the instrument's new circuit took its position 3, so it
@@ -478,7 +480,7 @@ TEST_F(KordelPlantPanelTest, AMergeInCalculationModeMakesCalculationModulesAndRe
     EXPECT_EQ(cooler.front()->GetLevel(), 1);
     // Floor's valve no longer matches: its balancing valve loses the product.
     EXPECT_EQ(floor->GetTreatment(), int(CDS_HydroMod::ett_ValveModified));
-    EXPECT_EQ(m_pWizard->GetPlantPanel()->GetTreatmentRef(3).product.ID, QStringLiteral("KBV_15"));
+    EXPECT_EQ(floor->GetTreatmentRef().product.ID, QStringLiteral("KBV_15"));
     EXPECT_EQ(floor->GetpBv()->GetIDPtr().MP, nullptr);
     EXPECT_EQ(floor->GetKordelValveIDPtr().MP, nullptr);
     // The network stays in calculation mode and was computed again: the new circuits' reference
@@ -522,7 +524,7 @@ TEST_F(KordelPlantPanelTest, TheCatalogueValveStaysOnlyWhileItsCodesMatch)
         SCOPED_TRACE(std::string(c.type) + " " + c.size);
         CDS_HydroMod* hm = ByUid(uid);
         ASSERT_TRUE(hm);
-        const CPanelKordelPlant::STreatmentRef ref = m_pWizard->GetPlantPanel()->GetTreatmentRef(uid);
+        const CDS_HydroMod::STreatmentRef ref = hm->GetTreatmentRef();
         if (c.kept) {
             EXPECT_EQ(hm->GetTreatment(), int(CDS_HydroMod::ett_Kept));
             EXPECT_EQ(hm->GetKordelValveIDPtr().ID, QStringLiteral("KBV_15"));

@@ -367,17 +367,25 @@ TEST_F(KordelWizardTest, AnUndefinedValveWithholdsTheSending)
     ASSERT_TRUE(problems->isVisible());
     // The list shows the problem as the user reads it; an error leaves no Ignore.
     QStringList shown;
+    QStringList heads;
     bool ignoreOffered = true;
     QTimer::singleShot(0, [&] {
         auto* list = qobject_cast<CDlgListBox*>(QApplication::activeModalWidget());
         ASSERT_TRUE(list);
         for (const auto& line : list->GetLines())
             shown << line->aTexts;
+        heads << list->windowTitle() << qobject_cast<QPlainTextEdit*>(list->GetItem(CDlgListBox::IDC_TEXT))->toPlainText()
+              << qobject_cast<QLabel*>(list->GetItem(CDlgListBox::IDC_LABEL))->text();
         ignoreOffered = list->GetItem(CDlgListBox::IDC_IGNORE)->isVisible();
         list->accept();
     });
     Click(problems);
     EXPECT_EQ(shown, (QStringList{"Undefined valve", "Pump", "Circ1", "?", "1"}));
+    // The list's own title, its introduction and the caption of the description.
+    EXPECT_EQ(heads, (QStringList{AppServices().LoadLocalizedString(22247), AppServices().LoadLocalizedString(22248),
+                                  AppServices().LoadLocalizedString(22249)}));
+    for (const QString& head : heads)
+        EXPECT_FALSE(head.isEmpty() || head.startsWith(QLatin1Char('#'))) << head.toStdString();
     EXPECT_FALSE(ignoreOffered);
     EXPECT_FALSE(Job(0)->isEnabled());
 }

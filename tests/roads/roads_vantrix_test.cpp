@@ -2,13 +2,17 @@
 // sample files, Communication › "Vantrix communication", Download, a plant, the first member of a
 // quick-measurement pair and a logging ticked at their check boxes, Download (the questions
 // answered OK), the summary on the start panel, Close; the plant's module and the logging in the
-// project tree, the logging charted on the chart view's first show.
+// project tree, the circuits' measurements in the riser's Measurements sheet, the logging charted
+// on the chart view's first show. The download goes into a new project over one the user built,
+// whose calculation lines leave the output.
 #include "roads/roadhelpers.h"
 
 #include "app/mainframe.h"
+#include "batch/output/dlgoutputspreadcontainer.h"
 #include "helpers/vantrixemulator.h"
 #include "reports/views/loggeddatachart.h"
 #include "reports/views/rviewchart.h"
+#include "ui/ssheet.h"
 #include "wizards/vantrix/dlgpanelvantrixstart.h"
 #include "wizards/vantrix/dlgwizvantrix.h"
 
@@ -19,6 +23,7 @@
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 using namespace road;
@@ -39,6 +44,29 @@ QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
 {
     const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+// Every text the calculation output shows.
+QStringList OutputTexts()
+{
+    QStringList texts;
+    for (CDlgOutputSpreadContainer* c : GetMainFrame()->findChildren<CDlgOutputSpreadContainer*>()) {
+        if (CSSheet* sheet = c->GetSheet())
+            for (const QPoint& cell : AllCells(sheet))
+                texts << CellText(sheet, cell.x(), cell.y());
+    }
+    return texts;
+}
+
+// The columns of the sheet's shown header cells of the text, left to right.
+QList<int> ShownColumns(TSpread* sheet, const QString& text)
+{
+    QList<int> columns;
+    for (const QPoint& cell : AllCells(sheet))
+        if (cell.y() <= 5 && CellText(sheet, cell.x(), cell.y()) == text && CellRect(sheet, cell.x(), cell.y()).width() > 0)
+            columns << cell.x();
+    std::sort(columns.begin(), columns.end());
+    return columns;
 }
 
 // The visible tree of the wizard that lists the text.
@@ -63,6 +91,14 @@ protected:
 
 TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProject)
 {
+    // A project of the user's first, whose analysis lines the output shows.
+    const QString previous = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(previous.isEmpty());
+    const auto previousLines = [&] {
+        return OutputTexts().filter(QStringLiteral("'") + Plain(previous) + QStringLiteral("'"));
+    };
+    const bool hadLines = !previousLines().isEmpty();
+
     // The instrument's files as the sample maker writes them, on the catalogue the program built.
     const QString folder = OutputPath(QStringLiteral("instrument"));
     QProcess samples;
@@ -75,6 +111,7 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
     // The new-project question, then the one about the sample's circuit pipes, which name no
     // pipe: both answered OK.
     std::unique_ptr<CModalStep> projectQuestion;
+    std::unique_ptr<CModalStep> saveQuestion;
     std::unique_ptr<CModalStep> pipesQuestion;
     auto wizardStep = OnNextModal([&](QWidget* window) {
         auto* wizard = qobject_cast<CDlgWizVantrix*>(window);
@@ -100,8 +137,12 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
         }
         Click(plants->viewport(), CheckBoxPoint(plants, FindItem(plants, QStringLiteral("Plant North"))));
         Settle();
+        // The new project asks whether the user's project is to be saved first: No.
         projectQuestion = OnNextModal([&](QWidget* box) {
-            pipesQuestion = AnswerNext(QStringLiteral("OK"));
+            saveQuestion = OnNextModal([&](QWidget* save) {
+                pipesQuestion = AnswerNext(QStringLiteral("OK"));
+                ClickButton(save, QStringLiteral("No"));
+            });
             ClickButton(box, QStringLiteral("OK"));
         });
         QAbstractButton* next = wizard->GetNextButton();
@@ -117,15 +158,55 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
     ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Communication")));
     ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Vantrix communication")));
     ASSERT_TRUE(wizardStep->Done());
-    ASSERT_TRUE(projectQuestion && projectQuestion->Done() && pipesQuestion && pipesQuestion->Done());
+    ASSERT_TRUE(projectQuestion && projectQuestion->Done() && saveQuestion && saveQuestion->Done() && pipesQuestion
+                && pipesQuestion->Done());
     EXPECT_TRUE(projectQuestion->Text().contains(QStringLiteral("plant 'Plant North' from the Vantrix"))) << projectQuestion->Text().toStdString();
     EXPECT_TRUE(pipesQuestion->Text().contains(QStringLiteral("unknown user's pipes"))) << pipesQuestion->Text().toStdString();
     EXPECT_EQ(summary, QStringLiteral("Downloaded:\nQuick measurements: 2\nData logging: 1\nPlant name: Plant North"));
+
+    // The new project's output holds nothing of the previous one.
+    EXPECT_TRUE(hadLines) << "the first project left no analysis line: " << OutputTexts().join(u'|').toStdString();
+    EXPECT_EQ(previousLines().join(u'|').toStdString(), "");
 
     // The plant's module and the logging in the project tree; the logging opens its chart.
     QTreeWidget* tree = ProjectTree();
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Hydraulic Network"), QStringLiteral("Plant North Riser")}));
+
+    // The riser's Measurements sheet shows what the instrument measured on each circuit: its
+    // measured Dp (5.0 kPa and 0.5 kPa more per circuit), the design flow the plant holds, and
+    // the measured flow of those whose flow was measured on their valve (the first a Kv of 2.50).
+    ClickTreeItem(tree, FindTreeItem(tree, QStringLiteral("Plant North Riser")));
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Measurements")));
+    TSpread* sheet = ViewGridShowing(QStringLiteral("Plant North Circuit 1"));
+    ASSERT_NE(sheet, nullptr);
+    const QPoint first = FindCell(sheet, QStringLiteral("Plant North Circuit 1"));
+    const QList<int> dps = ShownColumns(sheet, QStringLiteral("Meas. Dp"));
+    const QList<int> flows = ShownColumns(sheet, QStringLiteral("Meas. flow"));
+    const QList<int> designs = ShownColumns(sheet, QStringLiteral("Design flow"));
+    ASSERT_FALSE(dps.isEmpty() || flows.isEmpty() || designs.isEmpty()) << DescribeGrid(sheet).toStdString();
+    for (int kind = 0; kind <= 6; ++kind) {
+        const QString name = QStringLiteral("Plant North Circuit %1").arg(kind);
+        SCOPED_TRACE(name.toStdString());
+        const int row = FindRow(sheet, first.x(), name);
+        ASSERT_GT(row, 0) << DescribeGrid(sheet).toStdString();
+        bool found = false;
+        for (int col : dps) {
+            bool ok = false;
+            const double dp = CellNumber(sheet, col, row, &ok);
+            found = found || (ok && std::abs(dp - (5.0 + 0.5 * kind)) < 1e-6);
+        }
+        EXPECT_TRUE(found) << DescribeGrid(sheet).toStdString();
+        if (kind == 0)
+            continue; // no valve: no design flow
+        bool ok = false;
+        EXPECT_GT(CellNumber(sheet, designs.front(), row, &ok), 0.0) << DescribeGrid(sheet).toStdString();
+        EXPECT_TRUE(ok);
+        if (kind == 2)
+            continue; // measured by its Dp and temperatures only
+        EXPECT_GT(CellNumber(sheet, flows.front(), row, &ok), 0.0) << DescribeGrid(sheet).toStdString();
+        EXPECT_TRUE(ok);
+    }
     ASSERT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Logged Data"), QStringLiteral("Logging mode 6")}));
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetActiveRightViewIndex() == CMainFrame::kViewLoggedDataChart; }, 10000));
     // The view's first show: the chart it made then is drawn whole, one curve per channel.

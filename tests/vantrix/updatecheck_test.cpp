@@ -8,6 +8,8 @@
 #include "core/filetable.h"
 #include "core/files.h"
 
+#include <cmath>
+
 namespace {
 
 struct SPackFile {
@@ -156,6 +158,21 @@ TEST_F(VantrixUpdateCheckTest, WhatTheInstrumentReportsDecides)
     EXPECT_TRUE(QFileInfo::exists(PackFolder() + QStringLiteral("/Maintenance/hft-vantrix.txt")));
 }
 
+// The pack's database version is compared at two decimals also when the instrument's table does
+// not list its database: the update list carries the cut version.
+TEST_F(VantrixUpdateCheckTest, ThePacksDatabaseVersionIsCutWhateverTheInstrumentLists)
+{
+    Connect();
+    WriteInstrumentTable({{"app.bin", "1.2.3.4", 100}});
+    WritePack({{"app.bin", "1.2.3.4", 100}, {"keldb.xdb", "5.7.3.9", 70}});
+    ASSERT_EQ(m_pWizard->CheckForUpdate(false), 1);
+    CFileTable* list = m_pWizard->GetUpdateList();
+    ASSERT_TRUE(list && list->Find(QStringLiteral("keldb.xdb")));
+    const double full = CFileTable::ParseVersion(QStringLiteral("5.7.3.9"));
+    EXPECT_DOUBLE_EQ(list->GetCurrent().dVersion, std::trunc(full * 100.0 + 1e-6) / 100.0);
+    EXPECT_NE(list->GetCurrent().dVersion, full);
+}
+
 TEST_F(VantrixUpdateCheckTest, ASensorShownAsDashKeepsTheTablesVersion)
 {
     Connect({QStringLiteral("--state"), QStringLiteral("1")}); // not state 2: the sensor reads "-"
@@ -193,10 +210,13 @@ TEST_F(VantrixUpdateCheckTest, AnotherDatabaseKeySendsTheDatabaseWhateverItsVers
         ~SGiveBack() { SetCatalogueDatabase(nullptr); }
     } giveBack;
     const struct {
+        const char* catalogueKey;
         const char* key;
         int result;
-    } cases[] = {{"demo", 2}, {"OTHER", 1}};
+    } cases[] = {{"KeldbKey=DEMO", "demo", 2}, {"KeldbKey=DEMO", "OTHER", 1},
+                 {"KeldbKey=", "DEMO", 1}}; // an empty key differs from the instrument's too
     for (const auto& c : cases) {
+        version->SetString(1, QLatin1String(c.catalogueKey));
         Connect({QStringLiteral("--key"), QString::fromLatin1(c.key)});
         WriteInstrumentTable(kCurrent);
         WritePack(kCurrent);

@@ -493,4 +493,54 @@ TEST_F(VantrixUpdatePanelTest, TheSensorStepWaitsForTheSensor)
     }
 }
 
+// A refused table or firmware step fails the update, but the handheld still restarts onto what it
+// holds; the handheld's step runs after a failed sensor step. Next stays disabled from the
+// firmware steps through the restart's wait.
+TEST_F(VantrixUpdatePanelTest, AFailedTableOrFirmwareStepStillRestartsTheHandheld)
+{
+    const struct {
+        const char* fault;
+        bool firmwareFailed;
+    } cases[] = {
+        {"fault refuse 0x12 hft-vantrix.txt", false},
+        {"fault refuse 0x8C", true},
+        {"fault refuse 0x89", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        InstallPacks(kNewPack, kOldPack);
+        OpenByLink();
+        UntickBackup();
+        ASSERT_EQ(m_Emulator.Control(QLatin1String(c.fault)), "ok");
+        QStringList nextDuringWait;
+        Sample([&] {
+            if (!UpdatePanel()->IsUpdating())
+                return;
+            const QString action = PanelText(UP::IDC_ACTION);
+            if (action == m_Texts.Text(23205) || action == m_Texts.Text(23203) || action == m_Texts.Text(23204))
+                nextDuringWait << (NextButton()->isEnabled() ? action : QString());
+        });
+        PressUpdate();
+        m_pSampler->stop();
+        EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(23206));
+        EXPECT_TRUE(SentCodes().contains(0x87));
+        EXPECT_TRUE(SentWith(0x89, QStringLiteral("handheld.srec")));
+        EXPECT_TRUE(SentWith(0x8C, QStringLiteral("sensorunit.srec")));
+        EXPECT_EQ(Rows(1).last(), m_Texts.Text(c.firmwareFailed ? 23199 : 23197));
+        EXPECT_FALSE(nextDuringWait.isEmpty());
+        nextDuringWait.removeAll(QString());
+        EXPECT_EQ(nextDuringWait.join(u'|').toStdString(), "") << "Next enabled while waiting";
+        EXPECT_TRUE(m_pWizard->GetFinishButton()->isEnabled());
+        EndCase();
+    }
+}
+
+// The panel's right-most button keeps the wizard's own caption.
+TEST_F(VantrixUpdatePanelTest, TheRightMostButtonReadsFinish)
+{
+    InstallPacks(kNewPack, kOldPack);
+    OpenByLink();
+    EXPECT_EQ(m_pWizard->GetFinishButton()->text(), m_Texts.Text(22069));
+}
+
 } // namespace updatepanel

@@ -16,9 +16,11 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: %s <folder holding DATA/Keldb.txt>\n", qPrintable(arguments.value(0)));
-        return 2;
+    const bool asked = arguments.size() == 2 && arguments[1] == QLatin1String("--help");
+    // An option is none of its arguments: a folder named "--x" is not written.
+    if (asked || arguments.size() != 2 || arguments[1].startsWith(QLatin1Char('-'))) {
+        std::fprintf(asked ? stdout : stderr, "usage: %s <folder holding DATA/Keldb.txt>\n", qPrintable(arguments.value(0)));
+        return asked ? 0 : 2;
     }
     RegisterCatalogueClasses();
     RegisterProjectClasses();

@@ -79,9 +79,13 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 4) {
-        std::fprintf(stderr, "usage: %s <installation folder> <package> <version a.b.c[.d]>\n", kPackageTableGenerator);
-        return 2;
+    const bool asked = arguments.contains(QLatin1String("--help"));
+    bool option = false;
+    for (const QString& a : arguments.mid(1))
+        option = option || a.startsWith(QLatin1Char('-'));
+    if (asked || option || arguments.size() != 4) {
+        std::fprintf(asked ? stdout : stderr, "usage: %s <installation folder> <package> <version a.b.c[.d]>\n", kPackageTableGenerator);
+        return asked ? 0 : 2;
     }
     const QDir folder(QFileInfo(arguments[1]).absoluteFilePath());
     const double version = VersionToDouble(arguments[3]);

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -42,9 +43,10 @@ QImage DrawIcon(int size)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icons <output folder>\n");
-        return 2;
+    const bool asked = argc == 2 && std::strcmp(argv[1], "--help") == 0;
+    if (asked || argc != 2 || argv[1][0] == '-') {
+        std::fprintf(asked ? stdout : stderr, "usage: make_icons <output folder>\n");
+        return asked ? 0 : 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -25,6 +25,7 @@ class CDB_CircSchemeCateg;
 class CDB_CircuitScheme;
 class CDB_KelProduct;
 class CDB_AlienRegValve;
+class CDB_Thing;
 class CDB_ValveCharacteristic;
 class CDB_Product;
 
@@ -342,6 +343,8 @@ public:
     qint32 GetQMFlags(int location) const;
     void SetQMFlags(int location, qint32 flags);
     bool HasQMFlags(int location, qint32 mask) const;
+    quint8 GetMeasFlag(int location) const;
+    void SetMeasFlag(int location, quint8 flag);
     double GetMeasTemperature(int location, int index) const override;
     void SetMeasTemperature(int location, int index, double t);
     // The temperature index of a role (0, 1); 4 for none, another role or an index outside 0..3.
@@ -354,6 +357,13 @@ public:
     void SetMeasDp(int location, double dp);
     double GetMeasDpl(int location) const;
     void SetMeasDpl(int location, double dp);
+    // The balancing measurement's Dps (Pa): second valve Dp, distribution Dp, circuit Dp.
+    double GetBalMeasDp2(int location) const;
+    void SetBalMeasDp2(int location, double dp);
+    double GetBalDistribDp(int location) const;
+    void SetBalDistribDp(int location, double dp);
+    double GetBalCircuitDp(int location) const;
+    void SetBalCircuitDp(int location, double dp);
     int GetBalState(int location) const;
     bool IsBalMeasured(int location) const;
     int GetBalancingMethod() const;
@@ -382,6 +392,11 @@ public:
     const CBase* GetMeasuringValve(int location) const;
     double GetCurOpening(int location) const;
     double GetMeasQ(bool* pOut, int location) const;
+    // The measuring valve's product as a catalogue product, as a foreign valve, or whichever of
+    // the two it is; null without measuring valve or such a product.
+    const CDB_KelProduct* GetValveProduct(int location) const;
+    const CDB_AlienRegValve* GetForeignValve(int location) const;
+    const CDB_Thing* GetAnyValveProduct(int location) const;
     double ComputeFlow(int mode) override;
     double ComputeFlowConst(int mode) const;
     double ScaleInjectionFlow(double q, double ts) const;

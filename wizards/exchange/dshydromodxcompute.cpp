@@ -150,8 +150,10 @@ double CDS_HydroModX::CBase::GetOpening(double q, double dp) const
     CWaterChar wc;
     if (!Fluid(wc))
         return -1.0;
+    // Solved on the characteristic in the location's fluid, so that it inverts GetFlow also
+    // where the characteristic depends on the viscosity; not rounded to the setting steps.
     double setting = 0.0;
-    if (!ch->GetSettingRaw(CalcKvFromQDp(q, dp, wc.GetDens()), &setting, 0))
+    if (!CalcValveSetting(q, dp, &setting, wc.GetDens(), wc.GetKinVisc(), ch, 0))
         return -1.0;
     return setting;
 }
@@ -225,6 +227,18 @@ bool CDS_HydroModX::HasQMFlags(int location, qint32 mask) const
     return m && (m->m_QMFlags & mask) == mask;
 }
 
+quint8 CDS_HydroModX::GetMeasFlag(int location) const
+{
+    const CMeasData* m = GetMeasData(location);
+    return m ? m->m_bFlag : 0;
+}
+
+void CDS_HydroModX::SetMeasFlag(int location, quint8 flag)
+{
+    if (CMeasData* m = GetMeasData(location); m && StoreChanged(m->m_bFlag, flag))
+        Mark();
+}
+
 double CDS_HydroModX::GetMeasTemperature(int location, int index) const
 {
     const CMeasData* m = GetMeasData(location);
@@ -296,6 +310,42 @@ double CDS_HydroModX::GetMeasDpl(int location) const
 void CDS_HydroModX::SetMeasDpl(int location, double dp)
 {
     if (CMeasData* m = GetMeasData(location); m && StoreChanged(m->m_dMeasDpl, dp))
+        Mark();
+}
+
+double CDS_HydroModX::GetBalMeasDp2(int location) const
+{
+    const CMeasData* m = GetMeasData(location);
+    return m ? m->m_dBalMeasDp2 : 0.0;
+}
+
+void CDS_HydroModX::SetBalMeasDp2(int location, double dp)
+{
+    if (CMeasData* m = GetMeasData(location); m && StoreChanged(m->m_dBalMeasDp2, dp))
+        Mark();
+}
+
+double CDS_HydroModX::GetBalDistribDp(int location) const
+{
+    const CMeasData* m = GetMeasData(location);
+    return m ? m->m_dBalDistribDp : 0.0;
+}
+
+void CDS_HydroModX::SetBalDistribDp(int location, double dp)
+{
+    if (CMeasData* m = GetMeasData(location); m && StoreChanged(m->m_dBalDistribDp, dp))
+        Mark();
+}
+
+double CDS_HydroModX::GetBalCircuitDp(int location) const
+{
+    const CMeasData* m = GetMeasData(location);
+    return m ? m->m_dBalCircuitDp : 0.0;
+}
+
+void CDS_HydroModX::SetBalCircuitDp(int location, double dp)
+{
+    if (CMeasData* m = GetMeasData(location); m && StoreChanged(m->m_dBalCircuitDp, dp))
         Mark();
 }
 
@@ -395,6 +445,25 @@ double CDS_HydroModX::GetCurOpening(int location) const
 {
     const CBase* v = GetMeasuringValve(location);
     return v ? v->GetCurOpening() : 0.0;
+}
+
+const CDB_KelProduct* CDS_HydroModX::GetValveProduct(int location) const
+{
+    const CBase* v = GetMeasuringValve(location);
+    return v ? v->GetKelProduct() : nullptr;
+}
+
+const CDB_AlienRegValve* CDS_HydroModX::GetForeignValve(int location) const
+{
+    const CBase* v = GetMeasuringValve(location);
+    return v ? v->GetAlienValve() : nullptr;
+}
+
+const CDB_Thing* CDS_HydroModX::GetAnyValveProduct(int location) const
+{
+    if (const CDB_KelProduct* p = GetValveProduct(location))
+        return p;
+    return GetForeignValve(location);
 }
 
 double CDS_HydroModX::GetMeasQ(bool* pOut, int location) const

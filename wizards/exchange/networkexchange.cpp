@@ -460,24 +460,28 @@ int ReplaceWalk(const CTable& tree, CDataBase& pipeDB, const CPrjParams& params,
     seen.push_back(&tree);
     int replaced = 0;
     for (CDS_HydroModX* x : ChildrenOf<CDS_HydroModX>(tree)) {
-        for (int index : {0, 2, 1, 3}) {
+        // Only the distribution supply pipe and the circuit pipe are replaced; the return and
+        // secondary pipes follow them when the network is built.
+        for (int index : {0, 1}) {
             CHMXPipe* pipe = x->GetPipe(index);
-            if (!pipe || pipe->GetLength() == 0 || FollowRef(pipe->GetPipeID(), &pipeDB).MP)
+            if (!pipe || FollowRef(pipe->GetPipeID(), &pipeDB).MP)
                 continue;
-            const bool distribution = pipe->GetLoc() == CHMXPipe::epipeOnDistribution
-                || (pipe->GetLoc() == CHMXPipe::epipeUnset && (index == 0 || index == 2));
-            const int entry = distribution ? CPrjParams::PipeDistSupplySerieID : CPrjParams::PipeCircSerieID;
-            const QString seriesID = params.GetIDStr(entry);
-            const auto* series = seriesID.isEmpty() ? nullptr : dynamic_cast<const CTable*>(FollowRef(seriesID, &pipeDB).MP);
             const CWaterChar* own = x->GetWaterChar(1);
             const CWaterChar wc = own ? *own : CWaterChar();
             const double q = pipe->GetQ();
-            const CDB_Pipe* chosen = series ? NearestPipe(*series, q, pipe->GetRLin() * q * q, wc) : nullptr;
+            const double kv = pipe->GetRLin() != 0 ? CalcKvFromDpRho(pipe->GetRLin(), wc.GetDens()) : 0.0;
+            const double target = CalcDpFromQKv(q, kv, wc.GetDens());
+            // Without a drop to aim at any pipe would be as near as the first: keep the pipe.
+            if (target == 0)
+                continue;
+            const int entry = index == 0 ? CPrjParams::PipeDistSupplySerieID : CPrjParams::PipeCircSerieID;
+            const QString seriesID = params.GetIDStr(entry);
+            const auto* series = seriesID.isEmpty() ? nullptr : dynamic_cast<const CTable*>(FollowRef(seriesID, &pipeDB).MP);
+            const CDB_Pipe* chosen = series ? NearestPipe(*series, q, target, wc) : nullptr;
             if (!chosen)
                 continue;
             pipe->SetPipeID(chosen->GetIDPtr().ID);
-            if (q != 0)
-                pipe->SetRLin(chosen->GetLinDp(q, wc.GetDens(), wc.GetKinVisc()) / (q * q));
+            pipe->SetRLin(chosen->GetLinDp(q, wc.GetDens(), wc.GetKinVisc()) / (q * q));
             ++replaced;
         }
         if (!(x->m_ucExportFlags & CDS_HydroModX::eChildrenNotExported))

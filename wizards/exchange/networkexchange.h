@@ -46,12 +46,13 @@ bool GetHMXMeasDateRange(CTable& tree, qint64& first, qint64& last);
 // False when a pipe of an instrument module under the tree (pipes 0, 2, 1, 3; length not 0)
 // names a pipe the pipe database lacks; modules whose children were exported are walked too.
 bool CheckPipes(CTable& tree, CDataBase& pipeDB);
-// Every pipe CheckPipes would report takes the pipe of the project's default series (entry 15 of
-// the project parameters for distribution pipes, 14 for circuit pipes) whose pressure drop per
-// metre at the pipe's flow lies nearest to its own (R q^2; the first of equal distances), and R
-// becomes that pipe's drop per metre over q^2 (kept when q is 0), so that the linear part matches
-// the pipe it names. A series that is missing, empty or holds no pipe leaves the pipe as it was.
-// The number of pipes replaced.
+// The distribution supply pipe (0) and circuit pipe (1) of every module whose pipe ID does not
+// resolve take the pipe of the project's default series (entry 15 of the project parameters for
+// the distribution pipe, 14 for the circuit pipe) whose pressure drop per metre at the pipe's flow
+// lies nearest to its own (R q^2; the first of equal distances), and R becomes that pipe's drop
+// per metre over q^2, so that the linear part matches the pipe it names. A pipe without flow or
+// resistance (no drop to aim at), or whose series is missing, empty or holds no pipe, is left as
+// it was. The number of pipes replaced.
 int ReplaceMissingPipes(CTable& tree, CDataBase& pipeDB, const CPrjParams& params);
 
 // The measurement period of the project's network (the project modules' measurements taken with

@@ -252,7 +252,7 @@ void CPanelKordel2::OnShowProblems()
             list.SetCellText(i, problem.texts[i]);
         list.AddLine(kinds.value(problem.titleId));
     }
-    const int answer = list.Display(AppServices().LoadLocalizedString(22073), QString(), QString(), 0, m_bWarningsOnly);
+    const int answer = list.DisplayById(22247, 22248, 22249, 0, m_bWarningsOnly);
     if (m_bWarningsOnly && answer == CDlgListBox::IDIGNORE) {
         m_pJobs[0]->setEnabled(m_pWizard->GetPanel1()->m_bCompatible);
     } else {

@@ -358,7 +358,6 @@ int CPanelKordelPlant::ImportSelectedPlant()
     const CDS_ProjectParams* params = m_pProject->GetpPrjParams();
     if (name == project && params && params->GetNextModuleUid() > 1) {
         const CWaitCursor wait;
-        m_TreatmentRefs.clear();
         for (const CWizardKordel::s_TabUid& entry : m_pWizard->GetTables()) {
             if (entry.table && !MergeTable(plant, entry.table))
                 KordelMessage(kPlMergeFailed, MB_OK | MB_ICONWARNING);
@@ -393,9 +392,7 @@ bool CPanelKordelPlant::MergeTable(CDB_MultiString* plant, CTable* t)
     auto* w = static_cast<CTable*>(copy.MP);
     m_pProject->CopyModuleTree(t, w, false);
     bool failed = false;
-    const std::map<int, STreatmentRef> refs = m_TreatmentRefs;
     MergePlant(plant, w, failed, t);
-    m_TreatmentRefs = refs;
     m_pProject->DeleteHMChildren(w);
     projTable->Remove(copy);
     m_pProject->DeleteObject(copy, true);
@@ -563,18 +560,13 @@ void CPanelKordelPlant::NestByName(CTable* t)
     }
 }
 
-CPanelKordelPlant::STreatmentRef CPanelKordelPlant::GetTreatmentRef(int uid) const
-{
-    const auto it = m_TreatmentRefs.find(uid);
-    return it == m_TreatmentRefs.end() ? STreatmentRef() : it->second;
-}
-
 void CPanelKordelPlant::PrepareMerge(CTable* w)
 {
 
     for (CHydroModBase* hm : KordelModulesOf(w)) {
         if (auto* dm = dynamic_cast<CDS_HydroMod*>(hm)) {
             dm->SetTreatment(dm->GetKordelValveIDPtr().MP ? CDS_HydroMod::ett_Delete : CDS_HydroMod::ett_None);
+            dm->SetTreatmentRef({});
         }
         if (hm->IsaModule())
             PrepareMerge(dynamic_cast<CTable*>(hm));
@@ -620,7 +612,7 @@ void CPanelKordelPlant::MergePlant(CDB_MultiString* plant, CTable* w, bool& fail
         int position = 0;
         if (!IsPartner(name) && ReadKordelInt(m->GetString(3), position) && position != circuit->GetPos()) {
             circuit->SetTreatment(CDS_HydroMod::ett_Moved);
-            m_TreatmentRefs[circuit->GetUid()].iPos = circuit->GetPos();
+            circuit->SetTreatmentRef({circuit->GetPos(), IDPTR()});
         } else {
             circuit->SetTreatment(CDS_HydroMod::ett_Kept);
         }
@@ -709,7 +701,7 @@ bool CPanelKordelPlant::KeepsCatalogueValve(CDS_HydroMod* circuit)
         && (product->GetKordelSize() == size || product->GetKordelSizeInch() == size))
         return true;
     circuit->SetTreatment(CDS_HydroMod::ett_ValveModified);
-    m_TreatmentRefs[circuit->GetUid()].product = valve;
+    circuit->SetTreatmentRef({0, valve});
     if (IsCalculationMode()) {
         if (CDS_HydroMod::CBV* bv = circuit->GetpBv())
             bv->ClearProduct();

@@ -61,14 +61,6 @@ public:
     // The plant's fluid into the project's; true when something was set.
     bool ApplyPlantFluid(CDB_MultiString* plant);
 
-    // What a module's Treatment mark of the last merge refers to: the earlier position of a moved
-    // circuit, the earlier catalogue valve of one whose valve no longer matched. Kept by module
-    // number until the next merge; none for a number without such a mark.
-    struct STreatmentRef {
-        int iPos = 0;
-        IDPTR product;
-    };
-    STreatmentRef GetTreatmentRef(int uid) const;
 
     // The plant's date and time in the program's pattern; "-" when they do not read.
     static QString PlantStamp(const QString& date, const QString& time);
@@ -101,5 +93,4 @@ private:
     QTreeWidget* m_pList = nullptr;
     CKordelColumnFitter* m_pColumns = nullptr;
     bool m_bFilling = false;
-    std::map<int, STreatmentRef> m_TreatmentRefs;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
+#include "project/hmoutput.h"
 #include "project/prjparams.h"
 #include "project/tablehm.h"
 #include "project/waterchar.h"
@@ -577,6 +578,8 @@ bool CDlgPanelVantrixDownload::ImportPlantFile(const QString& path, bool offline
             project->Init();
         }
         mode = 1;
+        // The previous project's calculation lines do not belong to the new one.
+        CHMInterface().ClearData();
         project = VantrixProject();
         if (!project)
             return false;

@@ -496,16 +496,18 @@ void CDlgPanelVantrixUpdate::RunUpdate()
     SetLine(IDC_ACTION, UpdateText(23202));
     m_iHandheldFirmwareState = m_iSensorFirmwareState = kNoFirmware;
     m_bSendingTable = false;
+    // Only a failed file transfer or a cancel stops before the restart: after a failed table or
+    // firmware step the handheld still restarts onto what it holds.
     bool good = SendCategories();
     if (good && m_bUpdating) {
         m_bSendingTable = true;
         good = SendPackTable();
         m_bSendingTable = false;
+        if (m_bUpdating && !m_pWizard->m_bBootMode)
+            good = RunFirmwareSteps() && good;
+        if (m_bUpdating)
+            RestartHandheld();
     }
-    if (good && m_bUpdating && !m_pWizard->m_bBootMode)
-        good = RunFirmwareSteps();
-    if (good && m_bUpdating)
-        RestartHandheld();
     EndUpdate(good && !m_bCancelled, m_bCancelled);
 }
 
@@ -597,12 +599,13 @@ bool CDlgPanelVantrixUpdate::RunFirmwareSteps()
     frame->DisableButtons(WIZ_NEXT);
     if (IsFirmwareRow(m_iCurrentCategory))
         SetRow(m_iCurrentCategory, kRowRunning, UpdateText(23211));
+    // The handheld's step does not depend on the sensor's; Next stays disabled through the
+    // restart that follows, until the update has ended.
     bool good = true;
     if (m_iSensorFirmwareState == kFirmwareDue && m_bUpdating)
         good = RunSensorFirmware();
-    if (good && m_iHandheldFirmwareState == kFirmwareDue && m_bUpdating)
-        good = RunHandheldFirmware();
-    frame->EnableButtons(WIZ_NEXT);
+    if (m_iHandheldFirmwareState == kFirmwareDue && m_bUpdating)
+        good = RunHandheldFirmware() && good;
     if (IsFirmwareRow(m_iCurrentCategory)) {
         const bool failed = m_iHandheldFirmwareState == kFirmwareFailed || m_iSensorFirmwareState == kFirmwareFailed;
         SetRow(m_iCurrentCategory, failed ? kRowFailed : kRowDone, UpdateText(failed ? 23199 : 23197));

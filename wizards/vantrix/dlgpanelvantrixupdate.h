@@ -76,7 +76,6 @@ public:
     bool OnActivated() override;
     int GetButtons() override { return WIZ_FINISH | WIZ_NEXT; }
     int GetNextTextID() override { return 23179; } // "Update"
-    int GetFinishTextID() override { return 23174; } // "Close"
     void GetMinMaxInfo(QSize& minimum, QSize& maximum) override;
 
     // Groups the wizard's update list into the category rows and fills the "Available update"

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -483,11 +484,14 @@ void SetVersion(CFileTable& table, const QString& name, double version)
 }
 
 // The key of the database shipped with the program, lower case; empty when the catalogue has none.
-QString CatalogueDatabaseKey()
+// None when the catalogue names no database key object; an empty key is still a key.
+std::optional<QString> CatalogueDatabaseKey()
 {
     CDataBase* catalogue = GetCatalogueDatabase();
     const auto* version = catalogue ? dynamic_cast<CDB_MultiString*>(catalogue->Get(QStringLiteral("KELDB_VERSION")).MP) : nullptr;
-    return version ? version->FindString(QStringLiteral("KeldbKey"), true).trimmed().toLower() : QString();
+    if (!version)
+        return std::nullopt;
+    return version->FindString(QStringLiteral("KeldbKey"), true).trimmed().toLower();
 }
 
 } // namespace
@@ -565,16 +569,14 @@ int CDlgWizVantrix::CheckForUpdate(bool bForce)
     if (!m_arVersions[kHandheld].isEmpty()) {
         SetVersion(instrumentTable, QStringLiteral("app.bin"), appVersion);
         SetVersion(instrumentTable, QStringLiteral("handheld.srec"), CFileTable::ParseVersion(m_arVersions[kWireless]));
-        if (instrumentTable.Find(QStringLiteral("keldb.xdb"))) {
-            dbVersion = CFileTable::ParseVersion(m_arVersions[kDatabase]);
-            double compared = CutToTwoDecimals(dbVersion);
-            if (m_pPackTable->Find(QStringLiteral("keldb.xdb")))
-                SetVersion(*m_pPackTable, QStringLiteral("keldb.xdb"), CutToTwoDecimals(m_pPackTable->GetCurrent().dVersion));
-            const QString key = CatalogueDatabaseKey();
-            if (!key.isEmpty() && m_arVersions[kKey].toLower() != key)
-                compared = 0; // another database: it is sent whatever its version
-            SetVersion(instrumentTable, QStringLiteral("keldb.xdb"), compared);
-        }
+        // Both sides are compared at two decimals, whether or not the instrument lists its database.
+        dbVersion = CFileTable::ParseVersion(m_arVersions[kDatabase]);
+        double compared = CutToTwoDecimals(dbVersion);
+        if (m_pPackTable->Find(QStringLiteral("keldb.xdb")))
+            SetVersion(*m_pPackTable, QStringLiteral("keldb.xdb"), CutToTwoDecimals(m_pPackTable->GetCurrent().dVersion));
+        if (const std::optional<QString> key = CatalogueDatabaseKey(); key && m_arVersions[kKey].toLower() != *key)
+            compared = 0; // another database: it is sent whatever its version
+        SetVersion(instrumentTable, QStringLiteral("keldb.xdb"), compared);
         if (m_arVersions[kSensor] != QLatin1String("-"))
             SetVersion(instrumentTable, QStringLiteral("SensorUnit.srec"), CFileTable::ParseVersion(m_arVersions[kSensor]));
     }

@@ -67,10 +67,12 @@ bool SendSample(CKordelLink& link)
     return true;
 }
 
-int Usage()
+// The usage on standard error with 2 (a wrong command line), or on standard output with 0 (--help).
+int Usage(bool asked = false)
 {
-    QTextStream(stderr) << "usage: kordel-link ports|identify|erase-plants|erase-logs|plants|logs|send-sample\n";
-    return 2;
+    QTextStream(asked ? stdout : stderr) << "usage: kordel-link ports|identify|erase-plants|erase-logs|plants|logs|send-sample\n"
+                                            "  finds the instrument on the ports TARVELLO_KORDEL_PORTS names (':' between them)\n";
+    return asked ? 0 : 2;
 }
 
 } // namespace
@@ -78,6 +80,8 @@ int Usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]) == "--help")
+        return Usage(true);
     if (argc != 2)
         return Usage();
     const QString command = QString::fromLocal8Bit(argv[1]);

@@ -68,6 +68,7 @@ private:
     // faults
     bool m_bangInLine = false, m_noEol = false, m_lfFirst = false, m_errorHeader = false, m_badNumber = false;
     bool m_endlessHeader = false;
+    std::string m_errorHeaderReply = "ERROR"; // the refusal line of the next header
     int m_silence = 0, m_slowMs = 0;
     // the project being sent (0x90-0x92)
     Plant* m_sending = nullptr;
@@ -392,9 +393,10 @@ void Emulator::Answer(unsigned char command, const std::string& data)
         const std::string name = Field(data, 1, 21);
         SendAck();
         if (m_errorHeader || FindPlant(name)) {
+            const std::string reply = m_errorHeader ? m_errorHeaderReply : "ERROR";
             m_errorHeader = false;
             m_sending = nullptr;
-            SendLine("ERROR");
+            SendLine(reply);
             return;
         }
         Plant plant;
@@ -515,7 +517,14 @@ void Emulator::HandleControl(const std::string& line)
         else if (arg == "lf-first") m_lfFirst = true;
         else if (arg == "silence") in >> m_silence;
         else if (arg == "slow") in >> m_slowMs;
-        else if (arg == "error-header") m_errorHeader = true;
+        else if (arg == "error-header") {
+            // The rest of the line, when given, is the refusal the instrument sends.
+            std::string text;
+            std::getline(in, text);
+            text.erase(0, text.find_first_not_of(' '));
+            m_errorHeaderReply = text.empty() ? "ERROR" : text;
+            m_errorHeader = true;
+        }
         else if (arg == "bad-number") m_badNumber = true;
         else if (arg == "endless-header") m_endlessHeader = true;
         else reply = "error unknown fault";
@@ -628,12 +637,12 @@ int Emulator::Run()
     return 0;
 }
 
-void Usage()
+void Usage(std::ostream& out = std::cerr)
 {
-    std::cerr << "usage: kordel-emulator [--store FILE] [--log FILE] [--link PATH] [--baud N]\n"
+    out << "usage: kordel-emulator [--store FILE] [--log FILE] [--link PATH] [--baud N]\n"
                  "                       [--reply1 TEXT] [--firmware TEXT] [--imperial 0|1]\n"
                  "  replies may be \"!\" for a bare acknowledgement; control lines on standard input:\n"
-                 "  fault bang-in-line|no-eol|lf-first|silence N|slow MS|error-header|bad-number|endless-header,\n"
+                 "  fault bang-in-line|no-eol|lf-first|silence N|slow MS|error-header [LINE]|bad-number|endless-header,\n"
                  "  unplug, plug, status, move UID POSITION, drop UID, add PARENT NAME, quit\n";
 }
 
@@ -652,6 +661,10 @@ int main(int argc, char** argv)
         };
         std::string baud;
         bool ok = true;
+        if (a == "--help") {
+            Usage(std::cout);
+            return 0;
+        }
         if (a == "--store") ok = value(opt.store);
         else if (a == "--log") ok = value(opt.log);
         else if (a == "--link") ok = value(opt.link);

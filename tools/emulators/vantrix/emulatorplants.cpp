@@ -1,10 +1,10 @@
 #include "emulatorplants.h"
+#include "plantrecords.h"
 
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/table.h"
 #include "project/keldatastructx.h"
-#include "wizards/exchange/plantx.h"
 #include "wizards/exchange/registerexchange.h"
 
 #include <QDir>
@@ -16,37 +16,28 @@ namespace {
 const QString kMetaFile = QStringLiteral("MetaFile.kmd");
 
 // The list as the folder holds it; an empty one when there is none or it does not read.
-void LoadList(CKelMetaData& meta, const QString& folder)
+emu::SPlantList LoadList(const QString& folder)
 {
     QFile file(QDir(folder).filePath(kMetaFile));
-    CBinIStream in(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    if (!file.isOpen() || !meta.Read(in))
-        meta.Init();
+    emu::SPlantList list;
+    if (!file.open(QIODevice::ReadOnly) || !emu::ReadPlantList(file.readAll(), list))
+        list.plants.clear();
+    return list;
 }
 
-bool SaveList(CKelMetaData& meta, const QString& folder)
+bool SaveList(const emu::SPlantList& list, const QString& folder)
 {
-    CBinOStream out;
-    if (!meta.Write(out))
-        return false;
+    const QByteArray bytes = emu::WritePlantList(list);
     QSaveFile file(QDir(folder).filePath(kMetaFile));
-    return file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 // Removes the entries of the file name; true when there was one.
-bool DropEntries(CKelMetaData& meta, const QString& fileName)
+bool DropEntries(emu::SPlantList& list, const QString& fileName)
 {
-    bool dropped = false;
-    for (int i = meta.GetpRootTable()->GetChildren().GetCount() - 1; i >= 0; --i) {
-        auto* plant = dynamic_cast<CDS_PlantX*>(meta.GetpRootTable()->GetChildren().At(i));
-        if (plant && plant->GetFileName().compare(fileName, Qt::CaseInsensitive) == 0) {
-            IDPTR ref = plant->GetIDPtr();
-            meta.GetpRootTable()->Remove(ref);
-            meta.DeleteObject(ref, true);
-            dropped = true;
-        }
-    }
-    return dropped;
+    return list.plants.removeIf([&](const emu::SPlantSummary& p) {
+        return p.FileName().compare(fileName, Qt::CaseInsensitive) == 0;
+    }) > 0;
 }
 } // namespace
 
@@ -54,41 +45,23 @@ bool EnterReceivedPlant(const QString& folder, const QString& fileName, const QB
 {
     if (!fileName.endsWith(QLatin1String(".vtr"), Qt::CaseInsensitive) || fileName.compare(QLatin1String("keldsx.vtr"), Qt::CaseInsensitive) == 0)
         return true;
-    RegisterExchangeClasses();
-    CKelDataStructX exchange;
-    CBinIStream in(hasTrailer ? bytes.left(bytes.size() - 2) : bytes);
-    if (!exchange.Read(in))
+    emu::SPlantSummary plant;
+    if (!emu::ReadExchangeSummary(hasTrailer ? bytes.left(bytes.size() - 2) : bytes, plant))
         return true; // not an exchange file: no plant
-    const auto* info = dynamic_cast<const CDS_PlantX*>(exchange.Get(QStringLiteral("PLANT_INFO")).MP);
-    if (!info)
-        return true;
-    CKelMetaData meta;
-    LoadList(meta, folder);
-    DropEntries(meta, fileName);
-    IDPTR ref;
-    if (!meta.CreateObject(ref, CDS_PlantX::StaticClassName()))
-        return false;
-    meta.GetpRootTable()->Insert(ref, true);
-    auto* plant = static_cast<CDS_PlantX*>(ref.MP);
-    for (const auto& [index, text] : info->GetStrings())
-        plant->SetString(index, text);
-    plant->m_PlantStats = info->m_PlantStats;
-    plant->m_mapQMDays = info->m_mapQMDays;
-    plant->m_vecLogInfo = info->m_vecLogInfo;
-    plant->m_iPlantParam = info->m_iPlantParam;
-    plant->m_aucHeader = info->m_aucHeader;
-    plant->SetFileName(fileName);
-    return SaveList(meta, folder);
+    emu::SPlantList list = LoadList(folder);
+    DropEntries(list, fileName);
+    plant.id.clear(); // numbered anew with the list
+    plant.SetFileName(fileName);
+    list.plants << plant;
+    return SaveList(list, folder);
 }
 
 bool RemovePlantEntry(const QString& folder, const QString& fileName)
 {
     if (!QFileInfo::exists(QDir(folder).filePath(kMetaFile)))
         return true;
-    RegisterExchangeClasses();
-    CKelMetaData meta;
-    LoadList(meta, folder);
-    return !DropEntries(meta, fileName) || SaveList(meta, folder);
+    emu::SPlantList list = LoadList(folder);
+    return !DropEntries(list, fileName) || SaveList(list, folder);
 }
 
 namespace {

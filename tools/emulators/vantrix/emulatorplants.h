@@ -1,7 +1,8 @@
 #pragma once
 // The emulated instrument's list of plants: MetaFile.kmd kept in step with the plant files the
-// instrument holds, as the instrument keeps it. Uses the program's exchange library for the
-// files; the protocol side stays the emulator's own.
+// instrument holds, as the instrument keeps it, through the emulator's own plant records
+// (plantrecords.h). The clean-up of its own exchange file keldsx.vtr still goes through the
+// program's exchange library.
 
 #include <QByteArray>
 #include <QString>

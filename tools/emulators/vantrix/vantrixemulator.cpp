@@ -5,8 +5,7 @@
 
 #include "emulatorframes.h"
 #include "emulatorplants.h"
-
-#include "core/checksum.h"
+#include "plantrecords.h"
 
 #include <algorithm>
 #include <QCoreApplication>
@@ -82,6 +81,8 @@ struct SFaults {
     int iExtra = 0;
     int iHangupAfter = -1;
     QStringList extraNames; // listed after the stored files by the next listing
+    // Commands refused once with an error: the code and a name its payload must hold (empty: any).
+    QList<QPair<int, QByteArray>> refused;
 };
 
 class CEmulator {
@@ -302,6 +303,13 @@ void CEmulator::Handle(const SFrame& f)
     if (m_Faults.iSilence > 0) {
         --m_Faults.iSilence;
         return;
+    }
+    for (qsizetype i = 0; i < m_Faults.refused.size(); ++i) {
+        const auto& [code, name] = m_Faults.refused.at(i);
+        if (code == f.iCommand && (name.isEmpty() || f.payload.contains(name))) {
+            m_Faults.refused.removeAt(i);
+            return Reply(kError, QByteArray(1, char(kErrUnknown)));
+        }
     }
     switch (f.iCommand) {
     case 0x10: return List(f);
@@ -582,6 +590,8 @@ void CEmulator::Control(const QString& line, bool bAnswer)
         m_iTicks = num(1);
     else if (c == QLatin1String("fault") && kind == QLatin1String("name") && w.size() > 2)
         m_Faults.extraNames << w.at(2);
+    else if (c == QLatin1String("fault") && kind == QLatin1String("refuse") && w.size() > 2)
+        m_Faults.refused << qMakePair(num(2), w.value(3).toLatin1());
     else if (c == QLatin1String("fault") && kind == QLatin1String("boot"))
         m_iBootCode = num(2, 23);
     else if (c == QLatin1String("sensor") && (kind == QLatin1String("on") || kind == QLatin1String("off")))
@@ -749,16 +759,20 @@ void CEmulator::Run()
         QFile::remove(m_strLink);
 }
 
-int Usage()
+// The usage on standard error with 2 (a wrong command line), or on standard output with 0 (--help).
+int Usage(bool asked = false)
 {
-    std::fprintf(stderr,
+    std::fprintf(asked ? stdout : stderr,
         "usage: vantrix-emulator [--folder DIR] [--files DIR] [--link PATH] [--baud N] [--log FILE] [--script FILE]\n"
         "  [--versions A.B.C.D] [--db A.B.C.D] [--wireless M.N] [--sensor M.N] [--key TEXT] [--data-version N]\n"
         "  [--versions-hex HEX] [--state N] [--state-hex HEX] [--first-contact-delay MS] [--reboot-ms MS] [--boot]\n"
         "   or: vantrix-emulator --make-pack DOCS --market KEY [--app V] [--handheld V] [--db V] [--sensor V]\n"
         "  [--size BYTES] [--compat V] [--file NAME:VERSION:SIZE[:COMPAT]]...\n"
-        "  (--compat is the compatibility version of the firmware files handheld.srec and SensorUnit.srec)\n");
-    return 2;
+        "  (--compat is the compatibility version of the firmware files handheld.srec and SensorUnit.srec)\n"
+        "control lines on standard input, each answered \"ok\": fault stray|badlen|badsum|silence N|short CODE LEN|\n"
+        "  error [CODE]|overflow|pad N|truncate N|extra N|hangup-after N|name NAME|boot [CODE]|refuse CODE [NAME],\n"
+        "  delay MS, ticks N, sensor on|off, versions|db|wireless|sensor|key|... VALUE, unplug, plug, status, quit\n");
+    return asked ? 0 : 2;
 }
 
 struct SPackEntry {
@@ -770,7 +784,7 @@ struct SPackEntry {
 QByteArray PackContent(const QString& name, int size)
 {
     QByteArray out(size, '\0');
-    const quint32 seed = CalcCrc32(name.toUtf8());
+    const quint32 seed = emu::Crc32(name.toUtf8());
     for (int i = 0; i < size; ++i)
         out[i] = char((seed >> (8 * (i % 4))) + i / 4);
     return out;
@@ -832,7 +846,7 @@ int MakePack(const QStringList& args)
         table += QStringLiteral("%1;$documents/Tarvello/vantrix/%2/%1;%3;%4;%5;%6;99.99.99;%7;%8\r\n")
                      .arg(e.strName, market, e.strVersion)
                      .arg(e.iSize)
-                     .arg(e.strCompat, date, QString::number(CalcCrc32(content), 16).toUpper().rightJustified(8, QLatin1Char('0')),
+                     .arg(e.strCompat, date, QString::number(emu::Crc32(content), 16).toUpper().rightJustified(8, QLatin1Char('0')),
                          QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex().toUpper()));
     }
     QByteArray bytes;
@@ -855,6 +869,8 @@ int main(int argc, char** argv)
     QString folder, files, link, log, script;
     int baud = 115200;
     const QStringList args = app.arguments();
+    if (args.contains(QLatin1String("--help")))
+        return Usage(true);
     if (args.contains(QLatin1String("--make-pack")))
         return MakePack(args);
     for (int i = 1; i < args.size(); ++i) {

@@ -8,17 +8,19 @@
 #include "wizards/vantrix/link/instrumentport.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QStringList>
 
 #include <cstdio>
 
 namespace {
 
-int Usage()
+// The usage on standard error with 2 (a wrong command line), or on standard output with 0 (--help).
+int Usage(bool asked = false)
 {
-    std::fprintf(stderr, "usage: vantrix-link ports | probe | list | get NAME PATH | put PATH [--update] | delete NAME"
+    std::fprintf(asked ? stdout : stderr, "usage: vantrix-link ports | probe | list | get NAME PATH | put PATH [--update] | delete NAME"
                          " | versions | crc PATH\n");
-    return 2;
+    return asked ? 0 : 2;
 }
 
 int Report(int result)
@@ -35,7 +37,20 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return Usage();
+    if (args.contains(QLatin1String("--help")))
+        return Usage(true);
     const QString& cmd = args.at(0);
+    // The commands and how many words each takes; anything else is refused before a port opens.
+    static const QMap<QString, QList<int>> kWords = {
+        {QStringLiteral("ports"), {1}},    {QStringLiteral("probe"), {1}},  {QStringLiteral("list"), {1}},
+        {QStringLiteral("versions"), {1}}, {QStringLiteral("get"), {3}},    {QStringLiteral("put"), {2, 3}},
+        {QStringLiteral("delete"), {2}},   {QStringLiteral("crc"), {2}},
+    };
+    if (!kWords.value(cmd).contains(int(args.size())) || (args.size() == 3 && cmd == QLatin1String("put") && args.at(2) != QLatin1String("--update")))
+        return Usage();
+    for (const QString& a : args.mid(1, cmd == QLatin1String("put") ? 1 : -1))
+        if (a.startsWith(QLatin1String("--")))
+            return Usage();
     if (cmd == QLatin1String("crc") && args.size() == 2)
         return Report(AppendCrc16Trailer(args.at(1)));
     QStringList ports;

@@ -132,7 +132,8 @@ int CKordelLink::SendHeader(const QByteArray& data)
     QByteArray line;
     if (ReceiveLine(count, line) != LineReceived)
         return 0;
-    return line == "ERROR" ? -1 : 2;
+    // The instrument may say why after the word ("ERROR plant exists"): any such line refuses.
+    return line.startsWith("ERROR") ? -1 : 2;
 }
 
 template<class Grammar> bool CKordelLink::Collect(quint8 command, const QByteArray& data, QList<QByteArray>& lines)

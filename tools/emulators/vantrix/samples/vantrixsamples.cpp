@@ -1,8 +1,11 @@
 // vantrix-samples DIR [--catalogue KELDB.DB]: writes into DIR the files an instrument holds: the
 // exchange file "keldsx.vtr" with modules of every circuit kind and quick measurements (two of
-// them one measurement pair) and loggings of every mode, "MetaFile.kmd" listing two plants, and the
-// two plant files. The catalogue (by default DATA/KELDB.DB beside the program) gives the circuit
-// schemes and the balancing valve of the logging made with a catalogue valve.
+// them one measurement pair) and loggings of every mode, through the program's exchange library;
+// "MetaFile.kmd" listing two plants and the two plant files through the emulator's own records
+// (sampleplants.h). The catalogue (by default DATA/KELDB.DB beside the program) gives the circuit
+// schemes, the measuring valve and the balancing valve of the logging made with a catalogue valve.
+
+#include "sampleplants.h"
 
 #include "core/binstream.h"
 #include "core/database.h"
@@ -12,6 +15,7 @@
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
 #include "catalogue/characteristic.h"
+#include "catalogue/controlvalve.h"
 #include "catalogue/valves.h"
 #include "project/functioncurve.h"
 #include "wizards/exchange/dshydromodx.h"
@@ -50,8 +54,43 @@ CDS_HydroModX* Add(CKelDataStructX& db, const char* table, const QString& name)
     return m;
 }
 
-// A module of each circuit kind under a module "Riser", each measured once.
-void AddNetwork(CKelDataStructX& db, const QString& prefix)
+// The first balancing valve of the catalogue (no control valve) with measuring points and a
+// characteristic with settings; empty when none.
+QString MeasuringValve(CDataBase& products)
+{
+    const CDataIndex& index = products.GetIndex();
+    for (int i = 0; i < index.GetCount(); ++i) {
+        const auto* v = dynamic_cast<const CDB_RegulatingValve*>(index.At(i));
+        if (v && !dynamic_cast<const CDB_ControlValve*>(v) && !v->IsDeleted() && v->GetMeasPt() != 0
+            && v->GetValveCharacteristic() && v->GetValveCharacteristic()->GetMaxSetting() > 0)
+            return v->GetID();
+    }
+    std::fprintf(stderr, "vantrix-samples: the catalogue has no balancing valve with measuring points\n");
+    return QString();
+}
+
+// What the instrument measured on the circuit of each kind 0-6; together every quantity it
+// records. Flow and power need a measuring valve and are left out of a circuit without one.
+struct SMeasured {
+    qint32 flags;
+    double dpl; // Pa; 0 none
+    double supply, ret; // degC; -273.15 not measured
+};
+constexpr qint32 kDp = CDS_HydroModX::QMDpFlag, kFlow = CDS_HydroModX::QMFlowFlag, kTemp = CDS_HydroModX::QMTempFlag,
+                 kPower = CDS_HydroModX::QMPowerFlag, kDpl = CDS_HydroModX::QMDplFlag;
+constexpr SMeasured kMeasured[] = {
+    {kDp, 0, -273.15, -273.15},
+    {kDp | kFlow | kTemp | kPower, 0, 70.0, 55.0},
+    {kDp | kTemp, 0, 65.0, 52.0},
+    {kDp | kDpl, 12000, -273.15, -273.15},
+    {kDp | kFlow, 0, -273.15, -273.15},
+    {kDp | kDpl | kTemp | kFlow | kPower, 15000, 60.0, 45.0},
+    {kDp, 0, -273.15, -273.15},
+};
+
+// A module of each circuit kind under a module "Riser", each measured once; a balancing valve
+// that is no Kv takes the catalogue's measuring valve.
+void AddNetwork(CKelDataStructX& db, const QString& prefix, const QString& measuringValve)
 {
     CDS_HydroModX* riser = Add(db, "PIPING_TAB", prefix + QStringLiteral("Riser"));
     riser->SetModule(true);
@@ -67,12 +106,25 @@ void AddNetwork(CKelDataStructX& db, const QString& prefix)
         c->SetSchemeForKind(nullptr, kind, kind == 3 ? 1 : 0, 0, false, true, true);
         if (kind == 1)
             c->SetKvMode(2.5);
+        if (CDS_HydroModX::CBV* bv = c->GetValve(1); bv && bv->GetMode() == 0 && !measuringValve.isEmpty())
+            bv->SetProductID(measuringValve);
         c->SetFlow(0.0002 * (kind + 1));
         c->GetOrCreatePipe(1)->SetLength(10.0);
-        c->GetMeasData(1)->m_MeasDate = kStart + 600 * kind;
-        c->GetMeasData(1)->m_dMeasDp = 5000 + 500 * kind;
-        if (CDS_HydroModX::CBase* v = c->GetMeasuringValve(1))
-            v->m_dMeasDpV = c->GetMeasData(1)->m_dMeasDp;
+        const SMeasured& m = kMeasured[kind];
+        CDS_HydroModX::CBase* v = c->GetMeasuringValve(1);
+        CDS_HydroModX::CMeasData* d = c->GetMeasData(1);
+        d->m_MeasDate = kStart + 600 * kind;
+        d->m_QMFlags = v ? m.flags : m.flags & ~(kFlow | kPower);
+        d->m_dMeasDp = 5000 + 500 * kind;
+        d->m_dMeasDpl = m.dpl;
+        d->m_dT[1] = m.supply;
+        d->m_dT[2] = m.ret;
+        d->m_UsedDTSensor[0] = 1;
+        d->m_UsedDTSensor[1] = 2;
+        if (v) {
+            v->m_dMeasDpV = d->m_dMeasDp;
+            v->m_iMeasDateV = d->m_MeasDate;
+        }
     }
 }
 
@@ -186,6 +238,12 @@ void AddLoggings(CKelDataStructX& db, CDataBase& products)
     }
 }
 
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 bool MakeExchange(CKelDataStructX& db, const QString& plant)
 {
     if (!db.CreateTables())
@@ -199,17 +257,27 @@ bool MakeExchange(CKelDataStructX& db, const QString& plant)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const QStringList all = app.arguments().mid(1);
+    const auto usage = [](bool asked) {
+        std::fprintf(asked ? stdout : stderr, "usage: vantrix-samples DIR [--catalogue KELDB.DB]\n"
+                                              "  writes keldsx.vtr, MetaFile.kmd and the plant files it lists into DIR\n");
+        return asked ? 0 : 2;
+    };
     QString catalogue = QDir(app.applicationDirPath()).filePath(QStringLiteral("DATA/KELDB.DB"));
-    const int at = int(args.indexOf(QStringLiteral("--catalogue")));
-    if (at >= 0 && at + 1 < args.size()) {
-        catalogue = args[at + 1];
-        args.remove(at, 2);
+    QStringList args;
+    for (int i = 0; i < all.size(); ++i) {
+        const QString& a = all.at(i);
+        if (a == QLatin1String("--help"))
+            return usage(true);
+        if (a == QLatin1String("--catalogue") && i + 1 < all.size())
+            catalogue = all.at(++i);
+        else if (a.startsWith(QLatin1Char('-')))
+            return usage(false); // an option it does not know, or one without its value
+        else
+            args << a;
     }
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: vantrix-samples DIR [--catalogue KELDB.DB]\n");
-        return 2;
-    }
+    if (args.size() != 1)
+        return usage(false);
     RegisterExchangeClasses();
     CKelDatabase products;
     if (!products.LoadFile(catalogue)) {
@@ -225,36 +293,22 @@ int main(int argc, char** argv)
     CKelDataStructX exchange;
     if (!MakeExchange(exchange, QStringLiteral("Sample plant")))
         return 1;
-    AddNetwork(exchange, QString());
+    const QString measuring = MeasuringValve(products);
+    AddNetwork(exchange, QString(), measuring);
     AddQuickMeasurements(exchange);
     AddLoggings(exchange, products);
     bool ok = Save(exchange, dir.filePath(QStringLiteral("keldsx.vtr")));
 
-    CKelMetaData meta;
-    ok = ok && meta.Init();
+    // The plant files and the list of them are the instrument's own records, written apart from
+    // the program's exchange library.
+    emu::SPlantList list;
     const char* plants[][2] = {{"plant01.vtr", "Plant North"}, {"plant02.vtr", "Plant South"}};
     for (const auto& p : plants) {
-        CKelDataStructX file;
-        ok = ok && MakeExchange(file, QLatin1String(p[1]));
-        AddNetwork(file, QLatin1String(p[1]) + QStringLiteral(" "));
-        // The statistics the instrument lists with the plant, as an upload computes them.
-        auto* piping = dynamic_cast<CDS_HMXTable*>(file.Get(QStringLiteral("PIPING_TAB")).MP);
-        auto* info = dynamic_cast<CDS_PlantX*>(file.Get(QStringLiteral("PLANT_INFO")).MP);
-        ok = ok && piping && info;
-        if (ok)
-            piping->ComputePlantStats(*piping, info->m_PlantStats);
-        ok = ok && Save(file, dir.filePath(QLatin1String(p[0])));
-        IDPTR ref;
-        ok = ok && meta.CreateObject(ref, CDS_PlantX::StaticClassName());
-        if (!ok)
-            break;
-        meta.GetpRootTable()->Insert(ref, true);
-        auto* summary = static_cast<CDS_PlantX*>(ref.MP);
-        summary->SetString(0, QLatin1String(p[1]));
-        summary->SetFileName(QLatin1String(p[0]));
-        summary->m_PlantStats = info->m_PlantStats;
+        emu::SPlantSummary summary;
+        ok = ok && WriteBytes(dir.filePath(QLatin1String(p[0])), samples::PlantFile(QLatin1String(p[1]), QLatin1String(p[0]), measuring, summary));
+        list.plants << summary;
     }
-    ok = ok && Save(meta, dir.filePath(QStringLiteral("MetaFile.kmd")));
+    ok = ok && WriteBytes(dir.filePath(QStringLiteral("MetaFile.kmd")), emu::WritePlantList(list));
     SetCatalogueDatabase(nullptr);
     if (!ok) {
         std::fprintf(stderr, "vantrix-samples: the files could not be written into %s\n", qPrintable(dir.path()));

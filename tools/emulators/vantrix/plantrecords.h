@@ -1,0 +1,86 @@
+#pragma once
+// The emulated instrument's own code for the plant list it keeps (MetaFile.kmd) and the plant
+// summary at the head of every plant file, written from the file format alone and sharing nothing
+// with the program's exchange library, so that a fault of the program's writer or reader shows
+// against it. Only what the instrument reads and writes of these files is here: the database
+// frame (version, signature, header, object records, root ID), the records of the root table and
+// of the plant summaries, and the plant file's header block. A CRC-32 of its own goes with it.
+//
+// Strings are i32 count + UTF-16LE units; every integer little-endian. A reader that meets a byte
+// it does not expect fails (false) and leaves its output as far as it got; nothing is thrown.
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace emu {
+
+// CRC-32 (reflected polynomial 0xEDB88320, initial value and final xor 0xFFFFFFFF), the check
+// value of the update pack's table.
+quint32 Crc32(const QByteArray& bytes);
+
+// One plant summary (class "CDS_PlantX", record version 5): the plant's texts by index (0 name,
+// 1 description, 2 project identifier), the 30 header bytes that begin with the plant's file
+// name, the upload time, and the three optional sections, kept as read.
+struct SPlantSummary {
+    QString id;
+    QMap<qint32, QString> texts;
+    QByteArray header = QByteArray(30, '\0');
+    qint32 plantParam = 0;
+    // Each section's bytes after its marker; empty: absent.
+    QByteArray days, stats, logs;
+
+    // The 8-bit file name at the start of the header bytes.
+    QString FileName() const;
+    // Stores the name (at most 29 bytes, Latin-1) zero-terminated; the other bytes are kept.
+    void SetFileName(const QString& name);
+};
+
+// The plant list: its plant summaries in root-table order.
+struct SPlantList {
+    QList<SPlantSummary> plants;
+};
+
+// MetaFile.kmd: file version 4002, header "Vantrix MetaData:", the summaries (numbered anew in
+// list order, their read IDs not kept) and the root table.
+QByteArray WritePlantList(const SPlantList& list);
+// False for a file that does not read as such (bad signature, an unknown record, no root table).
+bool ReadPlantList(const QByteArray& bytes, SPlantList& list);
+
+// The plant summary in the header block of an exchange file (keldsx.vtr or a plant file); false
+// when the bytes are no exchange file.
+bool ReadExchangeSummary(const QByteArray& bytes, SPlantSummary& summary);
+
+// The writer of the sample files builds the same frame: a stream of the format's primitives.
+class CRecordWriter {
+public:
+    void U8(quint8 v) { m_Bytes.append(char(v)); }
+    void U16(quint16 v);
+    void I16(qint16 v) { U16(quint16(v)); }
+    void I32(qint32 v);
+    void F64(double v);
+    void Str(const QString& s);
+    void Raw(const QByteArray& b) { m_Bytes.append(b); }
+    // The file's start: u16 version, the 26 signature bytes.
+    void Signature(quint16 version);
+    // The exchange file's header: header version 2, its unique ID, the plant summary block.
+    void ExchangeHeader(const QString& uniqueID, const SPlantSummary& plant);
+    // An object record's frame; the class's own record follows.
+    void BeginRecord(quint16 recordVersion, const QString& className, const QString& id);
+    // The base record of every object (version 4, available, held by the owner table when one is
+    // named) and of a table.
+    void DataPart(const QString& owner = QString());
+    void TablePart(const QStringList& children, const QString& name, const QString& owner = QString());
+    // The end of the objects: '#' and the root table's ID.
+    void End(const QString& rootID);
+    void PlantSummary(const SPlantSummary& p, const QString& owner);
+    const QByteArray& Bytes() const { return m_Bytes; }
+
+private:
+    QByteArray m_Bytes;
+};
+
+} // namespace emu
