@@ -240,6 +240,41 @@ void CRViewStartPage::CreateFonts()
     m_NormalFont = QFont(PageFontFamily());
     m_NormalFont.setWeight(QFont::Normal);
     m_NormalFont.setPixelSize(std::max(1, -m_iNormalHeight));
+    // A page wide for its height (a laptop's) shows every entry whole in smaller letters.
+    FitFontToEntries(m_HeadingFont, true);
+    FitFontToEntries(m_NormalFont, false);
+}
+
+QRect CRViewStartPage::GetTextRect(const StartPageItem& item) const
+{
+    QRect cell = GetCellRect(item);
+    const int icon = GetIconSize();
+    if (item.iconId != 0 && icon > 0)
+        cell.setLeft(cell.left() + icon / 2 + 2 * icon);
+    return cell;
+}
+
+void CRViewStartPage::FitFontToEntries(QFont& font, bool headings) const
+{
+    // Widths grow with the pixel size: scale down by the worst ratio, then step while one
+    // still does not fit (the metrics do not scale exactly).
+    const auto worst = [&] {
+        const QFontMetrics fm(font, viewport());
+        double ratio = 0;
+        for (const StartPageItem& item : m_Items) {
+            const QString text = GetItemText(item);
+            const int room = GetTextRect(item).width();
+            if (item.heading == headings && !text.isEmpty() && room > 0)
+                ratio = std::max(ratio, fm.horizontalAdvance(text) / double(room));
+        }
+        return ratio;
+    };
+    double ratio = worst();
+    if (ratio <= 1)
+        return;
+    font.setPixelSize(std::max(1, int(font.pixelSize() / ratio)));
+    while (font.pixelSize() > 1 && (ratio = worst()) > 1)
+        font.setPixelSize(font.pixelSize() - 1);
 }
 
 int CRViewStartPage::GetIconSize() const

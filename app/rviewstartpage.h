@@ -10,7 +10,8 @@
 // page scrolls): horizontal margin page width / 10, vertical margin 10; two columns of
 // (inner width - margin) / 2 with the margin between them; row height column height / 15, the
 // cell of row r from top + r x row height to bottom - (14 - r) x row height; heading font
-// inner height / 25 and normal font inner height / 35 pixels (integer division); icon size
+// inner height / 25 and normal font inner height / 35 pixels (integer division), or the largest
+// size below at which every entry of the font shows whole beside its icon; icon size
 // d - d mod 16 + 16 with d = inner height / 22.5 truncated.
 //
 // Invariant: the entry list is built once, at construction, from the switches (which do not
@@ -69,7 +70,11 @@ public:
     QRect GetColumnRect(int column) const;
     // The cell of an entry (its column and row).
     QRect GetCellRect(const StartPageItem& item) const;
-    // Margins and both fonts from the current page rectangle.
+    // The part of the cell its text has: right of its icon when it has one.
+    QRect GetTextRect(const StartPageItem& item) const;
+    // Margins and both fonts from the current page rectangle; a font whose entries would not
+    // fit their text rectangles at that height takes the largest pixel size at which they do
+    // (the heights below stay the design's).
     void CreateFonts();
     // Character heights as the platform gives them: negative pixel heights.
     int GetHeadingFontHeight() const { return m_iHeadingHeight; }
@@ -123,6 +128,8 @@ signals:
     void ProjectTreeRebuilt();
 
 private:
+    // Shrinks the font until the headings' (or the other entries') texts fit their rectangles.
+    void FitFontToEntries(QFont& font, bool headings) const;
     class CPage;
     friend class CPage;
     void Paint(QPainter& painter);
