@@ -240,9 +240,6 @@ void CRViewStartPage::CreateFonts()
     m_NormalFont = QFont(PageFontFamily());
     m_NormalFont.setWeight(QFont::Normal);
     m_NormalFont.setPixelSize(std::max(1, -m_iNormalHeight));
-    // A page wide for its height (a laptop's) shows every entry whole in smaller letters.
-    FitFontToEntries(m_HeadingFont, true);
-    FitFontToEntries(m_NormalFont, false);
 }
 
 QRect CRViewStartPage::GetTextRect(const StartPageItem& item) const
@@ -252,29 +249,6 @@ QRect CRViewStartPage::GetTextRect(const StartPageItem& item) const
     if (item.iconId != 0 && icon > 0)
         cell.setLeft(cell.left() + icon / 2 + 2 * icon);
     return cell;
-}
-
-void CRViewStartPage::FitFontToEntries(QFont& font, bool headings) const
-{
-    // Widths grow with the pixel size: scale down by the worst ratio, then step while one
-    // still does not fit (the metrics do not scale exactly).
-    const auto worst = [&] {
-        const QFontMetrics fm(font, viewport());
-        double ratio = 0;
-        for (const StartPageItem& item : m_Items) {
-            const QString text = GetItemText(item);
-            const int room = GetTextRect(item).width();
-            if (item.heading == headings && !text.isEmpty() && room > 0)
-                ratio = std::max(ratio, fm.horizontalAdvance(text) / double(room));
-        }
-        return ratio;
-    };
-    double ratio = worst();
-    if (ratio <= 1)
-        return;
-    font.setPixelSize(std::max(1, int(font.pixelSize() / ratio)));
-    while (font.pixelSize() > 1 && (ratio = worst()) > 1)
-        font.setPixelSize(font.pixelSize() - 1);
 }
 
 int CRViewStartPage::GetIconSize() const
@@ -346,9 +320,24 @@ void CRViewStartPage::PaintItem(QPainter& painter, StartPageItem& item, const QP
         }
         cell.setLeft(cell.left() + 2 * icon);
     }
-    // One line, vertically centred, an ellipsis at the end when it does not fit; '&' is text.
+    // One line, vertically centred; a text too long for it wraps where the cell has the height
+    // of its lines (a page wide for its height, a laptop's), else ends in an ellipsis. '&' is text.
+    if (FitsWrapped(painter.fontMetrics(), text, cell)) {
+        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        return;
+    }
     const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, cell.width()));
     painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+bool CRViewStartPage::FitsWrapped(const QFontMetrics& fm, const QString& text, const QRect& room)
+{
+    if (room.width() <= 0)
+        return false;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) > room.width())
+            return false;
+    return fm.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, text).height() <= room.height();
 }
 
 QString CRViewStartPage::GetItemText(const StartPageItem& item) const

@@ -10,8 +10,7 @@
 // page scrolls): horizontal margin page width / 10, vertical margin 10; two columns of
 // (inner width - margin) / 2 with the margin between them; row height column height / 15, the
 // cell of row r from top + r x row height to bottom - (14 - r) x row height; heading font
-// inner height / 25 and normal font inner height / 35 pixels (integer division), or the largest
-// size below at which every entry of the font shows whole beside its icon; icon size
+// inner height / 25 and normal font inner height / 35 pixels (integer division); icon size
 // d - d mod 16 + 16 with d = inner height / 22.5 truncated.
 //
 // Invariant: the entry list is built once, at construction, from the switches (which do not
@@ -19,6 +18,7 @@
 // rows. GUI thread only.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 #include <QScrollArea>
 #include <QString>
@@ -72,9 +72,7 @@ public:
     QRect GetCellRect(const StartPageItem& item) const;
     // The part of the cell its text has: right of its icon when it has one.
     QRect GetTextRect(const StartPageItem& item) const;
-    // Margins and both fonts from the current page rectangle; a font whose entries would not
-    // fit their text rectangles at that height takes the largest pixel size at which they do
-    // (the heights below stay the design's).
+    // Margins and both fonts from the current page rectangle.
     void CreateFonts();
     // Character heights as the platform gives them: negative pixel heights.
     int GetHeadingFontHeight() const { return m_iHeadingHeight; }
@@ -93,6 +91,9 @@ public:
     // (page coordinates; outside the page for none). Lights the entry under it.
     void PaintPage(QPainter& painter, const QPoint& cursor);
     void PaintItem(QPainter& painter, StartPageItem& item, const QPoint& cursor);
+    // Whether the text, wrapped at words, shows whole in the room: every word as wide as it at
+    // most and the lines no higher (the painter wraps an entry's text when it does).
+    static bool FitsWrapped(const QFontMetrics& fm, const QString& text, const QRect& room);
     // The text an entry shows: for a recent file its file name and extension, else its text.
     QString GetItemText(const StartPageItem& item) const;
     void ClearHotRects();
@@ -128,8 +129,6 @@ signals:
     void ProjectTreeRebuilt();
 
 private:
-    // Shrinks the font until the headings' (or the other entries') texts fit their rectangles.
-    void FitFontToEntries(QFont& font, bool headings) const;
     class CPage;
     friend class CPage;
     void Paint(QPainter& painter);

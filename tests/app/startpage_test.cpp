@@ -109,13 +109,12 @@ TEST_F(StartPageTest, LaysOutAPageOfAtLeast700By500)
     EXPECT_EQ(page.GetCellRect(*page.FindItem(17)), QRect(550, 145, 350, 50));
 
     // Inner height 500: heading -20, normal -14, icons 32; larger pages step the icons by 16.
-    // The pages are wide enough for every entry at those sizes.
     const struct {
         int height, heading, normal, icon;
     } fonts[] = {{520, -20, -14, 32}, {700, -27, -19, 32}, {1100, -43, -30, 64}, {1500, -59, -42, 80}};
     for (const auto& f : fonts) {
         SCOPED_TRACE(f.height);
-        Page(kAllSwitches, {3000, f.height}).CreateFonts();
+        Page(kAllSwitches, {1000, f.height}).CreateFonts();
         EXPECT_EQ(m_Page->GetInnerRect().height(), f.height - 20);
         EXPECT_EQ(m_Page->GetHeadingFontHeight(), f.heading);
         EXPECT_EQ(m_Page->GetNormalFontHeight(), f.normal);
@@ -125,23 +124,21 @@ TEST_F(StartPageTest, LaysOutAPageOfAtLeast700By500)
         EXPECT_EQ(m_Page->GetNormalFont().family(), CRViewStartPage::PageFontFamily());
     }
 
-    // A laptop's page, wide enough only for the design's rows: every entry whole in its text
-    // rectangle at a smaller size, as large as that allows.
+    // A laptop's page, narrow for its height: an entry too long for its line takes two, whole,
+    // and the page draws it so.
     Page(kAllSwitches, {700, 500}).CreateFonts();
-    const QFont normal = m_Page->GetNormalFont();
-    EXPECT_LT(normal.pixelSize(), -m_Page->GetNormalFontHeight());
-    QFont larger = normal;
-    larger.setPixelSize(normal.pixelSize() + 1);
-    bool largerCuts = false;
+    const QFontMetrics fm(m_Page->GetNormalFont(), m_Page->viewport());
+    int wrapped = 0;
     for (const StartPageItem& item : m_Page->GetItems()) {
         const QString text = m_Page->GetItemText(item);
         if (item.heading || text.isEmpty())
             continue;
         SCOPED_TRACE(text.toStdString());
-        EXPECT_LE(QFontMetrics(normal, m_Page->viewport()).horizontalAdvance(text), m_Page->GetTextRect(item).width());
-        largerCuts = largerCuts || QFontMetrics(larger, m_Page->viewport()).horizontalAdvance(text) > m_Page->GetTextRect(item).width();
+        const QRect room = m_Page->GetTextRect(item);
+        EXPECT_TRUE(CRViewStartPage::FitsWrapped(fm, text, room));
+        wrapped += fm.horizontalAdvance(text) > room.width() ? 1 : 0;
     }
-    EXPECT_TRUE(largerCuts);
+    EXPECT_GT(wrapped, 0);
 }
 
 TEST_F(StartPageTest, ShowsTheEntriesTheSwitchesOfferInTheirOwnRows)

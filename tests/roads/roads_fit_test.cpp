@@ -431,7 +431,8 @@ QString CutInTechnicalParameters(CDlgCtrlPropTree* dialog)
     return Lines(cut);
 }
 
-// The start page's entries whose text is wider than the room its cell leaves beside the icon.
+// The start page's entries whose text neither fits the room its cell leaves beside the icon nor
+// wraps into it.
 QString CutOnStartPage(CRViewStartPage* page)
 {
     QStringList cut;
@@ -441,9 +442,14 @@ QString CutOnStartPage(CRViewStartPage* page)
         if (text.isEmpty())
             continue;
         const QRect cell = page->GetTextRect(item);
+        // Whole on its line, or wrapped at words into the cell's height.
         const QFontMetrics fm(item.heading ? page->GetHeadingFont() : page->GetNormalFont(), page->viewport());
-        if (fm.horizontalAdvance(text) > cell.width())
-            cut << QStringLiteral("'%1' needs %2 of %3").arg(text).arg(fm.horizontalAdvance(text)).arg(cell.width());
+        const int lines = fm.boundingRect(QRect(0, 0, cell.width(), 1 << 20), Qt::TextWordWrap, text).height();
+        int widestWord = 0;
+        for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, fm.horizontalAdvance(word));
+        if (fm.horizontalAdvance(text) > cell.width() && (widestWord > cell.width() || lines > cell.height()))
+            cut << QStringLiteral("'%1' needs %2 of %3 x %4").arg(text).arg(fm.horizontalAdvance(text)).arg(cell.width()).arg(cell.height());
     }
     return Lines(cut);
 }
