@@ -557,6 +557,13 @@ TEST_F(RoadTextsFit, TheCircuitWizardAndTheNetworkSheetsShowTheirTextsWholeAndTh
         ++looks;
         EXPECT_EQ(Lines(widgetfit::CutControls(wizard)).toStdString(), std::string()) << "the circuit wizard, look " << looks;
         EXPECT_EQ(CutTextsOf(Grids(wizard)), std::string()) << "the circuit wizard's sheets, look " << looks;
+        // Its boxes side by side in the window, none past its right edge.
+        for (TSpread* grid : Grids(wizard)) {
+            const int cols = SSGetMaxCols(grid);
+            QRect last;
+            if (cols > 1 && SSGetCellRect(grid, cols - 1, 1, &last))
+                EXPECT_LE(last.right(), grid->viewport()->width()) << "the wizard's sheet is cut at its right, look " << looks;
+        }
     });
     ASSERT_FALSE(module.isEmpty());
     EXPECT_EQ(looks, 2);

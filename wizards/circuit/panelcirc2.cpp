@@ -3,6 +3,7 @@
 #include "app/dlgwizcircuit.h"
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
+#include "ui/dialogext.h"
 #include "catalogue/circuitscheme.h"
 #include "core/appservices.h"
 #include "core/database.h"
@@ -502,8 +503,19 @@ bool CPanelCirc2::OnActivated()
             frame->ShowButtons(WIZ_BACK, false);
     }
     m_pSheet->Init(m_pHM, width(), height(), false);
+    FitFrameToSheet();
     m_pSheet->setFocus();
     return true;
+}
+
+void CPanelCirc2::FitFrameToSheet()
+{
+    CWizardManager* frame = GetWizardManager();
+    if (!frame || !m_pSheet)
+        return;
+    const int lacking = m_pSheet->WidthForTexts() - m_pSheet->width();
+    if (lacking > 0)
+        ResizeWithinScreen(frame, QSize(frame->width() + lacking, frame->height()));
 }
 
 void CPanelCirc2::EnableNext(bool enable)

@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QStyle>
 
 #include <cmath>
 #include <vector>
@@ -551,6 +552,17 @@ double CSSheetPanelCirc2::TextScale(int u)
                 scale = std::max(scale, double(needed + 1) / (double(units) * u));
         }
     return scale;
+}
+
+int CSSheetPanelCirc2::WidthForTexts()
+{
+    const int u = std::max(1, GetCellFontSize(1, 1));
+    const double scale = TextScale(u);
+    if (scale <= 0)
+        return 0;
+    // SetColumnWidths' scale solved for the viewport's width.
+    const int viewportWidth = int(std::ceil(scale * 111.0 * u)) + 3 * u;
+    return viewportWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth();
 }
 
 void CSSheetPanelCirc2::SetColumnWidths()

@@ -111,6 +111,9 @@ public:
     // The least scale at which each column of the boxes shows its single texts whole (a text's
     // pixels over its column's units × u); 0 when none has a text.
     double TextScale(int u);
+    // The sheet's width (its bars and frame included) at which no column needs a larger scale
+    // than SetColumnWidths gives it; 0 when no text asks for more than the design.
+    int WidthForTexts();
     // The sheet on the printer given (the default one when null), fitted to the page width.
     bool PrintSheet(QPrinter* printer = nullptr);
 
