@@ -374,7 +374,7 @@ int CDrawSet::DrawModuleInfoCompact(QPainter* dc, CDS_HydroMod* module, int x, i
     const CBlockPen pen(*this, dc, x, width, draw);
     const QFont normal = CreatePointFont(dc, nullptr, 8, 400, QStringLiteral("Arial"));
     const QFont bold = CreatePointFont(dc, nullptr, 8, 700, QStringLiteral("Arial"));
-    const int spacing = DesignToDevice(m_iSpacing) / 2;
+    const int spacing = DesignToDevice(m_iSpacing) / 4;
     const auto label = [](int id) { return InfoText(id) + u':'; };
     const SInfoCell none[2] = {};
     const std::vector<SInfoCell> left = {{label(kInfoIdsDescription), DescriptionLine(module->GetDescription())},

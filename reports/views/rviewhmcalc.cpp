@@ -125,8 +125,9 @@ int CRViewHMCalc::DrawHeading(QPainter* dc, bool draw)
         }
         return y;
     }
-    y = DrawTitleBand(dc, m_iMargin, spacing / 2 - Gap(), title, m_BandColor, draw) + spacing / 2;
-    return DrawModuleInfoCompact(dc, hm, m_iMargin, y, width, draw, balancing) + spacing / 2;
+    const int gap = spacing / 4;
+    y = DrawTitleBand(dc, m_iMargin, gap - Gap(), title, m_BandColor, draw) + gap;
+    return DrawModuleInfoCompact(dc, hm, m_iMargin, y, width, draw, balancing) + gap;
 }
 
 int CRViewHMCalc::SheetRoomNeeded() const

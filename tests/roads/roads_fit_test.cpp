@@ -586,6 +586,12 @@ TEST_F(RoadTextsFit, TheCircuitWizardAndTheNetworkSheetsShowTheirTextsWholeAndTh
         auto* sheet = dynamic_cast<CSheetHMCalc*>(ViewGridShowing(module));
         ASSERT_NE(sheet, nullptr) << DescribeViewGrids().toStdString();
         EXPECT_EQ(HeaderTextsCut(sheet).toStdString(), std::string());
+        // The sheet tabs below it, as high as their texts, inside the grid.
+        const QTabBar* tabs = sheet->TabStrip();
+        ASSERT_NE(tabs, nullptr);
+        const QRect strip(tabs->mapTo(sheet, QPoint(0, 0)), tabs->size());
+        EXPECT_GE(tabs->height(), tabs->sizeHint().height()) << "the sheet tabs";
+        EXPECT_TRUE(sheet->rect().contains(strip)) << "the sheet tabs past the grid's edge";
         const QPoint name = FindCell(sheet, circuits.front());
         ASSERT_FALSE(name.isNull()) << DescribeGrid(sheet).toStdString();
         const SShownRows shown = ShownCircuitRows(sheet, circuits, name.x());
