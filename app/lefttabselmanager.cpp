@@ -106,7 +106,8 @@ void SetLeftPaneCaption(const QString& caption)
 {
     CMainFrame* frame = GetMainFrame();
     if (frame && frame->GetLeftPane())
-        frame->GetLeftPane()->setWindowTitle(QString(caption).replace(u'&', QStringLiteral("&&")));
+        // A pane's title shows its text as it stands (it has no mnemonic): an "&" is not doubled.
+        frame->GetLeftPane()->setWindowTitle(caption);
 }
 
 ISelectionDialog* AsSelectionDialog(QWidget* dialog)

@@ -142,7 +142,7 @@ private:
 
 // The selection tab while it lives, else null.
 CDlgLeftTabSelManager* GetDlgLeftTabSelManager();
-// Sets the left pane's caption to the text shown literally ("&" doubled, no mnemonic).
+// Sets the left pane's caption to the text, shown as it stands.
 void SetLeftPaneCaption(const QString& caption);
 // The selection interface of a hosted dialog, null for another widget.
 ISelectionDialog* AsSelectionDialog(QWidget* dialog);

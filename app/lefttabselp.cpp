@@ -120,6 +120,10 @@ CDlgLeftTabSelP::~CDlgLeftTabSelP()
 void CDlgLeftTabSelP::BuildLayout()
 {
     auto* layout = new QVBoxLayout(this);
+    // The logo stands in the strip below the controls, never over them.
+    QMargins margins = layout->contentsMargins();
+    margins.setBottom(margins.bottom() + GetLogoRect().height() + 2 * kLogoMargin);
+    layout->setContentsMargins(margins);
     layout->addWidget(new QLabel(SelPText(kSelPGeneralSetup), this));
     auto* setupRow = new QHBoxLayout;
     m_pPageSetups = new QComboBox(this);

@@ -242,6 +242,15 @@ void CRViewStartPage::CreateFonts()
     m_NormalFont.setPixelSize(std::max(1, -m_iNormalHeight));
 }
 
+QRect CRViewStartPage::GetTextRect(const StartPageItem& item) const
+{
+    QRect cell = GetCellRect(item);
+    const int icon = GetIconSize();
+    if (item.iconId != 0 && icon > 0)
+        cell.setLeft(cell.left() + icon / 2 + 2 * icon);
+    return cell;
+}
+
 int CRViewStartPage::GetIconSize() const
 {
     // d = inner height / 22.5, truncated; the size is rounded up to the next multiple of 16.
@@ -311,9 +320,24 @@ void CRViewStartPage::PaintItem(QPainter& painter, StartPageItem& item, const QP
         }
         cell.setLeft(cell.left() + 2 * icon);
     }
-    // One line, vertically centred, an ellipsis at the end when it does not fit; '&' is text.
+    // One line, vertically centred; a text too long for it wraps where the cell has the height
+    // of its lines (a page wide for its height, a laptop's), else ends in an ellipsis. '&' is text.
+    if (FitsWrapped(painter.fontMetrics(), text, cell)) {
+        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        return;
+    }
     const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, cell.width()));
     painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+bool CRViewStartPage::FitsWrapped(const QFontMetrics& fm, const QString& text, const QRect& room)
+{
+    if (room.width() <= 0)
+        return false;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) > room.width())
+            return false;
+    return fm.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, text).height() <= room.height();
 }
 
 QString CRViewStartPage::GetItemText(const StartPageItem& item) const

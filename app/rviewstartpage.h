@@ -18,6 +18,7 @@
 // rows. GUI thread only.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 #include <QScrollArea>
 #include <QString>
@@ -69,6 +70,8 @@ public:
     QRect GetColumnRect(int column) const;
     // The cell of an entry (its column and row).
     QRect GetCellRect(const StartPageItem& item) const;
+    // The part of the cell its text has: right of its icon when it has one.
+    QRect GetTextRect(const StartPageItem& item) const;
     // Margins and both fonts from the current page rectangle.
     void CreateFonts();
     // Character heights as the platform gives them: negative pixel heights.
@@ -88,6 +91,9 @@ public:
     // (page coordinates; outside the page for none). Lights the entry under it.
     void PaintPage(QPainter& painter, const QPoint& cursor);
     void PaintItem(QPainter& painter, StartPageItem& item, const QPoint& cursor);
+    // Whether the text, wrapped at words, shows whole in the room: every word as wide as it at
+    // most and the lines no higher (the painter wraps an entry's text when it does).
+    static bool FitsWrapped(const QFontMetrics& fm, const QString& text, const QRect& room);
     // The text an entry shows: for a recent file its file name and extension, else its text.
     QString GetItemText(const StartPageItem& item) const;
     void ClearHotRects();

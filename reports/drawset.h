@@ -101,6 +101,11 @@ public:
     // column. A null module: y unchanged. Returns the block's bottom.
     int DrawModuleInfo(QPainter* dc, CDS_HydroMod* module, int x, int y, int width, bool draw, bool balancing,
                        bool full) const;
+    // The same block in the least height, for a view that needs its room for rows: one band
+    // between two lines, description and remark on the left, the figures (and the sensor) on
+    // the right, 8 points. A null module: y unchanged. Returns the block's bottom.
+    int DrawModuleInfoCompact(QPainter* dc, CDS_HydroMod* module, int x, int y, int width, bool draw,
+                              bool balancing) const;
     // The information block of a logged-data record over width from x (drawset_loginfo.cpp):
     // plant, module, valve index and name, logging type, first and last time, point count,
     // interval, and the lowest and highest value of each of the mode's channels "/"-separated

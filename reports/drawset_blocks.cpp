@@ -366,6 +366,40 @@ int CDrawSet::DrawProjectInfo(QPainter* dc, int x, int y, bool draw) const
     return y;
 }
 
+int CDrawSet::DrawModuleInfoCompact(QPainter* dc, CDS_HydroMod* module, int x, int y, int width, bool draw,
+                                    bool balancing) const
+{
+    if (!module || !dc || !dc->isActive())
+        return y;
+    const CBlockPen pen(*this, dc, x, width, draw);
+    const QFont normal = CreatePointFont(dc, nullptr, 8, 400, QStringLiteral("Arial"));
+    const QFont bold = CreatePointFont(dc, nullptr, 8, 700, QStringLiteral("Arial"));
+    const int spacing = DesignToDevice(m_iSpacing) / 4;
+    const auto label = [](int id) { return InfoText(id) + u':'; };
+    const SInfoCell none[2] = {};
+    const std::vector<SInfoCell> left = {{label(kInfoIdsDescription), DescriptionLine(module->GetDescription())},
+                                         {label(kInfoIdsRemark), OrDash(module->GetRemL1())}};
+    std::vector<SInfoCell> right = ModuleFigures(module, balancing);
+    if (!balancing)
+        if (const QString sensor = VspSensorText(module); !sensor.isEmpty())
+            right.push_back({InfoText(kInfoIdsVspSensor), sensor});
+    const SModuleColumns c = ModuleColumns(dc, bold, normal, x, width, none, left, right);
+
+    pen.Line(y);
+    y += spacing;
+    for (size_t row = 0; row < std::max(left.size(), right.size()); ++row) {
+        int bottom = y;
+        if (row < left.size())
+            bottom = std::max(bottom, pen.Cell(bold, normal, y, x, c.leftValue, c.leftLimit, left[row]));
+        if (row < right.size())
+            bottom = std::max(bottom, pen.Cell(bold, normal, y, c.rightLabel, c.rightValue, x + width, right[row]));
+        y = bottom;
+    }
+    y += spacing;
+    pen.Line(y);
+    return y;
+}
+
 int CDrawSet::DrawModuleInfo(QPainter* dc, CDS_HydroMod* module, int x, int y, int width, bool draw, bool balancing,
                              bool full) const
 {

@@ -58,6 +58,26 @@ bool OnSomeScreen(const QRect& r)
 
 } // namespace
 
+QRect AvailableAreaFor(const QWidget* window)
+{
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : MainWindowFor(window);
+    QScreen* screen = owner && owner->screen() ? owner->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void ResizeWithinScreen(QWidget* window, const QSize& wanted)
+{
+    const QRect area = AvailableAreaFor(window);
+    if (area.isEmpty())
+        return;
+    // Before its first show a window has no frame yet: a title bar's and borders' allowance.
+    const QSize shownFrame = window->frameGeometry().size() - window->size();
+    const QSize frame = window->isVisible() ? shownFrame : QSize(16, 40);
+    window->resize(wanted.boundedTo(area.size() - frame).expandedTo(window->minimumSize()));
+}
+
 // Black or white, whichever stands out more on the colour (by its relative luminance).
 QColor ReadableTextOn(const QColor& colour)
 {

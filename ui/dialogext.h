@@ -29,6 +29,14 @@ QColor ReadableTextOn(const QColor& colour);
 // (selection dialogs, left tabs, output grids) take for themselves so that they close nothing.
 bool IsDialogClosingKey(const QKeyEvent* e);
 
+// The available area of the screen the window opens on: its parent window's screen, else the
+// main window's, else the primary screen's; empty without a screen.
+QRect AvailableAreaFor(const QWidget* window);
+// Resizes the window to the wanted size (client pixels), each side no more than the available
+// area of its screen leaves beside the window frame (the frame as shown, else a title bar's
+// and borders' allowance). Nothing when there is no screen.
+void ResizeWithinScreen(QWidget* window, const QSize& wanted);
+
 class CDialogExt : public QDialog {
     Q_OBJECT
 public:

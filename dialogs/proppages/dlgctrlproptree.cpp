@@ -12,6 +12,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 // ---- CDlgCtrlPropPageMng -------------------------------------------------------------------
 
@@ -98,7 +103,8 @@ void CPropPageTreeWidget::mousePressEvent(QMouseEvent* e)
 // ---- CDlgCtrlPropTree ----------------------------------------------------------------------
 
 CDlgCtrlPropTree::CDlgCtrlPropTree(QWidget* parent)
-    : CDlgCtrlPropPageMng(parent), m_pTree(new CPropPageTreeWidget(this)), m_pReset(new QPushButton(this)),
+    : CDlgCtrlPropPageMng(parent), m_pTree(new CPropPageTreeWidget(this)),
+      m_pPageRoom(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding)), m_pReset(new QPushButton(this)),
       m_pOk(new QPushButton(this)), m_pCancel(new QPushButton(this))
 {
     SetDlgCtrlID(m_pTree, IDC_TREE);
@@ -119,6 +125,7 @@ CDlgCtrlPropTree::CDlgCtrlPropTree(QWidget* parent)
     layout->setHorizontalSpacing(kMargin);
     layout->setVerticalSpacing(kMargin);
     layout->addWidget(m_pTree, 0, 0);
+    layout->addItem(m_pPageRoom, 0, 1);
     layout->setColumnMinimumWidth(0, 220);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(0, 1);
@@ -161,6 +168,41 @@ void CDlgCtrlPropTree::resizeEvent(QResizeEvent* e)
     ComputePageArea();
     if (m_pCurrentPage)
         PlacePage(m_pCurrentPage);
+}
+
+void CDlgCtrlPropTree::FitToPages(const std::vector<CDlgCtrlPropPage*>& pages)
+{
+    // The tree: its longest item beside the frame and a vertical bar it may come to need.
+    const int frame = 2 * m_pTree->frameWidth();
+    const int bar = m_pTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pTree);
+    const QFontMetrics fm = m_pTree->fontMetrics();
+    const int margins = 2 * (m_pTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pTree) + 1);
+    int longest = 0;
+    for (QTreeWidgetItemIterator it(m_pTree); *it; ++it) {
+        int depth = m_pTree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        longest = std::max(longest, depth * m_pTree->indentation() + fm.horizontalAdvance((*it)->text(0)) + margins);
+    }
+    const int treeWidth = longest + frame + bar;
+    if (QGridLayout* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->setColumnMinimumWidth(0, std::max(220, treeWidth));
+    // The page area: the largest page, its band above it when it has a heading.
+    const QFontMetrics heading(QApplication::font());
+    QSize room;
+    for (CDlgCtrlPropPage* page : pages) {
+        if (!page)
+            continue;
+        const bool band = !page->GetHeading().isEmpty();
+        QSize need = page->sizeHint().expandedTo(page->minimumSizeHint());
+        if (band)
+            need = QSize(std::max(need.width(), heading.horizontalAdvance(page->GetHeading()) + 6), need.height() + kBandHeight);
+        room = room.expandedTo(need);
+    }
+    m_pPageRoom->changeSize(room.width(), room.height(), QSizePolicy::Expanding, QSizePolicy::Expanding);
+    if (QLayout* l = layout())
+        l->invalidate();
+    ResizeWithinScreen(this, sizeHint());
 }
 
 bool CDlgCtrlPropTree::AddPage(CDlgCtrlPropPage* page, QTreeWidgetItem** item)

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 
 class CDlgCtrlPropPage;
 class QPushButton;
@@ -87,6 +88,11 @@ public:
     static CDlgCtrlPropPage* PageOf(const QTreeWidgetItem* item);
     // Selects the item as the program does (no Verify, no veto).
     void SelectItem(QTreeWidgetItem* item);
+    // Sizes the dialog to its pages once they are made and in the tree: the tree as wide as its
+    // longest item, the page area as large as the largest of the pages' size hints (and their
+    // headings' widths, at the band's font), the dialog at the size that shows them within the
+    // available area of its screen. It stays resizable; a smaller size squeezes the pages.
+    void FitToPages(const std::vector<CDlgCtrlPropPage*>& pages);
 
     CPropPageTreeWidget* GetTree() const { return m_pTree; }
     QPushButton* GetOkButton() const { return m_pOk; }
@@ -106,6 +112,8 @@ private:
     void ComputePageArea();
 
     CPropPageTreeWidget* m_pTree;
+    // Holds the room the largest page asks for in the page area's cell; shrinks below it.
+    class QSpacerItem* m_pPageRoom;
     QPushButton* m_pReset;
     QPushButton* m_pOk;
     QPushButton* m_pCancel;

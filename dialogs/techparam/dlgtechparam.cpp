@@ -228,6 +228,7 @@ bool CDlgTechParam::OnInitDialog()
     // 6-8: the pages, the tree, the first page shown.
     CreatePages();
     FillTree();
+    FitToPages(m_PageArray);
     QTreeWidgetItem* item = FindItem(m_iInitialPage);
     if (!item && GetTree()->topLevelItemCount())
         item = GetTree()->topLevelItem(0);

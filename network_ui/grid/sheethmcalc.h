@@ -375,6 +375,10 @@ private:
                         bool diversity);
     void FillSingularities(int row, CPipes* pipe, int firstCol, int* rowsUsed);
     void FinishSheet(int firstCol, int lastCol, int logical);
+    // The header rows grow, never shrink, to the lines of their texts: a cell's lines (wrapped at
+    // its span's shown width when it wraps) in its font, with the text margins, over the rows
+    // it spans; what a span lacks goes to its last row.
+    void FitHeaderRows(int firstCol, int lastCol);
     // The sheet's geometry shared by the layouts: widths, static cells, frozen panes, heights.
     void PrepareSheetGrid(int logical, int cols);
     void WriteGroup(int firstCol, int lastCol, int textId, quint32 back, bool hasBack);

@@ -8,6 +8,11 @@
 #include "core/units.h"
 #include "network/module/hydromod.h"
 #include "project/waterchar.h"
+#include "platform/ui/gridpaint.h"
+#include "platform/ui/gridsheet.h"
+#include "platform/ui/ssgrid.h"
+
+#include <QFontMetrics>
 
 #include <vector>
 
@@ -245,6 +250,43 @@ void CSheetHMCalc::WriteGroup(int firstCol, int lastCol, int textId, quint32 bac
     AddCellSpan(firstCol, 1, lastCol - firstCol + 1, 2);
 }
 
+void CSheetHMCalc::FitHeaderRows(int firstCol, int lastCol)
+{
+    const auto shownPixels = [this](int from, int count, bool cols) {
+        int sum = 0;
+        for (int i = from; i < from + count; ++i) {
+            int pixels = 0;
+            if (cols ? (!SSIsColHidden(this, i) && SSGetColWidthInPixels(this, i, &pixels))
+                     : SSGetRowHeightInPixels(this, i, &pixels))
+                sum += pixels;
+        }
+        return sum;
+    };
+    for (int row = 1; row < kFirstModuleRow; ++row)
+        for (int col = firstCol; col <= lastCol; ++col) {
+            int anchorCol = col, anchorRow = row, spanCols = 1, spanRows = 1;
+            if (SSGetCellSpan(this, col, row, &anchorCol, &anchorRow, &spanCols, &spanRows) == 1
+                && (anchorCol != col || anchorRow != row))
+                continue;
+            QString text;
+            CGridCellType type;
+            if (SSIsColHidden(this, col) || SSGetData(this, col, row, &text) <= 0 || !SSGetCellType(this, col, row, &type))
+                continue;
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            QFont font;
+            SSGetFont(this, col, row, &font);
+            const QFontMetrics fm(font, this);
+            const int width = std::max(1, shownPixels(col, spanCols, true) - 2 * GRID_TEXT_MARGIN_X);
+            const int flags = (type.Style & SS_STYLE_WORDWRAP) ? int(Qt::TextWordWrap) : 0;
+            const int needed = fm.boundingRect(QRect(0, 0, width, 1 << 20), flags, text).height() + 2 * GRID_TEXT_MARGIN_Y + 1;
+            const int lastRow = std::min(row + spanRows - 1, kFirstModuleRow - 1);
+            const int lacking = needed - shownPixels(row, lastRow - row + 1, false);
+            int pixels = 0;
+            if (lacking > 0 && SSGetRowHeightInPixels(this, lastRow, &pixels))
+                SSSetRowHeight(this, lastRow, GridPixelsToRowUnits(pixels + lacking));
+        }
+}
+
 void CSheetHMCalc::FinishSheet(int firstCol, int lastCol, int logical)
 {
     HideEmptyColumns();
@@ -253,4 +295,5 @@ void CSheetHMCalc::FinishSheet(int firstCol, int lastCol, int logical)
     const QList<int>& separators = kHmSeparators[logical];
     if (!separators.isEmpty())
         HideOrphanSeparators(separators.first(), lastCol, kFirstModuleRow, logical);
+    FitHeaderRows(firstCol, lastCol);
 }

@@ -145,6 +145,8 @@ public:
     // The tab strip (shown while the grid has several sheets); a hidden grid fills it when it is
     // shown or asked for it, so that building many sheets costs no relayout of every tab.
     QTabBar* TabStrip() const;
+    // Whether the grid shows its sheet tabs: it has several sheets.
+    bool TabsShown() const;
 
     // The active cell (the anchor of its span), 0, 0 when none. Setting it asks no one (1289 is
     // for the user's moves), leaves the editor writing its text back and shows the cell; false,
@@ -221,7 +223,6 @@ private:
     void CreateTabStrip();
     void SyncBars();
     void Repaint();
-    bool TabsShown() const;
     void RebuildTabs();
     void FillTabs();
     void PlaceTabs();

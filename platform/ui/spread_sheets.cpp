@@ -6,8 +6,30 @@
 
 #include <cmath>
 
+namespace {
+
+// The horizontal bar of a grid with sheet tabs: its row is as high as the tabs' texts need, so
+// that the tabs beside it show whole (a scroll area's bar row takes the bar's height).
+class CTabRowScrollBar : public QScrollBar {
+public:
+    CTabRowScrollBar(const TSpread* grid, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), m_pGrid(grid) {}
+    QSize sizeHint() const override
+    {
+        QSize hint = QScrollBar::sizeHint();
+        if (const QTabBar* tabs = m_pGrid->TabsShown() ? m_pGrid->TabStrip() : nullptr)
+            hint.setHeight(std::max(hint.height(), tabs->sizeHint().height()));
+        return hint;
+    }
+
+private:
+    const TSpread* m_pGrid;
+};
+
+} // namespace
+
 void TSpread::CreateTabStrip()
 {
+    setHorizontalScrollBar(new CTabRowScrollBar(this, this));
     m_pTabs = new QTabBar;
     m_pTabs->setShape(QTabBar::RoundedSouth);
     m_pTabs->setDrawBase(false);
@@ -74,6 +96,7 @@ void TSpread::PlaceTabs()
         return;
     m_pTabs->setFixedWidth(std::max(0, int(std::lround(width() * m_dTabRatio))));
     m_pTabs->setFixedHeight(horizontalScrollBar()->sizeHint().height());
+    horizontalScrollBar()->updateGeometry();
 }
 
 void TSpread::OnTabClicked(int index)

@@ -5,6 +5,7 @@
 #include "network/module/hydromod.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "platform/ui/gridnotify.h"
+#include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 
 #include <utility>
 
@@ -108,12 +110,41 @@ int CRViewHMCalc::DrawHeading(QPainter* dc, bool draw)
     QString title = hm->GetHMName();
     if (IsProjectFrozen() && AppServices().IsCircuitCalcMode())
         title += u' ' + AppServices().LoadLocalizedString(kIdsFrozen);
-    int y = DrawTitleBand(dc, m_iMargin, 0, title, m_BandColor, draw);
-    y += DesignToDevice(m_iSpacing);
     const int sheet = m_pSheet->GetLogicalSheet(m_pSheet->GetActiveSheetNumber());
     const bool balancing = sheet == CSheetHMCalc::SheetMeasurements || sheet == CSheetHMCalc::SheetDiagnostic;
-    y = DrawModuleInfo(dc, hm, m_iMargin, y, m_rcPage.right - m_rcPage.left, draw, balancing, false);
-    return y + DesignToDevice(m_iSpacing);
+    const int width = m_rcPage.right - m_rcPage.left;
+    const int spacing = DesignToDevice(m_iSpacing);
+    // The full heading, measured first; where it would leave the sheet less than its rows' room,
+    // the band goes to the top edge and the block takes its compact form.
+    int y = DrawTitleBand(dc, m_iMargin, 0, title, m_BandColor, false) + spacing;
+    y = DrawModuleInfo(dc, hm, m_iMargin, y, width, false, balancing, false) + spacing;
+    if (client.height() - y >= SheetRoomNeeded()) {
+        if (draw) {
+            y = DrawTitleBand(dc, m_iMargin, 0, title, m_BandColor, true) + spacing;
+            y = DrawModuleInfo(dc, hm, m_iMargin, y, width, true, balancing, false) + spacing;
+        }
+        return y;
+    }
+    const int gap = spacing / 4;
+    y = DrawTitleBand(dc, m_iMargin, gap - Gap(), title, m_BandColor, draw) + gap;
+    return DrawModuleInfoCompact(dc, hm, m_iMargin, y, width, draw, balancing) + gap;
+}
+
+int CRViewHMCalc::SheetRoomNeeded() const
+{
+    // The header rows, the module's row and its separator, kShownCircuitRows circuit rows, and
+    // the sheet tabs and the horizontal bar below them.
+    int header = 0;
+    for (int row = 1; row < CSheetHMCalc::kFirstModuleRow; ++row) {
+        int pixels = 0;
+        if (SSGetRowHeightInPixels(m_pSheet, row, &pixels))
+            header += pixels;
+    }
+    int rowPixels = 0;
+    if (!SSGetRowHeightInPixels(m_pSheet, CSheetHMCalc::kFirstModuleRow, &rowPixels) || rowPixels <= 0)
+        rowPixels = m_pSheet->fontMetrics().height() + 4;
+    const int bars = 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return header + (2 + kShownCircuitRows) * rowPixels + bars;
 }
 
 void CRViewHMCalc::Relayout()

@@ -35,6 +35,8 @@ class CRViewHMCalc : public CFormViewEx, public CDrawSet, public IProjectItemVie
 public:
     static constexpr int kRightViewIndex = 5;
     static constexpr int kMinimumWidth = 900;
+    // The circuit rows the sheet keeps room for below its header, where the view can give it.
+    static constexpr int kShownCircuitRows = 5;
 
     explicit CRViewHMCalc(QWidget* parent = nullptr);
     ~CRViewHMCalc() override;
@@ -63,7 +65,9 @@ public:
     bool SelectModuleRow(CHydroModBase* module) override;
 
     // The band and block at the top (screen only; nothing on a printing device) with the page
-    // rectangle at least kMinimumWidth wide; returns the grid top they leave.
+    // rectangle at least kMinimumWidth wide; returns the grid top they leave. Where the full
+    // block would leave the sheet less than SheetRoomNeeded, the compact block, the band at the
+    // top edge.
     int DrawHeading(QPainter* dc, bool draw);
 
     // The menu state: the cell and the product under the cursor when the menu opened.
@@ -94,6 +98,9 @@ protected:
 
 private:
     bool HasGrid() const;
+    // The sheet's header rows, module row, separator and kShownCircuitRows rows, and its bars,
+    // in pixels.
+    int SheetRoomNeeded() const;
     void ConnectGrid();
     // The heading measured for the viewport's device and the grid moved below it.
     void Relayout();

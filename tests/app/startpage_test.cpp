@@ -123,6 +123,22 @@ TEST_F(StartPageTest, LaysOutAPageOfAtLeast700By500)
         EXPECT_TRUE(m_Page->GetHeadingFont().bold());
         EXPECT_EQ(m_Page->GetNormalFont().family(), CRViewStartPage::PageFontFamily());
     }
+
+    // A laptop's page, narrow for its height: an entry too long for its line takes two, whole,
+    // and the page draws it so.
+    Page(kAllSwitches, {700, 500}).CreateFonts();
+    const QFontMetrics fm(m_Page->GetNormalFont(), m_Page->viewport());
+    int wrapped = 0;
+    for (const StartPageItem& item : m_Page->GetItems()) {
+        const QString text = m_Page->GetItemText(item);
+        if (item.heading || text.isEmpty())
+            continue;
+        SCOPED_TRACE(text.toStdString());
+        const QRect room = m_Page->GetTextRect(item);
+        EXPECT_TRUE(CRViewStartPage::FitsWrapped(fm, text, room));
+        wrapped += fm.horizontalAdvance(text) > room.width() ? 1 : 0;
+    }
+    EXPECT_GT(wrapped, 0);
 }
 
 TEST_F(StartPageTest, ShowsTheEntriesTheSwitchesOfferInTheirOwnRows)

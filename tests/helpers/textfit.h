@@ -4,7 +4,8 @@
 // cell's font, on the screen or on a page of another resolution (the cell then scaled with it),
 // against the cell's rectangle (its span's, for a joined cell) less the text margins. A wrapping
 // text fits when each of its words does and its wrapped lines fit the cell's height; any other
-// text when each of its lines does. Texts of check boxes and pictures are not measured.
+// text when each of its lines does and, with several lines, their height fits the cell's. Texts
+// of check boxes and pictures are not measured.
 #include "platform/ui/gridpaint.h"
 #include "platform/ui/ssgrid.h"
 
@@ -76,6 +77,10 @@ inline QStringList CutTexts(TSpread* grid, int dpi = 0, int* measured = nullptr)
                 for (const QString& line : text.split(QLatin1Char('\n')))
                     if (fm.horizontalAdvance(line) > roomWidth)
                         note(col, row, line, fm.horizontalAdvance(line), roomWidth);
+                // A text of several lines needs their height as well.
+                const int lines = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text).height();
+                if (text.contains(QLatin1Char('\n')) && lines > roomHeight + 1)
+                    note(col, row, text + QStringLiteral(" (height)"), lines, roomHeight);
             }
         }
     }

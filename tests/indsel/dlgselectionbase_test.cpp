@@ -195,8 +195,8 @@ TEST_F(SelectionDialogTest, TheCaptionShowsTheAmpersandLiterallyAndTheFirstEditT
 {
     m_pDialog->last->setFocus();
     m_pDialog->UpdateLeftPaneCaption();
-    // Doubled, the title's mnemonic marker shows as the one character.
-    EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("A&&B"));
+    // The pane's title has no mnemonic: the one character stands as it is.
+    EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("A&B"));
     EXPECT_EQ(QApplication::focusWidget(), m_pDialog->first);
 }
 

@@ -37,6 +37,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -534,6 +535,27 @@ bool ClickRibbonButton(const QString& textOrTip)
     Click(b);
     Settle();
     return true;
+}
+
+bool ClickPanelLauncher(const QString& name)
+{
+    CRibbonCategory* category = Ribbon() ? Ribbon()->GetActiveCategory() : nullptr;
+    for (CRibbonPanel* panel : category ? category->GetPanels() : QList<CRibbonPanel*>()) {
+        if (Plain(panel->GetName()) != name)
+            continue;
+        if (panel->IsCollapsed()) {
+            Click(panel->GetCollapsedButton());
+            Settle();
+        }
+        QToolButton* launch = panel->GetLaunchButton();
+        if (!launch || !launch->isVisible())
+            break;
+        Click(launch);
+        Settle();
+        return true;
+    }
+    ADD_FAILURE() << "no launcher of the panel \"" << name.toStdString() << "\" is shown";
+    return false;
 }
 
 bool ClickGalleryItem(const QString& tip)
@@ -1212,7 +1234,7 @@ static bool InWizard(const std::function<void()>& click, const std::function<voi
     return done;
 }
 
-QString BuildThreeCircuitNetwork()
+QString BuildThreeCircuitNetwork(const std::function<void(QWidget*)>& look)
 {
     if (!ClickRibbonTab(QStringLiteral("Project")) || !ClickRibbonButton(QStringLiteral("Hydronic circuit calculation"))) {
         ADD_FAILURE() << "no \"Hydronic circuit calculation\" on the Project tab";
@@ -1253,6 +1275,8 @@ QString BuildThreeCircuitNetwork()
     int circuits = 0;
     InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
              [&](QWidget* wizard) {
+                 if (look)
+                     look(wizard);
                  if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
                      return;
                  const std::vector<TSpread*> grids = Grids(wizard);
@@ -1268,6 +1292,8 @@ QString BuildThreeCircuitNetwork()
                  TypeIntoCellAndEnd(sheet, flow, QStringLiteral("300"), Qt::Key_Return);
                  TypeIntoCellAndEnd(sheet, dp, QStringLiteral("5"), Qt::Key_Tab);
                  TypeIntoCellAndEnd(sheet, length, QStringLiteral("10"), Qt::Key_Return);
+                 if (look)
+                     look(wizard);
                  // Each Add keeps the circuit and shows a copy of it to add next.
                  for (int i = 0; i < 3; ++i) {
                      QAbstractButton* add = FindButton(wizard, QStringLiteral("Add"));

@@ -125,6 +125,10 @@ QStringList ApplicationMenuItems();
 void ApplicationMenuItemState(const QStringList& path, bool* elementEnabled, bool* itemEnabled);
 QStringList ApplicationMenuSubItems(const QString& item);
 
+// Clicks the launch button of the shown category's panel of the name (a collapsed panel is
+// opened first); false, with a failure, when the panel or its launcher is not shown.
+bool ClickPanelLauncher(const QString& name);
+
 // ---- The left pane -------------------------------------------------------------------------
 // Clicks the left pane's tab with the text ("Project", "Selection", "Results", "Info"); false
 // when none is shown.
@@ -225,8 +229,9 @@ QPoint SchemePicture(TSpread* schemes, const QString& category);
 // module); then the module > "Add Circuit" > a direct circuit with its terminal unit, its flow
 // (300 l/h), Dp (5 kPa) and pipe length (10 m) typed into their cells, added three times. All
 // through clicks and keys. The module's name as the tree shows it; empty, with failures, when a
-// step could not be done.
-QString BuildThreeCircuitNetwork();
+// step could not be done. The look, when given, sees the circuits' wizard on its page of
+// schemes and again on its circuit page with the values typed in.
+QString BuildThreeCircuitNetwork(const std::function<void(QWidget*)>& look = {});
 
 // ---- The program ------------------------------------------------------------------------------
 // Tarvello brought up as main does, in a home of its own: temporary HOME, XDG folders and

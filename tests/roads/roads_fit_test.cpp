@@ -1,7 +1,9 @@
 // Texts shown whole, walked as a new user walks the program at its default window size: every
 // result view with the suggestions of its dialog, the batch output and every selected-products
 // page, each header and value text measured against its cell on the screen and at 1200 dots an
-// inch (helpers/textfit.h).
+// inch (helpers/textfit.h); the technical parameters, the circuit wizard, the network sheets,
+// the start page and the left pane's tabs, their controls measured against their room
+// (helpers/widgetfit.h). ctest runs the suite on a 1366 x 768 screen and on a 1920 x 1080 one.
 #include "roads/roadhelpers.h"
 #include "roads/roadsteps.h"
 
@@ -9,8 +11,16 @@
 #include "app/mainframe.h"
 #include "app/startuprules.h"
 #include "helpers/textfit.h"
+#include "helpers/widgetfit.h"
+#include "app/rviewstartpage.h"
+#include "app/toolsdockablepane.h"
+#include "dialogs/proppages/dlgctrlproppage.h"
+#include "dialogs/proppages/dlgctrlproptree.h"
+#include "network_ui/grid/sheethmcalc.h"
+#include "platform/ui/ssgrid.h"
 
 #include <QApplication>
+#include <limits>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -21,7 +31,11 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace road;
 
@@ -91,10 +105,10 @@ const char* const kGalleryKinds[] = {
     "Pressure maintenance",
 };
 
-// The main window at the size it first opens with on a 1600 x 1000 screen.
+// The main window at the size it first opens with on the screen the road runs on.
 void OpenAtDefaultSize(QWidget* frame)
 {
-    frame->resize(DefaultWindowPlacement(QRect(0, 0, 1600, 1000)).size());
+    frame->setGeometry(DefaultWindowPlacement(QGuiApplication::primaryScreen()->geometry()));
     Settle();
 }
 
@@ -386,4 +400,228 @@ TEST_F(RoadTextsFit, ThePressureMaintenanceDialogShowsItsLongestTypeWholeAndScro
                                << " at " << last->mapTo(tab, QPoint(0, 0)).y() << "+" << last->height() << ", logo at "
                                << logo->y() << "+" << logo->height() << ", page " << tab->height();
     }
+}
+
+namespace {
+
+// The screen the road runs on, for the failures' messages ("1366 x 768").
+std::string ScreenName()
+{
+    const QSize s = QGuiApplication::primaryScreen()->geometry().size();
+    return QStringLiteral("%1 x %2").arg(s.width()).arg(s.height()).toStdString();
+}
+
+QString Lines(const QStringList& lines) { return lines.join(u'\n'); }
+
+// What of the technical parameters' shown page is not whole: its controls, the tree's items,
+// its heading in the band above it, and the dialog itself past the screen.
+QString CutInTechnicalParameters(CDlgCtrlPropTree* dialog)
+{
+    QStringList cut = widgetfit::CutControls(dialog) + widgetfit::CutTreeItems(dialog->GetTree());
+    if (CDlgCtrlPropPage* page = dialog->GetCurrentPage(); page && !page->GetHeading().isEmpty()) {
+        const int needed = QFontMetrics(QApplication::font()).horizontalAdvance(page->GetHeading()) + 3;
+        if (needed > dialog->GetPageArea().width())
+            cut << QStringLiteral("heading '%1' needs %2 of %3").arg(page->GetHeading()).arg(needed).arg(dialog->GetPageArea().width());
+    }
+    const QRect screen = dialog->screen()->availableGeometry();
+    if (!screen.contains(dialog->frameGeometry()))
+        cut << QStringLiteral("the dialog %1,%2 %3 x %4 past the screen")
+                   .arg(dialog->frameGeometry().x()).arg(dialog->frameGeometry().y())
+                   .arg(dialog->frameGeometry().width()).arg(dialog->frameGeometry().height());
+    return Lines(cut);
+}
+
+// The start page's entries whose text neither fits the room its cell leaves beside the icon nor
+// wraps into it.
+QString CutOnStartPage(CRViewStartPage* page)
+{
+    QStringList cut;
+    page->CreateFonts();
+    for (const StartPageItem& item : page->GetItems()) {
+        const QString text = page->GetItemText(item);
+        if (text.isEmpty())
+            continue;
+        const QRect cell = page->GetTextRect(item);
+        // Whole on its line, or wrapped at words into the cell's height.
+        const QFontMetrics fm(item.heading ? page->GetHeadingFont() : page->GetNormalFont(), page->viewport());
+        const int lines = fm.boundingRect(QRect(0, 0, cell.width(), 1 << 20), Qt::TextWordWrap, text).height();
+        int widestWord = 0;
+        for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, fm.horizontalAdvance(word));
+        if (fm.horizontalAdvance(text) > cell.width() && (widestWord > cell.width() || lines > cell.height()))
+            cut << QStringLiteral("'%1' needs %2 of %3 x %4").arg(text).arg(fm.horizontalAdvance(text)).arg(cell.width()).arg(cell.height());
+    }
+    return Lines(cut);
+}
+
+// The circuit rows of the network sheet a person sees: those whose cells lie whole inside the
+// grid's viewport, below its frozen header rows and off the tools pane. The room counts how many
+// rows of the circuit row height the sheet has from its first circuit row down.
+struct SShownRows {
+    int whole = 0;
+    int room = 0;
+    QString covered;
+};
+
+SShownRows ShownCircuitRows(CSheetHMCalc* sheet, const QStringList& circuits, int nameCol)
+{
+    SShownRows shown;
+    QWidget* viewport = sheet->viewport();
+    QRect visible = viewport->rect();
+    // The tools pane, docked or slid out, takes what it lies over.
+    CToolsDockablePane* pane = GetMainFrame()->GetToolsPane();
+    if (pane && pane->isVisible()) {
+        const QRect paneRect(viewport->mapFromGlobal(pane->mapToGlobal(QPoint(0, 0))), pane->size());
+        if (paneRect.intersects(visible)) {
+            shown.covered = QStringLiteral("the tools pane lies over the sheet's rows %1 to %2")
+                                .arg(paneRect.top()).arg(visible.bottom());
+            visible.setBottom(paneRect.top() - 1);
+        }
+    }
+    // The view's own edge (the grid may reach below what its parent shows).
+    const QRect parentShown(viewport->mapFrom(sheet->parentWidget(), QPoint(0, 0)), sheet->parentWidget()->size());
+    visible = visible.intersected(parentShown);
+    int firstTop = std::numeric_limits<int>::max();
+    int rowHeight = 0;
+    for (const QString& name : circuits) {
+        const int row = FindRow(sheet, nameCol, name, CSheetHMCalc::kFirstModuleRow);
+        QRect cell;
+        if (row <= 0 || !SSGetCellRect(sheet, nameCol, row, &cell))
+            continue;
+        rowHeight = std::max(rowHeight, cell.height());
+        firstTop = std::min(firstTop, cell.top());
+        if (visible.contains(cell))
+            ++shown.whole;
+    }
+    if (rowHeight > 0)
+        shown.room = (visible.bottom() + 1 - firstTop) / rowHeight;
+    return shown;
+}
+
+// The header texts of the network sheet that do not fit their cells, on the screen and at the
+// printer's resolution. Its circuit rows end a text too long for its column in an ellipsis and
+// show it whole in the tip, as they are meant to.
+QString HeaderTextsCut(CSheetHMCalc* sheet)
+{
+    QStringList cut;
+    const QRegularExpression cell(QStringLiteral("^(\\d+),(\\d+) "));
+    for (const int dpi : {0, kPrinterDpi})
+        for (const QString& line : textfit::CutTexts(sheet, dpi))
+            if (const QRegularExpressionMatch m = cell.match(line);
+                m.hasMatch() && m.captured(2).toInt() < CSheetHMCalc::kFirstModuleRow)
+                cut << QStringLiteral("at %1 dpi: %2").arg(dpi ? dpi : sheet->logicalDpiX()).arg(line);
+    return Lines(cut);
+}
+
+// The sheet tabs the network view shows.
+QStringList NetworkSheetTabs()
+{
+    static const char* const kTabs[] = {"Distribution", "Circuits", "Inj. circ.", "Measurements", "Kel-Diagnostic"};
+    QStringList tabs;
+    for (const char* tab : kTabs)
+        tabs << QString::fromUtf8(tab);
+    return tabs;
+}
+
+} // namespace
+
+TEST_F(RoadTextsFit, TheTechnicalParametersShowEveryPageWholeWithinTheScreen)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Home")));
+    QStringList walked;
+    auto tech = OnNextModal([&walked](QWidget* window) {
+        auto* dialog = qobject_cast<CDlgCtrlPropTree*>(window);
+        ASSERT_NE(dialog, nullptr);
+        QTreeWidget* tree = dialog->GetTree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            ClickTreeItem(tree, *it);
+            Settle();
+            walked << (*it)->text(0);
+            EXPECT_EQ(CutInTechnicalParameters(dialog).toStdString(), std::string()) << (*it)->text(0).toStdString();
+        }
+        ClickButton(dialog, QStringLiteral("Cancel"));
+    });
+    ASSERT_TRUE(ClickPanelLauncher(QStringLiteral("Technical parameters")));
+    ASSERT_TRUE(tech->Done());
+    EXPECT_GE(walked.size(), 19) << Lines(walked).toStdString();
+}
+
+TEST_F(RoadTextsFit, TheCircuitWizardAndTheNetworkSheetsShowTheirTextsWholeAndTheirCircuitRows)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    int looks = 0;
+    const QString module = BuildThreeCircuitNetwork([&looks](QWidget* wizard) {
+        ++looks;
+        EXPECT_EQ(Lines(widgetfit::CutControls(wizard)).toStdString(), std::string()) << "the circuit wizard, look " << looks;
+        EXPECT_EQ(CutTextsOf(Grids(wizard)), std::string()) << "the circuit wizard's sheets, look " << looks;
+        // Its boxes side by side in the window, none past its right edge.
+        for (TSpread* grid : Grids(wizard)) {
+            const int cols = SSGetMaxCols(grid);
+            QRect last;
+            if (cols > 1 && SSGetCellRect(grid, cols - 1, 1, &last))
+                EXPECT_LE(last.right(), grid->viewport()->width()) << "the wizard's sheet is cut at its right, look " << looks;
+        }
+    });
+    ASSERT_FALSE(module.isEmpty());
+    EXPECT_EQ(looks, 2);
+
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    Settle();
+    QStringList circuits;
+    if (QTreeWidgetItem* item = FindTreeItem(tree, module))
+        for (int i = 0; i < item->childCount(); ++i)
+            circuits << Plain(item->child(i)->text(0));
+    ASSERT_EQ(circuits.size(), 3);
+    int tabs = 0;
+    for (const QString& tab : NetworkSheetTabs()) {
+        if (!ClickTab(Frame(), tab))
+            continue;
+        ++tabs;
+        SCOPED_TRACE(tab.toStdString());
+        Settle();
+        auto* sheet = dynamic_cast<CSheetHMCalc*>(ViewGridShowing(module));
+        ASSERT_NE(sheet, nullptr) << DescribeViewGrids().toStdString();
+        EXPECT_EQ(HeaderTextsCut(sheet).toStdString(), std::string());
+        // The sheet tabs below it, as high as their texts, inside the grid.
+        const QTabBar* tabs = sheet->TabStrip();
+        ASSERT_NE(tabs, nullptr);
+        const QRect strip(tabs->mapTo(sheet, QPoint(0, 0)), tabs->size());
+        EXPECT_GE(tabs->height(), tabs->sizeHint().height()) << "the sheet tabs";
+        EXPECT_TRUE(sheet->rect().contains(strip)) << "the sheet tabs past the grid's edge";
+        const QPoint name = FindCell(sheet, circuits.front());
+        ASSERT_FALSE(name.isNull()) << DescribeGrid(sheet).toStdString();
+        const SShownRows shown = ShownCircuitRows(sheet, circuits, name.x());
+        EXPECT_EQ(shown.covered.toStdString(), std::string());
+        EXPECT_EQ(shown.whole, 3) << "circuit rows shown whole, the sheet " << sheet->viewport()->height() << " high";
+        EXPECT_GE(shown.room, 5) << "room for circuit rows beside the tools pane";
+    }
+    EXPECT_GE(tabs, 2);
+}
+
+TEST_F(RoadTextsFit, TheStartPageAndTheLeftPanesTabsShowTheirTextsWholeAndApart)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    std::vector<CRViewStartPage*> pages = Visible<CRViewStartPage>(Frame());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(CutOnStartPage(pages.front()).toStdString(), std::string()) << "the start page";
+
+    QDockWidget* pane = Frame()->GetLeftPane();
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    for (const char* kind : kGalleryKinds) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(ClickGalleryItem(QString::fromUtf8(kind)));
+        Settle();
+        // The caption reads as the kind's title, an "&" once.
+        EXPECT_FALSE(pane->windowTitle().contains(QLatin1String("&&"))) << pane->windowTitle().toStdString();
+        EXPECT_EQ(Lines(widgetfit::OverlappingControls(pane)).toStdString(), std::string());
+    }
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
+    Settle();
+    EXPECT_EQ(Lines(widgetfit::OverlappingControls(pane)).toStdString(), std::string()) << "the Results tab";
+    EXPECT_EQ(Lines(widgetfit::CutControls(pane)).toStdString(), std::string()) << "the Results tab";
 }

@@ -82,29 +82,6 @@ protected:
         return done;
     }
 
-    // The launch button of the active tab's panel of the name clicked (the collapsed panel opened
-    // first); false when the panel or its launcher is not shown.
-    static bool ClickPanelLauncher(const QString& name)
-    {
-        CRibbonCategory* category = Ribbon() ? Ribbon()->GetActiveCategory() : nullptr;
-        for (CRibbonPanel* panel : category ? category->GetPanels() : QList<CRibbonPanel*>()) {
-            if (Plain(panel->GetName()) != name)
-                continue;
-            if (panel->IsCollapsed()) {
-                Click(panel->GetCollapsedButton());
-                Settle();
-            }
-            QToolButton* launch = panel->GetLaunchButton();
-            if (!launch || !launch->isVisible())
-                break;
-            Click(launch);
-            Settle();
-            return true;
-        }
-        ADD_FAILURE() << "no launcher of the panel \"" << name.toStdString() << "\" is shown";
-        return false;
-    }
-
     // Project › "Search and Replace", the set page with the operation of the radio button, the
     // circuits ticked, Start; the set window handed to the function, then closed with the
     // dialog. False when a window did not come.

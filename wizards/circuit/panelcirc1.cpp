@@ -545,10 +545,12 @@ void CPanelCirc1::GetMinMaxInfo(QSize& minimum, QSize&)
     CWizardManager* frame = GetWizardManager();
     if (!m_pCtrlGroup || !frame)
         return;
-    if (layout())
-        layout()->activate();
-    const int right = m_pCtrlGroup->mapTo(frame, QPoint(m_pCtrlGroup->width(), 0)).x();
-    minimum.setWidth(right + style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    if (!layout())
+        return;
+    // The whole row of choices, each as wide as its texts ask (a combo's least is a few letters).
+    layout()->activate();
+    const int left = mapTo(frame, QPoint(0, 0)).x();
+    minimum.setWidth(left + layout()->sizeHint().width() + style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }
 
 bool CPanelCirc1::IsDirectReturn() const { return m_pDirect && m_pDirect->isChecked(); }

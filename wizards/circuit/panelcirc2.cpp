@@ -16,6 +16,7 @@
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
+#include "ui/dialogext.h"
 #include "ui/kordelrestredit.h"
 #include "wizards/circuit/panelcirc1.h"
 #include "wizards/circuit/sheetpanelcirc1.h"
@@ -503,8 +504,19 @@ bool CPanelCirc2::OnActivated()
             frame->ShowButtons(WIZ_BACK, false);
     }
     m_pSheet->Init(m_pHM, width(), height(), false);
+    FitFrameToSheet();
     m_pSheet->setFocus();
     return true;
+}
+
+void CPanelCirc2::FitFrameToSheet()
+{
+    CWizardManager* frame = GetWizardManager();
+    if (!frame || !m_pSheet)
+        return;
+    const int lacking = m_pSheet->WidthForTexts() - m_pSheet->width();
+    if (lacking > 0)
+        ResizeWithinScreen(frame, QSize(frame->width() + lacking, frame->height()));
 }
 
 void CPanelCirc2::EnableNext(bool enable)

@@ -101,6 +101,8 @@ public:
     QComboBox* GetPositionCombo() const { return m_pPos; }
 
 private:
+    // The frame widens (within the screen) to the width the sheet's texts ask for.
+    void FitFrameToSheet();
     CDlgWizCircuitFrame* Frame() const;
     CPanelCirc1* FirstPanel() const;
     CDB_CircuitScheme* SelectedScheme() const;

@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QStyle>
 
 #include <cmath>
 #include <vector>
@@ -139,6 +140,8 @@ void CSSheetPanelCirc2::Init(CDS_HydroMod* module, int, int, bool printMode)
         ShowPrimDpValues();
     }
     m_bFilled = true;
+    // The boxes' texts are in: their columns take the room they need.
+    SetColumnWidths();
     ShowSchemePicture();
     if (m_bPrintMode)
         ExpandForPrint();
@@ -523,6 +526,45 @@ int CSSheetPanelCirc2::GetBoxAt(int col, int row) const
     return -1;
 }
 
+double CSSheetPanelCirc2::TextScale(int u)
+{
+    // The design units of a column; a spacer's do not scale.
+    const auto unitsOf = [this](int col) {
+        const auto found = m_mapColWidthUnits.find(quint16((col - 1) % 5));
+        return found == m_mapColWidthUnits.end() || GetCellParam(col, 1) == kSpacerParam ? 0 : found->second;
+    };
+    double scale = 0;
+    const int rows = SSGetMaxRows(this);
+    for (int col = 1; col < kCols; ++col)
+        for (int row = 1; row <= rows; ++row) {
+            int anchorCol = col, anchorRow = row, spanCols = 1, spanRows = 1;
+            const bool span = SSGetCellSpan(this, col, row, &anchorCol, &anchorRow, &spanCols, &spanRows) == 1;
+            // A text across columns (a value and its unit, a box title) shares their units; the
+            // scheme's picture spans many rows and holds no text.
+            if (span && (anchorCol != col || anchorRow != row || spanRows > 1))
+                continue;
+            int units = 0;
+            for (int c = col; c < col + (span ? spanCols : 1) && c < kCols; ++c)
+                units += unitsOf(c);
+            int needed = 0;
+            // One pixel more: a text exactly as wide as its cell counts as cut.
+            if (units > 0 && SSGetTextCellNeededPixels(this, col, row, &needed) && needed > 0)
+                scale = std::max(scale, double(needed + 1) / (double(units) * u));
+        }
+    return scale;
+}
+
+int CSSheetPanelCirc2::WidthForTexts()
+{
+    const int u = std::max(1, GetCellFontSize(1, 1));
+    const double scale = TextScale(u);
+    if (scale <= 0)
+        return 0;
+    // SetColumnWidths' scale solved for the viewport's width.
+    const int viewportWidth = int(std::ceil(scale * 111.0 * u)) + 3 * u;
+    return viewportWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth();
+}
+
 void CSSheetPanelCirc2::SetColumnWidths()
 {
     const bool redraw = SSGetBool(this, kC2OptionRedraw);
@@ -530,7 +572,7 @@ void CSSheetPanelCirc2::SetColumnWidths()
         SSSetBool(this, kC2OptionRedraw, false);
     const int w = viewport() ? viewport()->width() : width();
     const int u = std::max(1, GetCellFontSize(1, 1));
-    const double scale = double(w - 3 * u) / (111.0 * u);
+    const double scale = std::max(double(w - 3 * u) / (111.0 * u), TextScale(u));
     int given = 0;
     for (int i = 1; i <= kCols; ++i) {
         const auto found = m_mapColWidthUnits.find(quint16((i - 1) % 5));

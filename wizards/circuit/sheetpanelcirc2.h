@@ -105,8 +105,15 @@ public:
     // The box of a cell, -1 outside every present box.
     int GetBoxAt(int col, int row) const;
     // Spacer columns units × u pixels, the others scale × units × u with scale = (W − 3u) / 111u
-    // (u the font size in points of cell (1, 1)), the last the remainder.
+    // (u the font size in points of cell (1, 1)), the last the remainder. A larger scale where a
+    // column's text needs it (a long pipe series' name): the sheet then scrolls sideways.
     void SetColumnWidths();
+    // The least scale at which each column of the boxes shows its single texts whole (a text's
+    // pixels over its column's units × u); 0 when none has a text.
+    double TextScale(int u);
+    // The sheet's width (its bars and frame included) at which no column needs a larger scale
+    // than SetColumnWidths gives it; 0 when no text asks for more than the design.
+    int WidthForTexts();
     // The sheet on the printer given (the default one when null), fitted to the page width.
     bool PrintSheet(QPrinter* printer = nullptr);
 

@@ -303,6 +303,7 @@ void CWizardManager::SetButtonText(int flags, int textId)
 void CWizardManager::SetButtonText(int flags, const QString& text)
 {
     ForButtons(flags, [&text](QPushButton* b) { b->setText(text); });
+    LayoutButtons();
 }
 
 void CWizardManager::OnSize()
@@ -315,7 +316,12 @@ void CWizardManager::LayoutButtons()
 {
     const QRect client = rect();
     m_pSeparator->setGeometry(client.left(), client.height() - m_iBandHeight, client.width(), m_pSeparator->height());
-    const int w = m_pFinish->width();
+    // One width for the three: the design's, or the widest text's where that is wider.
+    int w = kWizButtonSize.width();
+    for (QPushButton* b : {m_pBack, m_pNext, m_pFinish})
+        w = std::max(w, b->sizeHint().width());
+    for (QPushButton* b : {m_pBack, m_pNext, m_pFinish})
+        b->setFixedSize(w, kWizButtonSize.height());
     const int r = client.width();
     const int top = client.height() - kButtonsFromBottom;
     m_pFinish->move(r - w - 13, top);
