@@ -308,6 +308,22 @@ SModuleColumns ModuleColumns(QPainter* dc, const QFont& bold, const QFont& norma
     return c;
 }
 
+// The left and right cells side by side, row by row, each row as tall as its taller cell; the
+// y below the last row.
+int InfoRows(const CBlockPen& pen, const QFont& bold, const QFont& normal, int y, int x, int width,
+             const SModuleColumns& c, const std::vector<SInfoCell>& left, const std::vector<SInfoCell>& right)
+{
+    for (size_t row = 0; row < std::max(left.size(), right.size()); ++row) {
+        int bottom = y;
+        if (row < left.size())
+            bottom = std::max(bottom, pen.Cell(bold, normal, y, x, c.leftValue, c.leftLimit, left[row]));
+        if (row < right.size())
+            bottom = std::max(bottom, pen.Cell(bold, normal, y, c.rightLabel, c.rightValue, x + width, right[row]));
+        y = bottom;
+    }
+    return y;
+}
+
 } // namespace
 
 void RegisterModuleInfoQueries(IModuleInfoQueries* queries) { g_pModuleInfoQueries = queries; }
@@ -387,14 +403,7 @@ int CDrawSet::DrawModuleInfoCompact(QPainter* dc, CDS_HydroMod* module, int x, i
 
     pen.Line(y);
     y += spacing;
-    for (size_t row = 0; row < std::max(left.size(), right.size()); ++row) {
-        int bottom = y;
-        if (row < left.size())
-            bottom = std::max(bottom, pen.Cell(bold, normal, y, x, c.leftValue, c.leftLimit, left[row]));
-        if (row < right.size())
-            bottom = std::max(bottom, pen.Cell(bold, normal, y, c.rightLabel, c.rightValue, x + width, right[row]));
-        y = bottom;
-    }
+    y = InfoRows(pen, bold, normal, y, x, width, c, left, right);
     y += spacing;
     pen.Line(y);
     return y;
@@ -430,14 +439,7 @@ int CDrawSet::DrawModuleInfo(QPainter* dc, CDS_HydroMod* module, int x, int y, i
     pen.Line(y);
     y += spacing;
 
-    for (size_t row = 0; row < std::max(left.size(), right.size()); ++row) {
-        int bottom = y;
-        if (row < left.size())
-            bottom = std::max(bottom, pen.Cell(bold, normal, y, x, c.leftValue, c.leftLimit, left[row]));
-        if (row < right.size())
-            bottom = std::max(bottom, pen.Cell(bold, normal, y, c.rightLabel, c.rightValue, x + width, right[row]));
-        y = bottom;
-    }
+    y = InfoRows(pen, bold, normal, y, x, width, c, left, right);
     if (!balancing) {
         const QString sensor = VspSensorText(module);
         const QString sensorLabel = InfoText(kInfoIdsVspSensor);

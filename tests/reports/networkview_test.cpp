@@ -393,16 +393,10 @@ TEST_F(NetworkViewTryTest, ACommitFarDownTheSheetLeavesTheEditedCircuitUnderTheM
 TEST_F(NetworkViewTryTest, CtrlTabSwitchesSheetsAndTheMenuDeletesTheSelectedRoomsAfterOneQuestion)
 {
     MakeNetwork();
-    m_Frame->resize(1400, 800);
-    m_Frame->show();
-    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
-    QCoreApplication::processEvents();
-    Tab()->RebuildTreeKeepSelection(false);
-    Tab()->GetTree()->expandAll();
-    ClickItem("Floor");
+    CSheetHMCalc* sheet = ShowFloor(1400, 800);
+    ASSERT_TRUE(sheet);
     auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
-    CSheetHMCalc* sheet = view->GetSheet();
     // Distribution and Circuits visible.
     ASSERT_TRUE(SSSetSheetVisible(sheet, CSheetHMCalc::SheetCircuits, true));
     for (int s = CSheetHMCalc::SheetInjection; s <= SSGetSheetCount(sheet); ++s)
