@@ -25,6 +25,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -374,9 +376,13 @@ bool CStorm::FindTarget(EKind kind)
 void CStorm::Random()
 {
     std::uniform_int_distribution<int> pick(0, kGestureCount - 1);
-    for (; m_iRandomDone < m_iRandom; ++m_iRandomDone)
+    for (; m_iRandomDone < m_iRandom; ++m_iRandomDone) {
+        // Rows come and go (a list grid's new row, a rebuilt sheet): the cells clicked follow.
+        if (m_iRandomDone % 100 == 99)
+            Classify();
         if (!Play(kGestures[pick(m_Rng)], "random"))
             return;
+    }
 }
 
 bool CStorm::Play(const SGesture& g, const char* phase)
@@ -780,37 +786,128 @@ class StormBatch : public StormTest {};
 
 TEST_F(StormBatch, EveryKindsBatchGridTakesTheStorm)
 {
-    const char* kinds[] = {
-        "Manual balancing valves", "Dp controllers", "Balancing and control valves", "Press.-indep. bal. & control valves",
-        "Combined Dp controller and bal. & ctrl. valves", "Control valves", "Shut-off valves", "Separators",
-        "Radiator valves", "Pressure maintenance",
-    };
+    // The kinds the batch selection offers, each grid given three design points first (pasted
+    // as a spreadsheet copies them) so that the storm meets filled values and their lists.
+    const char* kinds[] = {"Manual balancing valves", "Dp controllers", "Balancing and control valves",
+                           "Press.-indep. bal. & control valves", "Separators"};
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
-    int stormed = 0;
     for (const char* kind : kinds) {
         SCOPED_TRACE(kind);
-        if (!ClickGalleryItem(QString::fromUtf8(kind)))
-            continue;
+        ASSERT_TRUE(ClickGalleryItem(QString::fromUtf8(kind)));
         Settle();
-        // The batch grid of the kind: Batch clicked until it shows (it may be on from the kind
-        // before, for the single selection of this one).
+        // Batch clicked until its grid shows (it may be on from the kind before, for the single
+        // selection of this one).
         for (int i = 0; i < 2 && Grids(Frame()->GetToolsPane()).empty(); ++i) {
             QAbstractButton* batch = FindRibbonButton(QStringLiteral("Batch"));
-            if (!batch || !WaitUntilEnabled(batch))
-                break;
+            ASSERT_TRUE(batch && WaitUntilEnabled(batch));
             Click(batch);
             Settle();
         }
-        if (Grids(Frame()->GetToolsPane()).empty()) {
-            std::printf("storm: no batch grid for %s\n", kind);
-            continue;
+        const std::vector<TSpread*> shown = Grids(Frame()->GetToolsPane());
+        ASSERT_FALSE(shown.empty()) << "no batch grid";
+        const QPoint ref = FindCell(shown.front(), QStringLiteral("Reference 1"));
+        const QPoint unit = FindCell(shown.front(), QStringLiteral("(l/h)"));
+        if (!ref.isNull() && !unit.isNull()) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("V1\t\t300\r\nV2\t\t450\r\nV3\t\t800\r\n"));
+            if (QMenu* menu = RightClickCell(shown.front(), ref.x(), unit.y() + 1))
+                ChooseInMenu(menu, {QStringLiteral("Paste")});
+            Settle();
         }
-        ++stormed;
         Storm(QStringLiteral("batch › ") + QString::fromUtf8(kind), [&](const std::function<void(TSpread*)>& body) {
             const std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
             body(grids.empty() ? nullptr : grids.front());
         });
     }
-    EXPECT_GT(stormed, 0);
     SaveAndReopen(QStringLiteral("Storm batch.wbl"));
+}
+
+class StormPressureMaintenance : public StormTest {
+protected:
+    // The button on the widget's row, to its right (a picture button beside a field); null.
+    static QAbstractButton* ButtonBeside(QWidget* root, QWidget* widget)
+    {
+        if (!widget)
+            return nullptr;
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        for (QAbstractButton* b : Visible<QAbstractButton>(root))
+            if (std::abs(b->mapToGlobal(b->rect().center()).y() - at.y()) < 8 && b->mapToGlobal(b->rect().center()).x() > at.x())
+                return b;
+        return nullptr;
+    }
+    // Two rows added to the list grid as a person adds them: a click on the new row's plus.
+    static void AddRows(TSpread* grid)
+    {
+        for (int i = 0; i < 2 && grid; ++i) {
+            const int last = SSGetMaxRows(grid);
+            for (int col = 1; col <= SSGetMaxCols(grid); ++col)
+                if (grid->Looks().Type(grid->ShownSheet().LookAt(col, last).Type).Type == SS_TYPE_PICTURE) {
+                    ClickCell(grid, col, last);
+                    break;
+                }
+        }
+    }
+    // The system-volume window of the heating system's pressure maintenance opened through the
+    // button beside the water content, and the additional piping's window through its button;
+    // the steps act in the innermost one, which is cancelled (a question answered Yes) after.
+    void InSystemVolume(bool piping, const std::function<void(QWidget*)>& steps)
+    {
+        QWidget* pane = Frame()->GetLeftPane();
+        QAbstractButton* dots = ButtonBeside(pane, LabelledField(pane, QStringLiteral("Water content [Vs]:")));
+        ASSERT_NE(dots, nullptr) << Describe(pane).toStdString();
+        auto cancel = [](QWidget* dialog) {
+            if (!dialog || !dialog->isVisible())
+                return;
+            CModalCloser answer(QStringLiteral("Yes"));
+            if (QAbstractButton* b = FindButton(dialog, QStringLiteral("Cancel")))
+                Click(b);
+            Settle();
+        };
+        InWizard([&] { Click(dots); }, [&](QWidget* volume) {
+            QPointer<QWidget> outer(volume);
+            if (!piping) {
+                steps(volume);
+            } else {
+                QWidget* label = nullptr;
+                for (QLabel* l : Visible<QLabel>(volume))
+                    if (Plain(l->text()) == QStringLiteral("Additional pipes"))
+                        label = l;
+                QAbstractButton* more = ButtonBeside(volume, label);
+                if (!more)
+                    ADD_FAILURE() << "no Additional piping\n" << Describe(volume).toStdString();
+                else
+                    InWizard([&] { Click(more); }, [&](QWidget* pipes) {
+                        QPointer<QWidget> inner(pipes);
+                        steps(pipes);
+                        cancel(inner);
+                    });
+            }
+            cancel(outer);
+        });
+    }
+};
+
+TEST_F(StormPressureMaintenance, TheSystemVolumeAndPipingGridsTakeTheStorm)
+{
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Pressure maintenance")));
+    Settle();
+    const struct {
+        const char* name;
+        bool piping;
+        int grid;
+    } sheets[] = {{"system volume › first grid", false, 0}, {"system volume › second grid", false, 1}, {"additional piping", true, 0}};
+    for (const auto& sheet : sheets)
+        Storm(QStringLiteral("pressure maintenance › ") + QString::fromUtf8(sheet.name), [&](const std::function<void(TSpread*)>& body) {
+            InSystemVolume(sheet.piping, [&](QWidget* dialog) {
+                std::vector<TSpread*> grids = Visible<TSpread>(dialog);
+                // In their order on screen, top first.
+                std::sort(grids.begin(), grids.end(), [](TSpread* a, TSpread* b) {
+                    return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+                });
+                TSpread* grid = sheet.grid < int(grids.size()) ? grids[sheet.grid] : nullptr;
+                AddRows(grid);
+                body(grid);
+            });
+        });
+    SaveAndReopen(QStringLiteral("Storm pressure maintenance.wbl"));
 }
