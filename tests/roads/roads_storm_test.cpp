@@ -33,7 +33,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <signal.h>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,8 +118,22 @@ int EnvNumber(const char* name, int fallback)
     return ok && n >= 0 ? n : fallback;
 }
 
+// The event being handled, for the note a dying process writes (a crash, a sanitizer's report).
+char g_Event[256] = {};
+
+extern "C" void NoteDyingEvent(int signal)
+{
+    static const char head[] = "storm: the process died while handling ";
+    if (write(STDERR_FILENO, head, sizeof head - 1) < 0 || write(STDERR_FILENO, g_Event, strnlen(g_Event, sizeof g_Event)) < 0
+        || write(STDERR_FILENO, "\n", 1) < 0) {
+    }
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 // Aborts the process, naming the event, when one event was not handled within the bound: a hang
-// in a handler never returns to the storm's own check.
+// in a handler never returns to the storm's own check. A crash names its event (and the seed)
+// too.
 class CWatchdog {
 public:
     CWatchdog()
@@ -124,31 +142,45 @@ public:
                   std::this_thread::sleep_for(std::chrono::milliseconds(200));
                   const auto started = m_Started.load();
                   if (started != 0 && Clock::now().time_since_epoch().count() - started > kBound.count()) {
-                      std::fprintf(stderr, "storm: no return within 20 s from %s\n", m_What);
+                      std::fprintf(stderr, "storm: no return within 20 s from %s\n", g_Event);
                       std::abort();
                   }
               }
           })
     {
+        // The sanitizers report a crash and then abort; where none watches a crash, the note
+        // is written for it directly.
+        struct sigaction note = {};
+        note.sa_handler = NoteDyingEvent;
+        note.sa_flags = SA_ONSTACK;
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            if (sigaction(kSignals[i], nullptr, &m_Before[i]) == 0 && !(m_Before[i].sa_flags & SA_SIGINFO)
+                && m_Before[i].sa_handler == SIG_DFL)
+                m_bNoted[i] = sigaction(kSignals[i], &note, nullptr) == 0;
     }
     ~CWatchdog()
     {
         m_bStop = true;
         m_Thread.join();
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            if (m_bNoted[i])
+                sigaction(kSignals[i], &m_Before[i], nullptr);
     }
     // The event being handled (a static text), or null between events.
     void Enter(const char* what)
     {
-        std::snprintf(m_What, sizeof m_What, "%s", what);
+        std::snprintf(g_Event, sizeof g_Event, "%s", what);
         m_Started = Clock::now().time_since_epoch().count();
     }
     void Leave() { m_Started = 0; }
 
 private:
     static constexpr auto kBound = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(20));
+    static constexpr int kSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+    struct sigaction m_Before[std::size(kSignals)] = {};
+    bool m_bNoted[std::size(kSignals)] = {};
     std::atomic<bool> m_bStop{false};
     std::atomic<Clock::rep> m_Started{0};
-    char m_What[256] = {};
     std::thread m_Thread;
 };
 
