@@ -206,6 +206,8 @@ private:
         if (!modal || modal == m_Host || !modal->isVisible())
             return;
         m_Seen.append(modal->windowTitle());
+        if (qEnvironmentVariableIsSet("TARVELLO_STORM_LOG"))
+            std::printf("closing %s\n", qPrintable(Describe(modal)));
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             QAbstractButton* b = m_Answer.isEmpty() ? nullptr : FindButton(box, m_Answer);
             if (!b)
@@ -750,6 +752,51 @@ void StormNetwork::StormTab(const QString& module, const QString& tab)
             const std::vector<TSpread*> grids = ViewGrids();
             body(grids.empty() ? nullptr : grids.front());
         });
+}
+
+// The measurements' sheet shows for a network that is not calculated: a module created by hand,
+// without the circuit calculation switched on.
+class StormMeasurements : public StormTest {};
+
+TEST_F(StormMeasurements, TheSheetOfAModuleOutsideTheCalculationTakesTheStorm)
+{
+    QTreeWidget* tree = ProjectTree();
+    QTreeWidgetItem* network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    ASSERT_NE(network, nullptr);
+    // Its default button (Insert) takes the module under the name it proposes; the window then
+    // comes back for the next module, and is closed.
+    std::unique_ptr<CModalStep> close;
+    auto create = OnNextModal([&](QWidget* dialog) {
+        QTest::keyClick(dialog, Qt::Key_Return);
+        Settle();
+        if (dialog->isVisible())
+            ADD_FAILURE() << "Insert left the window\n" << Describe(dialog).toStdString();
+        close = OnNextModal([](QWidget* again) { ClickButton(again, QStringLiteral("Close")); });
+    });
+    ASSERT_TRUE(ChooseInTreeMenu(tree, network, {QStringLiteral("Create module")}));
+    ASSERT_TRUE(create->Done());
+    ASSERT_TRUE(close && close->Done());
+    Settle();
+    tree = ProjectTree();
+    network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    ASSERT_TRUE(network && network->childCount() == 1) << "no module was created";
+    network->setExpanded(true);
+    const QString module = Plain(network->child(0)->text(0));
+    ClickTreeItem(tree, network->child(0));
+    Settle();
+    const std::vector<TSpread*> grids = ViewGrids();
+    ASSERT_FALSE(grids.empty()) << DescribeViewGrids().toStdString();
+    const QStringList tabs = SheetTabs(grids.front());
+    EXPECT_TRUE(tabs.contains(QStringLiteral("Measurements"))) << tabs.join(u',').toStdString();
+    for (const QString& tab : tabs)
+        Storm(module + QStringLiteral(" › ") + tab, [&](const std::function<void(TSpread*)>& body) {
+            if (!tab.isEmpty())
+                ClickTab(Frame(), tab);
+            Settle();
+            const std::vector<TSpread*> shown = ViewGrids();
+            body(shown.empty() ? nullptr : shown.front());
+        });
+    SaveAndReopen(QStringLiteral("Storm measurements.wbl"));
 }
 
 class StormWizard : public StormTest {};
