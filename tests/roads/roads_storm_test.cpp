@@ -362,7 +362,11 @@ void CStorm::Table()
             continue;
         const QPoint cell = m_Target;
         if (m_iGesture == 0)
-            m_Kinds.append(QStringLiteral("%1 %2,%3").arg(QString::fromLatin1(KindName(kind))).arg(cell.x()).arg(cell.y()));
+            m_Kinds.append(QStringLiteral("%1 %2,%3 \"%4\"")
+                               .arg(QString::fromLatin1(KindName(kind)))
+                               .arg(cell.x())
+                               .arg(cell.y())
+                               .arg(CellText(m_Grid, cell.x(), cell.y())));
         for (; m_iGesture < 2 * kGestureCount; ++m_iGesture) {
             const SGesture& g = kGestures[m_iGesture / 2];
             const bool opened = m_iGesture % 2 == 1;
