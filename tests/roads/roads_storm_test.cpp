@@ -337,8 +337,9 @@ void CStorm::Run(TSpread* grid)
     m_Grid = grid;
     if (!Alive())
         return;
-    ActivateMainWindow();
-    if (QWidget* w = grid->window(); w != GetMainFrame()) {
+    // The grid's window made the active one, as a click on its title does; a pick list left open
+    // by the sheet before may keep it from becoming so, which the storm then meets as it is.
+    if (QWidget* w = grid->window(); !w->isActiveWindow()) {
         w->activateWindow();
         WaitFor([w] { return w->isActiveWindow(); }, 2000);
     }
@@ -441,7 +442,7 @@ bool CStorm::Play(const SGesture& g, const char* phase)
     EXPECT_LT(took, std::chrono::seconds(1)) << what;
     if (qEnvironmentVariableIsSet("TARVELLO_STORM_LOG")) {
         QWidget* focus = QApplication::focusWidget();
-        std::printf("%s | focus %s | cell %d,%d | editor %s\n", what, focus ? focus->metaObject()->className() : "-",
+        std::fprintf(stderr, "%s | focus %s | cell %d,%d | editor %s\n", what, focus ? focus->metaObject()->className() : "-",
                     m_Grid ? m_Grid->ActiveCol() : 0, m_Grid ? m_Grid->ActiveRow() : 0,
                     m_Grid && m_Grid->Editor() ? qPrintable(m_Grid->Editor()->text()) : "-");
     }
