@@ -442,7 +442,8 @@ bool CStorm::Play(const SGesture& g, const char* phase)
     EXPECT_LT(took, std::chrono::seconds(1)) << what;
     if (qEnvironmentVariableIsSet("TARVELLO_STORM_LOG")) {
         QWidget* focus = QApplication::focusWidget();
-        std::fprintf(stderr, "%s | focus %s | cell %d,%d | editor %s\n", what, focus ? focus->metaObject()->className() : "-",
+        std::fprintf(stderr, "%s | focus %s%s | cell %d,%d | editor %s\n", what, focus ? focus->metaObject()->className() : "-",
+                     focus && !focus->isVisible() ? " (hidden)" : QApplication::activePopupWidget() ? " (pop-up open)" : "",
                     m_Grid ? m_Grid->ActiveCol() : 0, m_Grid ? m_Grid->ActiveRow() : 0,
                     m_Grid && m_Grid->Editor() ? qPrintable(m_Grid->Editor()->text()) : "-");
     }
