@@ -5,6 +5,7 @@
 #include "core/units.h"
 #include "platform/ui/winmessage.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -231,6 +232,16 @@ CSpreadComboBox::CSpreadComboBox(ISpreadComboOwner* owner, QWidget* parent) : CS
 }
 
 CSpreadComboBox::~CSpreadComboBox() = default;
+
+void CSpreadComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // The grid keeps every key it is given; Esc is the popup's, as it is in any drop-down list.
+    if (event->key() == Qt::Key_Escape && !Editor()) {
+        event->ignore();
+        return;
+    }
+    CSSheet::keyPressEvent(event);
+}
 
 void CSpreadComboBox::InitList()
 {

@@ -170,6 +170,8 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Esc goes on to the popup, which closes without a choice.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Highlights the row in the colour, the previous highlight one level less; the row becomes

@@ -1174,7 +1174,7 @@ QPoint SchemePicture(TSpread* schemes, const QString& category)
 
 // In the wizard: the first scheme of the category chosen by a click on its picture, then the
 // next panel; false when a step failed.
-static bool ChooseScheme(QWidget* wizard, const QString& category)
+bool ChooseScheme(QWidget* wizard, const QString& category)
 {
     const std::vector<TSpread*> grids = Grids(wizard);
     if (grids.empty()) {
@@ -1201,7 +1201,7 @@ static bool ChooseScheme(QWidget* wizard, const QString& category)
 // the box whose title reads as the box's: the first such label below the title, under it or one
 // column before it (a box with a padlock starts its title after the padlock), the value two
 // columns after the label.
-static QPoint ValueOfLabel(TSpread* sheet, const QString& box, const QString& label)
+QPoint ValueOfLabel(TSpread* sheet, const QString& box, const QString& label)
 {
     const QPoint title = sheet ? FindCell(sheet, box) : QPoint();
     if (title.isNull())
@@ -1214,7 +1214,7 @@ static QPoint ValueOfLabel(TSpread* sheet, const QString& box, const QString& la
 }
 
 // Clicks the cell, types the text over what it shows and ends with the key: a spreadsheet's way.
-static void TypeIntoCellAndEnd(TSpread* grid, QPoint cell, const QString& text, int key)
+void TypeIntoCellAndEnd(TSpread* grid, QPoint cell, const QString& text, int key)
 {
     ClickCell(grid, cell.x(), cell.y());
     Type(text);
@@ -1223,7 +1223,7 @@ static void TypeIntoCellAndEnd(TSpread* grid, QPoint cell, const QString& text, 
 }
 
 // Runs the wizard that the click opens, with the steps; false when it did not open or stay.
-static bool InWizard(const std::function<void()>& click, const std::function<void(QWidget*)>& steps)
+bool InWizard(const std::function<void()>& click, const std::function<void(QWidget*)>& steps)
 {
     auto wizard = OnNextModal(steps);
     click();

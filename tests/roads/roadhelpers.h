@@ -224,6 +224,17 @@ QTreeWidget* ProjectTree();
 // The visible picture cell of the circuit wizard's scheme sheet above the first name that reads
 // as the category ("Direct circuit"); null when none.
 QPoint SchemePicture(TSpread* schemes, const QString& category);
+// In the circuit wizard: the first scheme of the category chosen by a click on its picture, then
+// Next; false (with a failure) when a step could not be done.
+bool ChooseScheme(QWidget* wizard, const QString& category);
+// Runs the wizard (or any modal window) that the click opens through the steps, which act in
+// it; false (with a failure) when it did not open.
+bool InWizard(const std::function<void()>& click, const std::function<void(QWidget*)>& steps);
+// In the wizard's circuit sheet: the value cell of the row whose label reads as the text, in the
+// box whose title reads as the box's; null when none.
+QPoint ValueOfLabel(TSpread* sheet, const QString& box, const QString& label);
+// Clicks the cell, types the text over what it shows and ends with the key.
+void TypeIntoCellAndEnd(TSpread* grid, QPoint cell, const QString& text, int key);
 // The network a new user builds: Project > "Hydronic circuit calculation", the tree's
 // "Hydraulic Network" > "Add Circuit" > a direct circuit without terminal unit, added (the
 // module); then the module > "Add Circuit" > a direct circuit with its terminal unit, its flow

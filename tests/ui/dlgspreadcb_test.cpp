@@ -107,6 +107,22 @@ TEST_F(PopupCombo, ClickOutsideClosesItAndTheGridGetsFlagZero)
     EXPECT_EQ(m_Grid.Closed.size(), 1);
 }
 
+// Esc typed in the open list closes it without a choice, as a click outside does: the list's
+// grid once kept the key, and the pick list stayed open with the keyboard.
+TEST_F(PopupCombo, EscInTheListClosesItWithoutAChoice)
+{
+    ListPopup popup(&m_Grid);
+    Open(popup, 3, 4);
+    ASSERT_TRUE(popup.isVisible());
+    popup.List.setFocus();
+    QTest::keyClick(&popup.List, Qt::Key_Escape);
+    Deliver();
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_TRUE(popup.Chosen.isEmpty());
+    ASSERT_EQ(m_Grid.Closed.size(), 1);
+    EXPECT_FALSE(m_Grid.Closed[0].second);
+}
+
 TEST_F(PopupCombo, ChoosingAnItemClosesOnceWithTheResult)
 {
     ListPopup popup(&m_Grid);
