@@ -1,5 +1,7 @@
 #include "ui/dlgspreadcb.h"
 
+#include <QApplication>
+
 #include "core/database.h"
 #include "core/table.h"
 #include "core/units.h"
@@ -205,6 +207,11 @@ void CDlgSpreadCB::showEvent(QShowEvent* e)
 void CDlgSpreadCB::hideEvent(QHideEvent* e)
 {
     CDialogExt::hideEvent(e);
+    // The keyboard goes back to the grid the list was opened from, not to a hidden list.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus) && m_pGrid) {
+        m_pGrid->window()->activateWindow();
+        m_pGrid->setFocus(Qt::PopupFocusReason);
+    }
     // Hidden from outside (a click elsewhere closes a popup, so does Escape): deactivated.
     if (m_bActive && !m_bClosing)
         OnActivate(WA_INACTIVE);

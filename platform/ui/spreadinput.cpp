@@ -326,6 +326,10 @@ bool TSpread::OpenList()
     n.Row = row;
     if (!Raise(this, &TSpread::DropDown, n, SSN_DROPDOWN))
         return false;
+    // A sheet that answered with a pop-up list of its own shows that one alone: two lists
+    // open at once would share the keyboard, and closing one would leave the other.
+    if (QApplication::activePopupWidget())
+        return true;
     const CGridComboList* items = ShownSheet().List(col, row);
     if (!items || col != m_iActiveCol || row != m_iActiveRow)
         return true;

@@ -874,3 +874,21 @@ TEST_F(HubViewTypingTest, ADescriptionIsStoredAndShownWhereverTheUserGoesNext)
     HubClickCell(Stations(), 4, 8);
     EXPECT_EQ(Station(2)->GetDescription(), QStringLiteral("North Wing %1").arg(n));
 }
+
+// F4 on a list cell opens the sheet's own pick list, alone; Esc closes it and the keyboard is the
+// sheet's again.
+TEST_F(HubViewTypingTest, F4OpensTheSheetsOwnListAloneAndEscGivesTheKeyboardBack)
+{
+    HubClickCell(Stations(), 14, 7);
+    HubKey(Qt::Key_F4);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(qobject_cast<CDlgComboBoxHM*>(popup)) << popup->metaObject()->className();
+    EXPECT_FALSE(Stations()->DropDownList()) << "the grid's own list stays closed";
+    HubKey(Qt::Key_Escape);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_TRUE(focus == Stations() || Stations()->isAncestorOf(focus)) << focus->metaObject()->className();
+}

@@ -5,7 +5,8 @@
 // the program must neither crash nor hang (each event is handled within a second), and the
 // project saved afterwards loads back as it was saved.
 //
-// The seed is printed with every failure; TARVELLO_STORM_SEED=<n> repeats a run, and
+// The seed is fixed, so that a run that fails is the change's fault and fails again; it is
+// printed with every failure. TARVELLO_STORM_SEED=<n> runs another (=random draws one), and
 // TARVELLO_STORM_EVENTS=<n> changes the number of random events per sheet; TARVELLO_STORM_LOG=1
 // prints every event with the focus, the active cell and the editor's text.
 #include "roads/roadhelpers.h"
@@ -593,9 +594,12 @@ QString CStorm::Coverage() const
 quint32 StormSeed()
 {
     static const quint32 seed = [] {
+        const QString asked = qEnvironmentVariable("TARVELLO_STORM_SEED");
+        if (asked == QLatin1String("random"))
+            return quint32(std::random_device{}());
         bool ok = false;
-        const quint32 s = qEnvironmentVariable("TARVELLO_STORM_SEED").toUInt(&ok);
-        return ok ? s : std::random_device{}();
+        const quint32 s = asked.toUInt(&ok);
+        return ok ? s : quint32(2026);
     }();
     return seed;
 }
