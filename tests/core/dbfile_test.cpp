@@ -806,9 +806,16 @@ TEST(DbFile, ASaveWritesNoRecordThatDoesNotReadBackWhole)
     }
 
     const int objects = project.GetIndex().GetCount();
+    static QStringList logged;
     for (const qint32 count : {-1, 1}) {
         record->m_iCount = count;
-        EXPECT_FALSE(project.SaveFile(path)) << "a record of count " << count << " that does not read back is written";
+        logged.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+        const bool saved = project.SaveFile(path);
+        qInstallMessageHandler(previous);
+        EXPECT_FALSE(saved) << "a record of count " << count << " that does not read back is written";
+        EXPECT_TRUE(logged.join(u'\n').contains(QStringLiteral("CLopsided \"LOPSIDED\""))) << qPrintable(logged.join(u'\n'));
         EXPECT_EQ(FileBytes(path), first);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"p.wbl"}));
         // The read back touched nothing of the database saved.
