@@ -3,6 +3,7 @@
 
 #include "core/appservices.h"
 #include "core/binstream.h"
+#include "core/classfactory.h"
 #include "core/database.h"
 #include "core/dbcompare.h"
 #include "core/letters.h"
@@ -18,6 +19,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <memory>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,6 +157,42 @@ bool CDBFileHeader::Read(CBinIStream& in, int fileVersion)
 // ---------------------------------------------------------------------------------------------
 // Writing
 
+namespace {
+// One object record as written: the object and where its body lies in the written bytes.
+struct WrittenRecord {
+    const CData* object;
+    qsizetype body, end;
+};
+// While a save checks what it wrote, the records written on this thread are listed here.
+thread_local std::vector<WrittenRecord>* t_pWritten = nullptr;
+
+// A database of nothing but the records read into it, so that references read on the way
+// resolve into nothing of the database being saved.
+class CScratchDataBase final : public CDataBase {
+public:
+    CScratchDataBase(bool project, const QString& version)
+    {
+        m_bProjectDatabase = project;
+        SetVersion(version);
+    }
+};
+
+// True when the record reads back whole from its own bytes into a fresh object of its class,
+// as the file's reader would read it; the object is made through the class factory and never
+// inserted anywhere.
+bool ReadsBackWhole(const WrittenRecord& r, const QByteArray& file, CDataBase& scratch)
+{
+    std::unique_ptr<CData> fresh(CClassFactory::Instance().Create(r.object->GetClassName(), &scratch,
+                                                                  r.object->GetID()));
+    if (!fresh)
+        return false;
+    CReadReport quiet; // what the reader says is reported once, as the save's own refusal
+    CBinIStream in(QByteArray::fromRawData(file.constData() + r.body, r.end - r.body));
+    in.SetReport(&quiet);
+    return fresh->Read(in) && !in.Fail() && in.AtEnd();
+}
+} // namespace
+
 void CDataBase::WriteSignature(CBinOStream& out, int version)
 {
     out.WriteU16(quint16(version));
@@ -199,6 +238,8 @@ void CDataBase::WriteObjects(CBinOStream& out)
         p->Write(out);
         if (g_pRecordBodies)
             g_pRecordBodies->emplace_back(body, out.Size());
+        if (t_pWritten)
+            t_pWritten->push_back({p, body, out.Size()});
     }
     out.WriteU8('#');
     WriteBinString(out, m_pRoot ? m_pRoot->GetID() : QString());
@@ -298,10 +339,42 @@ void RemoveStaleSaveTemporaries(const QString& path)
     }
 }
 
+namespace {
+// Writes db to out; false when a writer failed or a record does not read back whole, the first
+// such record named in the log.
+bool WriteRecordsThatReadBack(CDataBase& db, CBinOStream& out)
+{
+    std::vector<WrittenRecord> written;
+    written.reserve(size_t(db.GetIndex().GetCount()));
+    std::vector<WrittenRecord>* const previous = std::exchange(t_pWritten, &written);
+    const bool ok = db.Write(out);
+    t_pWritten = previous;
+    if (!ok)
+        return false;
+    const QByteArray& file = out.Data();
+    CBinIStream head(file);
+    quint16 version = 0;
+    if (!head.ReadU16(version))
+        return false;
+    CScratchDataBase scratch(db.IsProjectDatabase(), QString::number(qint16(version)));
+    for (const WrittenRecord& r : written) {
+        if (!ReadsBackWhole(r, file, scratch)) {
+            CReadReport::Log().Add(0, QStringLiteral("the save is refused: %1 \"%2\" is written in a form its reader "
+                                                     "refuses")
+                                          .arg(r.object->GetClassName(), r.object->GetID()),
+                                   EReadSeverity::Error);
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 bool CDataBase::SaveFile(const QString& path)
 {
     CBinOStream out;
-    if (!Write(out))
+    // No record is written that would not be read back as it is.
+    if (!WriteRecordsThatReadBack(*this, out))
         return false;
     // A project file this program would refuse to open again is not written.
     if (m_bProjectDatabase) {

@@ -5,6 +5,8 @@
 
 #include "app/techparamdefaults.h"
 #include "core/binstream.h"
+#include "core/classfactory.h"
+#include "core/table.h"
 #include "project/techparam.h"
 
 #include <QAction>
@@ -52,7 +54,53 @@ QByteArray LegacyProjectFile()
     return o.TakeData();
 }
 
+// A record whose writer writes a count its reader refuses.
+class CUnreadableCount : public CData {
+    TV_DECLARE_CLASS(CUnreadableCount)
+public:
+    CUnreadableCount(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
+    void Write(CBinOStream& out) const override
+    {
+        CData::Write(out);
+        out.WriteI32(-1);
+    }
+    bool Read(CBinIStream& in) override
+    {
+        qint32 n = 0;
+        return CData::Read(in) && in.ReadI32(n) && n >= 0;
+    }
+};
+TV_IMPLEMENT_CLASS(CUnreadableCount)
+
 } // namespace
+
+TEST_F(FrameTest, ASaveOfARecordThatWouldNotReadBackIsRefusedAndThePreviousFileKept)
+{
+    if (!CClassFactory::Instance().IsRegistered(CUnreadableCount::StaticClassName()))
+        RegisterClass<CUnreadableCount>();
+    const QString path = ProjectFolder() + QStringLiteral("Kept.wbl");
+    SaveAs(path);
+    const QByteArray before = Read(path);
+    ASSERT_FALSE(before.isEmpty());
+    IDPTR ref;
+    ASSERT_TRUE(m_Project.CreateObject(ref, CUnreadableCount::StaticClassName(), QStringLiteral("UNREADABLE")));
+    m_Project.GetpRootTable()->Insert(ref, true);
+    QAction* save = m_Frame->FindCommand(CQuorraDoc::ID_FILE_SAVE);
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    EXPECT_EQ(AskedIds(), QList<int>{23845});
+    EXPECT_EQ(Read(path), before);
+    EXPECT_TRUE(m_Doc->IsModified());
+    EXPECT_EQ(QDir(ProjectFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Kept.wbl")});
+
+    // Without it the project saves, and opens again.
+    ref = m_Project.Get(QStringLiteral("UNREADABLE"));
+    ASSERT_TRUE(m_Project.DeleteObject(ref, true));
+    save->trigger();
+    EXPECT_EQ(AskedIds(), QList<int>{23845});
+    EXPECT_FALSE(m_Doc->IsModified());
+    EXPECT_EQ(CheckDbFileHeader(path), 0);
+}
 
 TEST_F(FrameTest, AutosaveNamesFollowTheCopyCounter)
 {

@@ -750,3 +750,83 @@ TEST(CModuleVersion, KnowsOnlyModulesWithAVersion)
     UnregisterModuleVersion("Ostrell.dll");
     EXPECT_FALSE(v.GetFileVersionInfo("Ostrell.dll"));
 }
+
+namespace {
+// A record whose writer does not keep to its reader: the reader refuses a negative count, and
+// reads the extra value only for a count above 1 while the writer writes it for any count.
+class CLopsided : public CData {
+    TV_DECLARE_CLASS(CLopsided)
+public:
+    CLopsided(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
+    void Write(CBinOStream& out) const override
+    {
+        CData::Write(out);
+        out.WriteI32(m_iCount);
+        out.WriteI32(m_iExtra);
+    }
+    bool Read(CBinIStream& in) override
+    {
+        if (!CData::Read(in) || !in.ReadI32(m_iCount) || m_iCount < 0)
+            return false;
+        return m_iCount <= 1 || in.ReadI32(m_iExtra);
+    }
+    qint32 m_iCount = 2, m_iExtra = 0;
+};
+TV_IMPLEMENT_CLASS(CLopsided)
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+} // namespace
+
+// A save reads every record back from its own bytes: one its reader refuses, or reads only in
+// part, fails the save, and the previous file stays as it was.
+TEST(DbFile, ASaveWritesNoRecordThatDoesNotReadBackWhole)
+{
+    if (!CClassFactory::Instance().IsRegistered(CLopsided::StaticClassName()))
+        RegisterClass<CLopsided>();
+    struct ProjectDb : CDataBase {
+        ProjectDb() { m_bProjectDatabase = true; }
+    };
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("p.wbl");
+    ProjectDb project;
+    Fill(project);
+    project.SetVersion("4029");
+    auto* record = static_cast<CLopsided*>(Make(project, "LOPSIDED", CLopsided::StaticClassName()));
+    project.GetpRootTable()->Insert(record->GetIDPtr(), true);
+    ASSERT_TRUE(project.SaveFile(path)) << "a record written as it reads";
+    const QByteArray first = FileBytes(path);
+    {
+        ProjectDb back;
+        ASSERT_TRUE(back.LoadFile(path));
+        ASSERT_NE(dynamic_cast<CLopsided*>(back.Get("LOPSIDED").MP), nullptr);
+    }
+
+    const int objects = project.GetIndex().GetCount();
+    static QStringList logged;
+    for (const qint32 count : {-1, 1}) {
+        record->m_iCount = count;
+        logged.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+        const bool saved = project.SaveFile(path);
+        qInstallMessageHandler(previous);
+        EXPECT_FALSE(saved) << "a record of count " << count << " that does not read back is written";
+        EXPECT_TRUE(logged.join(u'\n').contains(QStringLiteral("CLopsided \"LOPSIDED\""))) << qPrintable(logged.join(u'\n'));
+        EXPECT_EQ(FileBytes(path), first);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"p.wbl"}));
+        // The read back touched nothing of the database saved.
+        EXPECT_EQ(project.GetIndex().GetCount(), objects);
+        EXPECT_EQ(project.Get("LOPSIDED").MP, record);
+    }
+    // A plain database's save is held to the same rule.
+    CDataBase plain;
+    Fill(plain);
+    plain.GetpRootTable()->Insert(Make(plain, "LOPSIDED", CLopsided::StaticClassName())->GetIDPtr(), true);
+    static_cast<CLopsided*>(plain.Get("LOPSIDED").MP)->m_iCount = -1;
+    EXPECT_FALSE(plain.SaveFile(path));
+    EXPECT_EQ(FileBytes(path), first);
+}

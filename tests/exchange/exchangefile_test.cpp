@@ -11,6 +11,7 @@
 #include "project/persistdata.h"
 #include "project/tablehm.h"
 #include "project/waterchar.h"
+#include "wizards/exchange/logdatax.h"
 #include "wizards/exchange/plantx.h"
 #include "wizards/exchange/registerexchange.h"
 
@@ -287,4 +288,30 @@ TEST_F(ExchangeDatabase, AnExchangeFileIsReadOnlyAsItWillBeWritten)
     EXPECT_FALSE(read);
     EXPECT_TRUE(report.Lines().join(u'\n').contains(QStringLiteral("logging \""))) << qPrintable(report.Lines().join(u'\n'))
                                                                                    << " at " << in.Pos() << " of " << in.Data().size();
+}
+
+TEST_F(ExchangeDatabase, AReaderThatRemovesRefusedLoggingsReadsTheRestOfTheFile)
+{
+    QFile f(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/exchange-channel-kinds-differ.vtr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    CKelDataStructX file;
+    file.SetVersion(QStringLiteral("4030"));
+    CReadReport report;
+    CBinIStream in(f.readAll());
+    in.SetReport(&report);
+    const CRefusedLoggings refused;
+    ASSERT_TRUE(file.Read(in)) << qPrintable(report.Lines().join(u'\n'));
+    ASSERT_EQ(refused.Entries().size(), 1u);
+    EXPECT_EQ(refused.Entries()[0].name, QStringLiteral("Logging mode 0"));
+    const auto* logs = dynamic_cast<CTable*>(file.Get(QStringLiteral("LOGGEDDATA_TAB")).MP);
+    ASSERT_TRUE(logs);
+    EXPECT_EQ(logs->GetChildren().GetCount(), 7) << "every logging of the file is read";
+    IDPTR ref = file.Get(refused.Entries()[0].id);
+    ASSERT_TRUE(file.DeleteObject(ref, true));
+    EXPECT_EQ(logs->GetChildren().GetCount(), 6);
+    // Without the refused one the file writes a form that reads again.
+    CKelDataStructX again;
+    again.SetVersion(QStringLiteral("4030"));
+    CBinIStream written(Bytes(file));
+    EXPECT_TRUE(again.Read(written));
 }

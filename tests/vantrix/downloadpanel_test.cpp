@@ -7,12 +7,14 @@
 #include "network/components/pipes.h"
 #include "network/hmxpipe.h"
 #include "project/prjparams.h"
+#include "project/projectfile.h"
 #include "project/tablehm.h"
 #include "project/waterchar.h"
 #include "wizards/vantrix/link/instrumentfolders.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 constexpr qint32 kStart = 1236952800; // 13 March 2009, 14:00
@@ -505,7 +507,7 @@ TEST_F(DownloadPanelTest, APlantWhoseFluidCannotExistIsToldAndTheProjectKeepsIts
     }
 }
 
-TEST_F(DownloadPanelTest, ALoggingThatWouldNotReadAgainIsNotOffered)
+TEST_F(DownloadPanelTest, ALoggingThatWouldNotReadAgainIsToldByNameAndTheRestIsOffered)
 {
     WriteInstrument();
     QFile::remove(InstrumentFile(QStringLiteral("keldsx.vtr")));
@@ -514,7 +516,44 @@ TEST_F(DownloadPanelTest, ALoggingThatWouldNotReadAgainIsNotOffered)
     StartEmulator();
     Connect();
     OpenDownload();
-    ASSERT_EQ(Meas()->topLevelItemCount(), 2);
+    ASSERT_EQ(BoxIds(), QList<int> {26761});
+    const QString told = m_Boxes[0].text;
+    const QStringList offered = Texts(Meas()->topLevelItem(1));
     EXPECT_EQ(Meas()->topLevelItem(1)->text(0), m_App->LoadLocalizedString(23213));
-    EXPECT_EQ(Meas()->topLevelItem(1)->childCount(), 0) << "a logging that a saved project could not read again is listed";
+    EXPECT_EQ(offered.size(), 6) << qPrintable(offered.join(u'|'));
+    for (int mode = 0; mode <= 6; ++mode) {
+        const QString name = QStringLiteral("Logging mode %1").arg(mode);
+        EXPECT_NE(told.contains(u'"' + name + u'"'), offered.contains(name)) << qPrintable(name) << ": " << qPrintable(told);
+    }
+    EXPECT_EQ(Roots(Plants()), (QStringList {"North", "South"})) << "the plants are still offered";
+}
+
+// Offline, the instrument's file kept on this computer: the same message, and every other logging
+// joins the project, which saves and opens again.
+TEST_F(DownloadPanelTest, OfflineALoggingThatWouldNotReadAgainIsToldAndTheOthersAreDownloaded)
+{
+    qputenv("TARVELLO_VANTRIX_PORTS", "");
+    const QString data = GetInstrumentDataFolder();
+    ASSERT_FALSE(data.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile::remove(QDir(data).filePath(QStringLiteral("keldsx.vtr")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/exchange-channel-kinds-differ.vtr"),
+                            QDir(data).filePath(QStringLiteral("keldsx.vtr"))));
+    ShowWizard();
+    auto* offline = qobject_cast<QCheckBox*>(Start()->GetDlgItem(CDlgPanelVantrixStart::IDC_OFFLINE));
+    QTest::mouseClick(offline, Qt::LeftButton, {}, QPoint(4, offline->height() / 2));
+    OpenDownload(false);
+    ASSERT_EQ(BoxIds(), QList<int> {26761});
+    EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("\"Logging mode "))) << qPrintable(m_Boxes[0].text);
+    Tick(Meas(), m_App->LoadLocalizedString(23213));
+    m_strChosenFile.clear(); // no plant file
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    EXPECT_EQ(Count("LOGDATA_TAB"), 6);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("downloaded.tvp"));
+    ASSERT_TRUE(SaveProjectFile(Project(), path));
+    CKelDatastruct reopened;
+    EXPECT_EQ(OpenProjectFile(reopened, path), ProjectOpenResult::Opened);
+    qunsetenv("TARVELLO_VANTRIX_PORTS");
 }

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <limits>
 #include <set>
+#include <utility>
 
 TV_IMPLEMENT_CLASS(CDS_LogDataX)
 
@@ -676,6 +677,16 @@ bool CDS_LogDataX::Read(CBinIStream& in)
     return true;
 }
 
+namespace {
+thread_local CRefusedLoggings* t_pRefusedLoggings = nullptr;
+} // namespace
+
+CRefusedLoggings::CRefusedLoggings() : m_pPrevious(std::exchange(t_pRefusedLoggings, this)) {}
+
+CRefusedLoggings::~CRefusedLoggings() { t_pRefusedLoggings = m_pPrevious; }
+
+CRefusedLoggings* CRefusedLoggings::Current() { return t_pRefusedLoggings; }
+
 bool CDS_LogDataX::IsChannelReadable(int key, const CChan& c)
 {
     const bool computed = dynamic_cast<const CLogChan*>(&c) != nullptr;
@@ -709,7 +720,12 @@ bool CDS_LogDataX::ReadChannels(CBinIStream& in)
                                 .arg(kind)
                                 .arg(c->m_iKind),
                             EReadSeverity::Error);
-            return false;
+            // Its bytes were read whole: a reader that removes refused loggings reads on.
+            CRefusedLoggings* refused = CRefusedLoggings::Current();
+            if (!refused)
+                return false;
+            refused->Add(GetID(), m_szName);
+            continue;
         }
         m_mapChannels[key] = std::move(c);
     }

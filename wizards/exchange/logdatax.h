@@ -204,3 +204,32 @@ private:
     mutable bool m_bStartTimeValid = false;
     mutable std::array<int, kMaxChannels> m_arCursor{};
 };
+
+// While one lives on this thread, a logging whose channel list and channel record name two kinds
+// is read to its end instead of failing the file, so that the records after it still read, and
+// is listed here; whoever read the file removes the listed loggings before anything uses them.
+// Without one, such a logging fails the read.
+class CRefusedLoggings {
+public:
+    struct Entry {
+        QString id, name;
+    };
+    CRefusedLoggings();
+    ~CRefusedLoggings();
+    CRefusedLoggings(const CRefusedLoggings&) = delete;
+    CRefusedLoggings& operator=(const CRefusedLoggings&) = delete;
+
+    // The innermost one living on this thread, or null.
+    static CRefusedLoggings* Current();
+    // A logging already listed last is not listed again.
+    void Add(const QString& id, const QString& name)
+    {
+        if (m_Entries.empty() || m_Entries.back().id != id)
+            m_Entries.push_back({id, name});
+    }
+    const std::vector<Entry>& Entries() const { return m_Entries; }
+
+private:
+    std::vector<Entry> m_Entries;
+    CRefusedLoggings* m_pPrevious;
+};

@@ -47,6 +47,7 @@
 
 namespace {
 constexpr int kIdsImpossibleFluid = 26760;
+constexpr int kIdsLoggingRefused = 26761;
 constexpr int kQuickMeasPartnerWindow = 1000;
 
 CData* ItemObject(const QTreeWidgetItem* item)
@@ -108,14 +109,31 @@ std::vector<T*> Children(const CTable* table)
 
 CTable* TableOf(CDataBase& db, const char* id) { return dynamic_cast<CTable*>(db.Get(QLatin1String(id)).MP); }
 
-// Reads the database from the file; false, the database as it was, when it does not read.
+// Takes the loggings the read refused out of db, telling the user of each by its name.
+void RemoveRefusedLoggings(CDataBase& db, const CRefusedLoggings& refused)
+{
+    for (const CRefusedLoggings::Entry& e : refused.Entries()) {
+        IDPTR ref = db.Get(e.id);
+        if (ref.MP)
+            db.DeleteObject(ref, true);
+        VantrixMessage(kIdsLoggingRefused, MB_OK | MB_ICONWARNING, e.name);
+    }
+}
+
+// Reads the database from the file; false, the database as it was, when it does not read. A
+// logging that a saved project could not read again is left out, the user told, and the rest of
+// the file kept.
 bool ReadFile(CDataBase& db, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     CBinIStream in(file.readAll());
-    return db.Read(in);
+    const CRefusedLoggings refused;
+    if (!db.Read(in))
+        return false;
+    RemoveRefusedLoggings(db, refused);
+    return true;
 }
 } // namespace
 
