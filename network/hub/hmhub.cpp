@@ -279,8 +279,10 @@ void CDS_HmHub::SetReturnValveID(const QString& ID)
         for (CDB_HubValv* v : Children<CDB_HubValv>(valves)) {
             if (v->m_iKind == 1 && v->m_Text1 == link->m_Text1 && v->m_Text2 == valve->m_Text2) {
                 SetSupplyValveIDPtr(v->GetIDPtr());
-                SetConnectIDPtr(CatalogueRef(valve->m_Text2 == QLatin1String("DN25") ? QStringLiteral("CONN_ISO7_1F")
-                                                                                       : QStringLiteral("CONN_ISO7_114F")));
+                // The main pipes' entries of the hub connections: their text 3 is the order code
+                // that the configuration export writes.
+                SetConnectIDPtr(CatalogueRef(valve->m_Text2 == QLatin1String("DN25") ? QStringLiteral("HUBCONN_MAIN1")
+                                                                                       : QStringLiteral("HUBCONN_MAIN114")));
                 break;
             }
         }

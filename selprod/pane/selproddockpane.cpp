@@ -203,9 +203,10 @@ void CSelProdDockPane::CollectModule(CDS_HydroMod* module)
     for (CDS_HydroMod::CBV* other : {module->GetpBypBv(), module->GetpSecBv()})
         if (productOf(other))
             m_Items[2].push_back({PT::epBv, other});
-    // Both shut-off valves go to page 6; the page decides which one carries the module.
+    // Both shut-off valves go to page 6; the page decides which one carries the module. Valves
+    // sold with a hub only are no articles of their own, as the balancing valves above.
     for (CDS_HydroMod::CSV* sv : {module->GetpSupplySV(), module->GetpReturnSV()})
-        if (productOf(sv))
+        if (productOf(sv) && !IsKeptOff(productOf(sv)))
             m_Items[6].push_back({PT::epSv, sv});
     if (auto* valve = dynamic_cast<CDB_ControlValve*>(cvProduct)) {
         const int kind = valve->GetCvTableType();

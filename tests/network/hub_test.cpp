@@ -126,10 +126,10 @@ TEST_F(HubTest, ReturnValveFindsItsPairedSupplyValveAndConnection)
         const char* connection;
         const char* returnSvProduct;
     } cases[] = {
-        {"RVTYPE_BV", "HV_RET_BV_25", "HV_SUP_SV_25", "CONN_ISO7_1F", nullptr},
-        {"RVTYPE_BV", "HV_RET_BV_32", "HV_SUP_SV_32", "CONN_ISO7_114F", nullptr},
-        {"SHUTTYPE_BALL", "HV_RET_SV_32", "HV_SUP_SV_32", "CONN_ISO7_114F", "HUBSV_32"},
-        {"RVTYPE_BV", "HV_TEST_UNPAIRED", "HV_SUP_SV_25", "CONN_ISO7_1F", nullptr},
+        {"RVTYPE_BV", "HV_RET_BV_25", "HV_SUP_SV_25", "HUBCONN_MAIN1", nullptr},
+        {"RVTYPE_BV", "HV_RET_BV_32", "HV_SUP_SV_32", "HUBCONN_MAIN114", nullptr},
+        {"SHUTTYPE_BALL", "HV_RET_SV_32", "HV_SUP_SV_32", "HUBCONN_MAIN114", "HUBSV_32"},
+        {"RVTYPE_BV", "HV_TEST_UNPAIRED", "HV_SUP_SV_25", "HUBCONN_MAIN1", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.returnValve);
@@ -211,7 +211,7 @@ TEST_F(HubTest, CopyBetweenTypesTakesTheTypeButNotTheValveChoice)
         EXPECT_EQ(target->GetMainPipesSide(), 1);
         EXPECT_EQ(target->GetSelectionMode(), 2);
         EXPECT_EQ(target->GetApplication(), 3);
-        EXPECT_EQ(target->GetConnectIDPtr().ID, QStringLiteral("CONN_ISO7_114F"));
+        EXPECT_EQ(target->GetConnectIDPtr().ID, QStringLiteral("HUBCONN_MAIN114"));
         EXPECT_EQ(target->GetSelectedInfos()->GetReference(0), QStringLiteral("Floor 2"));
     }
 }
@@ -391,7 +391,7 @@ TEST_F(HubTest, HubRecordReadsBackAndRefusesOtherVersions)
     EXPECT_EQ(back->GetBalTypeID(), QStringLiteral("SHUTTYPE_BALL"));
     EXPECT_EQ(back->GetSupRetID(), QStringLiteral("HV_RET_SV_25"));
     EXPECT_EQ(back->GetSupplyValveIDPtr().ID, QStringLiteral("HV_SUP_SV_25"));
-    EXPECT_EQ(back->GetConnectIDPtr().ID, QStringLiteral("CONN_ISO7_1F"));
+    EXPECT_EQ(back->GetConnectIDPtr().ID, QStringLiteral("HUBCONN_MAIN1"));
     EXPECT_EQ(back->GetStationConnectIDPtr().ID, QStringLiteral("HUBCONN_EXT34"));
     EXPECT_EQ(back->GetMainPipesSide(), 1);
     EXPECT_EQ(back->GetSelectionMode(), 3);

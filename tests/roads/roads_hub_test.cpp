@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace road;
 
@@ -119,8 +120,20 @@ TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
     EXPECT_EQ(hub->GetItemCount(), 4);
     EXPECT_NEAR(hub->GetQ() * 3600.0 * 1000.0, 900.0, 1e-6);
 
-    // The Results tab exports it: the XML carries the flows and the total.
+    // The Results tab lists no valve of the hub as an article of its own that cannot be had: the
+    // valves sold with the hub only are in the hub.
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
+    for (const QString& tab : {QStringLiteral("Article list"), QStringLiteral("Shut-off valves"), QStringLiteral("Balancing valves")}) {
+        if (!ClickTab(GetMainFrame(), tab))
+            continue;
+        Settle();
+        for (TSpread* grid : ViewGrids())
+            for (const QPoint& cell : AllCells(grid))
+                EXPECT_FALSE(CellText(grid, cell.x(), cell.y()).contains(QStringLiteral("(not available)")))
+                    << tab.toStdString() << "\n" << DescribeGrid(grid).toStdString();
+    }
+
+    // The Results tab exports it: the XML carries the flows and the total.
     QAbstractButton* exportButton = FindButton(GetMainFrame()->GetLeftPane(), QStringLiteral("Export configuration file..."));
     ASSERT_NE(exportButton, nullptr) << Describe(GetMainFrame()->GetLeftPane()).toStdString();
     ASSERT_TRUE(WaitUntilEnabled(exportButton));
@@ -139,5 +152,10 @@ TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(xml.contains(QStringLiteral("%1 l/h").arg(flows[i]))) << flows[i] << "\n" << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("900 l/h"))) << xml.toStdString();
+    // The main pipes' connection carries its order code (Rp 1 female on a DN 25 partner valve,
+    // Rp 1 1/4 on the larger ones), never the empty "-".
+    const QRegularExpression partner(QStringLiteral("<conf charId=\"HUB_PARTNER_CONNECTION\" valueId=\"([^\"]*)\"/>"));
+    const QString partnerCode = partner.match(xml).captured(1);
+    EXPECT_TRUE(partnerCode == QLatin1String("M1") || partnerCode == QLatin1String("M114")) << partnerCode.toStdString();
     QuitProgramDiscarding();
 }

@@ -3,6 +3,7 @@
 #include "catalogue/product.h"
 #include "network/components/bv.h"
 #include "network/components/dpc.h"
+#include "network/components/sv.h"
 #include "selprod/pane/rviewselprod.h"
 
 #include <map>
@@ -128,6 +129,26 @@ TEST_F(PaneTest, NetworkItemsGoToTheirFamilysPage)
     m_Pane.ClearPages();
     m_Pane.CollectNetworkItems(m_Project.GetTable(QStringLiteral("PIPING_TAB")));
     EXPECT_TRUE(m_Pane.GetPageItems(2).empty());
+}
+
+TEST_F(PaneTest, ShutoffValvesSoldWithHubsOnlyStayOffTheirPage)
+{
+    ReadObjects(m_Catalogue, network_test::ShutoffValveText("SV_1"));
+    const IDPTR svProduct = FollowRef(QStringLiteral("SV_1"), &m_Catalogue);
+    ASSERT_TRUE(svProduct.MP);
+    CDS_HydroMod* module = Add(nullptr, 3);
+    ASSERT_TRUE(module->CreateSv(eSVsupply));
+    module->GetpSupplySV()->SetIDPtr(svProduct);
+    const struct {
+        int flags;
+        size_t listed;
+    } cases[] = {{0, 1}, {0x2, 0}, {0x4, 0}};
+    for (const auto& c : cases) {
+        static_cast<CDB_Thing*>(svProduct.MP)->SetFreeInt1(c.flags);
+        m_Pane.ClearPages();
+        m_Pane.CollectNetworkItems(m_Project.GetTable(QStringLiteral("PIPING_TAB")));
+        EXPECT_EQ(m_Pane.GetPageItems(6).size(), c.listed) << c.flags;
+    }
 }
 
 TEST_F(PaneTest, RefreshMessageRefreshesOnlyAVisiblePane)
