@@ -83,10 +83,9 @@ inline QString ReadText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The build's program folder without its programs, and the program as "Tarvello".
-inline void CopyProgramFolder(const QString& to, const QString& program)
+// A program folder without its programs, and the program as "Tarvello".
+inline void CopyProgramFolder(const QString& from, const QString& to, const QString& program)
 {
-    const QString from = QStringLiteral(TARVELLO_DATA_DIR);
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo file(it.next());
@@ -118,8 +117,9 @@ inline QString NewerNotes()
 inline QString AddedFile() { return QStringLiteral("DATA/Added in 1.0.0.2.txt"); }
 
 // In work: a key pair, which the installation (a copy of the build folder with the stand-in at
-// its version) is made to trust, and the newer build (the next revision's stand-in, its own
-// release notes, a file more) made into the kit "media/kit" of the market. The kit's folder.
+// its version) is made to trust, and the newer build (a copy of the installation's files with
+// the next revision's stand-in, its own release notes and a file more) made into the kit
+// "media/kit" of the market. The kit's folder.
 inline QString MakeNewerKit(const QString& work, const QString& install, const QString& market)
 {
     int code = 0;
@@ -128,7 +128,7 @@ inline QString MakeNewerKit(const QString& work, const QString& install, const Q
     EXPECT_EQ((RunTool(QStringLiteral(TARVELLO_TABLE_SIGNER), {QStringLiteral("keygen"), keys}, &code), code), 0);
     EXPECT_TRUE(QFile::copy(keys + QStringLiteral("/morvady.pub"), install + QStringLiteral("/morvady.pub")));
     const QString newer = work + QStringLiteral("/newer");
-    CopyProgramFolder(newer, QStringLiteral(TARVELLO_TEST_HELPER_NEXT));
+    CopyProgramFolder(install, newer, QStringLiteral(TARVELLO_TEST_HELPER_NEXT));
     for (const auto& [name, text] : {std::pair{QStringLiteral("Help/NewIn.htm"), NewerNotes()},
                                      std::pair{AddedFile(), QStringLiteral("a file the older build lacks")}}) {
         QDir().mkpath(QFileInfo(newer + u'/' + name).absolutePath());

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(UpdateRoad, AnOfflineKitOfANewerBuildUpdatesACopiedBuildFolderThroughTheWindow)
 {
-    CopyProgramFolder(m_Install, QStringLiteral(TARVELLO_TEST_HELPER));
+    CopyProgramFolder(QStringLiteral(TARVELLO_DATA_DIR), m_Install, QStringLiteral(TARVELLO_TEST_HELPER));
     ASSERT_EQ(GetProductVersion(m_Install + QStringLiteral("/Tarvello")), QStringLiteral("1.0.0.1"));
     SetUpInstallation();
     const QString kit = MakeNewerKit(m_Dir.path(), m_Install, kMarket);
