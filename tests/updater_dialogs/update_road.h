@@ -165,6 +165,12 @@ inline void QueueOfflineUpdate(CWindowScript& script, const QString& kit, QStrin
                      QTest::mouseClick(name, Qt::LeftButton);
                      name->selectAll();
                      QTest::keyClicks(name, kit);
+                     // Another folder would send the kit search through folders not the road's.
+                     if (name->text() != kit) {
+                         ADD_FAILURE() << "the folder browser holds " << qPrintable(name->text());
+                         qobject_cast<QDialog*>(w)->reject();
+                         return;
+                     }
                      QTest::keyClick(name, Qt::Key_Return);
                  }});
     script.Then({QStringLiteral("finish page"), IsBegEnd, [finishText](QWidget* w) {
