@@ -10,6 +10,9 @@
 //                             works; ends without releasing the restart mutex
 //   probe PATH [--as-nobody]  prints the write-rights probe's answer (1: elevation needed)
 //   send SOCKET [--as-nobody] sends the activation request; prints whether it got in
+//   version                   prints the product version its version stamp carries
+// Started with no arguments (as the updater starts the program it updated), it appends its
+// version and its current folder to the file TARVELLO_TEST_START_RECORD names, when set.
 // Started with "--Restart" (and nothing else) it is the restarted copy: FOLDER and LOG come
 // from the environment.
 
@@ -19,6 +22,7 @@
 #include "core/singleinstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QTimer>
@@ -28,6 +32,8 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+extern "C" const char tarvello_product_version_stamp[];
 
 namespace {
 
@@ -46,6 +52,23 @@ void Log(const QString& path, const QString& line)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write((line + QLatin1Char('\n')).toUtf8());
+}
+
+// The version after the stamp's marker, "1, 0, 0, 2" read as "1.0.0.2".
+QString StampedVersion()
+{
+    const QByteArray stamp(tarvello_product_version_stamp);
+    const QByteArray marker = QByteArray("\x7f") + "TarvelloProductVersion" + "\x7f";
+    return QString::fromLatin1(stamp.mid(stamp.indexOf(marker) + marker.size())).remove(u' ').replace(u',', u'.');
+}
+
+int RecordStart()
+{
+    const QString record = qEnvironmentVariable("TARVELLO_TEST_START_RECORD");
+    if (record.isEmpty())
+        return kExitFailed;
+    Log(record, StampedVersion() + u' ' + QDir::currentPath());
+    return 0;
 }
 
 bool DropToNobody()
@@ -150,6 +173,12 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (IsRestartLaunch(args))
         return RunRestarted();
+    if (args.size() == 1)
+        return RecordStart();
+    if (args.size() == 2 && args.at(1) == QLatin1String("version")) {
+        Print(qPrintable(StampedVersion()));
+        return 0;
+    }
     if (args.size() < 3)
         return kExitFailed;
     const QString mode = args.at(1);
