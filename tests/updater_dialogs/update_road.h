@@ -126,6 +126,8 @@ inline QString MakeNewerKit(const QString& work, const QString& install, const Q
     const QString keys = work + QStringLiteral("/keys");
     QDir().mkpath(keys);
     EXPECT_EQ((RunTool(QStringLiteral(TARVELLO_TABLE_SIGNER), {QStringLiteral("keygen"), keys}, &code), code), 0);
+    // A build configured with a key of its own already ships one: the test's key replaces it.
+    QFile::remove(install + QStringLiteral("/morvady.pub"));
     EXPECT_TRUE(QFile::copy(keys + QStringLiteral("/morvady.pub"), install + QStringLiteral("/morvady.pub")));
     const QString newer = work + QStringLiteral("/newer");
     CopyProgramFolder(install, newer, QStringLiteral(TARVELLO_TEST_HELPER_NEXT));
