@@ -126,5 +126,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
 set(CPACK_TARVELLO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(CPACK_TARVELLO_SANITIZE ${TARVELLO_SANITIZE})
+# A test tree's package is only checked (scripts/package-test), and its unstripped sanitizer
+# programs take most of a minute to gzip: zstd at its default level does it in seconds. A release
+# package keeps the usual gzip.
+if(TARVELLO_SANITIZE)
+  set(CPACK_DEBIAN_COMPRESSION_TYPE zstd)
+endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_check.cmake)
 include(CPack)
