@@ -11,10 +11,11 @@
 // (CBatchSelectSeparatorList, type "SEPTYPE_DIRT") and of Dp controllers (CBatchSelectDpCList,
 // type "DPCTYPE_STD", every second row stabilised on a control valve of Kvs 4 instead of a
 // 20 kPa branch, with the measuring valve of type "RVTYPE_BV"). Same goal, 1,000 rows each.
-// The balancing-valve batch dialog on the real frame offscreen: 1,000 rows of flows in l/h
-// pasted into its grid, then Suggest, the status icons, tips and the shown result columns
-// (all fifteen) written into the grid included. Goal: at most 2 s. The paste and the clearing of
-// the results between runs are not timed.
+// The balancing-valve batch dialog on the real frame offscreen, the whole wait of a user who
+// pastes: 1,000 and 10,000 rows of flows in l/h pasted into its grid and checked, then Suggest
+// with the status icons, tips and the shown result columns (all fifteen) written into the grid,
+// and the grid painted. Goal: 10,000 rows within 0.5 s. Clearing the grid between runs is not
+// timed.
 
 #include "shipped_selection.h"
 
@@ -62,8 +63,8 @@ constexpr double kRowDp = 10000; // Pa
 constexpr double kBranchDp = 20000; // Pa
 constexpr double kCvKvs = 4;        // m3/h
 
-// The row's flow, m3/s: evenly spread over kLowM3h to kHighM3h.
-double RowFlow(int row) { return (kLowM3h + (kHighM3h - kLowM3h) * row / (kRows - 1)) / 3600.0; }
+// The row's flow, m3/s: evenly spread over kLowM3h to kHighM3h across rows rows.
+double RowFlow(int row, int rows = kRows) { return (kLowM3h + (kHighM3h - kLowM3h) * row / (rows - 1)) / 3600.0; }
 
 class ShippedRibbon : public IIndSelPipes {
 public:
@@ -294,7 +295,7 @@ QApplication& GuiApp()
     return *app;
 }
 
-void BM_BatchDialogSuggestBv1000PastedRows(benchmark::State& state)
+void BM_BatchDialogPasteToShownBv(benchmark::State& state)
 {
     GuiApp();
     // Made and taken down while the application lives.
@@ -304,32 +305,39 @@ void BM_BatchDialogSuggestBv1000PastedRows(benchmark::State& state)
         state.SkipWithError("the frame or the batch dialog did not come up");
         return;
     }
+    const int rowCount = int(state.range(0));
     QString rows;
-    for (int row = 0; row < kRows; ++row)
-        rows += QStringLiteral("R%1\t\t%2\r\n").arg(row + 1).arg(RowFlow(row) * 3.6e6, 0, 'f', 1);
-    CDlgBatchSelectionOutput::_sOutputState* grid = f.output->GetOutputState(CDlgBatchSelBv::kKind);
+    for (int row = 0; row < rowCount; ++row)
+        rows += QStringLiteral("R%1\t\t%2\r\n").arg(row + 1).arg(RowFlow(row, rowCount) * 3.6e6, 0, 'f', 1);
     QGuiApplication::clipboard()->setText(rows);
-    grid->iClickedColumn = CDlgBatchSelBase::ColRef1;
-    grid->iClickedRow = f.output->GetContainer(CDlgBatchSelBv::kKind)->LastHeaderRow() + 1;
-    f.output->OnCommand(CDlgBatchSelectionOutput::ID_PASTE);
-    f.dialog->OnAddColumn(-1);
+    CDlgBatchSelectionOutput::_sOutputState* grid = f.output->GetOutputState(CDlgBatchSelBv::kKind);
     BatchSelData* data = f.dialog->GetBatchSelData();
-    if (int(data->m_mapRows.size()) != kRows || data->m_iInputState != 1) {
-        state.SkipWithError("the pasted rows were not taken as valid input");
-        return;
-    }
     int found = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.output->OnCommand(CDlgBatchSelectionOutput::ID_CLEARALL);
+        f.dialog->OnAddColumn(-1);
+        QCoreApplication::processEvents();
+        grid->iClickedColumn = CDlgBatchSelBase::ColRef1;
+        grid->iClickedRow = f.output->GetContainer(CDlgBatchSelBv::kKind)->LastHeaderRow() + 1;
+        state.ResumeTiming();
+        f.output->OnCommand(CDlgBatchSelectionOutput::ID_PASTE);
+        if (int(data->m_mapRows.size()) != rowCount || data->m_iInputState != 1) {
+            state.SkipWithError("the pasted rows were not taken as valid input");
+            break;
+        }
         f.dialog->Suggest();
+        // The grid as the user sees it: painted now, then whatever the fill left queued.
+        f.frame->repaint();
+        QCoreApplication::processEvents();
         state.PauseTiming();
         found = 0;
         for (const auto& [dataRow, row] : data->m_mapRows)
             found += row.m_pSelected != nullptr;
-        f.output->OnButtonClicked(CDlgBatchSelectionOutput::BN_CLEARRESULTS, 0);
         state.ResumeTiming();
     }
     state.counters["rows_with_valve"] = found;
 }
-BENCHMARK(BM_BatchDialogSuggestBv1000PastedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BatchDialogPasteToShownBv)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

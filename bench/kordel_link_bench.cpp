@@ -1,10 +1,13 @@
 // The older instrument's logged-data reply over the emulator paced at 19200 baud: 2000 sample
 // lines received and each acknowledged, while the GUI thread keeps pumping. The reception is
-// measured against the line time of the reply (every line's characters with CR LF, plus the one
-// '!' back, at 11 bits per character); the counter "ratio" should stay at or below 1.05.
+// measured against the line time of every character the emulator paces, at 11 bits each: the
+// request record it reads and every line of its reply with CR LF. The '!' each line is answered
+// with goes unpaced (the emulator takes it as soon as it is written), so it is not counted. The
+// counter "ratio" should stay at or below 1.05.
 
 #include "helpers/kordelemulator.h"
 #include "wizards/kordel/link/kordellink.h"
+#include "wizards/kordel/link/kordelrecord.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,10 +56,11 @@ void BM_LoggedDataReply(benchmark::State& state)
         state.SkipWithError("no emulator");
         return;
     }
-    // The header of the emulator's reply is three lines: a title, the date and the empty line.
-    qint64 chars = QByteArray("KORDEL LOGGED DATA").size() + 10 + 3 * 3;
+    // The request on the wire, then the reply: a title, the date and the empty line, the body.
+    qint64 chars = KordelRecordWire(KordelRecord(kordel::CmdSendLogs, kordel::LogRequestData())).size();
+    chars += QByteArray("KORDEL LOGGED DATA").size() + 10 + 3 * 2;
     for (const QByteArray& line : body)
-        chars += line.size() + 3;
+        chars += line.size() + 2;
     const double lineSeconds = double(chars) * 11.0 / 19200.0;
     int ticks = 0;
     QTimer timer;

@@ -4,8 +4,8 @@
 // Goal: under 100 ms.
 // One typed station flow of a 24-station hub applied in the hub view: computed and both sheets
 // refreshed. Goal: under 50 ms.
-// The recursive export of a 150-module branch into a hidden network grid behind its progress
-// window. Goal: under 5 s.
+// The recursive export of a 150-module branch: filled into a hidden network grid behind its
+// progress window, then written as the workbook the user named. Goal: under 5 s.
 // The full network tree of a 500-module network laid out over its pages on an A4 page at 300 dpi.
 // Goal: under 300 ms.
 // A power record of 50 000 points filled into the chart and drawn offscreen. Goal: under 500 ms.
@@ -33,6 +33,7 @@
 #include "reports/views/rviewsheets.h"
 #include "reports/views/sheetlogdata.h"
 #include "reports/views/sheetquickmeas.h"
+#include "selprod/grid/gridworkbook.h"
 #include "core/classfactory.h"
 
 #include "shipped_selection.h"
@@ -41,7 +42,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QFileInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cmath>
@@ -224,6 +227,9 @@ void BM_ExportRecursive150Modules(benchmark::State& state)
             for (int j = 1; j <= 2; ++j)
                 if (CDS_HydroMod* circuit = AddModule(project, sub, j))
                     circuit->SetModule(false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("network.xlsx"));
+    CGridWorkbookWriter writer;
     int exported = 0;
     for (auto _ : state) {
         CSheetHMCalc grid;
@@ -231,10 +237,21 @@ void BM_ExportRecursive150Modules(benchmark::State& state)
         CDlgProgBarExportXls dialog(nullptr, QStringLiteral("Generating Excel file"));
         dialog.SetRange(1, 150);
         dialog.SetJob(&grid, root, 1000);
-        dialog.RunExport();
+        if (!dialog.RunExport()) {
+            state.SkipWithError("the export did not complete");
+            break;
+        }
         exported = dialog.GetExported();
+        // Written as the program writes it once the progress window closes.
+        grid.PrepareSpansForExport();
+        grid.UnSelectRow(-1, true, true);
+        if (!writer.WriteBook(grid, path, 0)) {
+            state.SkipWithError("the workbook was not written");
+            break;
+        }
     }
     state.counters["modules"] = exported;
+    state.counters["workbook_kB"] = double(QFileInfo(path).size()) / 1024.0;
     SetProjectDatabase(nullptr);
 }
 BENCHMARK(BM_ExportRecursive150Modules)->Unit(benchmark::kMillisecond);

@@ -143,9 +143,13 @@ set(CPACK_TARVELLO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(CPACK_TARVELLO_SANITIZE ${TARVELLO_SANITIZE})
 set(CPACK_TARVELLO_UPDATE_PUBLIC_KEY "${TARVELLO_UPDATE_PUBLIC_KEY}")
 # A release package carries programs without their debug information; a test build keeps it for
-# the sanitizers' reports.
+# the sanitizers' reports. A test tree's package is only checked (scripts/package-test), and its
+# unstripped sanitizer programs take most of a minute to gzip: zstd at its default level does it in
+# seconds. A release package keeps the usual gzip.
 if(NOT TARVELLO_SANITIZE)
   set(CPACK_STRIP_FILES ON)
+else()
+  set(CPACK_DEBIAN_COMPRESSION_TYPE zstd)
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_check.cmake)
 include(CPack)

@@ -76,7 +76,7 @@ protected:
     {
         StartEmulator(options);
         ShowWizard();
-        ASSERT_TRUE(WaitUntil([&] { return !m_pWizard->m_arVersions[0].isEmpty() || m_pWizard->m_bBootMode; }, 8000));
+        ASSERT_TRUE(WaitPolled(Panel(), [&] { return !m_pWizard->m_arVersions[0].isEmpty() || m_pWizard->m_bBootMode; }, 8000));
         ASSERT_TRUE(WaitUntil([&] { return !m_pWizard->m_bPortOpen; }, 8000));
         m_pWizard->m_bAutoCheck = false;
         ClearLog();

@@ -73,7 +73,7 @@ protected:
         StartEmulator(QStringList {QStringLiteral("--reboot-ms"), QStringLiteral("200")} + emulatorOptions);
         ShowWizard();
         QLabel* link = Label(CDlgPanelVantrixStart::IDC_UPDATELINK);
-        ASSERT_TRUE(WaitUntil([&] { return link->isVisible() && !m_pWizard->m_bPortOpen; }, 10000));
+        ASSERT_TRUE(WaitPolled(Panel(), [&] { return link->isVisible() && !m_pWizard->m_bPortOpen; }, 10000));
         // The link is the label's whole text: a click on its first letters follows it.
         const QPoint at(QFontMetrics(link->font()).horizontalAdvance(QStringLiteral("Van")), link->height() / 2);
         QTest::mouseClick(link, Qt::LeftButton, {}, at);
@@ -85,7 +85,7 @@ protected:
     {
         StartEmulator(QStringList {QStringLiteral("--reboot-ms"), QStringLiteral("200")} + emulatorOptions);
         ShowWizard();
-        ASSERT_TRUE(WaitUntil([&] { return (!m_pWizard->m_arVersions[0].isEmpty() || m_pWizard->m_bBootMode) && !m_pWizard->m_bPortOpen; }, 10000));
+        ASSERT_TRUE(WaitPolled(Panel(), [&] { return (!m_pWizard->m_arVersions[0].isEmpty() || m_pWizard->m_bBootMode) && !m_pWizard->m_bPortOpen; }, 10000));
         m_pWizard->m_bAutoCheck = false;
         ASSERT_TRUE(m_pWizard->ShowUpdatePanel(true));
         m_pWizard->m_bAutoCheck = true;
@@ -124,12 +124,11 @@ protected:
         while (files.hasNext())
             QFile::remove(files.next());
     }
-    // Presses "Update": the update runs inside the click, as on the screen. The start panel's
-    // poll is let finish first, so that its check does not hold the line at the press.
+    // Presses "Update": the update runs inside the click, as on the screen. The automatic check
+    // goes off and the line is let go first, so that no poll holds the line at the press.
     void PressUpdate()
     {
         m_pWizard->m_bAutoCheck = false;
-        WaitUntil([] { return false; }, 1200);
         ASSERT_TRUE(WaitUntil([&] { return !m_pWizard->m_bPortOpen && NextButton()->isEnabled(); }, 5000));
         ASSERT_EQ(NextButton()->text(), m_Texts.Text(23179));
         ASSERT_TRUE(NextButton()->isVisible() && NextButton()->isEnabled());
@@ -325,7 +324,9 @@ TEST_F(VantrixUpdatePanelTest, TwoPassesBringTheHandheldToThePack)
     QTest::mouseClick(m_pWizard->GetFinishButton(), Qt::LeftButton);
     ASSERT_TRUE(Panel()->isVisible());
     EXPECT_TRUE(WaitUntil([&] { return Version() == QStringLiteral("1.2.3.5") && !m_pWizard->m_bPortOpen; }, 8000));
-    WaitUntil([&] { return false; }, 1500); // the start panel's check of the new handheld
+    // The start panel's next check, of the new handheld, has run.
+    const int polls = Panel()->GetPollCount();
+    ASSERT_TRUE(WaitPolled(Panel(), [&] { return Panel()->GetPollCount() > polls && !m_pWizard->m_bPortOpen; }, 8000));
     EXPECT_FALSE(Label(CDlgPanelVantrixStart::IDC_UPDATELINK)->isVisible());
     EXPECT_EQ(m_pWizard->CheckForUpdate(false), 2);
 }

@@ -9,6 +9,7 @@
 #include "exchange/exchange_support.h"
 #include "helpers/testwait.h"
 #include "helpers/vantrixemulator.h"
+#include "vantrix/startpoll_support.h"
 
 #include "app/quorraapp.h"
 #include "core/letters.h"
@@ -190,7 +191,7 @@ protected:
     void Connect()
     {
         ShowWizard();
-        ASSERT_TRUE(WaitUntil([&] { return StartButton(CDlgPanelVantrixStart::IDC_DOWNLOAD)->isEnabled(); }, 10000));
+        ASSERT_TRUE(WaitPolled(Start(), [&] { return StartButton(CDlgPanelVantrixStart::IDC_DOWNLOAD)->isEnabled(); }, 10000));
     }
     static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
     // A start-panel button clicked until its panel shows: a click while the poll talks to the

@@ -6,6 +6,7 @@
 #include "helpers/pseudoterminal.h"
 #include "helpers/testwait.h"
 #include "helpers/vantrixemulator.h"
+#include "vantrix/startpoll_support.h"
 
 #include "core/appservices.h"
 #include "core/database.h"
@@ -138,7 +139,7 @@ protected:
     QString Version() const { return Label(CDlgPanelVantrixStart::IDC_VERSION)->isVisible() ? Label(CDlgPanelVantrixStart::IDC_VERSION)->text() : QString(); }
     bool WaitForVersion(const QString& text, int ms = 8000) const
     {
-        return WaitUntil([&] { return Version() == text; }, ms);
+        return WaitPolled(Panel(), [&] { return Version() == text; }, ms);
     }
     // Download, Upload, Maintenance as enabled now.
     std::array<bool, 3> Operations() const
