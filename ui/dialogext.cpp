@@ -78,6 +78,14 @@ void ResizeWithinScreen(QWidget* window, const QSize& wanted)
     window->resize(wanted.boundedTo(area.size() - frame).expandedTo(window->minimumSize()));
 }
 
+int TitleBarWidth(const QWidget* window)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    return fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 10);
+}
+
 // Black or white, whichever stands out more on the colour (by its relative luminance).
 QColor ReadableTextOn(const QColor& colour)
 {

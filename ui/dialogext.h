@@ -36,6 +36,9 @@ QRect AvailableAreaFor(const QWidget* window);
 // area of its screen leaves beside the window frame (the frame as shown, else a title bar's
 // and borders' allowance). Nothing when there is no screen.
 void ResizeWithinScreen(QWidget* window, const QSize& wanted);
+// The width the window's frame needs to show its title whole: the title in the bold title
+// font beside the frame's icon and three buttons, each a title bar high.
+int TitleBarWidth(const QWidget* window);
 
 class CDialogExt : public QDialog {
     Q_OBJECT
