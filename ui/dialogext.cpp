@@ -100,7 +100,9 @@ int TitleBarWidth(const QWidget* window)
     QFont bold = QApplication::font();
     bold.setBold(true);
     const QFontMetrics fm(bold);
-    return fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 10);
+    // The window manager draws the title in a font of its own and pads it: a fifth more than
+    // the program's bold font measures, and room for its icon, three buttons and the padding.
+    return fm.horizontalAdvance(window->windowTitle()) * 6 / 5 + 5 * (fm.height() + 8);
 }
 
 // Black or white, whichever stands out more on the colour (by its relative luminance).
