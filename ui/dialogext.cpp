@@ -80,8 +80,10 @@ void ResizeWithinScreen(QWidget* window, const QSize& wanted)
 
 QPoint CornerBeside(const QWidget* widget, const QSize& outer)
 {
-    const QRect shown = widget->isVisible() ? widget->visibleRegion().boundingRect() : widget->rect();
-    const QRect page(widget->mapToGlobal(shown.topLeft()), shown.size());
+    // What the widget shows of itself: its rectangle clipped by each widget it lies in.
+    QRect page(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (const QWidget* p = widget->parentWidget(); p && !widget->isWindow(); p = p->isWindow() ? nullptr : p->parentWidget())
+        page &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
     const QScreen* screen = widget->screen();
     const QRect room = screen ? screen->availableGeometry() : page.united(QRect(page.topLeft(), outer));
     constexpr int kGap = 8;

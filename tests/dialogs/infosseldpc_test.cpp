@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QLineEdit>
 #include <QTest>
 
 #include <map>
@@ -392,6 +393,10 @@ TEST_F(InfoDpCTest, WindowFirstOpensBesideItsOwnerInsideTheScreen)
         settings::WriteProfileString(QStringLiteral("DlgInfoSSelDpC"), QStringLiteral("ScreenYPos"), QString());
         InfoDpCOwner owner;
         owner.resize(screen.width() / 3, screen.height() / 2);
+        // A field across the dialog's whole width, as its combos and edits lie.
+        QLineEdit field(&owner);
+        field.setGeometry(0, 10, owner.width(), 24);
+        field.setAutoFillBackground(true);
         owner.move(atRight ? screen.topRight() - QPoint(owner.width() + 20, -20) : screen.topLeft() + QPoint(20, 20));
         owner.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
