@@ -146,7 +146,9 @@ int CDrawSet::DrawTitleBand(QPainter* dc, int x, int y, const QString& text, con
     dc->setPen(m_BandTextColor);
     dc->setBackgroundMode(Qt::TransparentMode);
     const int width = m_rcPage.Width();
-    const int height = dc->boundingRect(QRect(x, y, width, 0), Qt::AlignHCenter | Qt::AlignTop, text).height();
+    // A title wider than the page wraps at its words rather than running past its edges.
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const int height = dc->boundingRect(QRect(x, y, width, 0), flags, text).height();
     if (IsPrintingDC(dc) && m_rcPage.bottom < y + height) {
         dc->restore();
         return -1;
@@ -154,7 +156,7 @@ int CDrawSet::DrawTitleBand(QPainter* dc, int x, int y, const QString& text, con
     if (draw) {
         const QRect bandRect(x, y, width, height);
         dc->fillRect(bandRect, band);
-        dc->drawText(bandRect, Qt::AlignHCenter | Qt::AlignTop, text);
+        dc->drawText(bandRect, flags, text);
     }
     dc->restore();
     return y + height;

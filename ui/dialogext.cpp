@@ -78,6 +78,35 @@ void ResizeWithinScreen(QWidget* window, const QSize& wanted)
     window->resize(wanted.boundedTo(area.size() - frame).expandedTo(window->minimumSize()));
 }
 
+QPoint CornerBeside(const QWidget* widget, const QSize& outer)
+{
+    // What the widget shows of itself: its rectangle clipped by each widget it lies in.
+    QRect page(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (const QWidget* p = widget->parentWidget(); p && !widget->isWindow(); p = p->isWindow() ? nullptr : p->parentWidget())
+        page &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    const QScreen* screen = widget->screen();
+    const QRect room = screen ? screen->availableGeometry() : page.united(QRect(page.topLeft(), outer));
+    constexpr int kGap = 8;
+    QRect placed(QPoint(page.right() + 1 + kGap, page.top()), outer);
+    if (placed.right() > room.right() && page.left() - kGap - outer.width() >= room.left())
+        placed.moveRight(page.left() - 1 - kGap);
+    placed.moveRight(std::min(placed.right(), room.right()));
+    placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+    placed.moveLeft(std::max(placed.left(), room.left()));
+    placed.moveTop(std::max(placed.top(), room.top()));
+    return placed.topLeft();
+}
+
+int TitleBarWidth(const QWidget* window)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    // The window manager draws the title in a font of its own and pads it: a fifth more than
+    // the program's bold font measures, and room for its icon, three buttons and the padding.
+    return fm.horizontalAdvance(window->windowTitle()) * 6 / 5 + 5 * (fm.height() + 8);
+}
+
 // Black or white, whichever stands out more on the colour (by its relative luminance).
 QColor ReadableTextOn(const QColor& colour)
 {
@@ -129,7 +158,9 @@ void CDialogExt::RestorePlacement()
     // The frame's thickness: what the outer size has beyond the client size.
     const QSize frame = outer.size() - size();
     QPoint corner = outer.topLeft();
-    if (const QWidget* main = MainWindowFor(this))
+    if (m_pOpensBeside)
+        corner = CornerBeside(m_pOpensBeside, outer.size());
+    else if (const QWidget* main = MainWindowFor(this))
         corner = CentredCorner(main->frameGeometry(), outer.size());
     corner.setX(settings::GetProfileInt(m_strSectionName, kScreenXPos, corner.x()));
     corner.setY(settings::GetProfileInt(m_strSectionName, kScreenYPos, corner.y()));

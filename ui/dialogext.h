@@ -36,6 +36,13 @@ QRect AvailableAreaFor(const QWidget* window);
 // area of its screen leaves beside the window frame (the frame as shown, else a title bar's
 // and borders' allowance). Nothing when there is no screen.
 void ResizeWithinScreen(QWidget* window, const QSize& wanted);
+// The width the window's frame needs to show its title whole: the title in the bold title
+// font beside the frame's icon and three buttons, each a title bar high.
+int TitleBarWidth(const QWidget* window);
+// The outer top-left corner where a window of the outer size lies beside what the widget shows
+// of itself without covering it: to its right, else to its left, inside the widget's screen
+// (pressed against the screen's edge when neither side has the room).
+QPoint CornerBeside(const QWidget* widget, const QSize& outer);
 
 class CDialogExt : public QDialog {
     Q_OBJECT
@@ -72,6 +79,9 @@ protected:
     bool m_bInitialized = false;
     // The profile section that keeps the placement; empty: nothing is remembered.
     QString m_strSectionName;
+    // A dialog that informs on a page opens, until the user places it, beside that page rather
+    // than centred on the main window over the page's fields; null: centred.
+    QPointer<QWidget> m_pOpensBeside;
 
 private:
     void RestorePlacement();

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -1131,8 +1132,27 @@ public:
     void SetRecentColumn(const QString& caption, int width)
     {
         m_strCaption = caption;
+        m_iRecentWidth = width;
         m_pRight->setFixedWidth(width);
         ShowRecent();
+    }
+
+    // The right column as wide as its widest sub-item needs, so that no name or description is
+    // cut (the style cuts a line in its middle), within the screen the menu opens on; the same
+    // width for every button, so the menu does not jump while the pointer moves down it.
+    void FitRightColumn(const QRect& screen)
+    {
+        int widest = m_iRecentWidth;
+        for (CRibbonBaseElement* e : m_Elements)
+            if (auto* button = dynamic_cast<CRibbonButton*>(e); button && button->HasSubItems())
+                for (QAction* a : button->GetSubMenu()->actions())
+                    if (!a->isSeparator()) {
+                        std::unique_ptr<QToolButton> probe(NewSubItemButton(a, nullptr));
+                        probe->setFont(m_pRight->font());
+                        widest = std::max(widest, probe->sizeHint().width() + m_pRightLayout->contentsMargins().left());
+                    }
+        const int others = sizeHint().width() - m_pRight->width();
+        m_pRight->setFixedWidth(std::max(m_iRecentWidth, std::min(widest, screen.width() - others)));
     }
 
     void SetRecentFiles(const QStringList& paths)
@@ -1175,19 +1195,26 @@ public:
             } else if (a->isSeparator()) {
                 m_pRightLayout->addWidget(new QLabel(QStringLiteral("<b>") + a->text().toHtmlEscaped() + QStringLiteral("</b>"), m_pRight));
             } else {
-                auto* b = new QToolButton(m_pRight);
-                b->setDefaultAction(a);
-                b->setAutoRaise(true);
-                b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-                b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-                if (!a->statusTip().isEmpty())
-                    b->setText(a->text() + u'\n' + a->statusTip());
+                QToolButton* b = NewSubItemButton(a, m_pRight);
                 connect(b, &QToolButton::clicked, this, &QWidget::hide);
                 m_pRightLayout->addWidget(b);
             }
         }
         m_pRightLayout->addStretch(1);
         ShowRightColumn();
+    }
+
+    // The button of a sub-item: its name, and its description on a second line.
+    static QToolButton* NewSubItemButton(QAction* a, QWidget* parent)
+    {
+        auto* b = new QToolButton(parent);
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        if (!a->statusTip().isEmpty())
+            b->setText(a->text() + u'\n' + a->statusTip());
+        return b;
     }
 
     // Widgets added to a shown column would only appear later.
@@ -1231,6 +1258,7 @@ private:
     QList<CRibbonBaseElement*> m_Elements;
     QString m_strCaption;
     QStringList m_Recent;
+    int m_iRecentWidth = 300;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1306,9 +1334,19 @@ int CRibbonBar::GetRecentFilesWidth() const { return m_pMainMenu->RightColumn()-
 void CRibbonBar::ShowApplicationMenu()
 {
     emit ApplicationMenuAboutToShow();
+    const QPoint below = m_pAppButton->mapToGlobal(QPoint(0, m_pAppButton->height()));
+    QScreen* screen = QGuiApplication::screenAt(below);
+    const QRect room = (screen ? screen : m_pAppButton->screen())->availableGeometry();
     m_pMainMenu->ShowRecent();
+    m_pMainMenu->FitRightColumn(room);
     m_pMainMenu->adjustSize();
-    m_pMainMenu->move(m_pAppButton->mapToGlobal(QPoint(0, m_pAppButton->height())));
+    // Below the button, moved back inside the screen where it would pass its edge.
+    QRect placed(below, m_pMainMenu->frameGeometry().size());
+    placed.moveRight(std::min(placed.right(), room.right()));
+    placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+    placed.moveLeft(std::max(placed.left(), room.left()));
+    placed.moveTop(std::max(placed.top(), room.top()));
+    m_pMainMenu->move(placed.topLeft());
     m_pMainMenu->show();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/picturelib.h"
 #include "platform/ui/winmessage.h"
 #include "ui/ctrlmessages.h"
+#include "ui/dialogext.h"
 
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
@@ -82,6 +83,8 @@ int CDlgPassword::MatchPassword(const QString& typed)
 CDlgPassword::CDlgPassword(QWidget* parent) : QDialog(parent), m_pEdit(new QLineEdit(this))
 {
     setWindowTitle(PasswordText(kPasswordCaption));
+    // The few fields alone would leave the title bar too narrow for the title.
+    setMinimumWidth(TitleBarWidth(this));
     m_pEdit->setEchoMode(QLineEdit::Password);
     auto* picture = new QLabel(this);
     picture->setPixmap(ProgramPicture(kPasswordPicture));

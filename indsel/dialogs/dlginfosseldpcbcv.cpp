@@ -75,6 +75,7 @@ bool CDlgInfoSSelDpCBCV::CreateModeless()
     if (!m_bWindow) {
         SetTitleById(21790);
         m_bInitialized = false;
+        m_pOpensBeside = m_pOwner;
         CDialogExt::OnInitDialog();
         m_bWindow = true;
     }

@@ -94,6 +94,8 @@ void TSpread::PlaceTabs()
 {
     if (!m_pTabs)
         return;
+    // One sheet has no tabs; the strip would otherwise show with the bar, in its narrow row.
+    m_pTabs->setVisible(TabsShown());
     m_pTabs->setFixedWidth(std::max(0, int(std::lround(width() * m_dTabRatio))));
     m_pTabs->setFixedHeight(horizontalScrollBar()->sizeHint().height());
     horizontalScrollBar()->updateGeometry();

@@ -12,8 +12,11 @@
 #include <QListWidget>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QValidator>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -564,6 +567,33 @@ bool TSpread::CursorKind(int kind, std::optional<QCursor>* cursor) const
 
 // Text tips
 
+namespace {
+
+// The tip below the pointer, wrapped at its words where it is wider than the screen, and moved
+// back inside the screen where it would pass its edge. Shown first, so that its frame counts.
+void ShowTipInsideScreen(QLabel* tip, const QPoint& at)
+{
+    QScreen* screen = QGuiApplication::screenAt(at);
+    const QRect room = (screen ? screen : tip->screen())->availableGeometry();
+    tip->adjustSize();
+    tip->move(at);
+    tip->show();
+    const QSize frame = tip->frameGeometry().size() - tip->size();
+    const int widest = room.width() - frame.width();
+    if (tip->sizeHint().width() > widest) {
+        tip->setWordWrap(true);
+        tip->setFixedSize(widest, tip->heightForWidth(widest));
+    }
+    QRect placed(at, tip->size() + frame);
+    placed.moveRight(std::min(placed.right(), room.right()));
+    placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+    placed.moveLeft(std::max(placed.left(), room.left()));
+    placed.moveTop(std::max(placed.top(), room.top()));
+    tip->move(placed.topLeft());
+}
+
+} // namespace
+
 void TSpread::TipDue()
 {
     if (m_Tip.Mode == 0 || m_iTipCol < 1 || ((m_Tip.Mode == 3 || m_Tip.Mode == 4) && !hasFocus()))
@@ -590,15 +620,11 @@ void TSpread::TipDue()
     m_pTip->setWordWrap(n.MultiLine == 1);
     m_pTip->setText(n.Text.left(SS_TIP_TEXT_MAX));
     m_pTip->setTextFormat(Qt::PlainText);
+    m_pTip->setMinimumSize(0, 0);
+    m_pTip->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (n.MultiLine == 1 && n.Width > 0)
         m_pTip->setFixedWidth(n.Width);
-    else {
-        m_pTip->setMinimumWidth(0);
-        m_pTip->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_pTip->adjustSize();
-    m_pTip->move(viewport()->mapToGlobal(m_TipPos + QPoint(0, 20)));
-    m_pTip->show();
+    ShowTipInsideScreen(m_pTip, viewport()->mapToGlobal(m_TipPos + QPoint(0, 20)));
 }
 
 void TSpread::HideTip()

@@ -92,8 +92,13 @@ void CRViewSheet::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), Qt::white);
     if (m_iEmptyMessage != 0 && !GetSheet()->HasContent()) {
         m_iMargin = 3;
+        // The message spans what the view shows, not the sheet's least width, so that it wraps
+        // inside a narrow view.
+        const CSheetRect page = m_rcPage;
+        m_rcPage.right = m_rcPage.left + std::max(0, viewport()->width() - 2 * m_iMargin);
         DrawTitleBand(&painter, m_iMargin, 3 * m_iSpacing, AppServices().LoadLocalizedString(m_iEmptyMessage),
                       QColor(220, 115, 0), true);
+        m_rcPage = page;
     }
 }
 

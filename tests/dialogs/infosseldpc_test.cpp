@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QLineEdit>
 #include <QTest>
 
 #include <map>
@@ -378,6 +379,34 @@ TEST_F(InfoDpCTest, PaintsOnlyTheBackgroundBeforeAnyDataThenTheTurnedScheme)
     EXPECT_NEAR(fitted.height(), info.height(), 1);
     EXPECT_LT(fitted.width(), fitted.height());
     info.grab().toImage().save(QDir::tempPath() + QStringLiteral("/tarvello_dlginfosseldpc_fake.png"));
+}
+
+// Opened the first time, the window lies beside the dialog whose fields it informs on, covering
+// none of them, inside the screen: for a dialog at the screen's left (as in the left pane) and
+// at its right.
+TEST_F(InfoDpCTest, WindowFirstOpensBesideItsOwnerInsideTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool atRight : {false, true}) {
+        SCOPED_TRACE(atRight ? "owner at the right" : "owner at the left");
+        settings::WriteProfileString(QStringLiteral("DlgInfoSSelDpC"), QStringLiteral("ScreenXPos"), QString());
+        settings::WriteProfileString(QStringLiteral("DlgInfoSSelDpC"), QStringLiteral("ScreenYPos"), QString());
+        InfoDpCOwner owner;
+        owner.resize(screen.width() / 3, screen.height() / 2);
+        // A field across the dialog's whole width, as its combos and edits lie.
+        QLineEdit field(&owner);
+        field.setGeometry(0, 10, owner.width(), 24);
+        field.setAutoFillBackground(true);
+        owner.move(atRight ? screen.topRight() - QPoint(owner.width() + 20, -20) : screen.topLeft() + QPoint(20, 20));
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        I info(&owner);
+        info.CreateModeless();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+        EXPECT_FALSE(info.frameGeometry().intersects(owner.frameGeometry()))
+            << info.frameGeometry().x() << "," << info.frameGeometry().y() << " over the owner at " << owner.frameGeometry().x();
+        EXPECT_TRUE(screen.contains(info.frameGeometry()));
+    }
 }
 
 TEST_F(InfoDpCTest, WindowReopensWhereItWasLeftAndCentredWhenThatIsOnNoScreen)

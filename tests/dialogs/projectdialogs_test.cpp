@@ -19,6 +19,7 @@
 #include "project/ssel.h"
 #include "project/sselpmaint.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -411,6 +412,20 @@ TEST_F(DialogsTest, PasswordSwitchesTheModeOffOnOpeningAndOnByTheFirstOrSecondTe
     CDlgPassword dialog;
     dialog.reject();
     EXPECT_FALSE(m_Services.IsHiddenProductsMode());
+}
+
+// The title bar shows "Type your password" whole: the dialog is at least as wide as its title
+// in the bold title font and the frame's icon and three buttons, each a title bar high.
+TEST_F(DialogsTest, ThePasswordDialogIsAsWideAsItsTitleNeeds)
+{
+    CDlgPassword dialog;
+    dialog.show();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int needed = fm.horizontalAdvance(dialog.windowTitle()) + 4 * (fm.height() + 10);
+    EXPECT_GE(dialog.width(), needed) << "the title needs " << needed;
+    EXPECT_GE(dialog.minimumWidth(), needed) << "and the dialog keeps it when the user narrows it";
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "grid_support.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -289,6 +291,40 @@ TEST_F(GridInput, RestingOverACellAsksForOneTip)
     QTest::qWait(150);
     EXPECT_EQ(m_Heard.Count(SSN_TEXTTIPFETCH), 3);
     EXPECT_FALSE(Grid()->TipWindow()->isVisible());
+}
+
+// A tip of a cell near the screen's corner, and one longer than the screen is wide: each lies
+// inside the screen, the long one wrapped at its words and shown whole.
+TEST_F(GridInput, ATipStaysInsideTheScreenAndALongOneWraps)
+{
+    ASSERT_TRUE(SSSetTextTip(Grid(), 2, 30, QFont(), 0xC4FFFF, 0));
+    const QRect screen = Grid()->screen()->availableGeometry();
+    Grid()->window()->move(screen.bottomRight() - QPoint(WIDTH / 2, HEIGHT / 2));
+    QString text;
+    m_Heard.Answer = [&](CGridNotify& n) {
+        if (n.Code != SSN_TEXTTIPFETCH)
+            return;
+        auto& tip = static_cast<CGridTextTipNotify&>(n);
+        tip.Show = true;
+        tip.Text = text;
+    };
+    const QString words = QStringLiteral("Circuit balancing valve of the distribution pipe ");
+    const struct {
+        int repeats;
+        int col;
+    } cases[] = {{1, 4}, {20, 5}};
+    for (const auto& c : cases) {
+        text = words.repeated(c.repeats).trimmed();
+        SCOPED_TRACE(text.size());
+        QTest::mouseMove(View(), Centre(c.col, 5));
+        QTest::mouseMove(View(), Centre(c.col, 5) + QPoint(2, 1));
+        QLabel* tip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = Grid()->TipWindow()) && tip->isVisible() && tip->text() == text; }));
+        EXPECT_TRUE(screen.contains(tip->frameGeometry())) << "screen " << screen.x() << "," << screen.y() << " " << screen.width() << " x " << screen.height() << ", the tip at " << tip->frameGeometry().x() << "," << tip->frameGeometry().y()
+                                                           << " " << tip->frameGeometry().width() << " x " << tip->frameGeometry().height();
+        EXPECT_GE(tip->height(), tip->heightForWidth(tip->width()));
+        EXPECT_GE(tip->width(), tip->wordWrap() ? 0 : tip->sizeHint().width());
+    }
 }
 
 TEST_F(GridInput, BlockDragIsReportedOnlyWithOption29)

@@ -3,6 +3,7 @@
 #include "platform/ui/gridexport.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabBar>
 
 namespace {
@@ -174,6 +175,21 @@ TEST_F(GridSheets, SheetNumbersOutsideTheCountChangeNothing)
     QString text;
     SSGetData(Grid(), 1, 1, &text);
     EXPECT_EQ(text, QStringLiteral("sheet 1"));
+}
+
+// A grid of one sheet wider than its window: its scroll bar shows, and a tab strip beside it
+// either shows whole or not at all (one sheet has no tabs).
+TEST_F(GridSheets, AOneSheetGridWithItsScrollBarShowsNoClippedTab)
+{
+    ASSERT_TRUE(SSSetSheetCount(Grid(), 1));
+    ASSERT_TRUE(SSSetSheetName(Grid(), 1, QStringLiteral("Summary")));
+    SSSetMaxCols(Grid(), 60);
+    QApplication::processEvents();
+    ASSERT_TRUE(Grid()->horizontalScrollBar()->isVisible());
+    const QTabBar* tabs = Grid()->TabStrip();
+    if (tabs->isVisible())
+        EXPECT_GE(tabs->height(), tabs->sizeHint().height()) << "the tab '" << tabs->tabText(0).toStdString() << "' clipped";
+    EXPECT_FALSE(tabs->isVisible());
 }
 
 // A workbook writer that notes what it was given.

@@ -119,6 +119,22 @@ TEST(DrawSet, TitleBandFillsThePageWidthBelowTheGap)
     EXPECT_EQ(page.pixelColor(585, 72), QColor(Qt::white));
 }
 
+// A title longer than the page is wide wraps at its words inside the page: nothing of it lies
+// past the page's edges, and the band grows to its lines.
+TEST(DrawSet, TitleBandWrapsATitleWiderThanThePage)
+{
+    QImage page = PageImage(600, 400, 96);
+    QPainter dc(&page);
+    CDrawSet set;
+    set.m_BandTextColor = Qt::black;
+    set.m_rcPage = CSheetRect{0, 0, 300, 400};
+    const int oneLine = set.DrawTitleBand(&dc, 0, 0, QStringLiteral("Project"), set.m_BandColor, false);
+    const int bottom = set.DrawTitleBand(&dc, 0, 0, QStringLiteral("No hydronic module defined in the project."),
+                                         set.m_BandColor, true);
+    EXPECT_GE(bottom, 2 * oneLine - set.Gap() - 2) << "the title wraps";
+    EXPECT_EQ(InkIn(page, QRect(300, 0, 300, 400)), 0) << "nothing past the page's right edge";
+}
+
 TEST(DrawSet, TitleBandThatDoesNotFitOnAPrintedPageDrawsNothing)
 {
     PdfPrinter pdf;

@@ -162,6 +162,26 @@ TEST_F(OverviewTest, EachViewMakesItsSheetAtItsFirstShow)
     EXPECT_EQ(info.findChild<QTextBrowser*>(), info.GetBrowser());
 }
 
+// A project without modules: the network summary says so in a band that wraps its message
+// inside a view narrower than the message, rather than running past the view's edge.
+TEST_F(OverviewTest, TheEmptyNetworkSummaryWrapsItsMessageInsideANarrowView)
+{
+    const auto bandRows = [](int width) {
+        CRViewHMSumm view;
+        view.resize(width, 400);
+        view.show();
+        QApplication::processEvents();
+        const QImage shown = view.viewport()->grab().toImage();
+        int rows = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            rows += shown.pixelColor(5, y) == QColor(220, 115, 0);
+        return rows;
+    };
+    const int wide = bandRows(1400);
+    ASSERT_GT(wide, 0) << "no band";
+    EXPECT_GE(bandRows(420), 2 * wide - 2) << "the message in two lines at least";
+}
+
 TEST_F(OverviewTest, NetworkSummaryListsModulesInTreeOrderWithTheirParentsAndFlows)
 {
     MakeNetwork();

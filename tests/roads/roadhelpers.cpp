@@ -702,6 +702,29 @@ bool ClickApplicationMenu(const QStringList& path)
     return false;
 }
 
+QStringList CutApplicationMenuTexts()
+{
+    QStringList cut;
+    QWidget* menu = OpenApplicationMenu();
+    if (!menu)
+        return {QStringLiteral("the application menu did not open")};
+    const QRect screen = menu->screen()->availableGeometry();
+    for (CRibbonButton* element : MenuElements(menu)) {
+        if (!element->HasSubItems())
+            continue;
+        Hover(element);
+        for (QToolButton* b : RightColumnButtons(menu))
+            if (b->width() < b->sizeHint().width())
+                cut << QStringLiteral("%1 > '%2' needs %3 of %4")
+                           .arg(Plain(element->GetText()), b->text().replace(u'\n', QStringLiteral(" / ")))
+                           .arg(b->sizeHint().width()).arg(b->width());
+        if (!screen.contains(menu->frameGeometry()))
+            cut << QStringLiteral("the menu with %1's items past the screen").arg(Plain(element->GetText()));
+    }
+    CloseApplicationMenu(menu);
+    return cut;
+}
+
 QStringList RecentFiles()
 {
     QStringList files;

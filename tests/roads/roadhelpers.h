@@ -124,6 +124,9 @@ QStringList ApplicationMenuItems();
 // elementEnabled false when the element is not shown.
 void ApplicationMenuItemState(const QStringList& path, bool* elementEnabled, bool* itemEnabled);
 QStringList ApplicationMenuSubItems(const QString& item);
+// The application menu's sub-items (name and description) that their buttons do not show whole
+// as each element with sub-items is hovered, and the menu past the screen; empty when all show.
+QStringList CutApplicationMenuTexts();
 
 // Clicks the launch button of the shown category's panel of the name (a collapsed panel is
 // opened first); false, with a failure, when the panel or its launcher is not shown.

@@ -7,6 +7,7 @@
 #include "roads/roadhelpers.h"
 #include "roads/roadsteps.h"
 
+#include "app/lefttabbase.h"
 #include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
 #include "app/startuprules.h"
@@ -624,4 +625,48 @@ TEST_F(RoadTextsFit, TheStartPageAndTheLeftPanesTabsShowTheirTextsWholeAndApart)
     Settle();
     EXPECT_EQ(Lines(widgetfit::OverlappingControls(pane)).toStdString(), std::string()) << "the Results tab";
     EXPECT_EQ(Lines(widgetfit::CutControls(pane)).toStdString(), std::string()) << "the Results tab";
+}
+
+namespace {
+
+// Whether the widget shows whole: nothing of it clipped by the widgets it lies in.
+bool ShownWhole(QWidget* w) { return w->isVisible() && w->visibleRegion().boundingRect() == w->rect(); }
+
+} // namespace
+
+TEST_F(RoadTextsFit, TheResultsTabShowsItsLastButtonOrScrollsToIt)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
+    Settle();
+    QPushButton* last = nullptr;
+    for (QPushButton* b : Visible<QPushButton>(Frame()->GetLeftPane()))
+        if (Plain(b->text()) == QLatin1String("Export configuration file..."))
+            last = b;
+    ASSERT_NE(last, nullptr) << Describe(Frame()->GetLeftPane()).toStdString();
+    // Its vertical bar's lower arrow clicked until the button shows, as a user scrolls.
+    for (int i = 0; i < 100 && !ShownWhole(last); ++i) {
+        QWidget* tab = last;
+        while (tab && !dynamic_cast<CDlgLeftTabBase*>(tab))
+            tab = tab->parentWidget();
+        ASSERT_NE(tab, nullptr);
+        QScrollBar* bar = nullptr;
+        for (QScrollBar* b : Visible<QScrollBar>(tab))
+            if (b->orientation() == Qt::Vertical)
+                bar = b;
+        if (!bar || bar->value() >= bar->maximum())
+            break;
+        Click(bar, QPoint(bar->width() / 2, bar->height() - 3));
+        Settle();
+    }
+    EXPECT_TRUE(ShownWhole(last)) << "the button at " << last->mapTo(Frame()->GetLeftPane(), QPoint(0, 0)).y() << "+"
+                                  << last->height() << " of a pane " << Frame()->GetLeftPane()->height() << " high";
+}
+
+TEST_F(RoadTextsFit, TheApplicationMenuShowsItsSubItemsWholeInsideTheScreen)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    EXPECT_EQ(Lines(CutApplicationMenuTexts()).toStdString(), std::string());
 }

@@ -238,6 +238,39 @@ TEST(RibbonBar, ApplicationMenuShowsSubItemsAndRecentFiles)
     EXPECT_EQ(spy.at(1).at(0).toInt(), CRibbonBar::kRecentFileFirstID + 1);
 }
 
+// The sub-items' buttons in the application menu's right column show their names and
+// descriptions whole (the style would cut a line too long in its middle), and the menu lies
+// inside the screen.
+TEST(RibbonBar, ApplicationMenuShowsLongSubItemDescriptionsWholeInsideTheScreen)
+{
+    Bar b;
+    auto* exports = new CRibbonButton(9108, QStringLiteral("Export"), 7, 7);
+    exports->AddSubLabel(QStringLiteral("Export"));
+    exports->AddSubItem(9110, QStringLiteral("Export logged data chart"), 9,
+                        QStringLiteral("Export logged data chart into various picture formats"));
+    exports->AddSubItem(9113, QStringLiteral("Export user defined pipes"), 12,
+                        QStringLiteral("Export user defined pipes into a data file (.exp)"));
+    b.bar.AddToMainMenu(exports);
+    b.bar.SetRecentFilesColumn(QStringLiteral("Recent Documents"), 120);
+    b.bar.ShowApplicationMenu();
+    QWidget* menu = b.bar.GetApplicationMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(exports, &enter);
+    QApplication::processEvents();
+    int shown = 0;
+    for (QToolButton* t : menu->findChildren<QToolButton*>()) {
+        if (!t->isVisible() || !t->text().contains(u'\n'))
+            continue;
+        ++shown;
+        EXPECT_GE(t->width(), t->sizeHint().width()) << t->text().toStdString();
+        EXPECT_GE(menu->mapFromGlobal(t->mapToGlobal(QPoint(t->width(), 0))).x(), 0);
+        EXPECT_TRUE(menu->rect().contains(QRect(t->mapTo(menu, QPoint(0, 0)), t->size()))) << t->text().toStdString();
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(menu->screen()->availableGeometry().contains(menu->frameGeometry()));
+}
+
 TEST(RibbonBar, ActivationEmitsTheIdOnceAndNothingWhileDisabled)
 {
     Bar b;
