@@ -94,6 +94,22 @@ TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
         EXPECT_EQ(CellNumber(stations, flowTitle.x(), 6 + i, &ok), flows[i]) << DescribeGrid(stations).toStdString();
     }
 
+    // The hub's description, typed into its cell and ended by Return, is shown as typed and goes
+    // into the order configuration.
+    TSpread* hubSheet = nullptr;
+    for (TSpread* grid : ViewGrids())
+        if (grid != stations && !FindCell(grid, QStringLiteral("Valve on main supply")).isNull())
+            hubSheet = grid;
+    ASSERT_NE(hubSheet, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint descriptionTitle = FindCell(hubSheet, QStringLiteral("Description"));
+    ASSERT_FALSE(descriptionTitle.isNull()) << DescribeGrid(hubSheet).toStdString();
+    const QString description = QStringLiteral("Ground Floor North");
+    ClickCell(hubSheet, descriptionTitle.x(), 6);
+    Type(description);
+    Press(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(CellText(hubSheet, descriptionTitle.x(), 6), description) << DescribeGrid(hubSheet).toStdString();
+
     // Select takes the hub; the confirmation counts its stations.
     QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
     ASSERT_NE(select, nullptr);
@@ -152,6 +168,8 @@ TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(xml.contains(QStringLiteral("%1 l/h").arg(flows[i]))) << flows[i] << "\n" << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("900 l/h"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<orderLineDescription>%1</orderLineDescription>").arg(description)))
+        << xml.toStdString();
     // The main pipes' connection carries its order code (Rp 1 female on a DN 25 partner valve,
     // Rp 1 1/4 on the larger ones), never the empty "-".
     const QRegularExpression partner(QStringLiteral("<conf charId=\"HUB_PARTNER_CONNECTION\" valueId=\"([^\"]*)\"/>"));
