@@ -86,9 +86,12 @@ TEST_F(IndSelBvTest, AUnitChangeRewritesTheFourEditsAndKeepsTheSIValues)
 // (rounded), the edit entered and left without typing, then shown in l/h again, is 500 l/h.
 TEST_F(IndSelBvTest, AUnitSwitchAndBackKeepsTheTypedValue)
 {
+    // The Dp group ticked as a user ticks it: a click on its title's box.
     CXGroupBox* dpGroup = m_pDlg->GetpGroupDp();
-    dpGroup->SetCheck(CXGroupBox::BST_CHECKED);
-    m_pDlg->OnDpCheckChanged(1);
+    QWidget* tick = dpGroup->GetTitleControl();
+    ASSERT_TRUE(tick);
+    QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(6, tick->height() / 2));
+    ASSERT_EQ(dpGroup->GetCheck(), CXGroupBox::BST_CHECKED);
     CUnitDatabase& units = CreateUnitDB();
     const int flowUnit = units.GetDefaultUnitIndex(PHYS_FLOW), dpUnit = units.GetDefaultUnitIndex(PHYS_DIFFPRESS);
     const auto switchTo = [&](int flow, int dp) {
