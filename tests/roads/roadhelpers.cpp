@@ -1574,6 +1574,27 @@ void RoadTest::QuitProgram()
     Settle();
 }
 
+bool RoadTest::SaveAsAndReopen(const QString& name)
+{
+    auto saveAs = ChooseFileNext(Documents() + u'/' + name);
+    if (!ClickApplicationMenu({QStringLiteral("Save As")}) || !saveAs->Done()) {
+        ADD_FAILURE() << "Save As did not save " << name.toStdString();
+        return false;
+    }
+    Settle();
+    if (Frame()->isWindowModified()) {
+        ADD_FAILURE() << "the project is still modified after Save As";
+        return false;
+    }
+    QuitProgram();
+    if (!StartProgram() || !ClickRecentFile(name)) {
+        ADD_FAILURE() << name.toStdString() << " did not open again from the recent files";
+        return false;
+    }
+    Settle();
+    return true;
+}
+
 void RoadTest::QuitProgramDiscarding()
 {
     QTimer answerer;

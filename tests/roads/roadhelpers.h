@@ -267,6 +267,10 @@ protected:
     void QuitProgram();
     // The same, every question answered No (changes are discarded), as the end of a road does.
     void QuitProgramDiscarding();
+    // Saves the project under this name in the documents folder through Save As, quits, starts
+    // the program again and opens the file from the recent files; false (with a failure) when a
+    // step did not happen.
+    bool SaveAsAndReopen(const QString& name);
 
     // The windows the last start-up showed and that were closed as a new user closes them
     // (title, and a message box's text).

@@ -111,16 +111,7 @@ TEST_F(RoadSavedProject, ReopenedThroughTheRecentFileAndCtrlOAsSaved)
     ASSERT_FALSE(freeze->isChecked());
 
     const QString path = Documents() + QStringLiteral("/Road six.wbl");
-    auto saveAs = ChooseFileNext(path);
-    ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Save As")}));
-    ASSERT_TRUE(saveAs->Done());
-    Settle();
-    ASSERT_FALSE(Frame()->isWindowModified());
-
-    QuitProgram();
-    ASSERT_TRUE(StartProgram());
-    ASSERT_TRUE(ClickRecentFile(QStringLiteral("Road six.wbl")));
-    Settle();
+    ASSERT_TRUE(SaveAsAndReopen(QStringLiteral("Road six.wbl")));
     ExpectAsSaved(QStringLiteral("Road six.wbl"));
 
     // Once more through the keyboard.

@@ -674,15 +674,7 @@ protected:
             Settle();
         }
         const QStringList before = ProjectSummary(Project());
-        auto saveAs = ChooseFileNext(Documents() + u'/' + name);
-        ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Save As")}));
-        ASSERT_TRUE(saveAs->Done());
-        Settle();
-        ASSERT_FALSE(Frame()->isWindowModified());
-        QuitProgram();
-        ASSERT_TRUE(StartProgram());
-        ASSERT_TRUE(ClickRecentFile(name));
-        Settle();
+        ASSERT_TRUE(SaveAsAndReopen(name));
         EXPECT_EQ(ProjectSummary(Project()).join(u'\n').toStdString(), before.join(u'\n').toStdString());
     }
 
