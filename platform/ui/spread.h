@@ -162,7 +162,6 @@ public:
     // Return in an open editor only writes it back (the default: the sheets that move on do so
     // by their own rule), or, as in a spreadsheet's input grid, also moves to the cell below.
     void SetEnterMoves(bool moves) { m_bEnterMoves = moves; }
-    bool EnterMoves() const { return m_bEnterMoves; }
     // False for a cell the user may not change: read-only grid, or locked while option 0 is on.
     bool CanEdit(int col, int row) const;
     // The open editor and list, and the tip shown, or null.
