@@ -10,15 +10,15 @@
 #include "core/binstream.h"
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
-#include "wizards/exchange/networkexchange.h"
+#include "instruments/exchange/networkexchange.h"
 #include "core/database.h"
 #include "network/hmxpipe.h"
 #include "project/keldatastructx.h"
 #include "project/tablehm.h"
-#include "wizards/exchange/dshydromodx.h"
-#include "wizards/exchange/logdatax.h"
-#include "wizards/exchange/loggeddata.h"
-#include "wizards/exchange/registerexchange.h"
+#include "instruments/exchange/dshydromodx.h"
+#include "instruments/exchange/logdatax.h"
+#include "instruments/exchange/loggeddata.h"
+#include "instruments/exchange/registerexchange.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

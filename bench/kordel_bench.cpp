@@ -20,10 +20,10 @@
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "project/registerproject.h"
-#include "wizards/kordel/panelkordel2.h"
-#include "wizards/kordel/panelkordel3.h"
-#include "wizards/kordel/panelkordelplant.h"
-#include "wizards/kordel/wizardkordel.h"
+#include "instruments/kordel/panelkordel2.h"
+#include "instruments/kordel/panelkordel3.h"
+#include "instruments/kordel/panelkordelplant.h"
+#include "instruments/kordel/wizardkordel.h"
 
 #include "bench_network.h"
 

@@ -6,8 +6,8 @@
 // counter "ratio" should stay at or below 1.05.
 
 #include "helpers/kordelemulator.h"
-#include "wizards/kordel/link/kordellink.h"
-#include "wizards/kordel/link/kordelrecord.h"
+#include "instruments/kordel/link/kordellink.h"
+#include "instruments/kordel/link/kordelrecord.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // "over_line"); unpaced it shows the link's own cost.
 
 #include "helpers/vantrixemulator.h"
-#include "wizards/vantrix/link/instrumentcommands.h"
-#include "wizards/vantrix/link/instrumentport.h"
+#include "instruments/vantrix/link/instrumentcommands.h"
+#include "instruments/vantrix/link/instrumentport.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,10 +16,10 @@
 #include "core/files.h"
 #include "network/module/hydromod.h"
 #include "project/keldatastructx.h"
-#include "wizards/exchange/plantx.h"
-#include "wizards/exchange/registerexchange.h"
-#include "wizards/vantrix/dlgpanelvantrixdownload.h"
-#include "wizards/vantrix/dlgwizvantrix.h"
+#include "instruments/exchange/plantx.h"
+#include "instruments/exchange/registerexchange.h"
+#include "instruments/vantrix/dlgpanelvantrixdownload.h"
+#include "instruments/vantrix/dlgwizvantrix.h"
 
 #include <QApplication>
 #include <QFile>

@@ -11,8 +11,8 @@
 
 #include "core/appservices.h"
 #include "core/files.h"
-#include "wizards/vantrix/dlgpanelvantrixupdate.h"
-#include "wizards/vantrix/dlgwizvantrix.h"
+#include "instruments/vantrix/dlgpanelvantrixupdate.h"
+#include "instruments/vantrix/dlgwizvantrix.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "bench_app.h"
 #include "helpers/testwait.h"
 #include "helpers/vantrixemulator.h"
-#include "wizards/vantrix/dlgpanelvantrixstart.h"
-#include "wizards/vantrix/dlgwizvantrix.h"
+#include "instruments/vantrix/dlgpanelvantrixstart.h"
+#include "instruments/vantrix/dlgwizvantrix.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -17,10 +17,10 @@
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
 #include "wizards/circuit/registerwizards.h"
-#include "wizards/exchange/networkexchange.h"
-#include "wizards/exchange/registerexchange.h"
-#include "wizards/vantrix/registervantrix.h"
-#include "wizards/kordel/registerkordel.h"
+#include "instruments/exchange/networkexchange.h"
+#include "instruments/exchange/registerexchange.h"
+#include "instruments/vantrix/registervantrix.h"
+#include "instruments/kordel/registerkordel.h"
 
 #include <QCoreApplication>
 

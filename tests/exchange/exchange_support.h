@@ -17,9 +17,9 @@
 #include "project/keldatastructx.h"
 #include "project/tablehm.h"
 #include "project/waterchar.h"
-#include "wizards/exchange/dshydromodx.h"
-#include "wizards/exchange/plantx.h"
-#include "wizards/exchange/registerexchange.h"
+#include "instruments/exchange/dshydromodx.h"
+#include "instruments/exchange/plantx.h"
+#include "instruments/exchange/registerexchange.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "project/persistdata.h"
 #include "project/tablehm.h"
 #include "project/waterchar.h"
-#include "wizards/exchange/logdatax.h"
-#include "wizards/exchange/plantx.h"
-#include "wizards/exchange/registerexchange.h"
+#include "instruments/exchange/logdatax.h"
+#include "instruments/exchange/plantx.h"
+#include "instruments/exchange/registerexchange.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "exchange_support.h"
 
 #include "helpers/vantrixemulator.h"
-#include "wizards/exchange/logdatax.h"
-#include "wizards/vantrix/link/instrumentcommands.h"
-#include "wizards/vantrix/link/instrumentport.h"
+#include "instruments/exchange/logdatax.h"
+#include "instruments/vantrix/link/instrumentcommands.h"
+#include "instruments/vantrix/link/instrumentport.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "core/readreport.h"
 #include "core/units.h"
 #include "core/xmltab.h"
-#include "wizards/exchange/logdatax.h"
+#include "instruments/exchange/logdatax.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "exchange_support.h"
 
 #include "core/xmltab.h"
-#include "wizards/exchange/loggeddata.h"
+#include "instruments/exchange/loggeddata.h"
 
 #include <QDir>
 #include <QFile>

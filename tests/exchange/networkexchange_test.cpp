@@ -11,7 +11,7 @@
 #include "project/prjparams.h"
 #include "project/registerproject.h"
 #include "catalogue/pipe.h"
-#include "wizards/exchange/networkexchange.h"
+#include "instruments/exchange/networkexchange.h"
 
 using namespace exchange_test;
 

@@ -7,7 +7,7 @@
 #include "network/components/measdata.h"
 #include "network/module/hydromod.h"
 #include "project/datastruct.h"
-#include "wizards/exchange/networkexchange.h"
+#include "instruments/exchange/networkexchange.h"
 
 #include <map>
 

@@ -8,9 +8,9 @@
 #include "network/module/hydromod.h"
 #include "project/datastruct.h"
 #include "selection/keldatabase.h"
-#include "wizards/exchange/networkexchange.h"
+#include "instruments/exchange/networkexchange.h"
 #include "helpers/shippedcopy.h"
-#include "wizards/exchange/logdatax.h"
+#include "instruments/exchange/logdatax.h"
 
 #include <QDir>
 #include <QFileInfo>

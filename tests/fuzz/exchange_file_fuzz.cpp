@@ -4,7 +4,7 @@
 #include "core/binstream.h"
 #include "core/readreport.h"
 #include "project/keldatastructx.h"
-#include "wizards/exchange/registerexchange.h"
+#include "instruments/exchange/registerexchange.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The newer instrument's frame reader over any bytes, as a line brings them: frame after frame
 // until the bytes run out. Every frame it gives has a payload of at most 4096 bytes and a true
 // checksum, took at least the bytes its wire form holds, and reads back alike once built again.
-#include "wizards/vantrix/link/instrumentframe.h"
+#include "instruments/vantrix/link/instrumentframe.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // complete once complete and number plant and module lines within their blocks; the same bytes
 // as a prepared record give either no wire form or one whose length and checksum are right; and
 // the hexadecimal reader and the byte widening take any text.
-#include "wizards/kordel/link/kordelrecord.h"
-#include "wizards/kordel/link/kordelreply.h"
+#include "instruments/kordel/link/kordelrecord.h"
+#include "instruments/kordel/link/kordelreply.h"
 
 #include <QList>
 #include <QString>

@@ -6,9 +6,9 @@
 #include "core/database.h"
 #include "core/readreport.h"
 #include "project/logdata.h"
-#include "wizards/exchange/logdatax.h"
-#include "wizards/exchange/loggeddata.h"
-#include "wizards/exchange/registerexchange.h"
+#include "instruments/exchange/logdatax.h"
+#include "instruments/exchange/loggeddata.h"
+#include "instruments/exchange/registerexchange.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,12 +9,12 @@
 #include "helpers/testwait.h"
 
 #include "network/module/hydromod.h"
-#include "wizards/exchange/loggeddata.h"
-#include "wizards/exchange/registerexchange.h"
-#include "wizards/kordel/panelkordel1.h"
-#include "wizards/kordel/panelkordel2.h"
-#include "wizards/kordel/panelkordel3.h"
-#include "wizards/kordel/wizardkordel.h"
+#include "instruments/exchange/loggeddata.h"
+#include "instruments/exchange/registerexchange.h"
+#include "instruments/kordel/panelkordel1.h"
+#include "instruments/kordel/panelkordel2.h"
+#include "instruments/kordel/panelkordel3.h"
+#include "instruments/kordel/wizardkordel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

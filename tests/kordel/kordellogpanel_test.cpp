@@ -3,7 +3,7 @@
 
 #include "kordel/kordel_support.h"
 
-#include "wizards/kordel/panelkordellog.h"
+#include "instruments/kordel/panelkordellog.h"
 
 #include <QHeaderView>
 #include <QStyle>

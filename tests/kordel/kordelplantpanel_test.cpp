@@ -11,8 +11,8 @@
 #include "network/components/measdata.h"
 #include "project/prjparams.h"
 #include "project/waterchar.h"
-#include "wizards/kordel/panelkordellog.h"
-#include "wizards/kordel/panelkordelplant.h"
+#include "instruments/kordel/panelkordellog.h"
+#include "instruments/kordel/panelkordelplant.h"
 
 #include <QStyle>
 #include <QStyleOptionViewItem>

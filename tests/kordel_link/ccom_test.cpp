@@ -1,7 +1,7 @@
 // The older instrument's port on a pseudo-terminal, and the port list from a fake sysfs.
 
 #include "helpers/pseudoterminal.h"
-#include "wizards/kordel/link/ccom.h"
+#include "instruments/kordel/link/ccom.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // Shared by the link tests: the valve record of one example circuit (uid 5, position 1, "Circ1",
 // type "KBV", size "15", 360 l/h, presetting 2.5).
 
-#include "wizards/kordel/link/kordelrecord.h"
+#include "instruments/kordel/link/kordelrecord.h"
 
 inline KordelValve ExampleValve()
 {

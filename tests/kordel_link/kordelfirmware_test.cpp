@@ -1,6 +1,6 @@
 // The older instrument's firmware against the catalogue's compatibility record.
 
-#include "wizards/kordel/link/kordelfirmware.h"
+#include "instruments/kordel/link/kordelfirmware.h"
 
 #include <gtest/gtest.h>
 

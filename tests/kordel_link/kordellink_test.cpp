@@ -1,10 +1,10 @@
 // The older instrument's link against the emulated instrument on a pseudo-terminal.
 
 #include "helpers/kordelemulator.h"
-#include "wizards/kordel/link/kordellink.h"
+#include "instruments/kordel/link/kordellink.h"
 #include "kordel_link/kordel_link_support.h"
-#include "wizards/kordel/link/kordelrecord.h"
-#include "wizards/kordel/link/kordelreply.h"
+#include "instruments/kordel/link/kordelrecord.h"
+#include "instruments/kordel/link/kordelreply.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The older instrument's records as they go on the wire, and the fields of their data.
 
 #include "kordel_link/kordel_link_support.h"
-#include "wizards/kordel/link/kordelrecord.h"
+#include "instruments/kordel/link/kordelrecord.h"
 
 #include <QLocale>
 

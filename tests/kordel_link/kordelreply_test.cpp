@@ -1,6 +1,6 @@
 // The two reply grammars walked line by line.
 
-#include "wizards/kordel/link/kordelreply.h"
+#include "instruments/kordel/link/kordelreply.h"
 
 #include <QList>
 

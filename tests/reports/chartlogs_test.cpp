@@ -4,9 +4,9 @@
 
 #include "reports/views/loggeddatachart.h"
 #include "reports/views/rviewchart.h"
-#include "wizards/exchange/logdatax.h"
-#include "wizards/exchange/loggeddata.h"
-#include "wizards/exchange/registerexchange.h"
+#include "instruments/exchange/logdatax.h"
+#include "instruments/exchange/loggeddata.h"
+#include "instruments/exchange/registerexchange.h"
 
 #include <QApplication>
 #include <QLineSeries>

@@ -13,8 +13,8 @@
 #include "reports/views/loggeddatachart.h"
 #include "reports/views/rviewchart.h"
 #include "ui/ssheet.h"
-#include "wizards/vantrix/dlgpanelvantrixstart.h"
-#include "wizards/vantrix/dlgwizvantrix.h"
+#include "instruments/vantrix/dlgpanelvantrixstart.h"
+#include "instruments/vantrix/dlgwizvantrix.h"
 
 #include <QLabel>
 #include <QMessageBox>

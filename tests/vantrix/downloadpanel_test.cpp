@@ -10,7 +10,7 @@
 #include "project/projectfile.h"
 #include "project/tablehm.h"
 #include "project/waterchar.h"
-#include "wizards/vantrix/link/instrumentfolders.h"
+#include "instruments/vantrix/link/instrumentfolders.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "vantrixwizard_support.h"
 
 #include "reports/print/dlgprogressbar.h"
-#include "wizards/vantrix/link/instrumentcommands.h"
-#include "wizards/vantrix/link/instrumentfolders.h"
+#include "instruments/vantrix/link/instrumentcommands.h"
+#include "instruments/vantrix/link/instrumentfolders.h"
 
 #include <QRegularExpression>
 #include <QTimer>

@@ -7,10 +7,10 @@
 #include "core/table.h"
 #include "project/keldatastructx.h"
 #include "ui/dlgtreelist.h"
-#include "wizards/exchange/plantx.h"
-#include "wizards/exchange/registerexchange.h"
-#include "wizards/vantrix/dlgpanelvantrixmaintenance.h"
-#include "wizards/vantrix/link/instrumentfolders.h"
+#include "instruments/exchange/plantx.h"
+#include "instruments/exchange/registerexchange.h"
+#include "instruments/vantrix/dlgpanelvantrixmaintenance.h"
+#include "instruments/vantrix/link/instrumentfolders.h"
 
 #include <QProcess>
 #include <QTimer>

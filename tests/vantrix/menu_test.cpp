@@ -5,10 +5,10 @@
 #include "helpers/testwait.h"
 #include "helpers/vantrixemulator.h"
 #include "ui/ribbonex.h"
-#include "wizards/vantrix/dlgpanelvantrixstart.h"
-#include "wizards/vantrix/dlgwizvantrix.h"
-#include "wizards/vantrix/link/instrumentport.h"
-#include "wizards/vantrix/registervantrix.h"
+#include "instruments/vantrix/dlgpanelvantrixstart.h"
+#include "instruments/vantrix/dlgwizvantrix.h"
+#include "instruments/vantrix/link/instrumentport.h"
+#include "instruments/vantrix/registervantrix.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "vantrixpanels_support.h"
 
 #include "core/binstream.h"
-#include "wizards/exchange/networkexchange.h"
-#include "wizards/vantrix/link/instrumentcommands.h"
+#include "instruments/exchange/networkexchange.h"
+#include "instruments/vantrix/link/instrumentcommands.h"
 
 namespace {
 constexpr qint32 kMeasured = 1236952800; // 13 March 2009, 14:00

@@ -2,7 +2,7 @@
 // plugged in and out, the offline box ticked with a click.
 #include "vantrixwizard_support.h"
 
-#include "wizards/vantrix/link/instrumentframe.h"
+#include "instruments/vantrix/link/instrumentframe.h"
 
 #include "helpers/talkingline.h"
 

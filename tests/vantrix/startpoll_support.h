@@ -4,7 +4,7 @@
 // each poll). The polls themselves run as on the screen, from the panel's own timer.
 
 #include "helpers/testwait.h"
-#include "wizards/vantrix/dlgpanelvantrixstart.h"
+#include "instruments/vantrix/dlgpanelvantrixstart.h"
 
 #include <QTimer>
 

@@ -8,9 +8,9 @@
 
 #include "core/files.h"
 #include "core/filetable.h"
-#include "wizards/vantrix/dlgpanelvantrixupdate.h"
-#include "wizards/vantrix/link/instrumentcommands.h"
-#include "wizards/vantrix/link/instrumentfolders.h"
+#include "instruments/vantrix/dlgpanelvantrixupdate.h"
+#include "instruments/vantrix/link/instrumentcommands.h"
+#include "instruments/vantrix/link/instrumentfolders.h"
 
 #include <QDirIterator>
 #include <QProcess>

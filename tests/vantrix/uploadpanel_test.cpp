@@ -4,7 +4,7 @@
 #include "vantrixpanels_support.h"
 
 #include "core/checksum.h"
-#include "wizards/vantrix/link/instrumentfolders.h"
+#include "instruments/vantrix/link/instrumentfolders.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -18,14 +18,14 @@
 #include "project/keldatastructx.h"
 #include "reports/print/dlgprogressbar.h"
 #include "ui/hmtreelistctrl.h"
-#include "wizards/exchange/logdatax.h"
-#include "wizards/exchange/plantx.h"
-#include "wizards/vantrix/dlgpanelvantrixdownload.h"
-#include "wizards/vantrix/dlgpanelvantrixstart.h"
-#include "wizards/vantrix/dlgpanelvantrixupload.h"
-#include "wizards/vantrix/dlgwizvantrix.h"
-#include "wizards/vantrix/link/instrumentport.h"
-#include "wizards/vantrix/registervantrix.h"
+#include "instruments/exchange/logdatax.h"
+#include "instruments/exchange/plantx.h"
+#include "instruments/vantrix/dlgpanelvantrixdownload.h"
+#include "instruments/vantrix/dlgpanelvantrixstart.h"
+#include "instruments/vantrix/dlgpanelvantrixupload.h"
+#include "instruments/vantrix/dlgwizvantrix.h"
+#include "instruments/vantrix/link/instrumentport.h"
+#include "instruments/vantrix/registervantrix.h"
 
 #include <QDir>
 #include <QLabel>

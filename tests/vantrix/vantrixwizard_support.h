@@ -12,9 +12,9 @@
 #include "core/database.h"
 #include "core/filetable.h"
 #include "core/xmltab.h"
-#include "wizards/vantrix/dlgpanelvantrixstart.h"
-#include "wizards/vantrix/dlgwizvantrix.h"
-#include "wizards/vantrix/link/instrumentport.h"
+#include "instruments/vantrix/dlgpanelvantrixstart.h"
+#include "instruments/vantrix/dlgwizvantrix.h"
+#include "instruments/vantrix/link/instrumentport.h"
 
 #include <QApplication>
 #include <QCheckBox>

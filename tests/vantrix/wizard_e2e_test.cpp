@@ -12,9 +12,9 @@
 #include "helpers/qstringprint.h"
 
 #include "ui/dlgtreelist.h"
-#include "wizards/vantrix/dlgpanelvantrixmaintenance.h"
-#include "wizards/vantrix/dlgpanelvantrixupdate.h"
-#include "wizards/vantrix/link/instrumentfolders.h"
+#include "instruments/vantrix/dlgpanelvantrixmaintenance.h"
+#include "instruments/vantrix/dlgpanelvantrixupdate.h"
+#include "instruments/vantrix/link/instrumentfolders.h"
 
 #include <QCheckBox>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "wizards/vantrix/link/instrumentcommands.h"
+#include "instruments/vantrix/link/instrumentcommands.h"
 
 #include "core/checksum.h"
 #include "helpers/testwait.h"

@@ -1,6 +1,6 @@
 // The emulator's side of an update: update files checked by their trailer, the restart that
 // reports what was received, boot mode, and the update pack it writes for a person to try.
-#include "wizards/vantrix/link/instrumentcommands.h"
+#include "instruments/vantrix/link/instrumentcommands.h"
 
 #include "core/checksum.h"
 #include "core/filetable.h"

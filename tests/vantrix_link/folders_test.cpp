@@ -1,4 +1,4 @@
-#include "wizards/vantrix/link/instrumentfolders.h"
+#include "instruments/vantrix/link/instrumentfolders.h"
 
 #include "core/appservices.h"
 #include "core/files.h"

@@ -1,5 +1,5 @@
-#include "wizards/vantrix/link/instrumentframe.h"
-#include "wizards/vantrix/link/instrumentport.h"
+#include "instruments/vantrix/link/instrumentframe.h"
+#include "instruments/vantrix/link/instrumentport.h"
 
 #include "helpers/pseudoterminal.h"
 

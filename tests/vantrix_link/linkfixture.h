@@ -3,8 +3,8 @@
 // it; reply waits scaled to 30 % so that time-outs end sooner and a busy machine still answers in time.
 
 #include "helpers/vantrixemulator.h"
-#include "wizards/vantrix/link/instrumentframe.h"
-#include "wizards/vantrix/link/instrumentport.h"
+#include "instruments/vantrix/link/instrumentframe.h"
+#include "instruments/vantrix/link/instrumentport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "wizards/vantrix/link/instrumentport.h"
+#include "instruments/vantrix/link/instrumentport.h"
 
 #include "helpers/pseudoterminal.h"
 #include "helpers/testwait.h"

@@ -2,9 +2,9 @@
 // reply ends within the reply time-out from its start, the windows' events are handled meanwhile,
 // and the shell client's probe gives up as the wizard's scan does.
 
-#include "wizards/vantrix/link/instrumentcommands.h"
-#include "wizards/vantrix/link/instrumentframe.h"
-#include "wizards/vantrix/link/instrumentport.h"
+#include "instruments/vantrix/link/instrumentcommands.h"
+#include "instruments/vantrix/link/instrumentframe.h"
+#include "instruments/vantrix/link/instrumentport.h"
 
 #include "helpers/talkingline.h"
 

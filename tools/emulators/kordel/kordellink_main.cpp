@@ -1,8 +1,8 @@
 // kordel-link: the older instrument's exchange from the command line, for a person trying the
 // link against the emulated instrument or a real one (TARVELLO_KORDEL_PORTS picks the ports).
 
-#include "wizards/kordel/link/kordellink.h"
-#include "wizards/kordel/link/kordelrecord.h"
+#include "instruments/kordel/link/kordellink.h"
+#include "instruments/kordel/link/kordelrecord.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

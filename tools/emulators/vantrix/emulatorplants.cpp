@@ -5,7 +5,7 @@
 #include "core/database.h"
 #include "core/table.h"
 #include "project/keldatastructx.h"
-#include "wizards/exchange/registerexchange.h"
+#include "instruments/exchange/registerexchange.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // the result code (2 done, 1 cancelled, 0 failed) and the instrument's last error code.
 
 #include "platform/serialports.h"
-#include "wizards/vantrix/link/instrumentcommands.h"
-#include "wizards/vantrix/link/instrumentframe.h"
-#include "wizards/vantrix/link/instrumentport.h"
+#include "instruments/vantrix/link/instrumentcommands.h"
+#include "instruments/vantrix/link/instrumentframe.h"
+#include "instruments/vantrix/link/instrumentport.h"
 
 #include <QCoreApplication>
 #include <QMap>

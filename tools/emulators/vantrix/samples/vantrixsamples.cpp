@@ -18,10 +18,10 @@
 #include "catalogue/controlvalve.h"
 #include "catalogue/valves.h"
 #include "project/functioncurve.h"
-#include "wizards/exchange/dshydromodx.h"
-#include "wizards/exchange/logdatax.h"
-#include "wizards/exchange/plantx.h"
-#include "wizards/exchange/registerexchange.h"
+#include "instruments/exchange/dshydromodx.h"
+#include "instruments/exchange/logdatax.h"
+#include "instruments/exchange/plantx.h"
+#include "instruments/exchange/registerexchange.h"
 
 #include <QCoreApplication>
 #include <QDir>
