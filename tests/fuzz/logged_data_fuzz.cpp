@@ -2,13 +2,11 @@
 // byte chooses: even the newer instrument's CDS_LogDataX, odd the older one's CDS_LoggedData),
 // from any bytes. A record either does not read, or every value it shows is a finite number or
 // missing, and what its writer reports as written reads back.
-#include "core/binstream.h"
+#include "fuzz_support.h"
 #include "core/database.h"
-#include "core/readreport.h"
 #include "project/logdata.h"
 #include "instruments/exchange/logdatax.h"
 #include "instruments/exchange/loggeddata.h"
-#include "instruments/exchange/registerexchange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,20 +42,13 @@ void CheckValues(const CLog& log)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        RegisterExchangeClasses();
-        return true;
-    }();
-    (void)registered;
+    RegisterExchangeClassesOnce();
     if (size == 0)
         return 0;
     const bool older = data[0] % 2 != 0;
     CDataBase db;
-    CReadReport quiet;
     std::unique_ptr<CLog> log = NewLog(db, older, QStringLiteral("LOG"));
-    CBinIStream in(QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
-    in.SetReport(&quiet);
-    if (!log->Read(in))
+    if (!ReadQuietly(*log, AfterSelector(data, size)))
         return 0;
     CheckValues(*log);
     CBinOStream out;
@@ -65,9 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (out.Fail())
         return 0;
     std::unique_ptr<CLog> back = NewLog(db, older, QStringLiteral("BACK"));
-    CBinIStream written(out.Data());
-    written.SetReport(&quiet);
-    if (!back->Read(written) || back->GetCount() != log->GetCount())
+    if (!ReadQuietly(*back, out.Data()) || back->GetCount() != log->GetCount())
         std::abort();
     return 0;
 }
