@@ -177,10 +177,11 @@ TEST_F(DesktopTest, At1280By800TheTabsTheStartPageAndTheProjectPanelsAreWhole)
         }
         for (QWidget* w : panel->findChildren<QWidget*>())
             if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) &&
-                                                                   !w->property("text").toString().isEmpty())))
+                                                                   !w->property("text").toString().isEmpty()))) {
                 EXPECT_GE(w->width(), std::max(w->minimumWidth(), w->minimumSizeHint().width()))
                     << panel->GetName().toStdString() << ": " << w->metaObject()->className() << " "
                     << w->property("text").toString().toStdString();
+            }
     }
     EXPECT_EQ(folded, 1);
     SaveDesktopShot(m_Frame.get(), QStringLiteral("frame-1280x800-project"));

@@ -445,8 +445,9 @@ TEST_F(RibbonFrameTest, ACategoryOpenedFirstByItsTabShowsTheProjectsCurrentValue
         made.append(bar->FindByID(id) ? bar->FindByID(id)->IsEnabled() : false);
     m_Frame->UpdateCommandStates();
     for (int i = 0; i < ids.size(); ++i)
-        if (CRibbonBaseElement* e = bar->FindByID(ids[i]))
+        if (CRibbonBaseElement* e = bar->FindByID(ids[i])) {
             EXPECT_EQ(e->IsEnabled(), made[i]) << ids[i];
+        }
 }
 
 // Whoever asks for a kept element of a waiting category gets it made, with the project's value.

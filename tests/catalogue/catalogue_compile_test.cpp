@@ -529,8 +529,9 @@ TEST(CatalogueTextConventions, ConnectionTextsAreCutAfterAKindAndPressureClasses
     for (const auto& c : connections) {
         const QString problem = ConnectionTextProblem(QString::fromUtf8(c.text));
         EXPECT_EQ(!problem.isEmpty(), c.broken) << c.text;
-        if (c.broken)
+        if (c.broken) {
             EXPECT_TRUE(problem.contains(QString::fromUtf8(c.text))) << problem.toStdString();
+        }
     }
     const struct {
         const char* text;

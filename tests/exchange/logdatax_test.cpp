@@ -683,8 +683,9 @@ TEST_F(LogDataX, AFluidNoDialogWouldTakeGivesNoFlowOrPowerAndNoValueShownIsInfin
                 ++flows;
         }
         for (bool highest : {false, true}) {
-            if (highest ? log.GetMax(channel, &v) : log.GetMin(channel, &v))
+            if (highest ? log.GetMax(channel, &v) : log.GetMin(channel, &v)) {
                 EXPECT_TRUE(std::isfinite(v)) << "channel " << channel;
+            }
         }
     }
     EXPECT_EQ(flows, 0);

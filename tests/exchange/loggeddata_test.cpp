@@ -310,10 +310,12 @@ TEST_F(LoggedData, ASampleThatIsNoNumberIsShownAsMissingAndTheNextOnesStillFollo
                 else
                     EXPECT_TRUE(std::isfinite(v)) << channel << " " << i;
             }
-            if (log->GetMax(channel, &v))
+            if (log->GetMax(channel, &v)) {
                 EXPECT_TRUE(std::isfinite(v)) << channel;
-            if (log->GetMin(channel, &v))
+            }
+            if (log->GetMin(channel, &v)) {
                 EXPECT_TRUE(std::isfinite(v)) << channel;
+            }
         }
         EXPECT_GT(missing, 0);
         QTemporaryDir dir;

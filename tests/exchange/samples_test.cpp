@@ -122,14 +122,17 @@ TEST(VantrixSamples, FillAFolderThatReadsBack)
             EXPECT_NE(c->GetQMFlags(1), 0);
             EXPECT_GT(c->GetMeasDp(1), 0.0);
             seen |= c->GetQMFlags(1);
-            if (c->GetCircuitKind() != 0)
+            if (c->GetCircuitKind() != 0) {
                 EXPECT_GT(c->ComputeFlow(1), 0.0);
+            }
             const CDS_HydroModX::CBase* v = c->GetMeasuringValve(1);
             // Flow is measured only where there is a valve to measure it on.
-            if (c->HasQMFlags(1, CDS_HydroModX::QMFlowFlag) || c->HasQMFlags(1, CDS_HydroModX::QMPowerFlag))
+            if (c->HasQMFlags(1, CDS_HydroModX::QMFlowFlag) || c->HasQMFlags(1, CDS_HydroModX::QMPowerFlag)) {
                 EXPECT_TRUE(v);
-            if (v)
+            }
+            if (v) {
                 EXPECT_GT(c->GetMeasQ(nullptr, 1), 0.0);
+            }
         }
         EXPECT_EQ(seen, CDS_HydroModX::QMDpFlag | CDS_HydroModX::QMFlowFlag | CDS_HydroModX::QMTempFlag
                             | CDS_HydroModX::QMPowerFlag | CDS_HydroModX::QMDplFlag);

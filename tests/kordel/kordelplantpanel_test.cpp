@@ -668,8 +668,9 @@ TEST_F(KordelPlantPanelTest, AFluidThatCannotExistIsReportedAndTheProjectKeepsIt
         EXPECT_TRUE(m_pWizard->m_wcProject.IsEqual(before));
         const auto told = std::find_if(m_Boxes.begin(), m_Boxes.end(), [](const auto& b) { return b.id == 26760; });
         EXPECT_NE(told, m_Boxes.end()) << "no message";
-        if (told != m_Boxes.end())
+        if (told != m_Boxes.end()) {
             EXPECT_TRUE(told->text.contains(QStringLiteral("\"Boiler house\""))) << told->text.toStdString();
+        }
     }
 }
 

@@ -592,8 +592,9 @@ TEST_F(KordelWizardTest, AHeaderThatNeverEndsCanBeStoppedAndOtherwiseFailsTheCol
         ASSERT_TRUE(WaitUntil([&] { return AskedIds().contains(question); }, 15000)) << "asked " << AskedIds().size();
         EXPECT_EQ(AskedIds(), QList<int>{question});
         EXPECT_TRUE(Loggings(Project()).isEmpty());
-        if (stop)
+        if (stop) {
             EXPECT_FALSE(m_pWizard->isVisible());
+        }
     }
 }
 

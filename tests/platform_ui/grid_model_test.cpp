@@ -209,12 +209,14 @@ TEST_F(GridModel, ManyLooksSetOverEachOtherReadBackAsSet)
             CGridCellType edit;
             ASSERT_TRUE(SSSetTypeEdit(Grid(), &edit, e.style, 31, 0, 1));
             // On the fresh grid every cell has one look: many colours merge into the same one.
-            if (pass != 1)
+            if (pass != 1) {
                 ASSERT_TRUE(SSSetColor(Grid(), col, row, e.back, e.fore));
+            }
             ASSERT_TRUE(SSSetFont(Grid(), col, row, fonts[size_t(e.font)], 0));
             ASSERT_TRUE(SSSetCellType(Grid(), col, row, edit));
-            if (pass == 1)
+            if (pass == 1) {
                 ASSERT_TRUE(SSSetColor(Grid(), col, row, e.back, e.fore));
+            }
         }
         readBack(pass);
     }

@@ -187,8 +187,9 @@ TEST_F(GridSheets, AOneSheetGridWithItsScrollBarShowsNoClippedTab)
     QApplication::processEvents();
     ASSERT_TRUE(Grid()->horizontalScrollBar()->isVisible());
     const QTabBar* tabs = Grid()->TabStrip();
-    if (tabs->isVisible())
+    if (tabs->isVisible()) {
         EXPECT_GE(tabs->height(), tabs->sizeHint().height()) << "the tab '" << tabs->tabText(0).toStdString() << "' clipped";
+    }
     EXPECT_FALSE(tabs->isVisible());
 }
 

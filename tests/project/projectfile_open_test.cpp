@@ -292,8 +292,9 @@ TEST(ProjectFile, SaveAndOpenRemoveOnlyTheStaleTemporariesOfTheirOwnFile)
     ASSERT_TRUE(WriteAll(outside, "kept"));
     const auto lay = [&] {
         for (const QString& name : stale + others)
-            if (name != ".plan*[1].wbl.saving-link00")
+            if (name != ".plan*[1].wbl.saving-link00") {
                 ASSERT_TRUE(WriteAll(dir.filePath(name), "left"));
+            }
         QFile::link(outside, dir.filePath(".plan*[1].wbl.saving-link00"));
     };
     const auto left = [&] {

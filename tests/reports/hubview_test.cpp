@@ -863,8 +863,9 @@ TEST_F(HubViewTypingTest, ADescriptionIsStoredAndShownWhereverTheUserGoesNext)
         c.leave();
         EXPECT_EQ(Station(2)->GetDescription(), text) << c.how;
         EXPECT_EQ(Stations()->GetCellText(5, 7), text) << c.how;
-        if (QLineEdit* e = Stations()->Editor())
+        if (QLineEdit* e = Stations()->Editor()) {
             EXPECT_EQ(e->text(), text) << c.how << ": the open editor shows it too";
+        }
         HubKey(Qt::Key_Escape);
     }
     // Esc takes back what was typed: nothing is applied later.

@@ -414,8 +414,9 @@ TEST_F(RoadEveryCommand, EveryApplicationMenuItemOpensItsWindowDoesItsWorkOrTell
         EXPECT_TRUE(clicked) << name.toStdString();
         if (clicked && noticed.isEmpty())
             (elementEnabled ? silent : underDisabledParent).append(name);
-        if (path.front() != QLatin1String("Exit"))
+        if (path.front() != QLatin1String("Exit")) {
             ASSERT_TRUE(GetMainFrame() && GetMainFrame()->isVisible()) << name.toStdString() << " closed the program";
+        }
     }
     fprintf(stderr, "road: greyed: %s\n", qPrintable(greyed.join(QStringLiteral(", "))));
     EXPECT_TRUE(silent.isEmpty()) << "items that do nothing and say nothing:\n  "

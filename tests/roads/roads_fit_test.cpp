@@ -232,8 +232,9 @@ TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
         Suggest(pane);
         ASSERT_FALSE(ShownViewGrids().empty()) << Describe(pane).toStdString();
         EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
-        if (ClickRecommended())
+        if (ClickRecommended()) {
             EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "with the recommended product chosen";
+        }
     }
 
     // A new hub with its stations.
@@ -255,8 +256,9 @@ TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
     Suggest(pane);
     ASSERT_FALSE(ShownViewGrids().empty());
     EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "pressure maintenance";
-    if (ClickRecommended())
+    if (ClickRecommended()) {
         EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "pressure maintenance, a vessel chosen";
+    }
 }
 
 TEST_F(RoadTextsFit, TheBatchOutputAndEverySelectedProductsPageShowTheirTextsWhole)
@@ -562,8 +564,9 @@ TEST_F(RoadTextsFit, TheCircuitWizardAndTheNetworkSheetsShowTheirTextsWholeAndTh
         for (TSpread* grid : Grids(wizard)) {
             const int cols = SSGetMaxCols(grid);
             QRect last;
-            if (cols > 1 && SSGetCellRect(grid, cols - 1, 1, &last))
+            if (cols > 1 && SSGetCellRect(grid, cols - 1, 1, &last)) {
                 EXPECT_LE(last.right(), grid->viewport()->width()) << "the wizard's sheet is cut at its right, look " << looks;
+            }
         }
     });
     ASSERT_FALSE(module.isEmpty());

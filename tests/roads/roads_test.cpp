@@ -180,8 +180,9 @@ TEST_F(RoadNetwork, ThreeCircuitsTypedIntoTheWizardAreComputedWithTheirValves)
         EXPECT_NEAR(q, 300.0, 1e-6) << DescribeGrid(sheet).toStdString();
         sum += q;
         EXPECT_EQ(CellText(sheet, valve.x(), row), dynamic_cast<CDB_Product*>(hm->GetpBv()->GetIDPtr().MP)->GetName());
-        if (!setting.isNull())
+        if (!setting.isNull()) {
             EXPECT_FALSE(CellText(sheet, setting.x(), row).isEmpty());
+        }
     }
     const int moduleRow = FindRow(sheet, name.x(), module);
     ASSERT_GT(moduleRow, 0);

@@ -45,9 +45,10 @@ void ExpectNothingCut(QWidget* page)
             continue;
         const QRect onPage(w->mapTo(page, QPoint(0, 0)), w->size());
         EXPECT_TRUE(area.contains(onPage)) << GetDlgCtrlID(w);
-        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) {
             EXPECT_LE(w->sizeHint().width(), w->width())
                 << GetDlgCtrlID(w) << " " << w->property("text").toString().toStdString();
+        }
     }
 }
 
@@ -351,8 +352,9 @@ TEST_F(PageActuatorSetTest, PowerSupplyListsTheCatalogueWithAllFirstAndRefillsTh
     EXPECT_EQ(power->itemText(0), SRText(23670));
     EXPECT_TRUE(power->isEnabled());
     const QString defaultID = m_Project.GetpPrjParams()->GetpPrjParams()->GetIDStr(CPrjParams::ActuatorPowerSupplyID);
-    if (!defaultID.isEmpty())
+    if (!defaultID.isEmpty()) {
         EXPECT_EQ(static_cast<CData*>(GetItemData(power, power->currentIndex()))->GetID(), defaultID);
+    }
 
     // Every power supply in turn: the signalCount are those of its actuators, with "all" on top only
     // with more than one, and the fail safeCount follow.
@@ -364,8 +366,9 @@ TEST_F(PageActuatorSetTest, PowerSupplyListsTheCatalogueWithAllFirstAndRefillsTh
         const int signalCount = GetpKELDB()->GetActInputSignalList(&signalList, actuators, id, 1);
         EXPECT_EQ(input->count(), signalCount > 1 ? signalCount + 1 : signalCount);
         EXPECT_EQ(input->isEnabled(), signalCount > 1);
-        if (signalCount > 1)
+        if (signalCount > 1) {
             EXPECT_EQ(input->itemText(0), SRText(23671));
+        }
         const QString signalID =
             GetItemData(input, input->currentIndex())
                 ? static_cast<CData*>(GetItemData(input, input->currentIndex()))->GetID()

@@ -63,9 +63,12 @@ protected:
                                {QStringLiteral("Escape"), QStringLiteral("../../x.vtr"), QStringLiteral("X")},
                                {QStringLiteral("South"), QStringLiteral("plant02.vtr"), QStringLiteral("OTHER-PROJECT")}}));
     }
-    // The wizard on the download panel with its trees filled.
+    // The emulator started, the wizard connected to it and on the download panel with its trees
+    // filled.
     void OpenDownload(bool expectPlants = true)
     {
+        StartEmulator();
+        Connect();
         ASSERT_TRUE(OpenPanel(CDlgPanelVantrixStart::IDC_DOWNLOAD, CDlgWizVantrix::kDownloadPanel));
         if (expectPlants) {
             ASSERT_TRUE(WaitUntil([&] { return Panel()->GetPlantsTree()->topLevelItemCount() > 0; }, 15000));
@@ -76,6 +79,32 @@ protected:
     {
         auto* entry = m_pWizard->GetCurrentEntry();
         return entry ? dynamic_cast<CDlgPanelVantrixDownload*>(entry->panel) : nullptr;
+    }
+    // The plant ticked and downloaded, the wizard back on its start panel.
+    void DownloadPlant(const QString& plant)
+    {
+        Tick(Plants(), plant);
+        ClickNext();
+        ASSERT_TRUE(BackOnStart());
+    }
+    // A plant "North" of `project` in `x` (its tables made) and its one module, named `name`,
+    // whose circuit pipe is one the user's pipe database lacks.
+    CDS_HydroModX* PlantWithAnUnknownPipe(CKelDataStructX& x, const QString& project, const QString& name)
+    {
+        if (!x.CreateTables())
+            return nullptr;
+        auto* info = static_cast<CDS_PlantX*>(x.Get(QStringLiteral("PLANT_INFO")).MP);
+        info->SetString(0, QStringLiteral("North"));
+        info->SetString(2, project);
+        IDPTR ref;
+        if (!x.CreateObject(ref, CDS_HydroModX::StaticClassName()))
+            return nullptr;
+        static_cast<CTable*>(x.Get(QStringLiteral("PIPING_TAB")).MP)->Insert(ref, true);
+        auto* m = static_cast<CDS_HydroModX*>(ref.MP);
+        m->SetHMName(name);
+        m->GetOrCreatePipe(1)->SetPipeID(QStringLiteral("NO_SUCH_PIPE"));
+        m->GetOrCreatePipe(1)->SetLength(5);
+        return m;
     }
     QTreeWidget* Meas() const { return Panel()->GetMeasurementsTree(); }
     QTreeWidget* Plants() const { return Panel()->GetPlantsTree(); }
@@ -102,8 +131,6 @@ protected:
 TEST_F(DownloadPanelTest, ListsThePlantsAndMeasurementsAndTicksAtMostOnePlant)
 {
     WriteInstrument();
-    StartEmulator();
-    Connect();
     OpenDownload();
     EXPECT_EQ(Panel()->GetDlgItem(CDlgWizard::IDC_INFO)->property("text").toString(), m_App->LoadLocalizedString(23187));
     EXPECT_EQ(m_pWizard->GetNextButton()->text(), m_App->LoadLocalizedString(23220));
@@ -140,8 +167,6 @@ TEST_F(DownloadPanelTest, ListsThePlantsAndMeasurementsAndTicksAtMostOnePlant)
 TEST_F(DownloadPanelTest, MeasurementsJoinTheProjectAndALoggingDownloadedTwiceIsReplaced)
 {
     WriteInstrument();
-    StartEmulator();
-    Connect();
     OpenDownload();
     Tick(Meas(), QStringLiteral("QM supply"));
     Tick(Meas(), QStringLiteral("QM single"));
@@ -174,12 +199,8 @@ TEST_F(DownloadPanelTest, APlantOfTheOpenProjectUpdatesItsModulesWithoutAQuestio
     WriteInstrument(Project().GetUniqueID());
     ASSERT_TRUE(ExportProject(InstrumentFile(QStringLiteral("plant01.vtr")), QStringLiteral("North")));
     const auto before = ProjectModules();
-    StartEmulator();
-    Connect();
     OpenDownload();
-    Tick(Plants(), QStringLiteral("North"));
-    ClickNext();
-    ASSERT_TRUE(BackOnStart());
+    ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
     EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
     EXPECT_EQ(ProjectModules(), before) << "the same modules, none new";
     // Only the plant: no measurement lines.
@@ -204,12 +225,8 @@ TEST_F(DownloadPanelTest, APlantOfAnotherProjectAsksAndStartsANewProjectOnlyOnOK
         WriteInstrument();
         m_Boxes.clear();
         m_Answers[23242] = answer;
-        StartEmulator();
-        Connect();
         OpenDownload();
-        Tick(Plants(), QStringLiteral("North"));
-        ClickNext();
-        ASSERT_TRUE(BackOnStart());
+        ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
         ASSERT_EQ(BoxIds(), QList<int> {23242});
         EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("'Mine'")) && m_Boxes[0].text.contains(QStringLiteral("'North'")));
         const auto modules = ProjectModules();
@@ -234,8 +251,6 @@ TEST_F(DownloadPanelTest, APlantThatCannotBeFetchedIsToldAndTheMeasurementsStill
 {
     WriteInstrument();
     // plant01.vtr is missing on the instrument: the fetch fails.
-    StartEmulator();
-    Connect();
     OpenDownload();
     Tick(Plants(), QStringLiteral("North"));
     Tick(Meas(), QStringLiteral("QM single"));
@@ -288,25 +303,12 @@ TEST_F(DownloadPanelTest, UnknownUserPipesAskAndCancelLeavesTheProjectAsItWas)
     {
         // A plant of this project whose module names a pipe the user's pipe database lacks.
         CKelDataStructX x;
-        ASSERT_TRUE(x.CreateTables());
-        static_cast<CDS_PlantX*>(x.Get(QStringLiteral("PLANT_INFO")).MP)->SetString(0, QStringLiteral("North"));
-        static_cast<CDS_PlantX*>(x.Get(QStringLiteral("PLANT_INFO")).MP)->SetString(2, Project().GetUniqueID());
-        IDPTR ref;
-        ASSERT_TRUE(x.CreateObject(ref, CDS_HydroModX::StaticClassName()));
-        static_cast<CTable*>(x.Get(QStringLiteral("PIPING_TAB")).MP)->Insert(ref, true);
-        auto* m = static_cast<CDS_HydroModX*>(ref.MP);
-        m->SetHMName(QStringLiteral("Riser"));
-        m->GetOrCreatePipe(1)->SetPipeID(QStringLiteral("NO_SUCH_PIPE"));
-        m->GetOrCreatePipe(1)->SetLength(5);
+        ASSERT_TRUE(PlantWithAnUnknownPipe(x, Project().GetUniqueID(), QStringLiteral("Riser")));
         ASSERT_TRUE(Save(x, InstrumentFile(QStringLiteral("plant01.vtr"))));
     }
     m_Answers[23366] = IDCANCEL;
-    StartEmulator();
-    Connect();
     OpenDownload();
-    Tick(Plants(), QStringLiteral("North"));
-    ClickNext();
-    ASSERT_TRUE(BackOnStart());
+    ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
     ASSERT_EQ(BoxIds(), QList<int> {23366});
     EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("\"North\"")));
     EXPECT_TRUE(ProjectModules().empty());
@@ -327,8 +329,6 @@ TEST_F(DownloadPanelTest, ALineDroppedInTheMiddleOfThePlantIsToldAndOnlyTheMeasu
     ASSERT_TRUE(Project().Init());
     SetRef(QStringLiteral("Open project"));
     WriteInstrument();
-    StartEmulator();
-    Connect();
     OpenDownload();
     Tick(Plants(), QStringLiteral("North"));
     Tick(Meas(), QStringLiteral("QM single"));
@@ -366,29 +366,17 @@ TEST_F(DownloadPanelTest, OKOnUnknownUserPipesReplacesThemByTheNearestPipeOfTheD
     WriteInstrument(Project().GetUniqueID());
     {
         CKelDataStructX x;
-        ASSERT_TRUE(x.CreateTables());
-        auto* info = static_cast<CDS_PlantX*>(x.Get(QStringLiteral("PLANT_INFO")).MP);
-        info->SetString(0, QStringLiteral("North"));
-        info->SetString(2, Project().GetUniqueID());
-        ASSERT_TRUE(x.CreateObject(ref, CDS_HydroModX::StaticClassName()));
-        static_cast<CTable*>(x.Get(QStringLiteral("PIPING_TAB")).MP)->Insert(ref, true);
-        auto* m = static_cast<CDS_HydroModX*>(ref.MP);
-        m->SetHMName(QStringLiteral("Radiator"));
+        CDS_HydroModX* m = PlantWithAnUnknownPipe(x, Project().GetUniqueID(), QStringLiteral("Radiator"));
+        ASSERT_TRUE(m);
         m->StoreSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), GetCatalogueDatabase()));
         CHMXPipe* pipe = m->GetOrCreatePipe(1);
-        pipe->SetPipeID(QStringLiteral("NO_SUCH_PIPE"));
-        pipe->SetLength(5);
         pipe->SetQ(q);
         pipe->SetRLin(rLarge);
         ASSERT_TRUE(Save(x, InstrumentFile(QStringLiteral("plant01.vtr"))));
     }
     m_Answers[23366] = IDOK;
-    StartEmulator();
-    Connect();
     OpenDownload();
-    Tick(Plants(), QStringLiteral("North"));
-    ClickNext();
-    ASSERT_TRUE(BackOnStart());
+    ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
     ASSERT_EQ(BoxIds(), QList<int> {23366});
     const auto modules = ProjectModules();
     ASSERT_EQ(modules.count(QStringLiteral("Radiator")), 1u);
@@ -416,8 +404,6 @@ TEST_F(DownloadPanelTest, AnExchangeFileThatDoesNotReadLeavesTheTwoGroupsAndSays
         f.write(c.cut ? whole.left(whole.size() / 2) : QByteArray("no exchange database here, only text"));
         f.close();
         m_Boxes.clear();
-        StartEmulator();
-        Connect();
         OpenDownload();
         EXPECT_EQ(Roots(Meas()), (QStringList {m_App->LoadLocalizedString(23212), m_App->LoadLocalizedString(23213)}));
         EXPECT_EQ(Meas()->topLevelItem(0)->childCount() + Meas()->topLevelItem(1)->childCount(), 0);
@@ -440,8 +426,6 @@ TEST_F(DownloadPanelTest, WhileThePlantIsFetchedASecondDownloadTreeClicksAndKeys
     WriteInstrument(Project().GetUniqueID());
     ASSERT_TRUE(ExportProject(InstrumentFile(QStringLiteral("plant01.vtr")), QStringLiteral("North")));
     const auto before = ProjectModules();
-    StartEmulator();
-    Connect();
     OpenDownload();
     Tick(Plants(), QStringLiteral("North"));
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("delay 100")), "ok"); // a slow line: time to click
@@ -482,18 +466,15 @@ TEST_F(DownloadPanelTest, APlantWhoseFluidCannotExistIsToldAndTheProjectKeepsIts
         ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/") + QLatin1String(fixture),
                                 InstrumentFile(QStringLiteral("plant01.vtr"))));
         m_Boxes.clear();
-        StartEmulator();
-        Connect();
         OpenDownload();
-        Tick(Plants(), QStringLiteral("North"));
-        ClickNext();
-        ASSERT_TRUE(BackOnStart());
+        ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
         EXPECT_FALSE(BoxIds().contains(26750)) << "the plant itself reads";
         const auto told = std::find_if(m_Boxes.begin(), m_Boxes.end(), [](const auto& b) { return b.id == 26760; });
         const QList<int> asked = BoxIds();
         EXPECT_NE(told, m_Boxes.end()) << "no message; asked " << testing::PrintToString(std::vector<int>(asked.begin(), asked.end()));
-        if (told != m_Boxes.end())
+        if (told != m_Boxes.end()) {
             EXPECT_TRUE(told->text.contains(QStringLiteral("\"North\""))) << told->text.toStdString();
+        }
         record = dynamic_cast<CDS_WaterCharacteristic*>(Project().Get(QStringLiteral("PROJ_WC")).MP);
         ASSERT_TRUE(record);
         EXPECT_TRUE(record->GetpWC()->IsEqual(before))
@@ -513,8 +494,6 @@ TEST_F(DownloadPanelTest, ALoggingThatWouldNotReadAgainIsToldByNameAndTheRestIsO
     QFile::remove(InstrumentFile(QStringLiteral("keldsx.vtr")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/exchange-channel-kinds-differ.vtr"),
                             InstrumentFile(QStringLiteral("keldsx.vtr"))));
-    StartEmulator();
-    Connect();
     OpenDownload();
     ASSERT_EQ(BoxIds(), QList<int> {26761});
     const QString told = m_Boxes[0].text;

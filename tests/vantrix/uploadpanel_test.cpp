@@ -275,9 +275,10 @@ TEST_F(UploadPanelTest, ClashesWithThePlantsOnTheInstrumentAreSettledOrCancelled
         ASSERT_TRUE(Upload());
         EXPECT_EQ(BoxIds(), c.question ? QList<int> {c.question} : QList<int> {});
         // The proposed name is the first free "-k".
-        if (c.question == 23250)
+        if (c.question == 23250) {
             EXPECT_TRUE(m_Boxes[0].text.contains(c.onInstrument[1] ? QStringLiteral("'Open project-2'") : QStringLiteral("'Open project-1'")))
                 << m_Boxes[0].text.toStdString();
+        }
         QStringList sent = Received();
         for (const auto& p : plants)
             sent.removeAll(p[1]);
