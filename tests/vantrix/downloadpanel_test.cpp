@@ -63,17 +63,21 @@ protected:
                                {QStringLiteral("Escape"), QStringLiteral("../../x.vtr"), QStringLiteral("X")},
                                {QStringLiteral("South"), QStringLiteral("plant02.vtr"), QStringLiteral("OTHER-PROJECT")}}));
     }
-    // The emulator started, the wizard connected to it and on the download panel with its trees
-    // filled.
+    // The wizard on the download panel with its trees filled.
     void OpenDownload(bool expectPlants = true)
     {
-        StartEmulator();
-        Connect();
         ASSERT_TRUE(OpenPanel(CDlgPanelVantrixStart::IDC_DOWNLOAD, CDlgWizVantrix::kDownloadPanel));
         if (expectPlants) {
             ASSERT_TRUE(WaitUntil([&] { return Panel()->GetPlantsTree()->topLevelItemCount() > 0; }, 15000));
         }
         ASSERT_TRUE(WaitUntil([&] { return Panel()->GetMeasurementsTree()->topLevelItemCount() > 0; }, 15000));
+    }
+    // The emulator started, the wizard connected to it and on the download panel.
+    void StartAndOpenDownload(bool expectPlants = true)
+    {
+        StartEmulator();
+        Connect();
+        OpenDownload(expectPlants);
     }
     CDlgPanelVantrixDownload* Panel() const
     {
@@ -131,7 +135,7 @@ protected:
 TEST_F(DownloadPanelTest, ListsThePlantsAndMeasurementsAndTicksAtMostOnePlant)
 {
     WriteInstrument();
-    OpenDownload();
+    StartAndOpenDownload();
     EXPECT_EQ(Panel()->GetDlgItem(CDlgWizard::IDC_INFO)->property("text").toString(), m_App->LoadLocalizedString(23187));
     EXPECT_EQ(m_pWizard->GetNextButton()->text(), m_App->LoadLocalizedString(23220));
     EXPECT_EQ(m_pWizard->GetFinishButton()->text(), m_App->LoadLocalizedString(23219));
@@ -167,7 +171,7 @@ TEST_F(DownloadPanelTest, ListsThePlantsAndMeasurementsAndTicksAtMostOnePlant)
 TEST_F(DownloadPanelTest, MeasurementsJoinTheProjectAndALoggingDownloadedTwiceIsReplaced)
 {
     WriteInstrument();
-    OpenDownload();
+    StartAndOpenDownload();
     Tick(Meas(), QStringLiteral("QM supply"));
     Tick(Meas(), QStringLiteral("QM single"));
     Tick(Meas(), QStringLiteral("Riser 2"));
@@ -199,7 +203,7 @@ TEST_F(DownloadPanelTest, APlantOfTheOpenProjectUpdatesItsModulesWithoutAQuestio
     WriteInstrument(Project().GetUniqueID());
     ASSERT_TRUE(ExportProject(InstrumentFile(QStringLiteral("plant01.vtr")), QStringLiteral("North")));
     const auto before = ProjectModules();
-    OpenDownload();
+    StartAndOpenDownload();
     ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
     EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
     EXPECT_EQ(ProjectModules(), before) << "the same modules, none new";
@@ -225,7 +229,7 @@ TEST_F(DownloadPanelTest, APlantOfAnotherProjectAsksAndStartsANewProjectOnlyOnOK
         WriteInstrument();
         m_Boxes.clear();
         m_Answers[23242] = answer;
-        OpenDownload();
+        StartAndOpenDownload();
         ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
         ASSERT_EQ(BoxIds(), QList<int> {23242});
         EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("'Mine'")) && m_Boxes[0].text.contains(QStringLiteral("'North'")));
@@ -251,7 +255,7 @@ TEST_F(DownloadPanelTest, APlantThatCannotBeFetchedIsToldAndTheMeasurementsStill
 {
     WriteInstrument();
     // plant01.vtr is missing on the instrument: the fetch fails.
-    OpenDownload();
+    StartAndOpenDownload();
     Tick(Plants(), QStringLiteral("North"));
     Tick(Meas(), QStringLiteral("QM single"));
     ClickNext();
@@ -307,7 +311,7 @@ TEST_F(DownloadPanelTest, UnknownUserPipesAskAndCancelLeavesTheProjectAsItWas)
         ASSERT_TRUE(Save(x, InstrumentFile(QStringLiteral("plant01.vtr"))));
     }
     m_Answers[23366] = IDCANCEL;
-    OpenDownload();
+    StartAndOpenDownload();
     ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
     ASSERT_EQ(BoxIds(), QList<int> {23366});
     EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("\"North\"")));
@@ -329,7 +333,7 @@ TEST_F(DownloadPanelTest, ALineDroppedInTheMiddleOfThePlantIsToldAndOnlyTheMeasu
     ASSERT_TRUE(Project().Init());
     SetRef(QStringLiteral("Open project"));
     WriteInstrument();
-    OpenDownload();
+    StartAndOpenDownload();
     Tick(Plants(), QStringLiteral("North"));
     Tick(Meas(), QStringLiteral("QM single"));
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("fault hangup-after 1")), "ok");
@@ -375,7 +379,7 @@ TEST_F(DownloadPanelTest, OKOnUnknownUserPipesReplacesThemByTheNearestPipeOfTheD
         ASSERT_TRUE(Save(x, InstrumentFile(QStringLiteral("plant01.vtr"))));
     }
     m_Answers[23366] = IDOK;
-    OpenDownload();
+    StartAndOpenDownload();
     ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
     ASSERT_EQ(BoxIds(), QList<int> {23366});
     const auto modules = ProjectModules();
@@ -404,7 +408,7 @@ TEST_F(DownloadPanelTest, AnExchangeFileThatDoesNotReadLeavesTheTwoGroupsAndSays
         f.write(c.cut ? whole.left(whole.size() / 2) : QByteArray("no exchange database here, only text"));
         f.close();
         m_Boxes.clear();
-        OpenDownload();
+        StartAndOpenDownload();
         EXPECT_EQ(Roots(Meas()), (QStringList {m_App->LoadLocalizedString(23212), m_App->LoadLocalizedString(23213)}));
         EXPECT_EQ(Meas()->topLevelItem(0)->childCount() + Meas()->topLevelItem(1)->childCount(), 0);
         EXPECT_EQ(Roots(Plants()), (QStringList {"North", "South"})) << "the plants do not depend on it";
@@ -426,7 +430,7 @@ TEST_F(DownloadPanelTest, WhileThePlantIsFetchedASecondDownloadTreeClicksAndKeys
     WriteInstrument(Project().GetUniqueID());
     ASSERT_TRUE(ExportProject(InstrumentFile(QStringLiteral("plant01.vtr")), QStringLiteral("North")));
     const auto before = ProjectModules();
-    OpenDownload();
+    StartAndOpenDownload();
     Tick(Plants(), QStringLiteral("North"));
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("delay 100")), "ok"); // a slow line: time to click
     QTreeWidget* meas = Meas();
@@ -466,7 +470,7 @@ TEST_F(DownloadPanelTest, APlantWhoseFluidCannotExistIsToldAndTheProjectKeepsIts
         ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/") + QLatin1String(fixture),
                                 InstrumentFile(QStringLiteral("plant01.vtr"))));
         m_Boxes.clear();
-        OpenDownload();
+        StartAndOpenDownload();
         ASSERT_NO_FATAL_FAILURE(DownloadPlant(QStringLiteral("North")));
         EXPECT_FALSE(BoxIds().contains(26750)) << "the plant itself reads";
         const auto told = std::find_if(m_Boxes.begin(), m_Boxes.end(), [](const auto& b) { return b.id == 26760; });
@@ -494,7 +498,7 @@ TEST_F(DownloadPanelTest, ALoggingThatWouldNotReadAgainIsToldByNameAndTheRestIsO
     QFile::remove(InstrumentFile(QStringLiteral("keldsx.vtr")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/instruments/exchange-channel-kinds-differ.vtr"),
                             InstrumentFile(QStringLiteral("keldsx.vtr"))));
-    OpenDownload();
+    StartAndOpenDownload();
     ASSERT_EQ(BoxIds(), QList<int> {26761});
     const QString told = m_Boxes[0].text;
     const QStringList offered = Texts(Meas()->topLevelItem(1));
