@@ -587,7 +587,5 @@ private:
     qint32 m_eCurrentEvent = eceNone;
     void* m_pEventComponent = nullptr;
     mutable SRunMemo m_RunMemo;
-    // Kept after every other member: placed among them it made the road suite read wrong pipe
-    // pointers (a dependence on this layout not yet found).
     STreatmentRef m_pTreatmentRef;
 };
