@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -623,6 +624,17 @@ void CDlgLeftTabSelManager::FitShownDialog()
         return;
     shown->resize(size);
     ResizeContainer(shown->rect());
+}
+
+void CDlgLeftTabSelManager::wheelEvent(QWheelEvent* e)
+{
+    QScrollBar* bar = m_bVScroll ? m_pVBar : m_bHScroll ? m_pHBar : nullptr;
+    if (!bar) {
+        e->ignore();
+        return;
+    }
+    QCoreApplication::sendEvent(bar, e);
+    e->accept();
 }
 
 void CDlgLeftTabSelManager::resizeEvent(QResizeEvent* e)

@@ -102,6 +102,8 @@ public:
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // The wheel scrolls the page as a scroll area's would (the vertical bar, else the horizontal).
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     // 2867: batch mode on (wParam 1) or off for the shown dialog.

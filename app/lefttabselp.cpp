@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -119,30 +121,41 @@ CDlgLeftTabSelP::~CDlgLeftTabSelP()
 
 void CDlgLeftTabSelP::BuildLayout()
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
     // The logo stands in the strip below the controls, never over them.
-    QMargins margins = layout->contentsMargins();
+    QMargins margins = outer->contentsMargins();
     margins.setBottom(margins.bottom() + GetLogoRect().height() + 2 * kLogoMargin);
-    layout->setContentsMargins(margins);
-    layout->addWidget(new QLabel(SelPText(kSelPGeneralSetup), this));
+    outer->setContentsMargins(margins);
+    // The controls scroll where the pane is short (a low screen, the ribbon with a context
+    // category) rather than making the main window taller than the screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget(scroll);
+    body->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(SelPText(kSelPGeneralSetup), body));
     auto* setupRow = new QHBoxLayout;
-    m_pPageSetups = new QComboBox(this);
+    m_pPageSetups = new QComboBox(body);
     m_pPageSetups->setEditable(true);
     m_pPageSetups->setInsertPolicy(QComboBox::NoInsert);
     m_pPageSetups->lineEdit()->setMaxLength(PageSetup_struct::kMaxTitle);
-    m_pSave = SelPIconButton(this, 6, kSelPSaveSetupTip);
-    m_pDelete = SelPIconButton(this, 28, kSelPDeleteSetupTip);
+    m_pSave = SelPIconButton(body, 6, kSelPSaveSetupTip);
+    m_pDelete = SelPIconButton(body, 28, kSelPDeleteSetupTip);
     setupRow->addWidget(m_pPageSetups, 1);
     setupRow->addWidget(m_pSave);
     setupRow->addWidget(m_pDelete);
     layout->addLayout(setupRow);
 
-    QGroupBox* shown = SelPGroup(this, kSelPDisplayedInfo);
+    QGroupBox* shown = SelPGroup(body, kSelPDisplayedInfo);
     m_pFormatColumns = new QPushButton(SelPText(kSelPFormatColumns), shown);
     (new QVBoxLayout(shown))->addWidget(m_pFormatColumns);
     layout->addWidget(shown);
 
-    QGroupBox* sorting = SelPGroup(this, kSelPSorting);
+    QGroupBox* sorting = SelPGroup(body, kSelPSorting);
     auto* sortGrid = new QGridLayout(sorting);
     for (int i = 0; i < kSortListCount; ++i) {
         m_arSortLists[i] = new QComboBox(sorting);
@@ -156,7 +169,7 @@ void CDlgLeftTabSelP::BuildLayout()
     sortGrid->addWidget(m_pApplySort, kSortListCount, 1, Qt::AlignRight);
     layout->addWidget(sorting);
 
-    m_pGaebGroup = SelPGroup(this, 0, QStringLiteral("GAEB Export"));
+    m_pGaebGroup = SelPGroup(body, 0, QStringLiteral("GAEB Export"));
     m_pD81 = new QPushButton(QStringLiteral("D81"), m_pGaebGroup);
     m_pD82 = new QPushButton(QStringLiteral("D82"), m_pGaebGroup);
     auto* gaeb = new QHBoxLayout(m_pGaebGroup);
@@ -164,11 +177,15 @@ void CDlgLeftTabSelP::BuildLayout()
     gaeb->addWidget(m_pD82);
     layout->addWidget(m_pGaebGroup);
 
-    m_pHubGroup = SelPGroup(this, kSelPSorvane);
+    m_pHubGroup = SelPGroup(body, kSelPSorvane);
     m_pHubExport = new QPushButton(SelPText(kSelPExportConfig), m_pHubGroup);
     (new QVBoxLayout(m_pHubGroup))->addWidget(m_pHubExport);
     layout->addWidget(m_pHubGroup);
     layout->addStretch(1);
+    scroll->setWidget(body);
+    // As wide as the controls, so that the pane shows them whole beside a vertical bar.
+    scroll->setMinimumWidth(body->minimumSizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    outer->addWidget(scroll);
 
     connect(m_pPageSetups, &QComboBox::activated, this, [this](int index) {
         LoadFromPageSetup(static_cast<CDB_PageSetup*>(m_pPageSetups->itemData(index).value<void*>()));

@@ -1,4 +1,5 @@
 #include "app/quorraapp.h"
+#include "ui/wheelguard.h"
 #include "project/persistdata.h"
 
 #include "app/helppages.h"
@@ -730,6 +731,7 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     if (!TakeMarketKey(folder) || !LoadProfileAndData(folder) || !WriteUpdaterSettings())
         return false;
     bool docInstall = false;
+    CWheelGuard::Install();
     if (!CreateTheWindow(folder, arguments, docInstall))
         return false;
     if (docInstall) {

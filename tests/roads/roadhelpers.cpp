@@ -988,6 +988,15 @@ static void WheelNotch(TSpread* grid, int dx, int dy)
     Settle();
 }
 
+void WheelOver(QWidget* w, int notchesDown)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notchesDown), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+    Settle();
+}
+
 QRect CellRect(TSpread* grid, int col, int row)
 {
     QRect r, client;

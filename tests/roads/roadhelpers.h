@@ -86,6 +86,9 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool TypeIntoLabelled(QWidget* root, const QString& label, const QString& text);
 // The edit a label names, as TypeIntoLabelled finds it; null when none.
 QWidget* LabelledField(QWidget* root, const QString& label);
+// Turns of the mouse wheel over the middle of the widget: down (towards the user) for positive
+// notches, as the window system would send them to the widget under the pointer.
+void WheelOver(QWidget* w, int notchesDown);
 // The edit just before a unit label on its row ("l/h", "kPa"); null when none. Typing into it
 // as TypeIntoLabelled does.
 QWidget* FieldOfUnit(QWidget* root, const QString& unit);

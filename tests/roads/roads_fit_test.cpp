@@ -107,6 +107,25 @@ const char* const kGalleryKinds[] = {
 };
 
 // The main window at the size it first opens with on the screen the road runs on.
+// How far the window reaches past the screen's free height once a window manager frames it (its
+// frame margins, or a title bar and border of 30 pixels where the platform draws none): the window
+// is never smaller than its layout's minimum, so a minimum taller than the screen hides the bottom
+// of the left pane and its tabs. Empty when it fits.
+std::string PastTheScreen(QWidget* frame)
+{
+    const QMargins margins = frame->windowHandle() ? frame->windowHandle()->frameMargins() : QMargins();
+    const int decoration = margins.top() + margins.bottom() > 0 ? margins.top() + margins.bottom() : 30;
+    const int room = frame->screen()->availableGeometry().height();
+    const int needed = std::max(frame->height(), frame->minimumSizeHint().height()) + decoration;
+    if (needed <= room)
+        return std::string();
+    return QStringLiteral("the window needs %1 of the screen's %2 pixels (at least %3 for its layout)")
+        .arg(needed)
+        .arg(room)
+        .arg(frame->minimumSizeHint().height())
+        .toStdString();
+}
+
 void OpenAtDefaultSize(QWidget* frame)
 {
     frame->setGeometry(DefaultWindowPlacement(QGuiApplication::primaryScreen()->geometry()));
@@ -615,6 +634,7 @@ TEST_F(RoadTextsFit, TheStartPageAndTheLeftPanesTabsShowTheirTextsWholeAndApart)
     EXPECT_EQ(CutOnStartPage(pages.front()).toStdString(), std::string()) << "the start page";
 
     QDockWidget* pane = Frame()->GetLeftPane();
+    EXPECT_EQ(PastTheScreen(Frame()), std::string()) << "the start";
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
     for (const char* kind : kGalleryKinds) {
         SCOPED_TRACE(kind);
@@ -623,11 +643,47 @@ TEST_F(RoadTextsFit, TheStartPageAndTheLeftPanesTabsShowTheirTextsWholeAndApart)
         // The caption reads as the kind's title, an "&" once.
         EXPECT_FALSE(pane->windowTitle().contains(QLatin1String("&&"))) << pane->windowTitle().toStdString();
         EXPECT_EQ(Lines(widgetfit::OverlappingControls(pane)).toStdString(), std::string());
+        // The ribbon shows its selection tools, a row taller: the tabs below still show.
+        EXPECT_EQ(PastTheScreen(Frame()), std::string());
     }
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
     Settle();
+    EXPECT_EQ(PastTheScreen(Frame()), std::string()) << "the Results tab";
     EXPECT_EQ(Lines(widgetfit::OverlappingControls(pane)).toStdString(), std::string()) << "the Results tab";
     EXPECT_EQ(Lines(widgetfit::CutControls(pane)).toStdString(), std::string()) << "the Results tab";
+}
+
+TEST_F(RoadTextsFit, TheWheelOverTheSelectionPaneScrollsItAndChangesNoCriterionNotClickedInto)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
+    Settle();
+    auto* material = qobject_cast<QComboBox*>(LabelledField(Frame()->GetLeftPane(), QStringLiteral("Body Material")));
+    ASSERT_TRUE(material && material->count() > 1);
+    const QString before = material->currentText();
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : GetDlgLeftTabSelManager()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (b->isVisible() && b->orientation() == Qt::Vertical)
+            bar = b;
+    const int top = bar ? bar->value() : 0;
+
+    WheelOver(material, 3);
+    EXPECT_EQ(material->currentText().toStdString(), before.toStdString()) << "a criterion the user never clicked changed under the wheel";
+    if (bar) {
+        EXPECT_GT(bar->value(), top) << "the pane did not scroll";
+    }
+
+    // Clicked into (its list opened and closed again), the combo takes the wheel.
+    QTest::mouseClick(material, Qt::LeftButton);
+    Settle();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    Settle();
+    ASSERT_TRUE(material->hasFocus());
+    WheelOver(material, 1);
+    EXPECT_NE(material->currentText(), before);
 }
 
 namespace {
