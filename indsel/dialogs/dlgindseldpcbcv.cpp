@@ -91,11 +91,9 @@ DpCBCVInfoWindowFactory RegisterDpCBCVInfoWindow(DpCBCVInfoWindowFactory factory
 }
 
 CDlgIndSelDpCBCV::CDlgIndSelDpCBCV(QWidget* parent)
-    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0)),
-      m_Cascade(*m_pHelper, m_pCombo)
+    : CDlgIndSelCascadeBase(kKind, IDD, {kProductKind, true, true}, std::make_unique<CDlgSelComboHelperDpCBCV>(0),
+                            parent)
 {
-    m_iPackageCheck = 0;
-    m_bAcceptCompatibleCtrlTypes = true;
     m_dDpToStabilize = 0;
     BuildDialog();
 }
@@ -147,13 +145,7 @@ void CDlgIndSelDpCBCV::LayoutControls()
 
 void CDlgIndSelDpCBCV::ConnectControls()
 {
-    ConnectCriteria<CDlgIndSelDpCBCV>(this, {{m_pCombo[0], &CDlgIndSelDpCBCV::OnCbnSelChangeType},
-                               {m_pCombo[1], &CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType},
-                               {m_pCombo[2], &CDlgIndSelDpCBCV::OnCbnSelChangeFamily},
-                               {m_pCombo[3], &CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial},
-                               {m_pCombo[4], &CDlgIndSelDpCBCV::OnCbnSelChangeConnect},
-                               {m_pCombo[5], &CDlgIndSelDpCBCV::OnCbnSelChangeVersion},
-                               {m_pCombo[6], &CDlgIndSelDpCBCV::OnCbnSelChangePN}});
+    ConnectCascade();
     ConnectActuatorControls();
     connect(m_pCheckWithVRS, &QAbstractButton::clicked, this, [this] { OnBnClickedWithVRS(); });
     connect(m_pCheckInfoWnd, &QAbstractButton::clicked, this, [this] { UpdateInfoWindow(); });
@@ -202,7 +194,10 @@ void CDlgIndSelDpCBCV::GetInputs(SSelectionInputs* inputs)
 
 // ---- Readers --------------------------------------------------------------------------------
 
-int CDlgIndSelDpCBCV::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
+CDlgSelComboHelperDpCBCV* CDlgIndSelDpCBCV::GetComboHelper() const
+{
+    return static_cast<CDlgSelComboHelperDpCBCV*>(m_pHelper.get());
+}
 
 bool CDlgIndSelDpCBCV::IsDpToStabilizeChecked() const
 {
@@ -227,56 +222,11 @@ void CDlgIndSelDpCBCV::ShowDpToStabilize()
 
 // ---- Fills ----------------------------------------------------------------------------------
 
-void CDlgIndSelDpCBCV::QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const
-{
-    QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
-}
-
-void CDlgIndSelDpCBCV::QueryStep(CSortedList& out, const STypeLadderStep& step) const
-{
-    QueryCascadeStep(out, kProductKind, m_Cascade, step);
-}
-
-void CDlgIndSelDpCBCV::QueryActuatorValves(CSortedList& out, bool setOnly) const
-{
-    // The actuator part reads the valves of any type under the product criteria.
-    QueryStep(out, {m_bAcceptCompatibleCtrlTypes, true, true, GetSelCtrlType(), setOnly});
-}
-
-void CDlgIndSelDpCBCV::UpdateSetOption()
-{
-    CSortedList valves;
-    QueryActuatorValves(valves, false);
-    ApplySetOption(valves);
-}
-
-void CDlgIndSelDpCBCV::ActuatorValves(CSortedList& valves)
-{
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-}
-
 void CDlgIndSelDpCBCV::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
                                          int allTextId)
 {
     DpcbcvFillActuatorCombo(combo, list, ID, allTextId);
 }
-
-// ---- The cascade ----------------------------------------------------------------------------
-
-
-void CDlgIndSelDpCBCV::RefillBelow(int level)
-{
-    m_Cascade.RefillBelow(level);
-    RefillActuatorChain();
-}
-
-void CDlgIndSelDpCBCV::OnCbnSelChangeType() { RefillBelow(0); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType() { RefillBelow(1); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeFamily() { RefillBelow(2); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial() { RefillBelow(3); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeConnect() { RefillBelow(4); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeVersion() { RefillBelow(5); }
-void CDlgIndSelDpCBCV::OnCbnSelChangePN() { RefillBelow(6); }
 
 void CDlgIndSelDpCBCV::OnBnClickedSetOption()
 {
