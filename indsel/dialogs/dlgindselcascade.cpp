@@ -26,6 +26,14 @@ CDlgIndSelCascadeBase::~CDlgIndSelCascadeBase() = default;
 
 int CDlgIndSelCascadeBase::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
 
+void CDlgIndSelCascadeBase::OnEnChangeFlow()
+{
+    if (IsUserFlowEdit()) {
+        CDlgIndSelBase::OnEnChangeFlow();
+        ClearResultView();
+    }
+}
+
 void CDlgIndSelCascadeBase::ConnectCascade()
 {
     ConnectCriteria<CDlgIndSelCascadeBase>(this, {{m_pCombo[0], &CDlgIndSelCascadeBase::OnCbnSelChangeType},

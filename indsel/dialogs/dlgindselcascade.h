@@ -34,7 +34,12 @@ public:
         bool alternativeSetsWish;
     };
 
+    enum CtrlType : int { eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
+
     ~CDlgIndSelCascadeBase() override;
+
+    // A flow the user types empties the result view.
+    void OnEnChangeFlow() override;
 
     // The cascade's control type: 0, 1 or 2; 0 for anything else.
     int GetSelCtrlType() const override;

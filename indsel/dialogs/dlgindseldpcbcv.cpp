@@ -308,14 +308,6 @@ void CDlgIndSelDpCBCV::ShowValuesInNewUnits()
 
 // ---- Edits ----------------------------------------------------------------------------------
 
-void CDlgIndSelDpCBCV::OnEnChangeFlow()
-{
-    if (IsUserFlowEdit()) {
-        CDlgIndSelBase::OnEnChangeFlow();
-        ClearResultView();
-    }
-}
-
 // ---- The information window -----------------------------------------------------------------
 
 void CDlgIndSelDpCBCV::UpdateInfoWindow()

@@ -80,7 +80,6 @@ public:
         IDC_EDITDPSTAB = 1977,
         IDC_STATICDPSTABUNIT = 1978,
     };
-    enum CtrlType : int { eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
     // PARAM_INDSEL keeps the IDs of this dialog cut to this length.
     static constexpr int kStoredIDLength = 22;
 
@@ -104,7 +103,6 @@ public:
     void ClearResults() override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
     // Edit 1977 suggests; the others as the base.
     void OnEditEnter(QWidget* input) override;
 

@@ -204,14 +204,6 @@ void CDlgIndSelPICv::ShowValuesInNewUnits()
 
 // ---- Edits ----------------------------------------------------------------------------------
 
-void CDlgIndSelPICv::OnEnChangeFlow()
-{
-    if (IsUserFlowEdit()) {
-        CDlgIndSelBase::OnEnChangeFlow();
-        ClearResultView();
-    }
-}
-
 // ---- Notifications and remembered settings --------------------------------------------------
 
 qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)

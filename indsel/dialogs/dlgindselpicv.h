@@ -42,7 +42,6 @@ public:
         IDC_COMBOFAMILY = 1185,
         IDC_COMBOMATERIAL = 1778,
     };
-    enum CtrlType : int { eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
 
     explicit CDlgIndSelPICv(QWidget* parent = nullptr);
     ~CDlgIndSelPICv() override;
@@ -60,7 +59,6 @@ public:
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
 
     // The Dp max edit in the user's unit; true exactly for a valid Dp above 0 (then the member).
     bool ReadDpMax();
