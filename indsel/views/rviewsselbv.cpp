@@ -505,17 +505,7 @@ bool CRViewSSelBv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
 
 bool CRViewSSelBv::InitColumnWidths(int sheetId)
 {
-    if (sheetId != kValveSheet)
-        return false;
-    QMap<quint16, int> widths;
-    for (int c = 0; c < ColLast; ++c) {
-        const int pixels = CharWidthsToPixels(kBvDefaultWidths[c]);
-        if (pixels < 0)
-            return false;
-        widths[quint16(c + 1)] = pixels;
-    }
-    m_RememberedWidths[kValveSheet] = widths;
-    return true;
+    return sheetId == kValveSheet && RememberDefaultWidths(sheetId, kBvDefaultWidths);
 }
 
 void CRViewSSelBv::LoadColumnWidths(CDS_SelParameterBase* parameters)
