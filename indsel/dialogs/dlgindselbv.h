@@ -12,7 +12,7 @@
 // it whole. GUI thread only.
 
 #include "core/sortedlist.h"
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselclearing.h"
 
 #include <memory>
 
@@ -34,7 +34,7 @@ struct SBvInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelBv : public CDlgIndSelBase {
+class CDlgIndSelBv : public CDlgIndSelClearingBase {
     Q_OBJECT
 public:
     enum : int { IDD = 322, kKind = 0 };
@@ -60,13 +60,8 @@ public:
     bool OnInitDialog() override;
     void SaveSelectionParameters() override;
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
     void OnEnChangeDp() override;
 
     // The types of RVTYPE_TAB that have a selectable valve (never "RVTYPE_MV"); the given ID's

@@ -14,7 +14,7 @@
 // object lives as long as the dialog, its window only while 1149 is checked and the dialog shown.
 // IDs remembered in PARAM_INDSEL are cut to 23 characters. GUI thread only.
 
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselclearing.h"
 
 #include <QRect>
 
@@ -48,7 +48,7 @@ struct SDpCInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelDpC : public CDlgIndSelBase {
+class CDlgIndSelDpC : public CDlgIndSelClearingBase {
     Q_OBJECT
 public:
     enum : int { IDD = 323, kKind = 1, kCategory = 1 };
@@ -91,10 +91,7 @@ public:
     void ClearResults() override;
     void OnDestroy() override;
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
     qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
     void OnEnChangeFlow() override;
