@@ -1,5 +1,6 @@
 #include "indsel/dialogs/dlgindselcascade.h"
 
+#include "core/appservices.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
 #include "catalogue/pipe.h"
@@ -13,6 +14,16 @@
 
 #include <QAbstractButton>
 
+namespace {
+
+constexpr int kCascadeIdsDT = 23061;
+constexpr int kCascadeIdsSetOption = 23668;
+constexpr int kCascadeIdsSuggest = 22995;
+constexpr int kCascadeIdsSelect = 23423;
+constexpr int kCascadeIdsCancel = 23424;
+
+} // namespace
+
 CDlgIndSelCascadeBase::CDlgIndSelCascadeBase(int selectionKind, int dialogId, const SCascadeKind& kind,
                                              std::unique_ptr<CDlgSelComboHelperBase> helper, QWidget* parent)
     : CDlgIndSelCtrlBase(selectionKind, dialogId, parent), m_pHelper(std::move(helper)), m_Cascade(*m_pHelper, m_pCombo),
@@ -25,6 +36,22 @@ CDlgIndSelCascadeBase::CDlgIndSelCascadeBase(int selectionKind, int dialogId, co
 CDlgIndSelCascadeBase::~CDlgIndSelCascadeBase() = default;
 
 int CDlgIndSelCascadeBase::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
+
+QString CDlgIndSelCascadeBase::GetDlgCaption() const
+{
+    return AppServices().LoadLocalizedString(m_Kind.captionText);
+}
+
+bool CDlgIndSelCascadeBase::OnInitDialog()
+{
+    CDlgIndSelBase::OnInitDialog();
+    if (QWidget* dt = GetDlgItem(IDC_STATICDT))
+        SetWndTextById(dt, kCascadeIdsDT);
+    SetButtonTexts(kCascadeIdsSetOption, kCascadeIdsSuggest, kCascadeIdsSelect, kCascadeIdsCancel);
+    SetFrameIcons();
+    KindDpFrame().Init(AppServices().LoadLocalizedString(m_Kind.dpTitleText));
+    return true;
+}
 
 void CDlgIndSelCascadeBase::OnEnChangeFlow()
 {

@@ -25,10 +25,13 @@ class CSortedList;
 class CDlgIndSelCascadeBase : public CDlgIndSelCtrlBase {
     Q_OBJECT
 public:
-    // What differs between the cascade kinds' searches: the catalogue's product kind of every
-    // query; whether an alternative's text no item has takes the level's first item; whether
-    // taking an alternative's set option also becomes the user's set wish.
+    // What differs between the cascade kinds: the caption's and the Dp frame's title text ids;
+    // the catalogue's product kind of every query; whether an alternative's text no item has
+    // takes the level's first item; whether taking an alternative's set option also becomes the
+    // user's set wish.
     struct SCascadeKind {
+        int captionText;
+        int dpTitleText;
         int productKind;
         bool missToFirst;
         bool alternativeSetsWish;
@@ -38,6 +41,10 @@ public:
 
     ~CDlgIndSelCascadeBase() override;
 
+    QString GetDlgCaption() const override;
+    // The base's, then the DT label, the set option's and the buttons' texts, the frames' icons
+    // and the Dp frame's title; true.
+    bool OnInitDialog() override;
     // A flow the user types empties the result view.
     void OnEnChangeFlow() override;
 

@@ -29,15 +29,11 @@
 
 namespace {
 
+// "Combined Dp controller and bal. & ctrl. valve".
 constexpr int kDpcbcvIdsCaption = 24651;
 constexpr int kDpcbcvIdsDpToStabilize = 24644;
 constexpr int kDpcbcvIdsWithVRS = 24714;
 constexpr int kDpcbcvIdsInfoWnd = 24715;
-constexpr int kDpcbcvIdsSetOption = 23668;
-constexpr int kDpcbcvIdsSuggest = 22995;
-constexpr int kDpcbcvIdsSelect = 23423;
-constexpr int kDpcbcvIdsCancel = 23424;
-constexpr int kDpcbcvIdsDT = 23061;
 constexpr int kDpcbcvIdsUnknown = 21497;
 // 23710: giving up a set-only valve is to be confirmed.
 constexpr int kDpcbcvIdsGiveUpSet = 23710;
@@ -91,7 +87,7 @@ DpCBCVInfoWindowFactory RegisterDpCBCVInfoWindow(DpCBCVInfoWindowFactory factory
 }
 
 CDlgIndSelDpCBCV::CDlgIndSelDpCBCV(QWidget* parent)
-    : CDlgIndSelCascadeBase(kKind, IDD, {kProductKind, true, true}, std::make_unique<CDlgSelComboHelperDpCBCV>(0),
+    : CDlgIndSelCascadeBase(kKind, IDD, {kDpcbcvIdsCaption, kDpcbcvIdsDpToStabilize, kProductKind, true, true}, std::make_unique<CDlgSelComboHelperDpCBCV>(0),
                             parent)
 {
     m_dDpToStabilize = 0;
@@ -155,22 +151,15 @@ void CDlgIndSelDpCBCV::ConnectControls()
 
 bool CDlgIndSelDpCBCV::OnInitDialog()
 {
-    CDlgIndSelBase::OnInitDialog();
-    if (QWidget* dt = GetDlgItem(IDC_STATICDT))
-        SetWndTextById(dt, kDpcbcvIdsDT);
+    CDlgIndSelCascadeBase::OnInitDialog();
     SetWndTextById(m_pCheckWithVRS, kDpcbcvIdsWithVRS);
     SetWndTextById(m_pCheckInfoWnd, kDpcbcvIdsInfoWnd);
-    SetButtonTexts(kDpcbcvIdsSetOption, kDpcbcvIdsSuggest, kDpcbcvIdsSelect, kDpcbcvIdsCancel);
-    SetFrameIcons();
-    m_pDpStabFrame->Init(AppServices().LoadLocalizedString(kDpcbcvIdsDpToStabilize));
     if (!m_pInfoDlg && DpcbcvInfoWindowFactory())
         m_pInfoDlg = DpcbcvInfoWindowFactory()(this);
     // Without the scheme window there is nothing to show.
     m_pCheckInfoWnd->setEnabled(m_pInfoDlg != nullptr);
     return m_pInfoDlg != nullptr;
 }
-
-QString CDlgIndSelDpCBCV::GetDlgCaption() const { return AppServices().LoadLocalizedString(kDpcbcvIdsCaption); }
 
 CSelectedProductList* CDlgIndSelDpCBCV::GetSelectList() { return m_pSelectList.get(); }
 

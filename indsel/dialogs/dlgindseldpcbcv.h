@@ -86,8 +86,6 @@ public:
     explicit CDlgIndSelDpCBCV(QWidget* parent = nullptr);
     ~CDlgIndSelDpCBCV() override;
 
-    // "Combined Dp controller and bal. & ctrl. valve".
-    QString GetDlgCaption() const override;
     // Into a DpCBCVInputs, once the inputs are loaded; nothing otherwise.
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;

@@ -30,12 +30,8 @@
 
 namespace {
 
+// "Pressure independent balancing and control valve".
 constexpr int kPicvIdsCaption = 24000;
-constexpr int kPicvIdsSetOption = 23668;
-constexpr int kPicvIdsSuggest = 22995;
-constexpr int kPicvIdsSelect = 23423;
-constexpr int kPicvIdsCancel = 23424;
-constexpr int kPicvIdsDT = 23061;
 constexpr int kPicvIdsDpMax = 24516;
 constexpr int kPicvIdsUnknown = 21497;
 // 23710: giving up a set-only valve is to be confirmed.
@@ -51,7 +47,7 @@ constexpr int kPicvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}
 } // namespace
 
 CDlgIndSelPICv::CDlgIndSelPICv(QWidget* parent)
-    : CDlgIndSelCascadeBase(kKind, IDD, {kProductKind, false, false}, std::make_unique<CDlgSelComboHelperPIBCV>(0), parent)
+    : CDlgIndSelCascadeBase(kKind, IDD, {kPicvIdsCaption, kPicvIdsDpMax, kProductKind, false, false}, std::make_unique<CDlgSelComboHelperPIBCV>(0), parent)
 {
     m_dDpMax = 0;
     BuildDialog();
@@ -95,19 +91,6 @@ void CDlgIndSelPICv::ConnectControls()
     connect(m_pEditDpMax, &QLineEdit::textChanged, this, [this] { OnEnChangeDpMax(); });
     m_pEditDpMax->installEventFilter(this);
 }
-
-bool CDlgIndSelPICv::OnInitDialog()
-{
-    CDlgIndSelBase::OnInitDialog();
-    if (QWidget* dt = GetDlgItem(IDC_STATICDT))
-        SetWndTextById(dt, kPicvIdsDT);
-    SetButtonTexts(kPicvIdsSetOption, kPicvIdsSuggest, kPicvIdsSelect, kPicvIdsCancel);
-    SetFrameIcons();
-    m_pDpMaxFrame->Init(AppServices().LoadLocalizedString(kPicvIdsDpMax));
-    return true;
-}
-
-QString CDlgIndSelPICv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kPicvIdsCaption); }
 
 CSelectedProductList* CDlgIndSelPICv::GetSelectList() { return m_pSelectList.get(); }
 

@@ -46,13 +46,10 @@ public:
     explicit CDlgIndSelPICv(QWidget* parent = nullptr);
     ~CDlgIndSelPICv() override;
 
-    // "Pressure independent balancing and control valve".
-    QString GetDlgCaption() const override;
     // Into a CRViewSSelPICv::Inputs, once the inputs are loaded; nothing otherwise.
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;
     CRViewSSelSS* GetLinkedRView() const override;
-    bool OnInitDialog() override;
     // Nothing without PARAM_INDSEL.
     void SaveSelectionParameters() override;
     // 0 untouched without "PICv Used"; -1 without PARAM_INDSEL.
