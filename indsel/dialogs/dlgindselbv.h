@@ -40,12 +40,7 @@ public:
     enum : int { IDD = 322, kKind = 0 };
     enum : int {
         IDC_GROUPVALVE = 1030,
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
         IDC_COMBORVTYPE = 1064,
-        IDC_COMBOPN = 1108,
-        IDC_COMBOFAMILY = 1185,
-        IDC_COMBOMATERIAL = 1778,
     };
 
     explicit CDlgIndSelBv(QWidget* parent = nullptr);

@@ -68,14 +68,9 @@ public:
     // the result view.
     enum : int { IDD = 329, kKind = 9, kCategory = 10, kProductKind = 7, kRightViewIndex = 21 };
     enum : int {
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOPN = 1108,
         IDC_CHECKWITHVRS = 1146,
         IDC_CHECKINFOWND = 1149,
-        IDC_COMBOFAMILY = 1185,
         IDC_CHECKSET = 1431,
-        IDC_COMBOMATERIAL = 1778,
         IDC_GROUPDPSTAB = 1976,
         IDC_EDITDPSTAB = 1977,
         IDC_STATICDPSTABUNIT = 1978,

@@ -34,13 +34,8 @@ public:
     enum : int {
         IDC_GROUPDPMAX = 1027,
         IDC_EDITDPMAX = 1044,
-        IDC_COMBOCONNECT = 1045,
         IDC_STATICDPMAXUNIT = 1047,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOPN = 1108,
         IDC_CHECKSET = 1146,
-        IDC_COMBOFAMILY = 1185,
-        IDC_COMBOMATERIAL = 1778,
     };
 
     explicit CDlgIndSelPICv(QWidget* parent = nullptr);

@@ -33,12 +33,7 @@ class CDlgIndSelSeparator : public CDlgIndSelClearingBase {
     Q_OBJECT
 public:
     enum : int { IDD = 2084, kKind = 7, kCategory = 8 };
-    enum : int {
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOFAMILY = 1185,
-        IDC_GROUPCRITERIA = 1315,
-    };
+    enum : int { IDC_GROUPCRITERIA = 1315 };
 
     explicit CDlgIndSelSeparator(QWidget* parent = nullptr);
     ~CDlgIndSelSeparator() override;

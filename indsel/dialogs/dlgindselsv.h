@@ -34,14 +34,7 @@ class CDlgIndSelSv : public CDlgIndSelClearingBase {
     Q_OBJECT
 public:
     enum : int { IDD = 24525, kKind = 10, kCategory = 11 };
-    enum : int {
-        IDC_GROUPCRITERIA = 1030,
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOPN = 1108,
-        IDC_COMBOFAMILY = 1185,
-        IDC_COMBOMATERIAL = 1778,
-    };
+    enum : int { IDC_GROUPCRITERIA = 1030 };
     // The combos in cascade order.
     enum Level : int { eType, eFamily, eMaterial, eConnect, eVersion, ePN, kLevelCount };
 
