@@ -490,6 +490,20 @@ public:
     CExtComboBox* GetComboFailSafe() const { return m_pComboFailSafe; }
     CXGroupBox* GetGroupActuator() const { return m_pGroupActuator; }
 
+    // The result-column runs every control-valve kind with an actuator has, each consecutive in
+    // its ids: the name; the eleven from the body material to the presetting (connection,
+    // version, size, PN, rangeability, leakage, stroke, characteristic and closing direction
+    // between); the four from the temperature range to the pipe's velocity; the actuator's eight.
+    struct SCvResultRuns {
+        qint32 name, bodyMaterial, tempRange, actName;
+    };
+    // The columns of the runs and the kind's own, in id order.
+    static std::vector<SResultColumn> CvResultColumns(const SCvResultRuns& runs, std::initializer_list<SResultColumn> own);
+    // A valve cell of the runs but the presetting's: the name and texts, the leakage (a share of
+    // the Kvs, in percent), the control cells, the temperature range and the pipe columns; false,
+    // nothing written, for another column.
+    bool WriteCvValveCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
+                          qint32 columnId, const SCvResultRuns& runs);
     // The result columns of a valve with its actuator: the valve's from first, the actuator's from
     // firstActuator (its name first) to last, under the "Valve" and "Actuator" titles of the
     // second title row; the two icon columns have no header text of their own.

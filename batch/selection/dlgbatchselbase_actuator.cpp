@@ -502,3 +502,68 @@ bool CDlgBatchSelBase::ApplyChosenValveAndActuator(CRViewSSelCtrl* view,
         row->m_pActuator = before;
     return applied;
 }
+
+// ---- The shared result columns -------------------------------------------------------------
+
+std::vector<CDlgBatchSelBase::SResultColumn> CDlgBatchSelBase::CvResultColumns(const SCvResultRuns& runs,
+                                                                               std::initializer_list<SResultColumn> own)
+{
+    const qint32 b = runs.bodyMaterial, t = runs.tempRange, a = runs.actName;
+    std::vector<SResultColumn> columns = {
+        {runs.name, 22783, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {b, 22784, CK_TEXT, -1, 0, {0, -1, -1}, 12},
+        {b + 1, 22785, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {b + 2, 22786, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {b + 3, 23973, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {b + 4, 22788, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {b + 5, 22887, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {b + 6, 22873, CK_NUMBER, -1, 22874, {0, -1, -1}, 10},
+        {b + 7, 22806, CK_NUMBER, -1, 0, {PHYS_DIAMETER, -1, -1}, 10},
+        {b + 8, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
+        {b + 9, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
+        {b + 10, 22998, CK_NUMBER, -1, 23022, {0, 2, 2}, 10},
+        {t, 23397, CK_TEXT, PHYS_TEMP, 0, {0, -1, -1}, 10},
+        {t + 1, 23974, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {t + 2, 23975, CK_NUMBER, PHYS_LINDP, 0, {PHYS_LINDP, -1, -1}, 10},
+        {t + 3, 23976, CK_NUMBER, PHYS_VELOCITY, 0, {PHYS_VELOCITY, -1, -1}, 10},
+        {a, 22793, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {a + 1, 22807, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {a + 2, 22871, CK_TEXT, PHYS_TIME, 0, {0, -1, -1}, 10},
+        {a + 3, 22798, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {a + 4, 22800, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {a + 5, 22801, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {a + 6, 22802, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {a + 7, 23665, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+    };
+    columns.insert(columns.end(), own.begin(), own.end());
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const SResultColumn& x, const SResultColumn& y) { return x.id < y.id; });
+    return columns;
+}
+
+bool CDlgBatchSelBase::WriteCvValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
+                                        qint32 columnId, const SCvResultRuns& runs)
+{
+    const qint32 b = runs.bodyMaterial, t = runs.tempRange;
+    if (columnId == runs.name) {
+        message->SetText(columnId, valve.GetName(), true);
+    } else if (columnId >= b && columnId <= b + 5) {
+        const QString texts[] = {valve.GetBodyMaterial(), valve.GetConnect(), valve.GetVersion(),
+                                 valve.GetSize(),         valve.GetPN(),      valve.GetRangeabilityStr()};
+        message->SetText(columnId, texts[columnId - b], true);
+    } else if (columnId == b + 6) {
+        const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
+        message->SetNumber(columnId, valve.GetLeakageRate() * 100.0, def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
+                           true);
+    } else if (columnId >= b + 7 && columnId <= b + 9) {
+        const ECvCell cells[] = {ECvCell::Stroke, ECvCell::Characteristic, ECvCell::PushPull};
+        WriteControlValveCell(message, columnId, valve, cells[columnId - b - 7]);
+    } else if (columnId == t) {
+        WriteTempRangeCell(message, columnId, valve, *GetProjectFluid());
+    } else if (columnId > t && columnId <= t + 3) {
+        WritePipeCell(message, row, valve, columnId, {t + 1, t + 2, t + 3});
+    } else {
+        return false;
+    }
+    return true;
+}

@@ -23,6 +23,8 @@ constexpr CDlgBatchSelBase::SValveActuatorColumns kBCvColumns{
     CDlgBatchSelBCv::ColName, CDlgBatchSelBCv::ColActName, CDlgBatchSelBCv::ColLastResult,
     CDlgBatchSelBCv::ColCharacteristic, CDlgBatchSelBCv::ColPushPull,
     23984, 23985, 23977, 23978, 23986, 23987}; // titles, output titles, icon columns' texts
+constexpr CDlgBatchSelBase::SCvResultRuns kBCvRuns{CDlgBatchSelBCv::ColName, CDlgBatchSelBCv::ColBodyMaterial,
+                                                   CDlgBatchSelBCv::ColTempRange, CDlgBatchSelBCv::ColActName};
 
 bool IsDpOpeningColumn(qint32 id)
 {
@@ -36,36 +38,11 @@ void CDlgBatchSelBCv::InitColumns()
     CDlgBatchSelBase::InitColumns();
     if (!m_pBatchSelData)
         return;
-    static constexpr SResultColumn kResults[] = {
-        {ColName, 22783, CK_TEXT, -1, 0, {0, -1, -1}, 15},
-        {ColBodyMaterial, 22784, CK_TEXT, -1, 0, {0, -1, -1}, 12},
-        {ColConnection, 22785, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColVersion, 22786, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColSize, 23973, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColPN, 22788, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColRangeability, 22887, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColLeakage, 22873, CK_NUMBER, -1, 22874, {0, -1, -1}, 10},
-        {ColStroke, 22806, CK_NUMBER, -1, 0, {PHYS_DIAMETER, -1, -1}, 10},
-        {ColCharacteristic, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
-        {ColPushPull, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
-        {ColPresetting, 22998, CK_NUMBER, -1, 23022, {0, 2, 2}, 10},
-        {ColDpValve, 22790, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-        {ColDpFullOpen, 10131, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-        {ColDpHalfOpen, 10143, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-        {ColTempRange, 23397, CK_TEXT, PHYS_TEMP, 0, {0, -1, -1}, 10},
-        {ColPipeName, 23974, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColPipeLinDp, 23975, CK_NUMBER, PHYS_LINDP, 0, {PHYS_LINDP, -1, -1}, 10},
-        {ColPipeV, 23976, CK_NUMBER, PHYS_VELOCITY, 0, {PHYS_VELOCITY, -1, -1}, 10},
-        {ColActName, 22793, CK_TEXT, -1, 0, {0, -1, -1}, 15},
-        {ColActCloseOffDp, 22807, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-        {ColActTime, 22871, CK_TEXT, PHYS_TIME, 0, {0, -1, -1}, 10},
-        {ColActIP, 22798, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColActPowerSupply, 22800, CK_TEXT, -1, 0, {0, -1, -1}, 15},
-        {ColActInputSignal, 22801, CK_TEXT, -1, 0, {0, -1, -1}, 15},
-        {ColActOutputSignal, 22802, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColActFailSafe, 23665, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-    };
-    AddResultColumns(kResults, ColName);
+    const std::vector<SResultColumn> results = CvResultColumns(
+        kBCvRuns, {{ColDpValve, 22790, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+                   {ColDpFullOpen, 10131, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+                   {ColDpHalfOpen, 10143, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10}});
+    AddResultColumns(results, ColName);
     GroupValveActuatorColumns(kBCvColumns);
 }
 
@@ -161,30 +138,9 @@ void CDlgBatchSelBCv::WriteResultCell(CMessageBase* message, const BatchSelRow& 
 void CDlgBatchSelBCv::WriteValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
                                      qint32 columnId)
 {
-    const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
-    switch (columnId) {
-    case ColName: message->SetText(columnId, valve.GetName(), true); break;
-    case ColBodyMaterial: message->SetText(columnId, valve.GetBodyMaterial(), true); break;
-    case ColConnection: message->SetText(columnId, valve.GetConnect(), true); break;
-    case ColVersion: message->SetText(columnId, valve.GetVersion(), true); break;
-    case ColSize: message->SetText(columnId, valve.GetSize(), true); break;
-    case ColPN: message->SetText(columnId, valve.GetPN(), true); break;
-    case ColRangeability: message->SetText(columnId, valve.GetRangeabilityStr(), true); break;
-    // The leakage rate is a share of the Kvs, shown in percent.
-    case ColLeakage:
-        message->SetNumber(columnId, valve.GetLeakageRate() * 100.0, def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
-                           true);
-        break;
-    case ColStroke: WriteControlValveCell(message, columnId, valve, ECvCell::Stroke); break;
-    case ColCharacteristic: WriteControlValveCell(message, columnId, valve, ECvCell::Characteristic); break;
-    case ColPushPull: WriteControlValveCell(message, columnId, valve, ECvCell::PushPull); break;
-    case ColPresetting:
-    case ColDpValve:
-    case ColDpFullOpen:
-    case ColDpHalfOpen: WriteValveDpCell(message, row, valve, columnId); break;
-    case ColTempRange: WriteTempRangeCell(message, columnId, valve, *GetProjectFluid()); break;
-    default: WritePipeCell(message, row, valve, columnId, {ColPipeName, ColPipeLinDp, ColPipeV}); break;
-    }
+    // The presetting and the Dps are judged against the technical parameters.
+    if (!WriteCvValveCell(message, row, valve, columnId, kBCvRuns))
+        WriteValveDpCell(message, row, valve, columnId);
 }
 
 void CDlgBatchSelBCv::WriteValveDpCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,

@@ -19,6 +19,8 @@ constexpr CDlgBatchSelBase::SValveActuatorColumns kPICvColumns{
     CDlgBatchSelPICv::ColName, CDlgBatchSelPICv::ColActName, CDlgBatchSelPICv::ColLastResult,
     CDlgBatchSelPICv::ColCharacteristic, CDlgBatchSelPICv::ColPushPull,
     23971, 23972, 23969, 23970, 23986, 23991}; // titles, output titles, icon columns' texts
+constexpr CDlgBatchSelBase::SCvResultRuns kPICvRuns{CDlgBatchSelPICv::ColName, CDlgBatchSelPICv::ColBodyMaterial,
+                                                    CDlgBatchSelPICv::ColTempRange, CDlgBatchSelPICv::ColActName};
 
 } // namespace
 
@@ -27,35 +29,10 @@ void CDlgBatchSelPICv::InitColumns()
     CDlgBatchSelBase::InitColumns();
     if (!m_pBatchSelData)
         return;
-    static constexpr SResultColumn kResults[] = {
-        {ColName, 22783, CK_TEXT, -1, 0, {0, -1, -1}, 15},
-        {ColFc, 22997, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-        {ColBodyMaterial, 22784, CK_TEXT, -1, 0, {0, -1, -1}, 12},
-        {ColConnection, 22785, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColVersion, 22786, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColSize, 23973, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColPN, 22788, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColRangeability, 22887, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColLeakage, 22873, CK_NUMBER, -1, 22874, {0, -1, -1}, 10},
-        {ColStroke, 22806, CK_NUMBER, -1, 0, {PHYS_DIAMETER, -1, -1}, 10},
-        {ColCharacteristic, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
-        {ColPushPull, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
-        {ColPresetting, 22998, CK_NUMBER, -1, 23022, {0, 2, 2}, 10},
-        {ColDpMin, 23004, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-        {ColTempRange, 23397, CK_TEXT, PHYS_TEMP, 0, {0, -1, -1}, 10},
-        {ColPipeName, 23974, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColPipeLinDp, 23975, CK_NUMBER, PHYS_LINDP, 0, {PHYS_LINDP, -1, -1}, 10},
-        {ColPipeV, 23976, CK_NUMBER, PHYS_VELOCITY, 0, {PHYS_VELOCITY, -1, -1}, 10},
-        {ColActName, 22793, CK_TEXT, -1, 0, {0, -1, -1}, 15},
-        {ColActCloseOffDp, 22807, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-        {ColActTime, 22871, CK_TEXT, PHYS_TIME, 0, {0, -1, -1}, 10},
-        {ColActIP, 22798, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColActPowerSupply, 22800, CK_TEXT, -1, 0, {0, -1, -1}, 15},
-        {ColActInputSignal, 22801, CK_TEXT, -1, 0, {0, -1, -1}, 15},
-        {ColActOutputSignal, 22802, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-        {ColActFailSafe, 23665, CK_TEXT, -1, 0, {0, -1, -1}, 10},
-    };
-    AddResultColumns(kResults, ColName);
+    const std::vector<SResultColumn> results = CvResultColumns(
+        kPICvRuns, {{ColFc, 22997, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+                    {ColDpMin, 23004, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10}});
+    AddResultColumns(results, ColName);
     GroupValveActuatorColumns(kPICvColumns);
 }
 
@@ -121,13 +98,14 @@ void CDlgBatchSelPICv::WriteResultCell(CMessageBase* message, const BatchSelRow&
 void CDlgBatchSelPICv::WriteValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_PIControlValve& valve,
                                       qint32 columnId)
 {
+    if (WriteCvValveCell(message, row, valve, columnId, kPICvRuns))
+        return;
     const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
     const CWaterChar& fluid = *GetProjectFluid();
     auto number = [&](double si) {
         return message->SetNumber(columnId, si, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
     };
     switch (columnId) {
-    case ColName: message->SetText(columnId, valve.GetName(), true); break;
     case ColFc:
         // A valve whose least Dp comes from its curve has no Fc.
         if (valve.GetFc() == -1.0)
@@ -136,17 +114,6 @@ void CDlgBatchSelPICv::WriteValveCell(CMessageBase* message, const BatchSelRow& 
         else
             number(valve.GetFc());
         break;
-    case ColBodyMaterial: message->SetText(columnId, valve.GetBodyMaterial(), true); break;
-    case ColConnection: message->SetText(columnId, valve.GetConnect(), true); break;
-    case ColVersion: message->SetText(columnId, valve.GetVersion(), true); break;
-    case ColSize: message->SetText(columnId, valve.GetSize(), true); break;
-    case ColPN: message->SetText(columnId, valve.GetPN(), true); break;
-    case ColRangeability: message->SetText(columnId, valve.GetRangeabilityStr(), true); break;
-    // The leakage rate is a share of the Kvs, shown in percent.
-    case ColLeakage: number(valve.GetLeakageRate() * 100.0); break;
-    case ColStroke: WriteControlValveCell(message, columnId, valve, ECvCell::Stroke); break;
-    case ColCharacteristic: WriteControlValveCell(message, columnId, valve, ECvCell::Characteristic); break;
-    case ColPushPull: WriteControlValveCell(message, columnId, valve, ECvCell::PushPull); break;
     case ColPresetting: {
         // -1 above the valve's Qmax: the cell stays empty.
         const double setting = valve.GetPresetting(row.m_dFlow, fluid.GetDens(), fluid.GetKinVisc());
@@ -160,7 +127,6 @@ void CDlgBatchSelPICv::WriteValveCell(CMessageBase* message, const BatchSelRow& 
         if (const double dpMin = valve.GetDpmin(row.m_dFlow, fluid.GetDens()); dpMin != -1.0)
             number(dpMin);
         break;
-    case ColTempRange: WriteTempRangeCell(message, columnId, valve, fluid); break;
-    default: WritePipeCell(message, row, valve, columnId, {ColPipeName, ColPipeLinDp, ColPipeV}); break;
+    default: break;
     }
 }

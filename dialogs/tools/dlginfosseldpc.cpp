@@ -9,15 +9,10 @@
 #include "core/database.h"
 #include "core/numformat.h"
 #include "core/units.h"
-#include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/techparam.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 
@@ -53,23 +48,15 @@ bool InfoDpCMvFullyOpen()
 class CDlgInfoSSelDpC::Writer {
 public:
     Writer(IDpCSchemePicture& picture, int width, int height)
-        : pic(picture), metrics(Font()), W(width), H(height), h(metrics.height())
+        : pic(picture), metrics(SchemeFont()), W(width), H(height), h(metrics.height())
     {
-    }
-    static QFont Font()
-    {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(28);
-        font.setWeight(QFont::Normal);
-        font.setStyleHint(QFont::SansSerif);
-        return font;
     }
     int Width(const QString& text) const { return metrics.horizontalAdvance(text); }
     // Angle 0, the top-left of the text at (x, y).
     void Along(const QString& text, int x, int y) const
     {
         if (!text.isEmpty())
-            pic.DrawText(text, x, y, 0, 0, Font());
+            pic.DrawText(text, x, y, 0, 0, SchemeFont());
     }
     // Angle 0, centred on the picture's width.
     void Centred(const QString& text, int top) const { Along(text, W / 2 - Width(text) / 2, top); }
@@ -77,7 +64,7 @@ public:
     void Across(const QString& text, int x, int cy, unsigned int rgb = 0) const
     {
         if (!text.isEmpty())
-            pic.DrawText(text, x, cy + Width(text) / 2, kInfoDpCAcross, rgb, Font());
+            pic.DrawText(text, x, cy + Width(text) / 2, kInfoDpCAcross, rgb, SchemeFont());
     }
     void Arrow(int x1, int y1, int x2, int y2) const { pic.DrawDimensionLine(QPoint(x1, y1), QPoint(x2, y2)); }
 
@@ -90,14 +77,8 @@ public:
     bool hasMv = false, hasCv = false, hasDpC = false;
 };
 
-CDlgInfoSSelDpC::CDlgInfoSSelDpC(QWidget* owner) : CDialogExt(kTemplate, owner), m_pOwner(owner)
+CDlgInfoSSelDpC::CDlgInfoSSelDpC(QWidget* owner) : CDlgInfoSSel(kTemplate, WM_USER_DPCINFOCLOSE, owner)
 {
-    // A window of its own beside the owner, shown without taking the focus from it.
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setModal(false);
-    // 211 x 134 dialog units of the 8-point dialog font.
-    setFixedSize(317, 218);
     Reset();
 }
 
@@ -121,36 +102,9 @@ void CDlgInfoSSelDpC::Reset()
     m_bPaint = false;
 }
 
-bool CDlgInfoSSelDpC::CreateModeless()
-{
-    if (!m_bWindow) {
-        SetTitleById(21790);
-        m_bInitialized = false;
-        m_pOpensBeside = m_pOwner;
-        CDialogExt::OnInitDialog();
-        m_bWindow = true;
-    }
-    show();
-    // The user goes on typing in the owner: a platform that activates every window it shows
-    // does so once show() has returned, so the owner's window is activated again after that.
-    if (QWidget* owner = m_pOwner ? m_pOwner->window() : nullptr) {
-        QPointer<QWidget> keep(owner);
-        QMetaObject::invokeMethod(
-            owner,
-            [keep] {
-                if (keep)
-                    keep->activateWindow();
-            },
-            Qt::QueuedConnection);
-    }
-    return true;
-}
-
 void CDlgInfoSSelDpC::DestroyWindow()
 {
-    hide();
-    m_bWindow = false;
-    m_bInitialized = false;
+    HideWindow();
     m_bDpCSet = m_bMvSet = false;
 }
 
@@ -356,65 +310,8 @@ QImage CDlgInfoSSelDpC::BuildPicture() const
     return BuildPicture(picture.get()) ? picture->GetImage() : QImage();
 }
 
-QImage CDlgInfoSSelDpC::TurnAndFit(const QImage& picture, const QSize& size)
-{
-    if (picture.isNull() || size.isEmpty())
-        return QImage();
-    const QImage turned = picture.transformed(QTransform().rotate(-90));
-    const double factor = std::min(double(size.width()) / turned.width(), double(size.height()) / turned.height());
-    return turned.scaled(std::max(1, int(turned.width() * factor)), std::max(1, int(turned.height() * factor)),
-                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
+QImage CDlgInfoSSelDpC::RenderedPicture() const { return m_bPaint ? TurnAndFit(BuildPicture(), size()) : QImage(); }
 
 // ---- The window -----------------------------------------------------------------------------
 
-void CDlgInfoSSelDpC::paintEvent(QPaintEvent* e)
-{
-    CDialogExt::paintEvent(e);
-    if (!m_bPaint)
-        return;
-    const QImage picture = TurnAndFit(BuildPicture(), size());
-    if (!picture.isNull()) {
-        QPainter p(this);
-        p.drawImage(QPoint(0, 0), picture);
-    }
-}
-
 void CDlgInfoSSelDpC::resizeEvent(QResizeEvent* e) { QDialog::resizeEvent(e); }
-
-void CDlgInfoSSelDpC::accept()
-{
-    if (m_pOwner)
-        PostWindowMessage(m_pOwner, WM_USER_DPCINFOCLOSE, 1, 0);
-    else
-        QDialog::accept();
-}
-
-void CDlgInfoSSelDpC::reject()
-{
-    if (m_pOwner)
-        PostWindowMessage(m_pOwner, WM_USER_DPCINFOCLOSE, 2, 0);
-    else
-        QDialog::reject();
-}
-
-void CDlgInfoSSelDpC::closeEvent(QCloseEvent* e)
-{
-    // The close box counts as Cancel; the owner decides what becomes of the window.
-    e->ignore();
-    reject();
-}
-
-void CDlgInfoSSelDpC::keyPressEvent(QKeyEvent* e)
-{
-    // The template's hidden OK and Cancel: Enter and Escape reach them.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        accept();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    CDialogExt::keyPressEvent(e);
-}

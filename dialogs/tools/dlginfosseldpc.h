@@ -14,10 +14,9 @@
 // count only while their flag is set, and SetSelectionData clears both. GUI thread only.
 
 #include "core/data.h"
-#include "ui/dialogext.h"
+#include "dialogs/tools/dlginfossel.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 
 class CDB_DpCCharacteristic;
@@ -27,7 +26,7 @@ class IDpCSchemePicture;
 // Posted to the owner when the user closes the window: wParam 1 OK, 2 Cancel.
 constexpr quint32 WM_USER_DPCINFOCLOSE = 2825;
 
-class CDlgInfoSSelDpC : public CDialogExt {
+class CDlgInfoSSelDpC : public CDlgInfoSSel {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 352;
@@ -35,12 +34,8 @@ public:
     explicit CDlgInfoSSelDpC(QWidget* owner);
     ~CDlgInfoSSelDpC() override;
 
-    // Shows the window where it was left (centred on the main window at first, or when the
-    // place is on no screen); true.
-    bool CreateModeless();
     // Hides the window; the selection data stay, the products are forgotten.
     void DestroyWindow();
-    bool HasWindow() const { return m_bWindow; }
 
     // Dp stabilised (0 across the branch, 1 across the control valve), measuring valve (0
     // primary, 1 secondary), controller (0 return, 1 supply pipe), Dp known, the stabilised Dp
@@ -62,9 +57,8 @@ public:
     // The same on a new picture of the registered builder, taken as an image; a null image
     // when there is none.
     QImage BuildPicture() const;
-    // The picture turned a quarter counter-clockwise and scaled, aspect kept, by the largest
-    // factor that fits the size.
-    static QImage TurnAndFit(const QImage& picture, const QSize& size);
+    // The picture fitted to the window once SetSelectionData gave the values; null before.
+    QImage RenderedPicture() const override;
     bool IsPaintSet() const { return m_bPaint; }
     // The stabilised Dp given last (Pa), and whether the products are set.
     double GetDp() const { return m_dDp; }
@@ -72,11 +66,6 @@ public:
     bool IsMvSet() const { return m_bMvSet; }
 
 protected:
-    void accept() override;
-    void reject() override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
     // Only the position is remembered: the window keeps its size.
     void resizeEvent(QResizeEvent* e) override;
 
@@ -89,8 +78,6 @@ private:
     // The setting of the controller for the Dpl as text with " turns"; "-" outside its curve.
     QString DpCSetting(double dpl, int decimals, bool removeZeros) const;
 
-    QPointer<QWidget> m_pOwner;
-    bool m_bWindow = false;
     IDPTR m_DpCIDPtr;
     IDPTR m_MvIDPtr;
     int m_iDpStab = 0;

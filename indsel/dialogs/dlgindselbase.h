@@ -62,6 +62,15 @@ public:
         IDC_RADIOPOWER = 1752,
         IDC_COMBOKVS = 1781,
     };
+    // Control ids of the product criteria combos of most kinds; a kind with other ids declares
+    // its own.
+    enum : int {
+        IDC_COMBOCONNECT = 1045,
+        IDC_COMBOVERSION = 1050,
+        IDC_COMBOPN = 1108,
+        IDC_COMBOFAMILY = 1185,
+        IDC_COMBOMATERIAL = 1778,
+    };
 
     CDlgIndSelBase(int selectionKind, int dialogId, QWidget* parent = nullptr);
     ~CDlgIndSelBase() override;

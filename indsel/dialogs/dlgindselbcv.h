@@ -33,14 +33,7 @@ class CDlgIndSelBCV : public CDlgIndSelCtrlBase {
 public:
     // Template, selection kind, product category and the catalogue's product kind of every query.
     enum : int { IDD = 328, kKind = 3, kCategory = 3, kProductKind = 3 };
-    enum : int {
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOPN = 1108,
-        IDC_CHECKSET = 1146,
-        IDC_COMBOFAMILY = 1185,
-        IDC_COMBOMATERIAL = 1778,
-    };
+    enum : int { IDC_CHECKSET = 1146 };
     // Control types, as the control-type combo, the queries and the stored selections give them.
     enum CtrlType : int { eCvNU = -1, eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
     // Text of the question that offers valves found with the set option inverted.

@@ -72,7 +72,8 @@ QString CurrentID(const CExtComboBoxDBTools& tools) { return tools.GetCBCurSelID
 
 } // namespace
 
-CDlgIndSelBv::CDlgIndSelBv(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+CDlgIndSelBv::CDlgIndSelBv(QWidget* parent)
+    : CDlgIndSelClearingBase(kKind, IDD, {false, true}, parent)
 {
     BuildControls();
     ConnectInputBlock();
@@ -516,25 +517,6 @@ void CDlgIndSelBv::SaveSelectionParameters()
     if (auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView()))
         view->SaveColumnWidths(p);
 }
-
-qint64 CDlgIndSelBv::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    return PipeChangeClearsView(wParam, lParam, false);
-}
-
-qint64 CDlgIndSelBv::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    return TechParamChangeClearsView(wParam, lParam);
-}
-
-qint64 CDlgIndSelBv::OnUnitChange(quintptr wParam, qintptr lParam)
-{
-    return UnitChangeClearsView(wParam, lParam, true);
-}
-
-qint64 CDlgIndSelBv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
-
-void CDlgIndSelBv::OnEnChangeFlow() { ClearResultsOnFirstFlowEdit(); }
 
 void CDlgIndSelBv::OnEnChangeDp()
 {

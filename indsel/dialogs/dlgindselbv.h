@@ -12,7 +12,7 @@
 // it whole. GUI thread only.
 
 #include "core/sortedlist.h"
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselclearing.h"
 
 #include <memory>
 
@@ -34,18 +34,13 @@ struct SBvInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelBv : public CDlgIndSelBase {
+class CDlgIndSelBv : public CDlgIndSelClearingBase {
     Q_OBJECT
 public:
     enum : int { IDD = 322, kKind = 0 };
     enum : int {
         IDC_GROUPVALVE = 1030,
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
         IDC_COMBORVTYPE = 1064,
-        IDC_COMBOPN = 1108,
-        IDC_COMBOFAMILY = 1185,
-        IDC_COMBOMATERIAL = 1778,
     };
 
     explicit CDlgIndSelBv(QWidget* parent = nullptr);
@@ -60,13 +55,8 @@ public:
     bool OnInitDialog() override;
     void SaveSelectionParameters() override;
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
     void OnEnChangeDp() override;
 
     // The types of RVTYPE_TAB that have a selectable valve (never "RVTYPE_MV"); the given ID's

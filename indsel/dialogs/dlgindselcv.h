@@ -41,13 +41,8 @@ public:
     enum : int { IDD = 324, kKind = 4, kProductKind = 0 };
     enum : int {
         IDC_GROUPKVSDP = 1026,
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOPN = 1108,
-        IDC_COMBOFAMILY = 1185,
         IDC_CHECKSET = 1247,
         IDC_RADIODP = 1321,
-        IDC_COMBOMATERIAL = 1778,
         IDC_RADIOKVS = 1780,
     };
     // Control types, as the control-type combo, the queries and the stored selections give them.

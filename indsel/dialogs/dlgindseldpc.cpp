@@ -105,7 +105,8 @@ void SetDpCComboText(QComboBox* combo, const QString& text)
 
 } // namespace
 
-CDlgIndSelDpC::CDlgIndSelDpC(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+CDlgIndSelDpC::CDlgIndSelDpC(QWidget* parent)
+    : CDlgIndSelClearingBase(kKind, IDD, {true, true}, parent)
 {
     BuildControls();
     ConnectInputBlock();
@@ -1328,16 +1329,6 @@ void CDlgIndSelDpC::SaveSelectionParameters()
         view->SaveColumnWidths(p);
 }
 
-qint64 CDlgIndSelDpC::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    return PipeChangeClearsView(wParam, lParam, true);
-}
-
-qint64 CDlgIndSelDpC::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    return TechParamChangeClearsView(wParam, lParam);
-}
-
 qint64 CDlgIndSelDpC::OnUnitChange(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnUnitChange(wParam, lParam);
@@ -1349,4 +1340,3 @@ qint64 CDlgIndSelDpC::OnUnitChange(quintptr wParam, qintptr lParam)
     return 0;
 }
 
-qint64 CDlgIndSelDpC::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }

@@ -14,7 +14,7 @@
 // object lives as long as the dialog, its window only while 1149 is checked and the dialog shown.
 // IDs remembered in PARAM_INDSEL are cut to 23 characters. GUI thread only.
 
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselclearing.h"
 
 #include <QRect>
 
@@ -48,7 +48,7 @@ struct SDpCInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelDpC : public CDlgIndSelBase {
+class CDlgIndSelDpC : public CDlgIndSelClearingBase {
     Q_OBJECT
 public:
     enum : int { IDD = 323, kKind = 1, kCategory = 1 };
@@ -56,21 +56,16 @@ public:
         IDC_GROUPDPKVS = 1026,
         IDC_GROUPDPMAX = 1027,
         IDC_EDITDPMAX = 1044,
-        IDC_COMBOCONNECT = 1045,
         IDC_STATICDPMAXUNIT = 1047,
-        IDC_COMBOVERSION = 1050,
         IDC_STATICKVSRANGE = 1081,
-        IDC_COMBOPN = 1108,
         IDC_CHECKDPCSET = 1146,
         IDC_CHECKINFOWND = 1149,
-        IDC_COMBOFAMILY = 1185,
         IDC_COMBODPSTAB = 1302,
         IDC_COMBOMVLOC = 1305,
         IDC_COMBODPCLOC = 1306,
         IDC_GROUPINSTALL = 1307,
         IDC_COMBOKVSSERIES = 1317,
         IDC_GROUPCRITERIA = 1632,
-        IDC_COMBOMATERIAL = 1778,
     };
 
     explicit CDlgIndSelDpC(QWidget* parent = nullptr);
@@ -91,10 +86,7 @@ public:
     void ClearResults() override;
     void OnDestroy() override;
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
     qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
     void OnEnChangeFlow() override;

@@ -29,15 +29,11 @@
 
 namespace {
 
+// "Combined Dp controller and bal. & ctrl. valve".
 constexpr int kDpcbcvIdsCaption = 24651;
 constexpr int kDpcbcvIdsDpToStabilize = 24644;
 constexpr int kDpcbcvIdsWithVRS = 24714;
 constexpr int kDpcbcvIdsInfoWnd = 24715;
-constexpr int kDpcbcvIdsSetOption = 23668;
-constexpr int kDpcbcvIdsSuggest = 22995;
-constexpr int kDpcbcvIdsSelect = 23423;
-constexpr int kDpcbcvIdsCancel = 23424;
-constexpr int kDpcbcvIdsDT = 23061;
 constexpr int kDpcbcvIdsUnknown = 21497;
 // 23710: giving up a set-only valve is to be confirmed.
 constexpr int kDpcbcvIdsGiveUpSet = 23710;
@@ -91,11 +87,9 @@ DpCBCVInfoWindowFactory RegisterDpCBCVInfoWindow(DpCBCVInfoWindowFactory factory
 }
 
 CDlgIndSelDpCBCV::CDlgIndSelDpCBCV(QWidget* parent)
-    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0)),
-      m_Cascade(*m_pHelper, m_pCombo)
+    : CDlgIndSelCascadeBase(kKind, IDD, {kDpcbcvIdsCaption, kDpcbcvIdsDpToStabilize, kProductKind, true, true}, std::make_unique<CDlgSelComboHelperDpCBCV>(0),
+                            parent)
 {
-    m_iPackageCheck = 0;
-    m_bAcceptCompatibleCtrlTypes = true;
     m_dDpToStabilize = 0;
     BuildDialog();
 }
@@ -147,13 +141,7 @@ void CDlgIndSelDpCBCV::LayoutControls()
 
 void CDlgIndSelDpCBCV::ConnectControls()
 {
-    ConnectCriteria<CDlgIndSelDpCBCV>(this, {{m_pCombo[0], &CDlgIndSelDpCBCV::OnCbnSelChangeType},
-                               {m_pCombo[1], &CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType},
-                               {m_pCombo[2], &CDlgIndSelDpCBCV::OnCbnSelChangeFamily},
-                               {m_pCombo[3], &CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial},
-                               {m_pCombo[4], &CDlgIndSelDpCBCV::OnCbnSelChangeConnect},
-                               {m_pCombo[5], &CDlgIndSelDpCBCV::OnCbnSelChangeVersion},
-                               {m_pCombo[6], &CDlgIndSelDpCBCV::OnCbnSelChangePN}});
+    ConnectCascade();
     ConnectActuatorControls();
     connect(m_pCheckWithVRS, &QAbstractButton::clicked, this, [this] { OnBnClickedWithVRS(); });
     connect(m_pCheckInfoWnd, &QAbstractButton::clicked, this, [this] { UpdateInfoWindow(); });
@@ -163,22 +151,15 @@ void CDlgIndSelDpCBCV::ConnectControls()
 
 bool CDlgIndSelDpCBCV::OnInitDialog()
 {
-    CDlgIndSelBase::OnInitDialog();
-    if (QWidget* dt = GetDlgItem(IDC_STATICDT))
-        SetWndTextById(dt, kDpcbcvIdsDT);
+    CDlgIndSelCascadeBase::OnInitDialog();
     SetWndTextById(m_pCheckWithVRS, kDpcbcvIdsWithVRS);
     SetWndTextById(m_pCheckInfoWnd, kDpcbcvIdsInfoWnd);
-    SetButtonTexts(kDpcbcvIdsSetOption, kDpcbcvIdsSuggest, kDpcbcvIdsSelect, kDpcbcvIdsCancel);
-    SetFrameIcons();
-    m_pDpStabFrame->Init(AppServices().LoadLocalizedString(kDpcbcvIdsDpToStabilize));
     if (!m_pInfoDlg && DpcbcvInfoWindowFactory())
         m_pInfoDlg = DpcbcvInfoWindowFactory()(this);
     // Without the scheme window there is nothing to show.
     m_pCheckInfoWnd->setEnabled(m_pInfoDlg != nullptr);
     return m_pInfoDlg != nullptr;
 }
-
-QString CDlgIndSelDpCBCV::GetDlgCaption() const { return AppServices().LoadLocalizedString(kDpcbcvIdsCaption); }
 
 CSelectedProductList* CDlgIndSelDpCBCV::GetSelectList() { return m_pSelectList.get(); }
 
@@ -202,7 +183,10 @@ void CDlgIndSelDpCBCV::GetInputs(SSelectionInputs* inputs)
 
 // ---- Readers --------------------------------------------------------------------------------
 
-int CDlgIndSelDpCBCV::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
+CDlgSelComboHelperDpCBCV* CDlgIndSelDpCBCV::GetComboHelper() const
+{
+    return static_cast<CDlgSelComboHelperDpCBCV*>(m_pHelper.get());
+}
 
 bool CDlgIndSelDpCBCV::IsDpToStabilizeChecked() const
 {
@@ -227,56 +211,11 @@ void CDlgIndSelDpCBCV::ShowDpToStabilize()
 
 // ---- Fills ----------------------------------------------------------------------------------
 
-void CDlgIndSelDpCBCV::QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const
-{
-    QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
-}
-
-void CDlgIndSelDpCBCV::QueryStep(CSortedList& out, const STypeLadderStep& step) const
-{
-    QueryCascadeStep(out, kProductKind, m_Cascade, step);
-}
-
-void CDlgIndSelDpCBCV::QueryActuatorValves(CSortedList& out, bool setOnly) const
-{
-    // The actuator part reads the valves of any type under the product criteria.
-    QueryStep(out, {m_bAcceptCompatibleCtrlTypes, true, true, GetSelCtrlType(), setOnly});
-}
-
-void CDlgIndSelDpCBCV::UpdateSetOption()
-{
-    CSortedList valves;
-    QueryActuatorValves(valves, false);
-    ApplySetOption(valves);
-}
-
-void CDlgIndSelDpCBCV::ActuatorValves(CSortedList& valves)
-{
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-}
-
 void CDlgIndSelDpCBCV::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
                                          int allTextId)
 {
     DpcbcvFillActuatorCombo(combo, list, ID, allTextId);
 }
-
-// ---- The cascade ----------------------------------------------------------------------------
-
-
-void CDlgIndSelDpCBCV::RefillBelow(int level)
-{
-    m_Cascade.RefillBelow(level);
-    RefillActuatorChain();
-}
-
-void CDlgIndSelDpCBCV::OnCbnSelChangeType() { RefillBelow(0); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType() { RefillBelow(1); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeFamily() { RefillBelow(2); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial() { RefillBelow(3); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeConnect() { RefillBelow(4); }
-void CDlgIndSelDpCBCV::OnCbnSelChangeVersion() { RefillBelow(5); }
-void CDlgIndSelDpCBCV::OnCbnSelChangePN() { RefillBelow(6); }
 
 void CDlgIndSelDpCBCV::OnBnClickedSetOption()
 {
@@ -357,14 +296,6 @@ void CDlgIndSelDpCBCV::ShowValuesInNewUnits()
 }
 
 // ---- Edits ----------------------------------------------------------------------------------
-
-void CDlgIndSelDpCBCV::OnEnChangeFlow()
-{
-    if (IsUserFlowEdit()) {
-        CDlgIndSelBase::OnEnChangeFlow();
-        ClearResultView();
-    }
-}
 
 // ---- The information window -----------------------------------------------------------------
 

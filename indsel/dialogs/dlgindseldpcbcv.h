@@ -15,8 +15,7 @@
 // Every catalogue query uses product kind 7 (DPCBALCTRLVALV_TAB) in the selection dialogs'
 // context. Values SI (m3/s, Pa). GUI thread only.
 
-#include "indsel/dialogs/criteriacascade.h"
-#include "indsel/dialogs/dlgindselctrlbase.h"
+#include "indsel/dialogs/dlgindselcascade.h"
 #include "indsel/views/rviewsselctrl.h"
 
 #include <functional>
@@ -62,34 +61,26 @@ struct DpCBCVInputs : SCtrlViewInputs {
     bool bWithVRS = false;
 };
 
-class CDlgIndSelDpCBCV : public CDlgIndSelCtrlBase {
+class CDlgIndSelDpCBCV : public CDlgIndSelCascadeBase {
     Q_OBJECT
 public:
     // Template, selection kind, product category, the catalogue's product kind of every query and
     // the result view.
     enum : int { IDD = 329, kKind = 9, kCategory = 10, kProductKind = 7, kRightViewIndex = 21 };
     enum : int {
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOPN = 1108,
         IDC_CHECKWITHVRS = 1146,
         IDC_CHECKINFOWND = 1149,
-        IDC_COMBOFAMILY = 1185,
         IDC_CHECKSET = 1431,
-        IDC_COMBOMATERIAL = 1778,
         IDC_GROUPDPSTAB = 1976,
         IDC_EDITDPSTAB = 1977,
         IDC_STATICDPSTABUNIT = 1978,
     };
-    enum CtrlType : int { eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
     // PARAM_INDSEL keeps the IDs of this dialog cut to this length.
     static constexpr int kStoredIDLength = 22;
 
     explicit CDlgIndSelDpCBCV(QWidget* parent = nullptr);
     ~CDlgIndSelDpCBCV() override;
 
-    // "Combined Dp controller and bal. & ctrl. valve".
-    QString GetDlgCaption() const override;
     // Into a DpCBCVInputs, once the inputs are loaded; nothing otherwise.
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;
@@ -105,12 +96,9 @@ public:
     void ClearResults() override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
     // Edit 1977 suggests; the others as the base.
     void OnEditEnter(QWidget* input) override;
 
-    // The cascade's control type: 0, 1 or 2; 0 for anything else.
-    int GetSelCtrlType() const override;
     bool IsDpToStabilizeChecked() const;
     // Edit 1977 in the user's unit into the member (0 for an invalid or negative text); true
     // exactly for a Dp above 0.
@@ -120,44 +108,16 @@ public:
     double GetDpToStabilize() const { return m_dDpToStabilize; }
     IDpCBCVInfoWindow* GetInfoDlg() const { return m_pInfoDlg.get(); }
 
-    // The set option from the part-of-a-set values of the valves the criteria admit.
-    void UpdateSetOption() override;
     // The window after box 1149, while the dialog is shown with its inputs loaded.
     void UpdateInfoWindow();
 
-    // The cascade's handlers.
-    void OnCbnSelChangeType();
-    void OnCbnSelChangeCtrlType();
-    void OnCbnSelChangeFamily();
-    void OnCbnSelChangeBodyMaterial();
-    void OnCbnSelChangeConnect();
-    void OnCbnSelChangeVersion();
-    void OnCbnSelChangePN();
     void OnBnClickedSetOption() override;
     void OnBnClickedWithVRS();
     void OnDpToStabilizeCheck();
     void OnEnChangeDpToStabilize();
     void OnInfoWindowClosed();
 
-    // Nothing fitted: asks about the size criterion when the valves' sizes missed it, else tries
-    // the steps (3 to 6 only for on-off) and offers the first that finds valves (the no-device
-    // dialog at 1, 3 and 5, the inverted set option at 0, 2, 4 and 6); a step whose valves miss
-    // the size criterion ends the search with that question; 22030 when none finds any. True
-    // when the user wants the technical parameters.
-    bool SearchAlternatives(bool sizeMismatch);
-    // Selects the items of these texts, whole, telling the cascade each choice before the level
-    // below is filled; takes the set option and posts Suggest.
-    void ApplyAlternative(const QString& type, const QString& ctrlType, const QString& family, const QString& material,
-                          const QString& connect, const QString& version, const QString& PN, bool setOption);
-
-    CDlgSelComboHelperDpCBCV* GetComboHelper() const { return m_pHelper.get(); }
-    CCriteriaComboBox* GetpComboType() const { return m_pCombo[0]; }
-    CCriteriaComboBox* GetpComboCtrlType() const { return m_pCombo[1]; }
-    CCriteriaComboBox* GetpComboFamily() const { return m_pCombo[2]; }
-    CCriteriaComboBox* GetpComboMaterial() const { return m_pCombo[3]; }
-    CCriteriaComboBox* GetpComboConnect() const { return m_pCombo[4]; }
-    CCriteriaComboBox* GetpComboVersion() const { return m_pCombo[5]; }
-    CCriteriaComboBox* GetpComboPN() const { return m_pCombo[6]; }
+    CDlgSelComboHelperDpCBCV* GetComboHelper() const;
     QAbstractButton* GetpCheckWithVRS() const { return m_pCheckWithVRS; }
     QAbstractButton* GetpCheckInfoWnd() const { return m_pCheckInfoWnd; }
     CXGroupBox* GetpGroupDpToStabilize() const { return m_pGroupDpStab; }
@@ -170,7 +130,10 @@ protected:
     bool OnCommand(int id) override;
 
 private:
-    void ActuatorValves(CSortedList& valves) override;
+    CCheckedDpFrame& KindDpFrame() const override { return *m_pDpStabFrame; }
+    void OnKindDpCheck() override { OnDpToStabilizeCheck(); }
+    CSelectedProductList& RenewKindList() override;
+    int RunSelection(CSortedList& candidates, bool& sizeMismatch) override;
     // Label 1978 and a Dp to stabilise above 0 in the new unit.
     void ShowValuesInNewUnits() override;
     // A stored ID no longer listed is looked for by its item.
@@ -179,25 +142,13 @@ private:
     void BuildControls() override;
     void LayoutControls() override;
     void ConnectControls() override;
-    // GetCvList with the type and the five product criteria.
-    void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
-    void QueryStep(CSortedList& out, const STypeLadderStep& step) const;
-    // GetCvList of the actuator part and the set option: any type, the five product criteria.
-    void QueryActuatorValves(CSortedList& out, bool setOnly) const;
-    // The selection on the list; the number of suggestions. An empty list mismatches nothing.
-    int RunSelection(CSortedList& candidates, bool& sizeMismatch);
-    // The levels below the changed one, each at its first item; then the actuator chain.
-    void RefillBelow(int level);
     void ShowDpToStabilize();
     void EditSSelDpCBCV(CDS_SSelDpCBCV* record);
     void WriteRecord(CDS_SSelDpCBCV* record);
 
-    std::unique_ptr<CDlgSelComboHelperDpCBCV> m_pHelper;
     std::unique_ptr<CCheckedDpFrame> m_pDpStabFrame;
     std::unique_ptr<CSelectDpCBCVList> m_pSelectList;
     std::unique_ptr<IDpCBCVInfoWindow> m_pInfoDlg;
-    CCriteriaComboBox* m_pCombo[7] = {};
-    CCriteriaCascade m_Cascade;
     QAbstractButton* m_pCheckWithVRS = nullptr;
     QAbstractButton* m_pCheckInfoWnd = nullptr;
     CXGroupBox* m_pGroupDpStab = nullptr;

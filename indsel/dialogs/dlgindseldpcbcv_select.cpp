@@ -1,5 +1,5 @@
-// The combined Dp controller and balancing-control valve dialog's Suggest with the search of
-// alternatives, Select and the edit of a stored valve.
+// The combined Dp controller and balancing-control valve dialog's Suggest, Select and the edit of
+// a stored valve.
 #include "indsel/dialogs/dlgindseldpcbcv.h"
 
 #include "app/mainframe.h"
@@ -49,58 +49,12 @@ int CDlgIndSelDpCBCV::RunSelection(CSortedList& candidates, bool& sizeMismatch)
                                        kDpcbcvSelSelectableMode);
 }
 
+CSelectedProductList& CDlgIndSelDpCBCV::RenewKindList() { return RenewSelectList(m_pSelectList, GetProjectWC(), 1); }
+
 void CDlgIndSelDpCBCV::OnBnClickedSuggest()
 {
-    if (!SuggestionInputsRead())
-        return;
-    if (!ReadDpToStabilize()) {
-        // A Dp to stabilise that is no Dp above 0 counts as none.
-        m_pGroupDpStab->SetCheck(CXGroupBox::BST_UNCHECKED);
-        OnDpToStabilizeCheck();
-    }
-    CWaitCursor wait;
-    if (!ClearForSuggestion())
-        return;
-    CSortedList candidates;
-    QueryValves(candidates, false, IsSelectAsPackageChecked());
-    if (candidates.GetCount() == 0)
-        QueryValves(candidates, true, IsSelectAsPackageChecked());
-    RenewSelectList(m_pSelectList, GetProjectWC(), 1);
-    m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
-                               dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
-    bool sizeMismatch = false;
-    const int found = RunSelection(candidates, sizeMismatch);
-    if (ShowSuggestionsOrAlternatives(found, sizeMismatch, m_pSelectList.get(), kDpcbcvSelTechParamSizePage,
-                                      [&] { return SearchAlternatives(sizeMismatch); }))
+    if (SuggestValves(kDpcbcvSelTechParamSizePage))
         UpdateInfoWindow();
-}
-
-// ---- The search of alternatives -------------------------------------------------------------
-
-bool CDlgIndSelDpCBCV::SearchAlternatives(bool sizeMismatch)
-{
-    // The user's choices, whole: the combos find them again by their full texts.
-    QString texts[7];
-    m_Cascade.Texts(texts);
-    return SearchTypeLadder(
-        kProductKind, sizeMismatch, texts,
-        [this](const STypeLadderStep& step, CSortedList& valves, bool& mismatch) {
-            QueryStep(valves, step);
-            return RunSelection(valves, mismatch);
-        },
-        [this](const QString (&t)[7], bool set) { ApplyAlternative(t[0], t[1], t[2], t[3], t[4], t[5], t[6], set); });
-}
-
-void CDlgIndSelDpCBCV::ApplyAlternative(const QString& type, const QString& ctrlType, const QString& family,
-                                        const QString& material, const QString& connect, const QString& version,
-                                        const QString& PN, bool setOption)
-{
-    m_Cascade.ApplyTexts({type, ctrlType, family, material, connect, version, PN}, true);
-    m_pCheckSet->setChecked(setOption);
-    m_bPackageWanted = setOption;
-    m_iPackageCheck = setOption ? 1 : 0;
-    RefillActuatorChain();
-    PostCommand(GetpButtonSuggest());
 }
 
 // ---- Select ---------------------------------------------------------------------------------

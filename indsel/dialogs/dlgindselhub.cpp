@@ -22,6 +22,7 @@
 #include "project/selectedinfos.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
+#include "selection/keldatabase.h"
 #include "ui/ctrlmessages.h"
 #include "ui/extcombobox.h"
 #include "ui/imagelist.h"

@@ -30,12 +30,8 @@
 
 namespace {
 
+// "Pressure independent balancing and control valve".
 constexpr int kPicvIdsCaption = 24000;
-constexpr int kPicvIdsSetOption = 23668;
-constexpr int kPicvIdsSuggest = 22995;
-constexpr int kPicvIdsSelect = 23423;
-constexpr int kPicvIdsCancel = 23424;
-constexpr int kPicvIdsDT = 23061;
 constexpr int kPicvIdsDpMax = 24516;
 constexpr int kPicvIdsUnknown = 21497;
 // 23710: giving up a set-only valve is to be confirmed.
@@ -51,11 +47,8 @@ constexpr int kPicvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}
 } // namespace
 
 CDlgIndSelPICv::CDlgIndSelPICv(QWidget* parent)
-    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperPIBCV>(0)),
-      m_Cascade(*m_pHelper, m_pCombo)
+    : CDlgIndSelCascadeBase(kKind, IDD, {kPicvIdsCaption, kPicvIdsDpMax, kProductKind, false, false}, std::make_unique<CDlgSelComboHelperPIBCV>(0), parent)
 {
-    m_iPackageCheck = 0;
-    m_bAcceptCompatibleCtrlTypes = true;
     m_dDpMax = 0;
     BuildDialog();
 }
@@ -93,30 +86,11 @@ void CDlgIndSelPICv::LayoutControls()
 
 void CDlgIndSelPICv::ConnectControls()
 {
-    ConnectCriteria<CDlgIndSelPICv>(this, {{m_pCombo[0], &CDlgIndSelPICv::OnCbnSelChangeType},
-                               {m_pCombo[1], &CDlgIndSelPICv::OnCbnSelChangeCtrlType},
-                               {m_pCombo[2], &CDlgIndSelPICv::OnCbnSelChangeFamily},
-                               {m_pCombo[3], &CDlgIndSelPICv::OnCbnSelChangeBodyMaterial},
-                               {m_pCombo[4], &CDlgIndSelPICv::OnCbnSelChangeConnect},
-                               {m_pCombo[5], &CDlgIndSelPICv::OnCbnSelChangeVersion},
-                               {m_pCombo[6], &CDlgIndSelPICv::OnCbnSelChangePN}});
+    ConnectCascade();
     ConnectActuatorControls();
     connect(m_pEditDpMax, &QLineEdit::textChanged, this, [this] { OnEnChangeDpMax(); });
     m_pEditDpMax->installEventFilter(this);
 }
-
-bool CDlgIndSelPICv::OnInitDialog()
-{
-    CDlgIndSelBase::OnInitDialog();
-    if (QWidget* dt = GetDlgItem(IDC_STATICDT))
-        SetWndTextById(dt, kPicvIdsDT);
-    SetButtonTexts(kPicvIdsSetOption, kPicvIdsSuggest, kPicvIdsSelect, kPicvIdsCancel);
-    SetFrameIcons();
-    m_pDpMaxFrame->Init(AppServices().LoadLocalizedString(kPicvIdsDpMax));
-    return true;
-}
-
-QString CDlgIndSelPICv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kPicvIdsCaption); }
 
 CSelectedProductList* CDlgIndSelPICv::GetSelectList() { return m_pSelectList.get(); }
 
@@ -138,58 +112,15 @@ void CDlgIndSelPICv::GetInputs(SSelectionInputs* inputs)
 
 // ---- Readers --------------------------------------------------------------------------------
 
-int CDlgIndSelPICv::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
+CDlgSelComboHelperPIBCV* CDlgIndSelPICv::GetComboHelper() const
+{
+    return static_cast<CDlgSelComboHelperPIBCV*>(m_pHelper.get());
+}
 
 bool CDlgIndSelPICv::ReadDpMax()
 {
     return m_pDpMaxFrame->Read();
 }
-
-// ---- Fills ----------------------------------------------------------------------------------
-
-void CDlgIndSelPICv::QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const
-{
-    QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
-}
-
-void CDlgIndSelPICv::QueryStep(CSortedList& out, const STypeLadderStep& step) const
-{
-    QueryCascadeStep(out, kProductKind, m_Cascade, step);
-}
-
-void CDlgIndSelPICv::QueryActuatorValves(CSortedList& out, bool setOnly) const
-{
-    // The actuator part reads the valves of any type under the product criteria.
-    QueryStep(out, {m_bAcceptCompatibleCtrlTypes, true, true, GetSelCtrlType(), setOnly});
-}
-
-void CDlgIndSelPICv::UpdateSetOption()
-{
-    CSortedList valves;
-    QueryActuatorValves(valves, false);
-    ApplySetOption(valves);
-}
-
-void CDlgIndSelPICv::ActuatorValves(CSortedList& valves)
-{
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-}
-
-// ---- The cascade ----------------------------------------------------------------------------
-
-void CDlgIndSelPICv::RefillBelow(int level)
-{
-    m_Cascade.RefillBelow(level);
-    RefillActuatorChain();
-}
-
-void CDlgIndSelPICv::OnCbnSelChangeType() { RefillBelow(0); }
-void CDlgIndSelPICv::OnCbnSelChangeCtrlType() { RefillBelow(1); }
-void CDlgIndSelPICv::OnCbnSelChangeFamily() { RefillBelow(2); }
-void CDlgIndSelPICv::OnCbnSelChangeBodyMaterial() { RefillBelow(3); }
-void CDlgIndSelPICv::OnCbnSelChangeConnect() { RefillBelow(4); }
-void CDlgIndSelPICv::OnCbnSelChangeVersion() { RefillBelow(5); }
-void CDlgIndSelPICv::OnCbnSelChangePN() { RefillBelow(6); }
 
 void CDlgIndSelPICv::OnBnClickedSetOption()
 {
@@ -255,14 +186,6 @@ void CDlgIndSelPICv::ShowValuesInNewUnits()
 }
 
 // ---- Edits ----------------------------------------------------------------------------------
-
-void CDlgIndSelPICv::OnEnChangeFlow()
-{
-    if (IsUserFlowEdit()) {
-        CDlgIndSelBase::OnEnChangeFlow();
-        ClearResultView();
-    }
-}
 
 // ---- Notifications and remembered settings --------------------------------------------------
 

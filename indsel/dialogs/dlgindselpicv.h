@@ -13,8 +13,7 @@
 // catalogue query uses product kind 2 (PICTRLVALV_TAB) in the selection dialogs' context. Values
 // SI (m3/s, Pa). GUI thread only.
 
-#include "indsel/dialogs/criteriacascade.h"
-#include "indsel/dialogs/dlgindselctrlbase.h"
+#include "indsel/dialogs/dlgindselcascade.h"
 
 #include <memory>
 
@@ -27,7 +26,7 @@ class CExtEdit;
 class CSelectPICVList;
 class CSortedList;
 
-class CDlgIndSelPICv : public CDlgIndSelCtrlBase {
+class CDlgIndSelPICv : public CDlgIndSelCascadeBase {
     Q_OBJECT
 public:
     // Template, selection kind, product category and the catalogue's product kind of every query.
@@ -35,75 +34,34 @@ public:
     enum : int {
         IDC_GROUPDPMAX = 1027,
         IDC_EDITDPMAX = 1044,
-        IDC_COMBOCONNECT = 1045,
         IDC_STATICDPMAXUNIT = 1047,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOPN = 1108,
         IDC_CHECKSET = 1146,
-        IDC_COMBOFAMILY = 1185,
-        IDC_COMBOMATERIAL = 1778,
     };
-    enum CtrlType : int { eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
 
     explicit CDlgIndSelPICv(QWidget* parent = nullptr);
     ~CDlgIndSelPICv() override;
 
-    // "Pressure independent balancing and control valve".
-    QString GetDlgCaption() const override;
     // Into a CRViewSSelPICv::Inputs, once the inputs are loaded; nothing otherwise.
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;
     CRViewSSelSS* GetLinkedRView() const override;
-    bool OnInitDialog() override;
     // Nothing without PARAM_INDSEL.
     void SaveSelectionParameters() override;
     // 0 untouched without "PICv Used"; -1 without PARAM_INDSEL.
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
 
-    // The cascade's control type: 0, 1 or 2; 0 for anything else.
-    int GetSelCtrlType() const override;
     // The Dp max edit in the user's unit; true exactly for a valid Dp above 0 (then the member).
     bool ReadDpMax();
     double GetDpMax() const { return m_dDpMax; }
 
-    // The set option from the part-of-a-set values of the valves the criteria admit.
-    void UpdateSetOption() override;
-
-    // The cascade's handlers.
-    void OnCbnSelChangeType();
-    void OnCbnSelChangeCtrlType();
-    void OnCbnSelChangeFamily();
-    void OnCbnSelChangeBodyMaterial();
-    void OnCbnSelChangeConnect();
-    void OnCbnSelChangeVersion();
-    void OnCbnSelChangePN();
     void OnBnClickedSetOption() override;
     void OnBnClickedDpMaxCheck();
     void OnEnChangeDpMax();
     void OnEnKillFocusDpMax();
 
-    // Nothing fitted: asks about the size criterion when the valves' sizes missed it, else tries
-    // the steps (3 to 6 only for on-off) and offers the first that finds valves (the no-device
-    // dialog at 1, 3 and 5, the inverted set option at 0, 2, 4 and 6); a step whose valves miss
-    // the size criterion ends the search with that question; 22030 when none finds any. True
-    // when the user wants the technical parameters.
-    bool SearchAlternatives(bool sizeMismatch);
-    // Selects the items of these texts, whole, telling the cascade each choice before the level
-    // below is filled; takes the set option and posts Suggest.
-    void ApplyAlternative(const QString& type, const QString& ctrlType, const QString& family, const QString& material,
-                          const QString& connect, const QString& version, const QString& PN, bool setOption);
-
-    CDlgSelComboHelperPIBCV* GetComboHelper() const { return m_pHelper.get(); }
-    CCriteriaComboBox* GetpComboType() const { return m_pCombo[0]; }
-    CCriteriaComboBox* GetpComboCtrlType() const { return m_pCombo[1]; }
-    CCriteriaComboBox* GetpComboFamily() const { return m_pCombo[2]; }
-    CCriteriaComboBox* GetpComboMaterial() const { return m_pCombo[3]; }
-    CCriteriaComboBox* GetpComboConnect() const { return m_pCombo[4]; }
-    CCriteriaComboBox* GetpComboVersion() const { return m_pCombo[5]; }
-    CCriteriaComboBox* GetpComboPN() const { return m_pCombo[6]; }
+    CDlgSelComboHelperPIBCV* GetComboHelper() const;
     CXGroupBox* GetpGroupDpMax() const { return m_pGroupDpMax; }
     CExtEdit* GetpEditDpMax() const { return m_pEditDpMax; }
 
@@ -113,31 +71,22 @@ protected:
     bool OnCommand(int id) override;
 
 private:
-    void ActuatorValves(CSortedList& valves) override;
+    CCheckedDpFrame& KindDpFrame() const override { return *m_pDpMaxFrame; }
+    void OnKindDpCheck() override { OnBnClickedDpMaxCheck(); }
+    CSelectedProductList& RenewKindList() override;
+    int RunSelection(CSortedList& candidates, bool& sizeMismatch) override;
     // A Dp max above 0 in the new unit.
     void ShowValuesInNewUnits() override;
 
     void BuildControls() override;
     void LayoutControls() override;
     void ConnectControls() override;
-    // GetCvList with the type and the five product criteria.
-    void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
-    void QueryStep(CSortedList& out, const STypeLadderStep& step) const;
-    // GetCvList of the actuator part and the set option: any type, the five product criteria.
-    void QueryActuatorValves(CSortedList& out, bool setOnly) const;
-    // The selection on the list; the number of suggestions. An empty list mismatches nothing.
-    int RunSelection(CSortedList& candidates, bool& sizeMismatch);
-    // The levels below the changed one, each at its first item; then the actuator chain.
-    void RefillBelow(int level);
     void ShowDpMax();
     void EditSSelPICv(CDS_SSelPICv* record);
     void WriteRecord(CDS_SSelPICv* record);
 
-    std::unique_ptr<CDlgSelComboHelperPIBCV> m_pHelper;
     std::unique_ptr<CCheckedDpFrame> m_pDpMaxFrame;
     std::unique_ptr<CSelectPICVList> m_pSelectList;
-    CCriteriaComboBox* m_pCombo[7] = {};
-    CCriteriaCascade m_Cascade;
     CXGroupBox* m_pGroupDpMax = nullptr;
     CExtEdit* m_pEditDpMax = nullptr;
     QLabel* m_pStaticDpMaxUnit = nullptr;

@@ -1,5 +1,4 @@
-// The pressure-independent control valve dialog's Suggest with the search of alternatives, Select
-// and the edit of a stored valve.
+// The pressure-independent control valve dialog's Suggest, Select and the edit of a stored valve.
 #include "indsel/dialogs/dlgindselpicv.h"
 
 #include "app/mainframe.h"
@@ -46,57 +45,9 @@ int CDlgIndSelPICv::RunSelection(CSortedList& candidates, bool& sizeMismatch)
     return m_pSelectList->SelectPICv(&candidates, sizeMismatch);
 }
 
-void CDlgIndSelPICv::OnBnClickedSuggest()
-{
-    if (!SuggestionInputsRead())
-        return;
-    if (!ReadDpMax()) {
-        // A Dp max that is no Dp above 0 counts as none.
-        m_pGroupDpMax->SetCheck(CXGroupBox::BST_UNCHECKED);
-        OnBnClickedDpMaxCheck();
-    }
-    CWaitCursor wait;
-    if (!ClearForSuggestion())
-        return;
-    CSortedList candidates;
-    QueryValves(candidates, false, IsSelectAsPackageChecked());
-    if (candidates.GetCount() == 0)
-        QueryValves(candidates, true, IsSelectAsPackageChecked());
-    RenewSelectList(m_pSelectList, GetProjectWC(), 1);
-    m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
-                               dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
-    bool sizeMismatch = false;
-    const int found = RunSelection(candidates, sizeMismatch);
-    ShowSuggestionsOrAlternatives(found, sizeMismatch, m_pSelectList.get(), kPicvSelTechParamSizePage,
-                                  [&] { return SearchAlternatives(sizeMismatch); });
-}
+CSelectedProductList& CDlgIndSelPICv::RenewKindList() { return RenewSelectList(m_pSelectList, GetProjectWC(), 1); }
 
-// ---- The search of alternatives -------------------------------------------------------------
-
-bool CDlgIndSelPICv::SearchAlternatives(bool sizeMismatch)
-{
-    // The user's choices, whole: the combos find them again by their full texts.
-    QString texts[7];
-    m_Cascade.Texts(texts);
-    return SearchTypeLadder(
-        kProductKind, sizeMismatch, texts,
-        [this](const STypeLadderStep& step, CSortedList& valves, bool& mismatch) {
-            QueryStep(valves, step);
-            return RunSelection(valves, mismatch);
-        },
-        [this](const QString (&t)[7], bool set) { ApplyAlternative(t[0], t[1], t[2], t[3], t[4], t[5], t[6], set); });
-}
-
-void CDlgIndSelPICv::ApplyAlternative(const QString& type, const QString& ctrlType, const QString& family,
-                                      const QString& material, const QString& connect, const QString& version,
-                                      const QString& PN, bool setOption)
-{
-    m_Cascade.ApplyTexts({type, ctrlType, family, material, connect, version, PN}, false);
-    m_pCheckSet->setChecked(setOption);
-    m_iPackageCheck = setOption ? 1 : 0;
-    RefillActuatorChain();
-    PostCommand(GetpButtonSuggest());
-}
+void CDlgIndSelPICv::OnBnClickedSuggest() { SuggestValves(kPicvSelTechParamSizePage); }
 
 // ---- Select ---------------------------------------------------------------------------------
 

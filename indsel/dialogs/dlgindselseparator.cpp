@@ -46,7 +46,8 @@ QString SepCurrentID(const CExtComboBoxDBTools& tools) { return tools.GetCBCurSe
 
 } // namespace
 
-CDlgIndSelSeparator::CDlgIndSelSeparator(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+CDlgIndSelSeparator::CDlgIndSelSeparator(QWidget* parent)
+    : CDlgIndSelClearingBase(kKind, IDD, {true, false}, parent)
 {
     BuildControls();
     ConnectInputBlock();
@@ -373,24 +374,3 @@ void CDlgIndSelSeparator::SaveSelectionParameters()
         view->SaveColumnWidths(p);
 }
 
-qint64 CDlgIndSelSeparator::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    return PipeChangeClearsView(wParam, lParam, true);
-}
-
-qint64 CDlgIndSelSeparator::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    return TechParamChangeClearsView(wParam, lParam);
-}
-
-qint64 CDlgIndSelSeparator::OnUnitChange(quintptr wParam, qintptr lParam)
-{
-    return UnitChangeClearsView(wParam, lParam, false);
-}
-
-qint64 CDlgIndSelSeparator::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    return WaterChangeClearsView(wParam, lParam);
-}
-
-void CDlgIndSelSeparator::OnEnChangeFlow() { ClearResultsOnFirstFlowEdit(); }

@@ -12,7 +12,7 @@
 // suggestions. GUI thread only.
 
 #include "core/sortedlist.h"
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselclearing.h"
 
 #include <memory>
 
@@ -29,16 +29,11 @@ struct SSeparatorInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelSeparator : public CDlgIndSelBase {
+class CDlgIndSelSeparator : public CDlgIndSelClearingBase {
     Q_OBJECT
 public:
     enum : int { IDD = 2084, kKind = 7, kCategory = 8 };
-    enum : int {
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOFAMILY = 1185,
-        IDC_GROUPCRITERIA = 1315,
-    };
+    enum : int { IDC_GROUPCRITERIA = 1315 };
 
     explicit CDlgIndSelSeparator(QWidget* parent = nullptr);
     ~CDlgIndSelSeparator() override;
@@ -54,13 +49,8 @@ public:
     // Restores the remembered inputs, only while the catalogue offers separators; -1 without
     // PARAM_INDSEL.
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
 
     // The fills of the four levels: the catalogue's values under the remembered IDs above, the
     // given ID's item selected (else the first), then that level's remembered ID taken from it.

@@ -47,7 +47,8 @@ QString SvCurrentID(const CExtComboBoxDBTools& tools) { return tools.GetCBCurSel
 
 } // namespace
 
-CDlgIndSelSv::CDlgIndSelSv(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+CDlgIndSelSv::CDlgIndSelSv(QWidget* parent)
+    : CDlgIndSelClearingBase(kKind, IDD, {false, true}, parent)
 {
     BuildControls();
     ConnectInputBlock();
@@ -354,21 +355,3 @@ void CDlgIndSelSv::SaveSelectionParameters()
         view->SaveColumnWidths(p);
 }
 
-qint64 CDlgIndSelSv::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    return PipeChangeClearsView(wParam, lParam, false);
-}
-
-qint64 CDlgIndSelSv::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    return TechParamChangeClearsView(wParam, lParam);
-}
-
-qint64 CDlgIndSelSv::OnUnitChange(quintptr wParam, qintptr lParam)
-{
-    return UnitChangeClearsView(wParam, lParam, true);
-}
-
-qint64 CDlgIndSelSv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
-
-void CDlgIndSelSv::OnEnChangeFlow() { ClearResultsOnFirstFlowEdit(); }

@@ -12,7 +12,7 @@
 // result view shows its suggestions. GUI thread only.
 
 #include "core/sortedlist.h"
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselclearing.h"
 
 #include <memory>
 
@@ -30,18 +30,11 @@ struct SSvInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelSv : public CDlgIndSelBase {
+class CDlgIndSelSv : public CDlgIndSelClearingBase {
     Q_OBJECT
 public:
     enum : int { IDD = 24525, kKind = 10, kCategory = 11 };
-    enum : int {
-        IDC_GROUPCRITERIA = 1030,
-        IDC_COMBOCONNECT = 1045,
-        IDC_COMBOVERSION = 1050,
-        IDC_COMBOPN = 1108,
-        IDC_COMBOFAMILY = 1185,
-        IDC_COMBOMATERIAL = 1778,
-    };
+    enum : int { IDC_GROUPCRITERIA = 1030 };
     // The combos in cascade order.
     enum Level : int { eType, eFamily, eMaterial, eConnect, eVersion, ePN, kLevelCount };
 
@@ -58,13 +51,8 @@ public:
     void SaveSelectionParameters() override;
     // Restores the remembered inputs; -1 without PARAM_INDSEL (the combos stay as they are).
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
 
     // The catalogue's types (no all-entries item), the given ID's item selected (else the
     // first); the tooltip shows the type's text; then the cascade runs from the type.

@@ -85,7 +85,8 @@ void AddTrvValueEntry(CSortedList& list, CData* value)
 
 } // namespace
 
-CDlgIndSelTrv::CDlgIndSelTrv(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+CDlgIndSelTrv::CDlgIndSelTrv(QWidget* parent)
+    : CDlgIndSelClearingBase(kKind, IDD, {true, true}, parent)
 {
     BuildControls();
     ConnectInputBlock();
@@ -898,18 +899,6 @@ qint64 CDlgIndSelTrv::OnUnitChange(quintptr wParam, qintptr lParam)
         PostCommand(GetpButtonSuggest());
     return 0;
 }
-
-qint64 CDlgIndSelTrv::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    return TechParamChangeClearsView(wParam, lParam);
-}
-
-qint64 CDlgIndSelTrv::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    return PipeChangeClearsView(wParam, lParam, true);
-}
-
-qint64 CDlgIndSelTrv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
 
 // ---- The radiator-sizing tool ---------------------------------------------------------------
 

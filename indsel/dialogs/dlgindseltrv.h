@@ -16,7 +16,7 @@
 // (m3/s, Pa; Kv in m3/h at 1 bar). GUI thread only.
 
 #include "core/sortedlist.h"
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselclearing.h"
 #include "project/radinfos.h"
 
 #include <memory>
@@ -71,7 +71,7 @@ TrvDpShare ShareDpPresettable(bool dpChecked, double dp, bool returnWanted, cons
 // and the valve Dps agree; then the difference with flag 0).
 std::pair<double, bool> ShareDpStandard(bool dpChecked, double dp, bool valveDpsDiffer, double valveDpMax);
 
-class CDlgIndSelTrv : public CDlgIndSelBase {
+class CDlgIndSelTrv : public CDlgIndSelClearingBase {
     Q_OBJECT
 public:
     enum : int { IDD = 325, kKind = 2 };
@@ -127,10 +127,7 @@ public:
     bool OnInitDialog() override;
     void SaveSelectionParameters() override;
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
     qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
     void OnEnChangeFlow() override;

@@ -8,13 +8,8 @@
 #include "core/numformat.h"
 #include "core/units.h"
 #include "indsel/views/rviewsseldpcbcv.h"
-#include "platform/ui/winmessage.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 
@@ -32,26 +27,10 @@ QString InfoDpCBCVText(int id) { return AppServices().LoadLocalizedString(id); }
 QString InfoDpCBCVPressure(double pa) { return QString(FormatPhysValue(PHYS_DIFFPRESS, pa, true)); }
 // "<text of the id>=<value>".
 QString InfoDpCBCVEquals(int id, const QString& value) { return InfoDpCBCVText(id) + QLatin1Char('=') + value; }
-
-QFont InfoDpCBCVFont()
-{
-    // Arial of 28 pixels, normal weight.
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(28);
-    font.setWeight(QFont::Normal);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
 } // namespace
 
-CDlgInfoSSelDpCBCV::CDlgInfoSSelDpCBCV(QWidget* owner) : CDialogExt(kTemplate, owner), m_pOwner(owner)
+CDlgInfoSSelDpCBCV::CDlgInfoSSelDpCBCV(QWidget* owner) : CDlgInfoSSel(kTemplate, WM_USER_INFOWNDCLOSED, owner)
 {
-    // A window of its own beside the owner, shown without taking the focus from it.
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setModal(false);
-    // 211 x 134 dialog units of the 8-point dialog font.
-    setFixedSize(317, 218);
     Clear();
 }
 
@@ -70,37 +49,11 @@ void CDlgInfoSSelDpCBCV::Clear()
     m_pChar = nullptr;
 }
 
-bool CDlgInfoSSelDpCBCV::CreateModeless()
-{
-    if (!m_bWindow) {
-        SetTitleById(21790);
-        m_bInitialized = false;
-        m_pOpensBeside = m_pOwner;
-        CDialogExt::OnInitDialog();
-        m_bWindow = true;
-    }
-    show();
-    // The user goes on typing in the owner.
-    if (QWidget* owner = m_pOwner ? m_pOwner->window() : nullptr) {
-        QPointer<QWidget> keep(owner);
-        QMetaObject::invokeMethod(
-            owner,
-            [keep] {
-                if (keep)
-                    keep->activateWindow();
-            },
-            Qt::QueuedConnection);
-    }
-    return true;
-}
-
 void CDlgInfoSSelDpCBCV::DestroyInfoWindow()
 {
     if (!m_bWindow)
         return;
-    hide();
-    m_bWindow = false;
-    m_bInitialized = false;
+    HideWindow();
     m_bValveSet = false;
 }
 
@@ -173,7 +126,7 @@ bool CDlgInfoSSelDpCBCV::DrawScheme(IDpCSchemePicture* picture) const
     const auto [codeA, codeB] = SchemeCodes();
     if (!picture || !picture->BuildDpCBCVScheme(codeA, codeB, m_ValveIDPtr, m_ShutoffIDPtr))
         return false;
-    const QFont font = InfoDpCBCVFont();
+    const QFont font = SchemeFont();
     const QFontMetrics metrics(font);
     const int h = metrics.height();
     const auto width = [&metrics](const QString& t) { return metrics.horizontalAdvance(t); };
@@ -224,66 +177,4 @@ QImage CDlgInfoSSelDpCBCV::BuildPicture() const
     return DrawScheme(picture.get()) ? picture->GetImage() : QImage();
 }
 
-QImage CDlgInfoSSelDpCBCV::RenderedPicture() const
-{
-    if (!m_bRepaint)
-        return QImage();
-    const QImage picture = BuildPicture();
-    if (picture.isNull() || size().isEmpty())
-        return QImage();
-    const QImage turned = picture.transformed(QTransform().rotate(-90));
-    const double factor = std::min(double(width()) / turned.width(), double(height()) / turned.height());
-    if (!(factor > 0.0))
-        return QImage();
-    return turned.scaled(std::max(1, int(turned.width() * factor)), std::max(1, int(turned.height() * factor)),
-                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-// ---- The window -----------------------------------------------------------------------------
-
-void CDlgInfoSSelDpCBCV::paintEvent(QPaintEvent* e)
-{
-    CDialogExt::paintEvent(e);
-    const QImage picture = RenderedPicture();
-    if (!picture.isNull()) {
-        QPainter p(this);
-        p.drawImage(QPoint(0, 0), picture);
-    }
-}
-
-void CDlgInfoSSelDpCBCV::accept()
-{
-    if (m_pOwner)
-        PostWindowMessage(m_pOwner, WM_USER_INFOWNDCLOSED, 1, 0);
-    else
-        QDialog::accept();
-}
-
-void CDlgInfoSSelDpCBCV::reject()
-{
-    if (m_pOwner)
-        PostWindowMessage(m_pOwner, WM_USER_INFOWNDCLOSED, 2, 0);
-    else
-        QDialog::reject();
-}
-
-void CDlgInfoSSelDpCBCV::closeEvent(QCloseEvent* e)
-{
-    // The close box counts as Cancel; the owner decides what becomes of the window.
-    e->ignore();
-    reject();
-}
-
-void CDlgInfoSSelDpCBCV::keyPressEvent(QKeyEvent* e)
-{
-    // The template's hidden OK and Cancel: Enter and Escape reach them.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        accept();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    CDialogExt::keyPressEvent(e);
-}
+QImage CDlgInfoSSelDpCBCV::RenderedPicture() const { return m_bRepaint ? TurnAndFit(BuildPicture(), size()) : QImage(); }

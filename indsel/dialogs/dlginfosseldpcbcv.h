@@ -13,11 +13,10 @@
 // kg/m3); every Reset forgets the valve and the shut-off valve. GUI thread only.
 
 #include "core/data.h"
+#include "dialogs/tools/dlginfossel.h"
 #include "indsel/dialogs/dlgindseldpcbcv.h"
-#include "ui/dialogext.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 
 class CDB_DpCBCValve;
@@ -25,7 +24,7 @@ class CDB_DpCBCVCharacteristic;
 class CDB_ShutoffValve;
 class IDpCSchemePicture;
 
-class CDlgInfoSSelDpCBCV : public CDialogExt, public IDpCBCVInfoWindow {
+class CDlgInfoSSelDpCBCV : public CDlgInfoSSel, public IDpCBCVInfoWindow {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 24526;
@@ -36,9 +35,6 @@ public:
     explicit CDlgInfoSSelDpCBCV(QWidget* owner);
     ~CDlgInfoSSelDpCBCV() override;
 
-    // Shows the window where it was left (centred on the main window at first, or when the place
-    // is on no screen); true.
-    bool CreateModeless();
     bool HasWindow() const override { return m_bWindow; }
     void CreateInfoWindow() override { CreateModeless(); }
     // Hides the window and forgets the valve; nothing without window.
@@ -70,7 +66,7 @@ public:
     QImage BuildPicture() const;
     // What the window shows: the picture turned a quarter and fitted to the client size; null
     // before a reset or without scheme.
-    QImage RenderedPicture() const;
+    QImage RenderedPicture() const override;
     bool IsRepaintSet() const { return m_bRepaint; }
     bool IsDpCBCVSet() const { return m_bValveSet; }
     bool IsShutoffValveSet() const { return m_bShutoffSet; }
@@ -79,16 +75,7 @@ public:
     // The presetting text with " turns"; empty without characteristic.
     QString PresettingText() const;
 
-protected:
-    void accept() override;
-    void reject() override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-
 private:
-    QPointer<QWidget> m_pOwner;
-    bool m_bWindow = false;
     IDPTR m_ValveIDPtr;
     IDPTR m_ShutoffIDPtr;
     int m_iSchemeFlag = 1;

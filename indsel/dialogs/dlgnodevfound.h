@@ -40,25 +40,16 @@ public:
     // Type, Family, Material, Connection, Version, PN. Fills the lists on their first entries.
     void SetParams(CSelectedProductList* list, QString* typeID, QString* familyID, QString* materialID,
                    QString* connectID, QString* versionID, QString* PNID);
-    CSelectedProductList* GetList() const { return m_pList; }
+    CSelectedProductList* GetList() const { return Source(); }
     // Runs the dialog; IDOK: the IDs are in the strings; IDCANCEL: they are left as they were.
     int DoModal() { return exec(); }
 
     // The list at an index of the order above.
-    CExtComboBox* GetpCombo(int index) const { return m_pCombo[index]; }
+    CExtComboBox* GetpCombo(int index) const { return ListCombo(index); }
     // A list's change handler: refills every list below it.
     void OnCbnSelChange(int index);
 
-protected:
-    void TakeResults() override;
-
 private:
-    // Refills the list at index (1..5) from the products matching the lists above it.
+    // Refills the list at index from the products matching the lists above it.
     void Refill(int index);
-    // Whether the product's value of list i is the chosen object (or the all-values entry).
-    bool Matches(const CDB_KelProduct* product, int i) const;
-
-    CExtComboBox* m_pCombo[kListCount] = {};
-    CSelectedProductList* m_pList = nullptr;
-    QString* m_pOut[kListCount] = {};
 };

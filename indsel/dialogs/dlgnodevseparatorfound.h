@@ -38,10 +38,10 @@ public:
     // Runs the dialog; IDOK: the IDs are in the strings; IDCANCEL: they are left as they were.
     int DoModal() { return exec(); }
 
-    CExtComboBox* GetpComboType() const { return m_pCombo[0]; }
-    CExtComboBox* GetpComboFamily() const { return m_pCombo[1]; }
-    CExtComboBox* GetpComboConnect() const { return m_pCombo[2]; }
-    CExtComboBox* GetpComboVersion() const { return m_pCombo[3]; }
+    CExtComboBox* GetpComboType() const { return ListCombo(0); }
+    CExtComboBox* GetpComboFamily() const { return ListCombo(1); }
+    CExtComboBox* GetpComboConnect() const { return ListCombo(2); }
+    CExtComboBox* GetpComboVersion() const { return ListCombo(3); }
 
     // Each fills its level and runs the next one, so every level below a change is refilled.
     void FillTypeCombo();
@@ -49,15 +49,8 @@ public:
     void OnCbnSelChangeFamily();
     void OnCbnSelChangeConnect();
 
-protected:
-    void TakeResults() override;
-
 private:
     // The suggestions' values of the level (0 type .. 3 version) whose family (from level 2) and
     // connection (from level 3) are the chosen ones, into that level's combo.
-    void Refill(int level, int allTextId);
-
-    CExtComboBox* m_pCombo[4] = {};
-    CSelectedProductList* m_pList = nullptr;
-    QString* m_pOut[4] = {};
+    void Refill(int level);
 };

@@ -32,9 +32,9 @@ public:
     // Runs the dialog; IDOK: the IDs are in the strings; IDCANCEL: they are left as they were.
     int DoModal() { return exec(); }
 
-    CExtComboBox* GetpComboFamily() const { return m_pFamily; }
-    CExtComboBox* GetpComboConnect() const { return m_pConnect; }
-    CExtComboBox* GetpComboVersion() const { return m_pVersion; }
+    CExtComboBox* GetpComboFamily() const { return ListCombo(0); }
+    CExtComboBox* GetpComboConnect() const { return ListCombo(1); }
+    CExtComboBox* GetpComboVersion() const { return ListCombo(2); }
 
     // One entry per family, then the connections refilled.
     void FillFamilyCombo();
@@ -43,20 +43,4 @@ public:
     void OnCbnSelChangeFamily();
     // The versions of the products matching the chosen family and connection.
     void OnCbnSelChangeConnect();
-
-protected:
-    void TakeResults() override;
-
-private:
-    // The list's values (0 family, 1 connection, 2 version) of the products that match the lists
-    // above the one filled, into the combo with the all-values text.
-    void Refill(CExtComboBox* combo, int value, int allTextId);
-
-    CExtComboBox* m_pFamily;
-    CExtComboBox* m_pConnect;
-    CExtComboBox* m_pVersion;
-    CSelectTrvList* m_pList = nullptr;
-    QString* m_pFamilyID = nullptr;
-    QString* m_pConnectID = nullptr;
-    QString* m_pVersionID = nullptr;
 };

@@ -1045,6 +1045,19 @@ quint32 CRViewSSelSS::GetTitleBackgroundColor(CSheetDescription* sheet)
     return quint32(first);
 }
 
+bool CRViewSSelSS::RememberDefaultWidths(int sheetId, std::span<const double> widths)
+{
+    QMap<quint16, int> pixels;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        const int measured = CharWidthsToPixels(widths[c]);
+        if (measured < 0)
+            return false;
+        pixels[quint16(c + 1)] = measured;
+    }
+    m_RememberedWidths[quint16(sheetId)] = pixels;
+    return true;
+}
+
 int CRViewSSelSS::CharWidthsToPixels(double width)
 {
     // A hidden grid of the program's defaults measures the character unit, and the average

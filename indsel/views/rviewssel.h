@@ -14,6 +14,7 @@
 #include "indsel/views/rviewsselcells.h"
 #include "ui/multispreadbase.h"
 
+#include <span>
 #include <functional>
 #include <map>
 #include <vector>
@@ -300,6 +301,9 @@ protected:
     // Pixels of character-width units, measured on a hidden grid and at least as many average
     // characters of the values' font; -1 when no grid can be made.
     static int CharWidthsToPixels(double width);
+    // The default widths (character units) of columns 1, 2, ... in pixels, remembered for the
+    // sheet id; false, nothing remembered, when they cannot be measured.
+    bool RememberDefaultWidths(int sheetId, std::span<const double> widths);
 
     // The mechanics of those views, on the columns given:
     // After the sheet is filled (`fill` gives the edited product's row, -1 none): the edited

@@ -71,15 +71,8 @@ int CRViewSSelBCv::FillValveSheet(CDB_ControlValve* valveToSelect)
             continue;
         const int row = BeginValveRow(sheet, valve, product, state);
         WriteControlCells(grid, row, product, 0, state);
-        bool error = WriteSettingAndDp(sheet, row, valve, product, dpColumns);
-        const bool temperature = valve->IsFlagSet(CSelectedBase::eTemperature);
-        error = error || temperature;
-        WriteTemperature(grid, row, product, temperature ? RV_COLOR_ERROR : RV_COLOR_BLACK);
-        const bool best = valve->IsFlagSet(CSelectedBase::eBest);
-        WriteName(sheet, row, product, error ? RV_COLOR_ERROR : best ? RV_COLOR_BEST : RV_COLOR_BLACK);
-        WriteFacts(grid, row, product, best && !error ? RV_COLOR_BEST : RV_COLOR_BLACK);
-        WritePipeCells(grid, row, product);
-        EndValveRow(sheet, row, product, valveToSelect, state);
+        const bool error = WriteSettingAndDp(sheet, row, valve, product, dpColumns);
+        FinishValveRow(sheet, row, valve, product, error, valveToSelect, state);
     }
     // Only the columns a row used are shown.
     SSShowCol(grid, ColCharPicture, state.charUsed);

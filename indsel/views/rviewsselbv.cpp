@@ -85,27 +85,9 @@ QString SettingText(double setting, const CDB_ValveCharacteristic* characteristi
 
 } // namespace
 
-CRViewSSelBv::CRViewSSelBv(QWidget* parent) : CRViewSSelSS(kRightViewIndex, parent) {}
+CRViewSSelBv::CRViewSSelBv(QWidget* parent) : CRViewSSelChoiceBase(kRightViewIndex, parent) {}
 
 CRViewSSelBv::~CRViewSSelBv() = default;
-
-bool CRViewSSelBv::HoldsList(const CSelectedProductList* list) const
-{
-    return list && m_pList == list;
-}
-
-void CRViewSSelBv::Reset()
-{
-    // The list is the dialog's and may go once the rows do; nothing reads it after this.
-    m_pList = nullptr;
-    m_Choice = SProductChoice();
-    CRViewSSelSS::Reset();
-}
-
-CDB_KelProduct* CRViewSSelBv::GetSelectedBv()
-{
-    return dynamic_cast<CDB_KelProduct*>(ChosenProductOf(GetValveSheet()));
-}
 
 void CRViewSSelBv::SetSelectedProductCell(CCellDescriptionProduct* cell)
 {
@@ -121,29 +103,14 @@ void CRViewSSelBv::GetDialogInputs()
         dialog->GetInputs(&m_Inputs);
 }
 
-CSelectedValve* CRViewSSelBv::FindSuggestion(const CData* product) const
+const CSelectedValve* CRViewSSelBv::FindValve(const CData* product) const
 {
-    if (!m_pList || !product)
-        return nullptr;
-    for (const auto& [key, selected] : m_pList->GetSelected()) {
-        (void)key;
-        if (selected && selected->GetIDPtr().MP == product)
-            return dynamic_cast<CSelectedValve*>(selected);
-    }
-    return nullptr;
+    return dynamic_cast<const CSelectedValve*>(FindSuggestion(product));
 }
+
+CRViewSSelSS::SProductColumns CRViewSSelBv::SheetColumns() const { return kBvSheet; }
 
 // ---- Suggest --------------------------------------------------------------------------------
-
-void CRViewSSelBv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption)
-{
-    Reset();
-    CWaitCursor wait;
-    m_pList = list;
-    m_bKindOption = kindOption;
-    m_bEditMode = edited && editMode;
-    ShowProductSheet(kBvSheet, m_Choice, edited, [this](CDB_KelProduct* e) { return FillValveSheet(e); });
-}
 
 void CRViewSSelBv::FillValveHeader(CSSheet* grid)
 {
@@ -164,7 +131,7 @@ void CRViewSSelBv::FillValveHeader(CSSheet* grid)
     BvBorder(grid, 4, SS_BORDER_BOTTOM, SS_COLOR_NEUTRAL);
 }
 
-int CRViewSSelBv::FillValveSheet(CDB_KelProduct* edited)
+int CRViewSSelBv::FillSheet(CDB_KelProduct* edited)
 {
     CSheetDescription* sheet = CreateSSheet(kValveSheet);
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
@@ -342,12 +309,6 @@ void CRViewSSelBv::FinishValveSheet(CSheetDescription* sheet, int separatorRow)
 
 // ---- Clicks ---------------------------------------------------------------------------------
 
-bool CRViewSSelBv::OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row)
-{
-    (void)col;
-    return ClickProductRow(sheet, cell, row, kBvSheet, m_Choice, GetSelectedBv() != nullptr);
-}
-
 // ---- Select ---------------------------------------------------------------------------------
 
 void CRViewSSelBv::FillInSelected(CDS_SSel* record)
@@ -361,13 +322,9 @@ void CRViewSSelBv::FillInSelected(CDS_SSel* record)
         return;
     bv->SetProductIDPtr(valve->GetIDPtr());
     // The record's Dp stays the design value the dialog wrote.
-    if (const CSelectedValve* suggestion = FindSuggestion(valve))
+    if (const CSelectedValve* suggestion = FindValve(valve))
         bv->SetSetting(suggestion->GetSetting());
-    for (const CCDBCheckboxAccessory* box : m_Choice.checkboxes)
-        if (box->IsChecked() && box->GetAccessory())
-            bv->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
-    if (m_pList && bv->GetpSelPipe())
-        m_pList->GetPipe(valve->GetSizeKey(), *bv->GetpSelPipe());
+    WriteChoiceInto(bv, valve);
 }
 
 // ---- Tips -----------------------------------------------------------------------------------
@@ -495,7 +452,7 @@ bool CRViewSSelBv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
     if (sheet->GetSheetID() != kValveSheet || !m_pList)
         return false;
     auto* product = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(ColPointer, row, sheet));
-    const CSelectedValve* valve = FindSuggestion(product);
+    const CSelectedValve* valve = FindValve(product);
     if (!valve)
         return false;
     return ShowTip(sheet, ValveTip(sheet, col, row, product, valve), width, text);
@@ -505,17 +462,7 @@ bool CRViewSSelBv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
 
 bool CRViewSSelBv::InitColumnWidths(int sheetId)
 {
-    if (sheetId != kValveSheet)
-        return false;
-    QMap<quint16, int> widths;
-    for (int c = 0; c < ColLast; ++c) {
-        const int pixels = CharWidthsToPixels(kBvDefaultWidths[c]);
-        if (pixels < 0)
-            return false;
-        widths[quint16(c + 1)] = pixels;
-    }
-    m_RememberedWidths[kValveSheet] = widths;
-    return true;
+    return sheetId == kValveSheet && RememberDefaultWidths(sheetId, kBvDefaultWidths);
 }
 
 void CRViewSSelBv::LoadColumnWidths(CDS_SelParameterBase* parameters)
@@ -529,8 +476,6 @@ void CRViewSSelBv::SaveColumnWidths(CDS_SelParameterBase* parameters)
 }
 
 // ---- What the tests and the dialog's tests drive ----------------------------------------------
-
-QStringList CRViewSSelBv::GetNames() { return ProductNamesOf(GetValveSheet()); }
 
 int CRViewSSelBv::GetValveRow(int index) { return ProductRowOf(GetValveSheet(), index); }
 

@@ -14,7 +14,7 @@
 // GUI thread only.
 
 #include "indsel/dialogs/dlgindselbv.h"
-#include "indsel/views/rviewssel.h"
+#include "indsel/views/rviewsselchoice.h"
 
 #include <vector>
 
@@ -23,7 +23,7 @@ class CDS_TechnicalParameter;
 class CSelectList;
 class CSelectedValve;
 
-class CRViewSSelBv : public CRViewSSelSS {
+class CRViewSSelBv : public CRViewSSelChoiceBase {
     Q_OBJECT
 public:
     // The frame's right view of product category 0.
@@ -48,41 +48,32 @@ public:
     explicit CRViewSSelBv(QWidget* parent = nullptr);
     ~CRViewSSelBv() override;
 
-    void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override;
     void FillInSelected(CDS_SSel* record) override;
     void LoadColumnWidths(CDS_SelParameterBase* parameters) override;
     void SaveColumnWidths(CDS_SelParameterBase* parameters) override;
     bool IsProductSelected() override { return GetSelectedBv() != nullptr; }
-    void Reset() override;
-    bool HoldsList(const CSelectedProductList* list) const override;
     bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
                         CGridTextTipNotify& request) override;
 
     // The product of the chosen row, null when none.
-    CDB_KelProduct* GetSelectedBv();
+    CDB_KelProduct* GetSelectedBv() { return ChosenProduct(); }
     void SetSelectedProductCell(CCellDescriptionProduct* cell);
-    int GetSelectedRow() const { return m_Choice.selectedRow; }
     CSheetDescription* GetValveSheet() { return Sheets().GetSheetDescription(kValveSheet); }
-    CCDButtonExpandCollapseRows* GetRowsButton() const { return m_Choice.rowsButton; }
-    CCDButtonExpandCollapseGroup* GetGroupButton() const { return m_Choice.groupButton; }
-    const std::vector<CCDBCheckboxAccessory*>& GetCheckboxes() const { return m_Choice.checkboxes; }
     const Inputs& GetInputs() const { return m_Inputs; }
 
-    // The names of the valve rows, top down (every valve row, shown or hidden).
-    QStringList GetNames();
     // The valve row of an index among them (0 the first), -1 when there is none.
     int GetValveRow(int index);
     // Clicks the valve row of the index as the user would; -1 deselects the chosen one.
     void SelectRow(int index);
 
 protected:
-    bool OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row) override;
     bool InitColumnWidths(int sheetId) override;
 
 private:
     void GetDialogInputs();
+    SProductColumns SheetColumns() const override;
     // The row of the edited product, -1 when none (0 without grid).
-    int FillValveSheet(CDB_KelProduct* edited);
+    int FillSheet(CDB_KelProduct* edited) override;
     void FillValveHeader(CSSheet* grid);
     // One valve row at the sheet's end; true when it is the edited product's.
     bool FillValveRow(CSheetDescription* sheet, CSelectedValve* valve, CDB_KelProduct* product, CDB_KelProduct* edited);
@@ -90,14 +81,13 @@ private:
     void FillValvePipe(CSSheet* grid, int row, CDB_KelProduct* product);
     void ShowValveColumns(CSSheet* grid, bool hasCharacteristic, bool kvSignal);
     void FinishValveSheet(CSheetDescription* sheet, int separatorRow);
-    CSelectedValve* FindSuggestion(const CData* product) const;
+    // The list's suggestion of the product as a valve; null when none.
+    const CSelectedValve* FindValve(const CData* product) const;
     QString ValveTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product, const CSelectedValve* valve);
     QString DpTip(const CSelectedValve* valve, const CDB_KelProduct* product, double minDp, double maxDp);
     QString SignalTip(const CSelectedValve* valve, CDB_KelProduct* product, const CDS_TechnicalParameter* tech);
     QString PipeTip(CSheetDescription* sheet, int col, int row, const CDS_TechnicalParameter* tech);
     void SetTextColor(CSSheet* grid, int col, int row, quint32 colour);
 
-    SProductChoice m_Choice;
     Inputs m_Inputs;
-    CSelectedProductList* m_pList = nullptr; // the dialog's (an individual or a batch row's list)
 };

@@ -428,6 +428,21 @@ void CRViewSSelCtrl::WritePipeCells(CSSheet* grid, int row, const CDB_ControlVal
     }
 }
 
+void CRViewSSelCtrl::FinishValveRow(CSheetDescription* sheet, int row, const CSelectedValve* valve,
+                                    CDB_ControlValve* product, bool error, const CDB_ControlValve* toSelect,
+                                    ValveSheetState& state)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    const bool temperature = valve->IsFlagSet(CSelectedBase::eTemperature);
+    error = error || temperature;
+    WriteTemperature(grid, row, product, temperature ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+    const bool best = valve->IsFlagSet(CSelectedBase::eBest);
+    WriteName(sheet, row, product, error ? RV_COLOR_ERROR : best ? RV_COLOR_BEST : RV_COLOR_BLACK);
+    WriteFacts(grid, row, product, best && !error ? RV_COLOR_BEST : RV_COLOR_BLACK);
+    WritePipeCells(grid, row, product);
+    EndValveRow(sheet, row, product, toSelect, state);
+}
+
 void CRViewSSelCtrl::EndValveRow(CSheetDescription* sheet, int row, CDB_ControlValve* product,
                                  const CDB_ControlValve* toSelect, ValveSheetState& state)
 {
@@ -759,21 +774,9 @@ bool CRViewSSelCtrl::OnTextTipFetch(CSheetDescription* sheet, int col, int row, 
 
 bool CRViewSSelCtrl::InitColumnWidths(int sheetId)
 {
-    const double* defaults = sheetId == kValveSheet ? kCtrlValveWidths
-                             : sheetId == kActuatorSheet ? kCtrlActuatorWidths
-                                                         : nullptr;
-    if (!defaults)
-        return false;
-    const int count = sheetId == kValveSheet ? int(ColLast) : int(ActColLast);
-    QMap<quint16, int> widths;
-    for (int c = 0; c < count; ++c) {
-        const int pixels = CharWidthsToPixels(defaults[c]);
-        if (pixels < 0)
-            return false;
-        widths[quint16(c + 1)] = pixels;
-    }
-    m_RememberedWidths[quint16(sheetId)] = widths;
-    return true;
+    if (sheetId == kValveSheet)
+        return RememberDefaultWidths(sheetId, kCtrlValveWidths);
+    return sheetId == kActuatorSheet && RememberDefaultWidths(sheetId, kCtrlActuatorWidths);
 }
 
 void CRViewSSelCtrl::LoadColumnWidths(CDS_SelParameterBase* parameters)

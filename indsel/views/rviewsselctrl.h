@@ -225,6 +225,11 @@ protected:
     // Columns 24 (in the colour) and 26-28: the pipe of the valve's size, orange outside the limits.
     void WriteTemperature(CSSheet* grid, int row, const CDB_ControlValve* product, quint32 colour);
     void WritePipeCells(CSSheet* grid, int row, const CDB_ControlValve* product);
+    // A row's end after the kind's own cells (error: one of them is faulty): the temperature, red
+    // and an error too when it is flagged; the name red with an error, else in the best's colour;
+    // the facts in the best's colour without error; the pipes; then EndValveRow.
+    void FinishValveRow(CSheetDescription* sheet, int row, const CSelectedValve* valve, CDB_ControlValve* product,
+                        bool error, const CDB_ControlValve* toSelect, ValveSheetState& state);
     // The product cell, the row border, the result row.
     void EndValveRow(CSheetDescription* sheet, int row, CDB_ControlValve* product, const CDB_ControlValve* toSelect,
                      ValveSheetState& state);

@@ -700,17 +700,8 @@ bool CRViewSSelDpC::InitColumnWidths(int sheetId)
 {
     if (sheetId != kDpCSheet && sheetId != kMvSheet)
         return false;
-    const double* defaults = sheetId == kDpCSheet ? kDpCDefaultWidths : kMvDefaultWidths;
-    const int count = sheetId == kDpCSheet ? int(DpCColLast) : int(MvColLast);
-    QMap<quint16, int> widths;
-    for (int c = 0; c < count; ++c) {
-        const int pixels = CharWidthsToPixels(defaults[c]);
-        if (pixels < 0)
-            return false;
-        widths[quint16(c + 1)] = pixels;
-    }
-    m_RememberedWidths[quint16(sheetId)] = widths;
-    return true;
+    return sheetId == kDpCSheet ? RememberDefaultWidths(sheetId, kDpCDefaultWidths)
+                                : RememberDefaultWidths(sheetId, kMvDefaultWidths);
 }
 
 void CRViewSSelDpC::LoadColumnWidths(CDS_SelParameterBase* parameters)

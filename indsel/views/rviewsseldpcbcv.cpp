@@ -5,6 +5,7 @@
 #include "catalogue/characteristic.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/cvkinds.h"
+#include "catalogue/pipe.h"
 #include "catalogue/ruledtable.h"
 #include "catalogue/specialchar.h"
 #include "catalogue/valves.h"
@@ -14,6 +15,7 @@
 #include "indsel/dialogs/dlginfosseldpcbcv.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
+#include "project/selparameter.h"
 #include "project/sselctrl.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -191,15 +193,8 @@ int CRViewSSelDpCBCV::FillValveSheet(CDB_ControlValve* valveToSelect)
         const bool wlh = DpCBCVHeatExchanger(product);
         heatExchanger = heatExchanger || wlh;
         WriteControlCells(grid, row, product, wlh ? int(PIC_LINEAR_HEAT_EXCHANGER) : 0, state);
-        bool error = WriteDpCBCVCells(sheet, row, valve, product);
-        const bool temperature = valve->IsFlagSet(CSelectedBase::eTemperature);
-        error = error || temperature;
-        WriteTemperature(grid, row, product, temperature ? RV_COLOR_ERROR : RV_COLOR_BLACK);
-        const bool best = valve->IsFlagSet(CSelectedBase::eBest);
-        WriteName(sheet, row, product, error ? RV_COLOR_ERROR : best ? RV_COLOR_BEST : RV_COLOR_BLACK);
-        WriteFacts(grid, row, product, best && !error ? RV_COLOR_BEST : RV_COLOR_BLACK);
-        WritePipeCells(grid, row, product);
-        EndValveRow(sheet, row, product, valveToSelect, state);
+        const bool error = WriteDpCBCVCells(sheet, row, valve, product);
+        FinishValveRow(sheet, row, valve, product, error, valveToSelect, state);
     }
     // Only the picture columns a row used are shown.
     SSShowCol(grid, ColCharPicture, state.charUsed);
@@ -608,15 +603,7 @@ bool CRViewSSelDpCBCV::InitColumnWidths(int sheetId)
 {
     if (sheetId != kShutoffSheet)
         return CRViewSSelCtrl::InitColumnWidths(sheetId);
-    QMap<quint16, int> widths;
-    for (int c = 0; c < SvColLast; ++c) {
-        const int pixels = CharWidthsToPixels(kShutoffWidths[c]);
-        if (pixels < 0)
-            return false;
-        widths[quint16(c + 1)] = pixels;
-    }
-    m_RememberedWidths[quint16(kShutoffSheet)] = widths;
-    return true;
+    return RememberDefaultWidths(sheetId, kShutoffWidths);
 }
 
 void CRViewSSelDpCBCV::LoadColumnWidths(CDS_SelParameterBase* parameters)

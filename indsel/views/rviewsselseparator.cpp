@@ -64,43 +64,13 @@ constexpr CRViewSSelFlowProduct::SLayout kSeparatorLayout = {
 } // namespace
 
 CRViewSSelFlowProduct::CRViewSSelFlowProduct(const SLayout& layout, QWidget* parent)
-    : CRViewSSelSS(layout.viewIndex, parent), m_Layout(layout)
+    : CRViewSSelChoiceBase(layout.viewIndex, parent), m_Layout(layout)
 {
 }
 
 CRViewSSelFlowProduct::~CRViewSSelFlowProduct() = default;
 
-bool CRViewSSelFlowProduct::HoldsList(const CSelectedProductList* list) const
-{
-    return list && static_cast<const CSelectedProductList*>(m_pList) == list;
-}
-
-void CRViewSSelFlowProduct::Reset()
-{
-    m_Choice = SProductChoice();
-    // The dialog may free the list once the view is empty.
-    m_pList = nullptr;
-    CRViewSSelSS::Reset();
-}
-
-CDB_KelProduct* CRViewSSelFlowProduct::GetSelectedProduct()
-{
-    return dynamic_cast<CDB_KelProduct*>(ChosenProductOf(GetProductSheet()));
-}
-
-const CSelectedBase* CRViewSSelFlowProduct::FindSuggestion(const CData* product) const
-{
-    if (!m_pList || !product)
-        return nullptr;
-    for (const auto& [key, selected] : m_pList->GetSelected()) {
-        (void)key;
-        if (selected && selected->GetIDPtr().MP == product)
-            return selected;
-    }
-    return nullptr;
-}
-
-CRViewSSelSS::SProductColumns CRViewSSelFlowProduct::Columns() const
+CRViewSSelSS::SProductColumns CRViewSSelFlowProduct::SheetColumns() const
 {
     return {kProductSheet, kAccessorySheet, m_Layout.accessoryTitleId, Col(FButton), Col(FCheck), Col(FName),
             Col(FTemp),    Col(FGap),       Col(FPipeName),            Col(FPipeLinDp), Col(FPipeV), Col(FPointer),
@@ -109,7 +79,7 @@ CRViewSSelSS::SProductColumns CRViewSSelFlowProduct::Columns() const
 
 void CRViewSSelFlowProduct::Border(CSSheet* grid, int row, int sides, quint32 colour)
 {
-    BorderProductRow(grid, Columns(), row, sides, colour);
+    BorderProductRow(grid, SheetColumns(), row, sides, colour);
 }
 
 quint32 CRViewSSelFlowProduct::FlaggedDpColour(const CSelectedBase& suggestion, const CDB_KelProduct& product,
@@ -120,16 +90,6 @@ quint32 CRViewSSelFlowProduct::FlaggedDpColour(const CSelectedBase& suggestion, 
 }
 
 // ---- Suggest --------------------------------------------------------------------------------
-
-void CRViewSSelFlowProduct::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption)
-{
-    Reset();
-    CWaitCursor wait;
-    m_pList = list;
-    m_bKindOption = kindOption;
-    m_bEditMode = edited && editMode;
-    ShowProductSheet(Columns(), m_Choice, edited, [this](CDB_KelProduct* e) { return FillProductSheet(e); });
-}
 
 void CRViewSSelFlowProduct::FillHeader(CSSheet* grid)
 {
@@ -151,7 +111,7 @@ void CRViewSSelFlowProduct::FillHeader(CSSheet* grid)
     Border(grid, 4, SS_BORDER_BOTTOM, SS_COLOR_NEUTRAL);
 }
 
-int CRViewSSelFlowProduct::FillProductSheet(CDB_KelProduct* edited)
+int CRViewSSelFlowProduct::FillSheet(CDB_KelProduct* edited)
 {
     CSheetDescription* sheet = CreateSSheet(kProductSheet);
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
@@ -181,7 +141,7 @@ int CRViewSSelFlowProduct::FillProductSheet(CDB_KelProduct* edited)
 
     int separator = 0;
     const int editedRow = FillSuggestedRows(
-        sheet, Columns(), *m_pList,
+        sheet, SheetColumns(), *m_pList,
         [](CSelectedBase* suggestion) { return dynamic_cast<CDB_KelProduct*>(suggestion->GetIDPtr().MP); },
         [&](CSelectedBase* suggestion, CDB_KelProduct* product) {
             return FillProductRow(sheet, suggestion, product, edited);
@@ -262,16 +222,10 @@ void CRViewSSelFlowProduct::FinishProductSheet(CSheetDescription* sheet, int sep
     const CTable* series = dynamic_cast<const CTable*>(GetInputsPipeSeries());
     if (!series)
         series = m_pList->GetLastPipeSeries();
-    FinishProductSheetRows(sheet, Columns(), separatorRow, m_Layout.titleId, series);
+    FinishProductSheetRows(sheet, SheetColumns(), separatorRow, m_Layout.titleId, series);
 }
 
 // ---- Clicks ---------------------------------------------------------------------------------
-
-bool CRViewSSelFlowProduct::OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row)
-{
-    (void)col;
-    return ClickProductRow(sheet, cell, row, Columns(), m_Choice, GetSelectedProduct() != nullptr);
-}
 
 // ---- Select ---------------------------------------------------------------------------------
 
@@ -285,11 +239,7 @@ void CRViewSSelFlowProduct::FillInSelected(CDS_SSel* record)
         return;
     record->SetProductIDPtr(product->GetIDPtr());
     FillInKind(record, FindSuggestion(product));
-    for (const CCDBCheckboxAccessory* box : m_Choice.checkboxes)
-        if (box->IsChecked() && box->GetAccessory())
-            record->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
-    if (m_pList && record->GetpSelPipe())
-        m_pList->GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
+    WriteChoiceInto(record, product);
 }
 
 // ---- Tips -----------------------------------------------------------------------------------
@@ -366,8 +316,6 @@ void CRViewSSelFlowProduct::SaveColumnWidths(CDS_SelParameterBase* parameters)
 }
 
 // ---- What the tests and the dialogs' tests drive ----------------------------------------------
-
-QStringList CRViewSSelFlowProduct::GetNames() { return ProductNamesOf(GetProductSheet()); }
 
 int CRViewSSelFlowProduct::GetProductRow(int index) { return ProductRowOf(GetProductSheet(), index); }
 

@@ -20,7 +20,7 @@
 // GUI thread only.
 
 #include "core/data.h"
-#include "indsel/views/rviewssel.h"
+#include "indsel/views/rviewsselchoice.h"
 
 #include <vector>
 
@@ -29,7 +29,7 @@ class CDS_TechnicalParameter;
 class CSelectedBase;
 class CSSheet;
 
-class CRViewSSelFlowProduct : public CRViewSSelSS {
+class CRViewSSelFlowProduct : public CRViewSSelChoiceBase {
     Q_OBJECT
 public:
     enum : int { kProductSheet = 1, kAccessorySheet = 2 };
@@ -54,13 +54,10 @@ public:
     CRViewSSelFlowProduct(const SLayout& layout, QWidget* parent);
     ~CRViewSSelFlowProduct() override;
 
-    void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override;
-    bool HoldsList(const CSelectedProductList* list) const override;
     void FillInSelected(CDS_SSel* record) override;
     void LoadColumnWidths(CDS_SelParameterBase* parameters) override;
     void SaveColumnWidths(CDS_SelParameterBase* parameters) override;
     bool IsProductSelected() override { return GetSelectedProduct() != nullptr; }
-    void Reset() override;
     bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
                         CGridTextTipNotify& request) override;
 
@@ -68,22 +65,15 @@ public:
     int Col(Field f) const { return m_Layout.col[f]; }
     int LastCol() const { return m_Layout.col[FPointer]; }
     // The product of the chosen row, null when none.
-    CDB_KelProduct* GetSelectedProduct();
-    int GetSelectedRow() const { return m_Choice.selectedRow; }
+    CDB_KelProduct* GetSelectedProduct() { return ChosenProduct(); }
     CSheetDescription* GetProductSheet() { return Sheets().GetSheetDescription(kProductSheet); }
-    CCDButtonExpandCollapseRows* GetRowsButton() const { return m_Choice.rowsButton; }
-    CCDButtonExpandCollapseGroup* GetGroupButton() const { return m_Choice.groupButton; }
-    const std::vector<CCDBCheckboxAccessory*>& GetCheckboxes() const { return m_Choice.checkboxes; }
 
-    // The names of the product rows, top down (every row, shown or hidden).
-    QStringList GetNames();
     // The product row of an index among them (0 the first), -1 when there is none.
     int GetProductRow(int index);
     // Clicks the product row of the index as the user would.
     void SelectRow(int index);
 
 protected:
-    bool OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row) override;
     bool InitColumnWidths(int sheetId) override;
 
     // The kind's hooks. The dialog's inputs taken again (before each fill); the columns its
@@ -97,12 +87,10 @@ protected:
     // The pipe series of the dialog, null when it gave none.
     virtual const CData* GetInputsPipeSeries() const = 0;
 
-    const CSelectedBase* FindSuggestion(const CData* product) const;
-    CSelectedProductList* m_pList = nullptr; // the dialog's
 
 private:
     // The row of the edited product, -1 when none (0 without grid).
-    int FillProductSheet(CDB_KelProduct* edited);
+    int FillSheet(CDB_KelProduct* edited) override;
     void FillHeader(CSSheet* grid);
     // One product row at the sheet's end; true when it is the edited product's.
     bool FillProductRow(CSheetDescription* sheet, const CSelectedBase* suggestion, CDB_KelProduct* product,
@@ -110,12 +98,11 @@ private:
     void FillPipe(CSSheet* grid, int row, CDB_KelProduct* product);
     void FinishProductSheet(CSheetDescription* sheet, int separatorRow);
     // The sheet's columns as the shared product-sheet mechanics take them.
-    SProductColumns Columns() const;
+    SProductColumns SheetColumns() const override;
     void Border(CSSheet* grid, int row, int sides, quint32 colour);
     QString PipeTip(CSheetDescription* sheet, int col, int row, const CDS_TechnicalParameter* tech);
 
     SLayout m_Layout;
-    SProductChoice m_Choice;
 };
 
 class CRViewSSelSeparator : public CRViewSSelFlowProduct {

@@ -428,18 +428,9 @@ bool CRViewSSelTrv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, q
 
 bool CRViewSSelTrv::InitColumnWidths(int sheetId)
 {
-    for (const TrvWidths& table : kTrvWidths) {
-        if (table.SheetId != sheetId)
-            continue;
-        QMap<quint16, int> widths;
-        for (size_t c = 0; c < table.Widths.size(); ++c) {
-            const int pixels = CharWidthsToPixels(table.Widths[c]);
-            if (pixels < 0)
-                return false;
-            widths[quint16(c + 1)] = pixels;
-        }
-        m_RememberedWidths[quint16(sheetId)] = widths;
-    }
+    for (const TrvWidths& table : kTrvWidths)
+        if (table.SheetId == sheetId && !RememberDefaultWidths(sheetId, table.Widths))
+            return false;
     // The other sheets size their columns themselves.
     return true;
 }

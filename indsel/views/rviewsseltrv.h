@@ -39,6 +39,7 @@ class CDB_KelProduct;
 class CDB_ThermoCharacteristic;
 class CSelectList;
 class CSelectTrvList;
+class CSelectedProductList;
 class CSelectedValve;
 
 class CRViewSSelTrv : public CRViewSSelSS {
@@ -223,6 +224,20 @@ private:
     void WriteValveHeader(CSheetDescription* sheet);
     void ShowTrvColumns(CSSheet* grid, bool anySet);
     void FinishValveSheet(CSheetDescription* sheet, int separatorRow, int rows, int lower);
+    // What filling a valve sheet's rows counts: the rows, the lower-priority ones among them, the
+    // separator row before those (0 without) and the row of the valve to choose (-1 for none).
+    struct SValveRows {
+        int rows = 0, lower = 0, separator = 0, toChoose = -1;
+    };
+    // Sheet sheetId prepared up to lastCol with its valve header, no rows counted and no remarks;
+    // null as PrepareTrvSheet.
+    CSheetDescription* OpenValveSheet(int sheetId, int lastCol);
+    // One row per suggestion of the list whose product valveOf accepts (null: passed by), those of
+    // lower priority after one separator row (left out of the selectable rows unless
+    // selectableSeparator); fillRow writes a row and answers it when it is the valve to choose.
+    SValveRows FillValveRows(CSheetDescription* sheet, const CSelectedProductList& list, bool selectableSeparator,
+                             const std::function<CDB_KelProduct*(CData*)>& valveOf,
+                             const std::function<int(CSelectedValve*, CDB_KelProduct*)>& fillRow);
     int FillTrvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_KelProduct* valve, CDB_KelProduct* toSelect);
     int FillFlcvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_KelProduct* valve, CDB_KelProduct* toSelect);
     void FillTrvSettingAndDp(CSheetDescription* sheet, int row, CSelectedValve* s, const CDB_ThermoCharacteristic* ch);

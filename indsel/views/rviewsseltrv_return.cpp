@@ -35,38 +35,17 @@ int CRViewSSelTrv::FillReturnValveSheet(CDB_KelProduct* valveToSelect)
     CSelectList* list = GetReturnValveSelectList();
     if (!list || list->GetPipes().empty())
         return 0;
-    CSheetDescription* sheet = PrepareTrvSheet(kReturnValveSheet, RvColLast);
+    CSheetDescription* sheet = OpenValveSheet(kReturnValveSheet, RvColLast);
     if (!sheet)
         return 0;
     CSSheet* grid = sheet->GetSSheetPointer();
-    WriteValveHeader(sheet);
     SSShowCol(grid, RvColConnection, m_Inputs.iRVConnectIndex < 1);
     SSShowCol(grid, RvColVersion, m_Inputs.iRVVersionIndex < 1);
-    sheet->SetUserParam(SV_ROW_COUNT, 0);
-    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
-    sheet->ClearRemarks();
-    int rows = 0, lower = 0, separator = 0, toChoose = -1;
-    for (const auto& [key, selected] : list->GetSelected()) {
-        (void)key;
-        auto* s = dynamic_cast<CSelectedValve*>(selected);
-        auto* valve = s ? dynamic_cast<CDB_RegulatingValve*>(s->GetIDPtr().MP) : nullptr;
-        if (!valve)
-            continue;
-        if (s->IsFlagSet(CSelectedBase::eNotBestPriority)) {
-            if (!separator) {
-                sheet->AddRows(1, false);
-                separator = sheet->GetLastRow();
-                sheet->RemoveSelectableRow(separator);
-                TrvBorder(grid, kRvLayout, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
-            }
-            ++lower;
-        }
-        if (const int r = FillReturnRow(sheet, s, valve, valveToSelect); r >= 1)
-            toChoose = r;
-        ++rows;
-    }
-    FinishValveSheet(sheet, separator, rows, lower);
-    return toChoose;
+    const SValveRows counts = FillValveRows(
+        sheet, *list, false, [](CData* product) { return dynamic_cast<CDB_RegulatingValve*>(product); },
+        [&](CSelectedValve* s, CDB_KelProduct* valve) { return FillReturnRow(sheet, s, valve, valveToSelect); });
+    FinishValveSheet(sheet, counts.separator, counts.rows, counts.lower);
+    return counts.toChoose;
 }
 
 int CRViewSSelTrv::FillReturnRow(CSheetDescription* sheet, CSelectedValve* s, CDB_KelProduct* valve,

@@ -104,39 +104,65 @@ void CRViewSSelTrv::WriteValveHeader(CSheetDescription* sheet)
     WriteSheetTitle(sheet, l.TitleFirst, l.LastBand, l.TitleId, l.PipeSize, l.PipeV, series);
 }
 
-int CRViewSSelTrv::FillTrvSheet(CDB_KelProduct* valveToSelect)
+CSheetDescription* CRViewSSelTrv::OpenValveSheet(int sheetId, int lastCol)
 {
-    if (!m_pList || m_pList->GetSelected().empty())
-        return 0;
-    CSheetDescription* sheet = PrepareTrvSheet(kTrvSheet, TrvColLast);
+    CSheetDescription* sheet = PrepareTrvSheet(sheetId, lastCol);
     if (!sheet)
-        return 0;
-    CSSheet* grid = sheet->GetSSheetPointer();
+        return nullptr;
     WriteValveHeader(sheet);
     sheet->SetUserParam(SV_ROW_COUNT, 0);
     sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
     sheet->ClearRemarks();
-    int rows = 0, lower = 0, separator = 0, toChoose = -1;
-    bool anySet = false;
-    for (const auto& [key, selected] : m_pList->GetSelected()) {
+    return sheet;
+}
+
+CRViewSSelTrv::SValveRows CRViewSSelTrv::FillValveRows(CSheetDescription* sheet, const CSelectedProductList& list,
+                                                      bool selectableSeparator,
+                                                      const std::function<CDB_KelProduct*(CData*)>& valveOf,
+                                                      const std::function<int(CSelectedValve*, CDB_KelProduct*)>& fillRow)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    const TrvLayout& layout = TrvLayoutOf(sheet->GetSheetID());
+    SValveRows counts;
+    for (const auto& [key, selected] : list.GetSelected()) {
         (void)key;
         auto* s = dynamic_cast<CSelectedValve*>(selected);
-        auto* valve = s ? dynamic_cast<CDB_ThermostaticValve*>(s->GetIDPtr().MP) : nullptr;
+        CDB_KelProduct* valve = s ? valveOf(s->GetIDPtr().MP) : nullptr;
         if (!valve)
             continue;
-        anySet = anySet || valve->GetPartOfaSet() != 0;
         if (s->IsFlagSet(CSelectedBase::eNotBestPriority)) {
-            if (!separator) {
+            if (!counts.separator) {
                 sheet->AddRows(1, false);
-                separator = sheet->GetLastRow();
-                TrvBorder(grid, kTrvLayout, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+                counts.separator = sheet->GetLastRow();
+                if (!selectableSeparator)
+                    sheet->RemoveSelectableRow(counts.separator);
+                TrvBorder(grid, layout, counts.separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
             }
-            ++lower;
+            ++counts.lower;
         }
-        if (const int r = FillTrvRow(sheet, s, valve, valveToSelect); r >= 1)
-            toChoose = r;
-        ++rows;
+        if (const int r = fillRow(s, valve); r >= 1)
+            counts.toChoose = r;
+        ++counts.rows;
     }
+    return counts;
+}
+
+int CRViewSSelTrv::FillTrvSheet(CDB_KelProduct* valveToSelect)
+{
+    if (!m_pList || m_pList->GetSelected().empty())
+        return 0;
+    CSheetDescription* sheet = OpenValveSheet(kTrvSheet, TrvColLast);
+    if (!sheet)
+        return 0;
+    bool anySet = false;
+    const SValveRows counts = FillValveRows(
+        sheet, *m_pList, true,
+        [](CData* product) { return dynamic_cast<CDB_ThermostaticValve*>(product); },
+        [&](CSelectedValve* s, CDB_KelProduct* valve) {
+            anySet = anySet || static_cast<CDB_ThermostaticValve*>(valve)->GetPartOfaSet() != 0;
+            return FillTrvRow(sheet, s, valve, valveToSelect);
+        });
+    CSSheet* grid = sheet->GetSSheetPointer();
     SSShowCol(grid, TrvColSetBox, anySet);
     const std::pair<int, bool> shown[] = {
         {TrvColConnection, m_Inputs.iConnectIndex < 1},
@@ -147,45 +173,25 @@ int CRViewSSelTrv::FillTrvSheet(CDB_KelProduct* valveToSelect)
     };
     for (auto [col, show] : shown)
         SSShowCol(grid, col, show);
-    FinishValveSheet(sheet, separator, rows, lower);
-    return toChoose;
+    FinishValveSheet(sheet, counts.separator, counts.rows, counts.lower);
+    return counts.toChoose;
 }
 
 int CRViewSSelTrv::FillFlcvSheet(CDB_KelProduct* valveToSelect)
 {
     if (!m_pList || m_pList->GetSelected().empty())
         return 0;
-    CSheetDescription* sheet = PrepareTrvSheet(kFlcvSheet, FlcvColLast);
+    CSheetDescription* sheet = OpenValveSheet(kFlcvSheet, FlcvColLast);
     if (!sheet)
         return 0;
+    const SValveRows counts = FillValveRows(
+        sheet, *m_pList, true, [](CData* product) { return dynamic_cast<CDB_FlowLimitedControlValve*>(product); },
+        [&](CSelectedValve* s, CDB_KelProduct* valve) { return FillFlcvRow(sheet, s, valve, valveToSelect); });
     CSSheet* grid = sheet->GetSSheetPointer();
-    WriteValveHeader(sheet);
-    sheet->SetUserParam(SV_ROW_COUNT, 0);
-    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
-    sheet->ClearRemarks();
-    int rows = 0, lower = 0, separator = 0, toChoose = -1;
-    for (const auto& [key, selected] : m_pList->GetSelected()) {
-        (void)key;
-        auto* s = dynamic_cast<CSelectedValve*>(selected);
-        auto* valve = s ? dynamic_cast<CDB_FlowLimitedControlValve*>(s->GetIDPtr().MP) : nullptr;
-        if (!valve)
-            continue;
-        if (s->IsFlagSet(CSelectedBase::eNotBestPriority)) {
-            if (!separator) {
-                sheet->AddRows(1, false);
-                separator = sheet->GetLastRow();
-                TrvBorder(grid, kFlcvLayout, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
-            }
-            ++lower;
-        }
-        if (const int r = FillFlcvRow(sheet, s, valve, valveToSelect); r >= 1)
-            toChoose = r;
-        ++rows;
-    }
     SSShowCol(grid, FlcvColConnection, m_Inputs.iConnectIndex < 1);
     SSShowCol(grid, FlcvColVersion, m_Inputs.iVersionIndex < 1);
-    FinishValveSheet(sheet, separator, rows, lower);
-    return toChoose;
+    FinishValveSheet(sheet, counts.separator, counts.rows, counts.lower);
+    return counts.toChoose;
 }
 
 void CRViewSSelTrv::FinishValveSheet(CSheetDescription* sheet, int separatorRow, int rows, int lower)

@@ -34,15 +34,7 @@ CSelProdPageAirVentSep::CSelProdPageAirVentSep(CArticleGroupList* articles, QWid
 
 bool CSelProdPageAirVentSep::PrepareList(const ItemList& items)
 {
-    CTable* table = FindProjectTable(m_pProject, QStringLiteral("AIRVENTSEP_TAB"));
-    if (!table)
-        return false;
-    m_pPageTable = table->GetItemCount() > 0 ? table : nullptr;
-    if (!m_pPageTable && items.empty())
-        return false;
-    m_Items = items;
-    SortItems();
-    return true;
+    return PrepareTableList(QStringLiteral("AIRVENTSEP_TAB"), items);
 }
 
 void CSelProdPageAirVentSep::WriteColumnHeaders(CSheetDescription* sheet) { WriteProductPageHeaders(sheet, false); }
@@ -63,43 +55,17 @@ std::vector<CDS_SSelAirVentSeparator*> CSelProdPageAirVentSep::NumberSelections(
     return selections;
 }
 
-void CSelProdPageAirVentSep::SetColumns(CSheetDescription* sheet, bool printMode)
-{
-    SetPageColumns(sheet, printMode,
-                   {{kMarginColumn, 2},
-                    {epfFIRSTREF, 10},
-                    {epfSECONDREF, 10},
-                    {epfWATERINFO, 10},
-                    {epfSEPARATORAIRVENTINFOPRODUCT, 12},
-                    {epfSEPARATORAIRVENTTECHINFO, 12},
-                    {kHiddenColumn, 0},
-                    {epfARTICLE, 10},
-                    {epfPIPEINFO, 15},
-                    {epfQUANTITY, 5},
-                    {epfSALEUNITPRICE, 7},
-                    {epfSALETOTALPRICE, 7},
-                    {epfREMARK, 2},
-                    {kMarginColumn, 2},
-                    {kHiddenColumn, 0}});
-}
-
 bool CSelProdPageAirVentSep::FillPage(bool renumber, bool printMode)
 {
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenProductSheet(kAvsColumns, printMode,
+                                ProductColumns(epfSEPARATORAIRVENTINFOPRODUCT, epfSEPARATORAIRVENTTECHINFO), kAvsIdsTitle);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kAvsColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    SetColumns(m_pSheet, printMode);
-    WriteTitleRow(m_pSheet, kAvsIdsTitle, true);
     WriteColumnHeaders(m_pSheet);
 
-    std::vector<CDS_SSelAirVentSeparator*> sections[3];
+    std::vector<CDS_SSel*> sections[3];
     for (CDS_SSelAirVentSeparator* s : NumberSelections(renumber)) {
         CData* product = s->GetProductIDPtr().MP;
         if (dynamic_cast<CDB_Separator*>(product))
@@ -127,56 +93,25 @@ bool CSelProdPageAirVentSep::FillPage(bool renumber, bool printMode)
         row = SSGetMaxRows(grid) + 1;
     }
     if (!m_Items.empty())
-        WriteNetworkSection(m_pSheet, row + 1);
+        WriteNetworkItems(
+            m_pSheet, row + 1, kAvsIdsFromNetwork,
+            [this](int start, CDS_HydroMod* module, void*) { return WriteNetworkSeparatorRows(m_pSheet, start, module); },
+            false);
     RepositionSheets(true);
     return true;
 }
 
 int CSelProdPageAirVentSep::WriteSection(CSheetDescription* sheet, int row, int titleId,
-                                         const std::vector<CDS_SSelAirVentSeparator*>& selections)
+                                         const std::vector<CDS_SSel*>& selections)
 {
-    if (selections.empty())
-        return row - 1;
-    std::vector<int> rows;
-    for (CDS_SSelAirVentSeparator* s : selections)
-        rows.push_back(s->GetpSelInfos()->GetRowIndex());
-    WriteTitleRow(sheet, titleId, false, row);
-    int last = row;
-    bool first = true;
-    for (size_t index : RowOrder(rows)) {
-        CDS_SSelAirVentSeparator* selection = selections[index];
+    return WriteSelectionSection(sheet, row, titleId, selections, [this, sheet](int start, bool first, CDS_SSel* s) {
+        auto* selection = static_cast<CDS_SSelAirVentSeparator*>(s);
         CData* product = selection->GetProductIDPtr().MP;
-        const int start = last + 1;
         const int productLast = dynamic_cast<CDB_AirVent*>(product)
                                     ? WriteSSelAirVentRows(sheet, start, selection, static_cast<CDB_AirVent*>(product))
                                     : WriteSSelSeparatorRows(sheet, start, selection, static_cast<CDB_Separator*>(product));
-        last = CloseSelectionBlock(sheet, selection, product, start, productLast, first);
-        first = false;
-    }
-    return last;
-}
-
-int CSelProdPageAirVentSep::WriteNetworkSection(CSheetDescription* sheet, int row)
-{
-    WriteTitleRow(sheet, kAvsIdsFromNetwork, false, row);
-    int last = row;
-    bool first = true;
-    for (const Item& item : m_Items) {
-        CDS_HydroMod* module = ItemModule(item);
-        if (!module)
-            continue;
-        const int start = last + 1;
-        CRowBlock block;
-        block.m_pSheet = sheet;
-        const void* component = item.first == epHydroMod ? nullptr : item.second;
-        const int end = std::max(WriteNetworkSeparatorRows(sheet, start, module),
-                                 WriteModuleInfo(sheet, start, module, component));
-        block.AddRowRange(start, end, nullptr);
-        CloseRowBlock(sheet, block, first ? start - 1 : start, end);
-        first = false;
-        last = end;
-    }
-    return last;
+        return CloseSelectionBlock(sheet, selection, product, start, productLast, first);
+    });
 }
 
 int CSelProdPageAirVentSep::WriteNetworkSeparatorRows(CSheetDescription* sheet, int row, CDS_HydroMod*)
@@ -191,8 +126,7 @@ int CSelProdPageAirVentSep::WriteSSelAirVentRows(CSheetDescription* sheet, int r
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid || !selection || !airVent)
         return grid ? SSGetMaxRows(grid) : row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     AddSelectionArticles(selection);
     WriteAirVentProductColumn(sheet, row, airVent, selection->GetpSelInfos()->GetQuantity());
     return SSGetMaxRows(grid);
@@ -204,8 +138,7 @@ int CSelProdPageAirVentSep::WriteSSelSeparatorRows(CSheetDescription* sheet, int
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid || !selection || !separator)
         return grid ? SSGetMaxRows(grid) : row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     AddSelectionArticles(selection);
     WriteSeparatorProductColumn(sheet, row, separator, selection->GetpSelInfos()->GetQuantity());
     if (!selection->IsDirectSelection())
@@ -213,25 +146,19 @@ int CSelProdPageAirVentSep::WriteSSelSeparatorRows(CSheetDescription* sheet, int
     return SSGetMaxRows(grid);
 }
 
-int CSelProdPageAirVentSep::WriteProductLines(CSheetDescription* sheet, int row, CDB_KelProduct* product,
+int CSelProdPageAirVentSep::WriteProductColumn(CSheetDescription* sheet, int row, CDB_KelProduct* product,
                                               const QString& dppLine, int quantity)
 {
     if (!sheet || !product)
         return row;
-    WriteCellText(sheet, 5, row, QStringLiteral("-"), false);
-    const std::pair<int, QString> lines[] = {
-        {epfSEPARATORAIRVENTINFOPRODUCTNAME, product->GetName()},
-        {dppLine.isEmpty() ? -1 : int(epfSEPARATORAIRVENTINFOPRODUCTDPP), dppLine},
-        {epfSEPARATORAIRVENTINFOPRODUCTCONNECTION, product->GetConnect()},
-        {epfSEPARATORAIRVENTINFOPRODUCTVERSION, product->GetVersion()},
-        {epfSEPARATORAIRVENTINFOPRODUCTPN, AvsText(kAvsIdsPN) + u' ' + product->GetPN()}};
-    int next = row;
-    for (const auto& [field, text] : lines)
-        if (field >= 0 && IsField(field))
-            next = WriteCellText(sheet, 5, next, text, false);
-    WriteQuantityAndPrice(sheet, row, product, quantity, true);
-    WriteCellText(sheet, 8, row, QStringLiteral("-"), false);
-    WriteArticleNumber(sheet, 8, row, product, product->GetArtNum(true));
+    const int next = WriteProductLines(
+        sheet, row, product,
+        {{epfSEPARATORAIRVENTINFOPRODUCTNAME, product->GetName()},
+         {dppLine.isEmpty() ? -1 : int(epfSEPARATORAIRVENTINFOPRODUCTDPP), dppLine},
+         {epfSEPARATORAIRVENTINFOPRODUCTCONNECTION, product->GetConnect()},
+         {epfSEPARATORAIRVENTINFOPRODUCTVERSION, product->GetVersion()},
+         {epfSEPARATORAIRVENTINFOPRODUCTPN, AvsText(kAvsIdsPN) + u' ' + product->GetPN()}},
+        quantity, true);
     return std::max(next, row + 1);
 }
 
@@ -239,7 +166,7 @@ int CSelProdPageAirVentSep::WriteAirVentProductColumn(CSheetDescription* sheet, 
 {
     if (!airVent)
         return row;
-    return WriteProductLines(sheet, row, airVent,
+    return WriteProductColumn(sheet, row, airVent,
                              AvsText(kAvsIdsDpp) + QStringLiteral(" = ") + PhysText(PHYS_DIFFPRESS, airVent->Dpp, true),
                              quantity);
 }
@@ -247,7 +174,7 @@ int CSelProdPageAirVentSep::WriteAirVentProductColumn(CSheetDescription* sheet, 
 int CSelProdPageAirVentSep::WriteSeparatorProductColumn(CSheetDescription* sheet, int row, CDB_Separator* separator,
                                                         int quantity)
 {
-    return WriteProductLines(sheet, row, separator, QString(), quantity);
+    return WriteProductColumn(sheet, row, separator, QString(), quantity);
 }
 
 int CSelProdPageAirVentSep::WriteSeparatorTechInfo(CSheetDescription* sheet, int row, CDB_Separator* separator,
@@ -255,10 +182,7 @@ int CSelProdPageAirVentSep::WriteSeparatorTechInfo(CSheetDescription* sheet, int
 {
     if (!sheet || !separator)
         return row;
-    WriteCellText(sheet, 6, row, QStringLiteral("-"), false);
-    int next = row;
-    if (IsField(epfSEPARATORAIRVENTTECHINFOFLOW) && flow > 0)
-        next = WriteCellText(sheet, 6, next, PhysText(PHYS_FLOW, flow, true), false);
+    int next = WriteFlowLine(sheet, row, epfSEPARATORAIRVENTTECHINFOFLOW, flow);
     if (IsField(epfSEPARATORAIRVENTTECHINFODP) && dp > 0)
         next = WriteCellText(sheet, 6, next, PhysText(PHYS_DIFFPRESS, dp, true), false);
     return std::max(next, row + 1);

@@ -42,13 +42,11 @@ public:
     int WriteSeparatorTechInfo(CSheetDescription* sheet, int row, CDB_Separator* separator, double flow, double dp);
 
 private:
-    void SetColumns(CSheetDescription* sheet, bool printMode);
     // The product lines of either kind (Dpp for an air vent), quantity, prices, article number.
-    int WriteProductLines(CSheetDescription* sheet, int row, CDB_KelProduct* product, const QString& dppLine, int quantity);
+    int WriteProductColumn(CSheetDescription* sheet, int row, CDB_KelProduct* product, const QString& dppLine, int quantity);
     std::vector<CDS_SSelAirVentSeparator*> NumberSelections(bool renumber);
     // The section's selections from the row; the last row written, or row - 1 with none.
-    int WriteSection(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSelAirVentSeparator*>& selections);
-    int WriteNetworkSection(CSheetDescription* sheet, int row);
+    int WriteSection(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSel*>& selections);
 
     CSheetDescription* m_pSheet = nullptr;
 };

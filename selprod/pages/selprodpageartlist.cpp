@@ -160,8 +160,7 @@ int CSelProdPageArtList::WriteGroupRows(CSheetDescription* sheet, int row, CArti
     bool first = true;
     for (CArticleContainer* container = group->GetFirst(); container; container = group->GetNext()) {
         const CArticleInfo& main = container->GetMainArticle();
-        grid->SetTextPattern(3);
-        grid->SetTextPatternProperty(TP_BOLD, 0);
+        StartDataRows(grid);
         grid->SetTextPatternProperty(TP_HALIGN, kAlAlignLeft);
         if (!main.IsAvailable() || main.IsDeleted())
             grid->SetTextPatternProperty(TP_TEXTCOLOR, kAlRed);

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <map>
 #include <utility>
 #include <vector>
@@ -237,6 +239,48 @@ public:
     // "Price Used"); margins, never-shown columns and hidden price columns are recorded hidden;
     // the grid's natural width is noted.
     void SetPageColumns(CSheetDescription* sheet, bool printMode, const std::vector<SColumnSpec>& columns);
+    // The fifteen columns of a product page: margin, the two references, the fluid, the family's
+    // product and technical columns, column 7 (never shown unless given), article, pipe,
+    // quantity, the two prices, remark, margin and one never shown.
+    static std::vector<SColumnSpec> ProductColumns(int productField, int techField,
+                                                   SColumnSpec column7 = {kHiddenColumn, 0});
+    // The page table of the name kept when it has records, the items kept sorted; false without
+    // the table, or with neither records nor items (the page then keeps what it had).
+    bool PrepareTableList(const QString& tableName, const ItemList& items);
+    // Sheet 1 made and prepared, its columns set and the page title in row 2 (the page writes its
+    // headers); null, and no sheet left, when the grid cannot be prepared.
+    CSheetDescription* OpenProductSheet(int columns, bool printMode, const std::vector<SColumnSpec>& specs, int titleId);
+    // A titled section of stored selections from the title row, their blocks in row-number order:
+    // writeBlock(start, first, selection) writes one from its start row and answers its last.
+    // The last row written; titleRow - 1 when there is no selection (nothing written).
+    using SelectionBlockWriter = std::function<int(int start, bool first, CDS_SSel* selection)>;
+    int WriteSelectionSection(CSheetDescription* sheet, int titleRow, int titleId, const std::vector<CDS_SSel*>& selections,
+                              const SelectionBlockWriter& writeBlock);
+    // The stored selections of the class (numbered) in two titled sections, the individual ones
+    // and then the direct ones (titleIds in that order), one empty row between two written
+    // sections, then the numbered remarks; listed(selection) says whether one is shown. Nothing
+    // without page table.
+    void WriteStoredSections(CSheetDescription* sheet, const QString& className, bool renumber, const int (&titleIds)[2],
+                             const std::function<bool(CDS_SSel*)>& listed, const SelectionBlockWriter& writeBlock);
+    // The network items under the title row, one block a module: writeRows(start, module,
+    // component) writes the product's rows and answers the last, the module's information
+    // beside them; the block's data is the item's product, or none without withProduct. The
+    // last row written.
+    using NetworkRowsWriter = std::function<int(int start, CDS_HydroMod* module, void* component)>;
+    int WriteNetworkItems(CSheetDescription* sheet, int titleRow, int titleId, const NetworkRowsWriter& writeRows,
+                          bool withProduct = true);
+    // A product line of a page-setup field; a field below 0 is never written.
+    using FieldLine = std::pair<int, QString>;
+    // Column 5 from the row: "-", then each line whose field is set; the quantity and prices;
+    // column 8: "-", then the article number. The row after the last line (the row itself when
+    // none was written).
+    int WriteProductLines(CSheetDescription* sheet, int row, CDB_Product* product, const std::vector<FieldLine>& lines,
+                          int quantity, bool priced);
+    // Column 6 from the row: "-", then the flow (m3/s) when its field is set and it is above 0.
+    // The row after the flow line (the row itself without).
+    int WriteFlowLine(CSheetDescription* sheet, int row, int flowField, double flow);
+    // The text pattern of data rows: pattern 3, not bold.
+    static void StartDataRows(CSSheet* grid);
     // Files the block with its display rows, a solid border under its last row over columns 2
     // to 13, its rows grouped.
     void CloseRowBlock(CSheetDescription* sheet, CRowBlock& block, int displayFirst, int last);

@@ -72,6 +72,12 @@ QStringList ArticleParts(const QString& text) { return text.split(u'&'); }
 
 } // namespace
 
+void CSelProdPageBase::StartDataRows(CSSheet* grid)
+{
+    grid->SetTextPattern(kPatternData);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+}
+
 bool CSelProdPageBase::PrepareSheet(CSheetDescription* sheet, int columns, bool printMode, bool withTitle)
 {
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
@@ -236,8 +242,7 @@ int CSelProdPageBase::WriteSelectionInfo(CSheetDescription* sheet, int row, CDS_
     if (!grid || !selection || !selection->GetpSelInfos())
         return row;
     CSelectedInfos* infos = selection->GetpSelInfos();
-    grid->SetTextPattern(kPatternData);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     EnsureRowCount(sheet, row);
     SSSetRowHeight(grid, row, m_dRowHeight);
     grid->SetTextPatternProperty(TP_WORDWRAP, true);
@@ -265,8 +270,7 @@ int CSelProdPageBase::WriteModuleInfo(CSheetDescription* sheet, int row, CDS_Hyd
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid || !module)
         return row;
-    grid->SetTextPattern(kPatternData);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     grid->SetTextPatternProperty(TP_WORDWRAP, true);
     grid->SetTextPatternProperty(TP_HALIGN, kAlignTop);
     WriteCellText(sheet, 2, row, module->GetHMName(), false);
@@ -426,8 +430,7 @@ int CSelProdPageBase::WriteProductRow(CSheetDescription* sheet, int row, CData* 
     SSSetRowHeight(grid, row, std::max({h1, h2, h3, m_dRowHeight}));
     grid->SetTextPatternProperty(TP_TEXTCOLOR, 0);
     WriteQuantityAndPrice(sheet, row, product, quantity, priced);
-    grid->SetTextPattern(kPatternData);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     CRowBlock& target = block ? *block : m_CurrentBlock;
     target.AddRowRange(row, row, product);
     return SSGetMaxRows(grid);

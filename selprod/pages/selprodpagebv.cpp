@@ -37,126 +37,44 @@ CSelProdPageBv::CSelProdPageBv(CArticleGroupList* articles, QWidget* parent) : C
 {
 }
 
-bool CSelProdPageBv::PrepareList(const ItemList& items)
-{
-    CTable* table = FindProjectTable(m_pProject, QStringLiteral("REGVALV_TAB"));
-    if (!table)
-        return false;
-    m_pPageTable = table->GetItemCount() > 0 ? table : nullptr;
-    if (!m_pPageTable && items.empty())
-        return false;
-    m_Items = items;
-    SortItems();
-    return true;
-}
+bool CSelProdPageBv::PrepareList(const ItemList& items) { return PrepareTableList(QStringLiteral("REGVALV_TAB"), items); }
 
-void CSelProdPageBv::SetColumns(CSheetDescription* sheet, bool printMode)
+std::vector<CDS_SSel*> CSelProdPageBv::ListedSelections(const std::vector<CDS_SSel*>& selections, bool direct)
 {
-    SetPageColumns(sheet, printMode,
-                   {{kMarginColumn, 2},
-                    {epfFIRSTREF, 10},
-                    {epfSECONDREF, 10},
-                    {epfWATERINFO, 10},
-                    {epfBVINFOPRODUCT, 12},
-                    {epfBVTECHINFO, 12},
-                    {kHiddenColumn, 0},
-                    {epfARTICLE, 10},
-                    {epfPIPEINFO, 15},
-                    {epfQUANTITY, 5},
-                    {epfSALEUNITPRICE, 7},
-                    {epfSALETOTALPRICE, 7},
-                    {epfREMARK, 2},
-                    {kMarginColumn, 2},
-                    {kHiddenColumn, 0}});
-}
-
-std::vector<CDS_SSelBv*> CSelProdPageBv::NumberSelections(bool renumber)
-{
-    std::vector<CDS_SSelBv*> selections;
-    for (CDS_SSel* s : CollectNumberedSelections(QStringLiteral("CDS_SSelBv"), renumber))
-        selections.push_back(static_cast<CDS_SSelBv*>(s));
-    return selections;
-}
-
-int CSelProdPageBv::WriteSection(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSelBv*>& selections)
-{
-    std::vector<CDS_SSelBv*> listed;
-    for (CDS_SSelBv* s : selections)
-        if (dynamic_cast<CDB_KelProduct*>(s->GetProductIDPtr().MP))
+    std::vector<CDS_SSel*> listed;
+    for (CDS_SSel* s : selections)
+        if (s->IsDirectSelection() == direct && dynamic_cast<CDB_KelProduct*>(s->GetProductIDPtr().MP))
             listed.push_back(s);
-    if (listed.empty())
-        return row - 1;
-    std::vector<int> rows;
-    for (CDS_SSelBv* s : listed)
-        rows.push_back(s->GetpSelInfos()->GetRowIndex());
-    std::vector<CDS_SSelBv*> ordered;
-    for (size_t index : RowOrder(rows))
-        ordered.push_back(listed[index]);
-    listed.swap(ordered);
-    WriteTitleRow(sheet, titleId, false, row);
-    int last = row;
-    bool first = true;
-    for (CDS_SSelBv* selection : listed) {
-        auto* product = static_cast<CDB_KelProduct*>(selection->GetProductIDPtr().MP);
-        const int start = last + 1;
-        const int valveLast = WriteSSelValveRows(sheet, start, selection, product);
-        last = CloseSelectionBlock(sheet, selection, product, start, valveLast, first);
-        first = false;
-    }
-    return last;
+    return listed;
 }
 
-int CSelProdPageBv::WriteNetworkSection(CSheetDescription* sheet, int row)
+int CSelProdPageBv::WriteSection(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSel*>& selections)
 {
-    WriteTitleRow(sheet, kBvIdsFromNetwork, false, row);
-    int last = row;
-    bool first = true;
-    for (const Item& item : m_Items) {
-        CDS_HydroMod* module = ItemModule(item);
-        if (!module)
-            continue;
-        const int start = last + 1;
-        CRowBlock block;
-        block.m_pSheet = sheet;
-        void* component = item.first == epHydroMod ? nullptr : item.second;
-        const int valveLast = WriteNetworkValveRows(sheet, start, module, component, nullptr);
-        const int infoLast = WriteModuleInfo(sheet, start, module, component);
-        const int end = std::max(valveLast, infoLast);
-        block.AddRowRange(start, end, ItemProduct(item));
-        CloseRowBlock(sheet, block, first ? start - 1 : start, end);
-        first = false;
-        last = end;
-    }
-    return last;
+    return WriteSelectionSection(sheet, row, titleId, selections, [this, sheet](int start, bool first, CDS_SSel* s) {
+        auto* selection = static_cast<CDS_SSelBv*>(s);
+        auto* product = static_cast<CDB_KelProduct*>(selection->GetProductIDPtr().MP);
+        return CloseSelectionBlock(sheet, selection, product, start, WriteSSelValveRows(sheet, start, selection, product),
+                                   first);
+    });
 }
 
 bool CSelProdPageBv::FillPage(bool renumber, bool printMode)
 {
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenProductSheet(kBvColumns, printMode, ProductColumns(epfBVINFOPRODUCT, epfBVTECHINFO), kBvIdsTitle);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kBvColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    SetColumns(m_pSheet, printMode);
-    WriteTitleRow(m_pSheet, kBvIdsTitle, true);
     WriteProductPageHeaders(m_pSheet);
     SSShowCol(m_pSheet->GetSSheetPointer(), 7, false);
 
-    const std::vector<CDS_SSelBv*> selections = NumberSelections(renumber);
-    std::vector<CDS_SSelBv*> fromSelection, fromDirect;
-    for (CDS_SSelBv* s : selections)
-        (s->IsDirectSelection() ? fromDirect : fromSelection).push_back(s);
+    const std::vector<CDS_SSel*> selections = CollectNumberedSelections(QStringLiteral("CDS_SSelBv"), renumber);
     CSSheet* grid = m_pSheet->GetSSheetPointer();
     int row = SSGetMaxRows(grid) + 1;
-    int last = WriteSection(m_pSheet, row, kBvIdsFromSelection, fromSelection);
+    int last = WriteSection(m_pSheet, row, kBvIdsFromSelection, ListedSelections(selections, false));
     if (last >= row)
         row = last + 2;
-    last = WriteSection(m_pSheet, row, kBvIdsFromDirect, fromDirect);
+    last = WriteSection(m_pSheet, row, kBvIdsFromDirect, ListedSelections(selections, true));
     if (last >= row)
         row = last + 1;
     if (m_pPageTable) {
@@ -166,7 +84,9 @@ bool CSelProdPageBv::FillPage(bool renumber, bool printMode)
         row = SSGetMaxRows(grid) + 1;
     }
     if (!m_Items.empty())
-        WriteNetworkSection(m_pSheet, row + 1);
+        WriteNetworkItems(m_pSheet, row + 1, kBvIdsFromNetwork, [this](int start, CDS_HydroMod* module, void* component) {
+            return WriteNetworkValveRows(m_pSheet, start, module, component, nullptr);
+        });
     RepositionSheets(true);
     return true;
 }
@@ -176,8 +96,7 @@ int CSelProdPageBv::WriteSSelValveRows(CSheetDescription* sheet, int row, CDS_SS
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid || !selection || !product)
         return grid ? SSGetMaxRows(grid) : row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     AddSelectionArticles(selection);
     const int quantity = selection->GetpSelInfos() ? selection->GetpSelInfos()->GetQuantity() : 0;
     WriteProductColumn(sheet, row, product, quantity, true);
@@ -213,8 +132,7 @@ int CSelProdPageBv::WriteNetworkValveRows(CSheetDescription* sheet, int row, CDS
     }
     if (!product)
         return SSGetMaxRows(grid);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     AddProductArticles(product, 1);
     WriteProductColumn(sheet, row, product, 1, true);
     const CWaterChar* wc = module->GetpWC();
@@ -229,23 +147,13 @@ int CSelProdPageBv::WriteProductColumn(CSheetDescription* sheet, int row, CDB_Ke
 {
     if (!sheet || !product)
         return row;
-    WriteCellText(sheet, 5, row, QStringLiteral("-"), false);
-    const QString lines[] = {
-        IsField(epfBVINFOPRODUCTNAME) ? product->GetName() : QString(),
-        IsField(epfBVINFOPRODUCTSIZE) ? product->GetSize() : QString(),
-        IsField(epfBVINFOPRODUCTCONNECTION) ? product->GetConnect() : QString(),
-        IsField(epfBVINFOPRODUCTVERSION) ? product->GetVersion() : QString(),
-        IsField(epfBVINFOPRODUCTPN) ? BvText(kBvIdsPN) + u' ' + product->GetPN() : QString()};
-    const bool flags[] = {IsField(epfBVINFOPRODUCTNAME), IsField(epfBVINFOPRODUCTSIZE),
-                          IsField(epfBVINFOPRODUCTCONNECTION), IsField(epfBVINFOPRODUCTVERSION),
-                          IsField(epfBVINFOPRODUCTPN)};
-    int next = row;
-    for (int i = 0; i < 5; ++i)
-        if (flags[i])
-            next = WriteCellText(sheet, 5, next, lines[i], false);
-    WriteQuantityAndPrice(sheet, row, product, quantity, withPrice);
-    WriteCellText(sheet, 8, row, QStringLiteral("-"), false);
-    WriteArticleNumber(sheet, 8, row, product, product->GetArtNum(true));
+    const int next = WriteProductLines(sheet, row, product,
+                                       {{epfBVINFOPRODUCTNAME, product->GetName()},
+                                        {epfBVINFOPRODUCTSIZE, product->GetSize()},
+                                        {epfBVINFOPRODUCTCONNECTION, product->GetConnect()},
+                                        {epfBVINFOPRODUCTVERSION, product->GetVersion()},
+                                        {epfBVINFOPRODUCTPN, BvText(kBvIdsPN) + u' ' + product->GetPN()}},
+                                       quantity, withPrice);
     return std::max(next, row + 1);
 }
 
@@ -254,10 +162,7 @@ int CSelProdPageBv::WriteTechInfoColumn(CSheetDescription* sheet, int row, CDB_K
 {
     if (!sheet || !valve)
         return row;
-    WriteCellText(sheet, 6, row, QStringLiteral("-"), false);
-    int next = row;
-    if (IsField(epfBVTECHINFOFLOW) && flow > 0)
-        next = WriteCellText(sheet, 6, next, PhysText(PHYS_FLOW, flow, true), false);
+    int next = WriteFlowLine(sheet, row, epfBVTECHINFOFLOW, flow);
     if (IsField(epfBVTECHINFODP)) {
         auto* orifice = dynamic_cast<CDB_FixedOrifice*>(valve);
         const CDB_FixOCharacteristic* fixo = orifice ? orifice->GetFixOCharacteristic() : nullptr;

@@ -36,12 +36,10 @@ public:
                               CDB_KelProduct** outProduct);
 
 private:
-    void SetColumns(CSheetDescription* sheet, bool printMode);
-    // Row indices of the stored selections (the balancing-valve rule) and their remark numbers.
-    std::vector<CDS_SSelBv*> NumberSelections(bool renumber);
+    // The stored selections of one kind (direct or not) whose product is a catalogue product.
+    static std::vector<CDS_SSel*> ListedSelections(const std::vector<CDS_SSel*>& selections, bool direct);
     // The section's selections from the row; the last row written, or row - 1 with none.
-    int WriteSection(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSelBv*>& selections);
-    int WriteNetworkSection(CSheetDescription* sheet, int row);
+    int WriteSection(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSel*>& selections);
 
     CSheetDescription* m_pSheet = nullptr;
 };

@@ -94,55 +94,7 @@ CSelProdPageCtrl::CSelProdPageCtrl(int pageNumber, CArticleGroupList* articles, 
 
 bool CSelProdPageCtrl::PrepareList(const ItemList& items)
 {
-    CTable* table = FindProjectTable(m_pProject, QStringLiteral("CTRLVALVE_TAB"));
-    if (!table)
-        return false;
-    m_pPageTable = table->GetItemCount() > 0 ? table : nullptr;
-    if (!m_pPageTable && items.empty())
-        return false;
-    m_Items = items;
-    SortItems();
-    return true;
-}
-
-void CSelProdPageCtrl::SetColumns(CSheetDescription* sheet, bool printMode)
-{
-    const bool price = Options().bPriceUsed;
-    // -1: margin (hidden in print), -2: never shown.
-    const struct {
-        int field;
-        double width;
-    } columns[] = {{-1, 2},
-                   {epfFIRSTREF, 10},
-                   {epfSECONDREF, 10},
-                   {epfWATERINFO, 10},
-                   {epfCVINFOPRODUCT, 12},
-                   {epfCVTECHINFO, 12},
-                   {-2, 0},
-                   {epfARTICLE, 10},
-                   {epfPIPEINFO, 15},
-                   {epfQUANTITY, 5},
-                   {epfSALEUNITPRICE, 7},
-                   {epfSALETOTALPRICE, 7},
-                   {epfREMARK, 2},
-                   {-1, 2},
-                   {-2, 0}};
-    CSSheet* grid = sheet->GetSSheetPointer();
-    for (int col = 1; col <= kCtrlColumns; ++col) {
-        const auto& c = columns[col - 1];
-        const bool priceCol = col == 11 || col == 12;
-        bool shown;
-        if (c.field == -1)
-            shown = !printMode;
-        else if (c.field == -2)
-            shown = false;
-        else
-            shown = IsField(c.field) && (!priceCol || price);
-        SetColumnWidth(sheet, col, shown ? c.width : 0);
-        if (c.field < 0 || (priceCol && !price))
-            SSShowCol(grid, col, shown);
-    }
-    GetSheetInfo(sheet)->dNaturalWidth = grid->GetSheetSizeInPixels(false).Width();
+    return PrepareTableList(QStringLiteral("CTRLVALVE_TAB"), items);
 }
 
 void CSelProdPageCtrl::WriteColumnHeaders(CSheetDescription* sheet)
@@ -436,16 +388,9 @@ bool CSelProdPageCtrl::FillPage(bool renumber, bool printMode)
 {
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenProductSheet(kCtrlColumns, printMode, ProductColumns(epfCVINFOPRODUCT, epfCVTECHINFO), kCtrlIdsGridTitle);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kCtrlColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    SetColumns(m_pSheet, printMode);
-    WriteTitleRow(m_pSheet, kCtrlIdsGridTitle, true);
     WriteColumnHeaders(m_pSheet);
     CSSheet* grid = m_pSheet->GetSSheetPointer();
     int row = SSGetMaxRows(grid) + 1;

@@ -93,7 +93,6 @@ private:
         std::vector<CDS_Accessory*> accessories;
         int largestSelection = 0, largestActuator = 0, largestAccessory = 0;
     };
-    void SetColumns(CSheetDescription* sheet, bool printMode);
     void WriteColumnHeaders(CSheetDescription* sheet);
     // Walks the table, converting the orphans after the walk and collecting the records made.
     void CollectStored(SStored& stored);

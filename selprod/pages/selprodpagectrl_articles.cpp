@@ -8,6 +8,7 @@
 #include "catalogue/actuator.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/cvkinds.h"
+#include "catalogue/electroactuator.h"
 #include "catalogue/productset.h"
 #include "catalogue/ruledtable.h"
 #include "core/appservices.h"

@@ -46,7 +46,6 @@ constexpr int kRowsIdsHysteresis = 23427;
 constexpr int kRowsIdsFrost = 23430;
 constexpr int kRowsIdsDeleted = 21701;
 constexpr int kRowsIdsNotAvailable = 21702;
-constexpr int kRowsPatternData = 3;
 constexpr quint32 kRowsRed = 0x0000FF;
 constexpr qintptr kRowsAlignTop = 0x100000;
 constexpr qintptr kRowsAlignMiddle = 0x200000;
@@ -55,12 +54,6 @@ constexpr quint32 kRowsEditStyle = 0xA00004;
 constexpr int kRowsEditMaxLength = 31;
 
 QString RowsText(int id) { return AppServices().LoadLocalizedString(id); }
-
-void StartRows(CSSheet* grid)
-{
-    grid->SetTextPattern(kRowsPatternData);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
-}
 
 // The first accessory entries that resolve, in name order (an equal name before the earlier).
 std::vector<std::pair<CDB_Accessory*, bool>> AccessoriesByName(const CAccessoryList& source)
@@ -125,7 +118,7 @@ int CSelProdPageCtrl::WriteSSelValveRows(CSheetDescription* sheet, int row, CDS_
     auto* valve = selection ? dynamic_cast<CDB_ControlValve*>(selection->GetProductIDPtr().MP) : nullptr;
     if (!grid || !valve || !selection->GetpSelInfos())
         return row;
-    StartRows(grid);
+    StartDataRows(grid);
     CSelectedInfos* infos = selection->GetpSelInfos();
     const int quantity = infos->GetQuantity();
     if (selection->IsSelectedAsAPackage(true)) {
@@ -137,7 +130,7 @@ int CSelProdPageCtrl::WriteSSelValveRows(CSheetDescription* sheet, int row, CDS_
         WriteQuantityAndPrice(sheet, row, valve, quantity, true);
     }
     WriteSelectionInfo(sheet, row, selection);
-    StartRows(grid);
+    StartDataRows(grid);
     WriteValveDescription(sheet, row, valve);
     WriteCellText(sheet, 6, row, QStringLiteral("-"), false);
     if (!selection->IsDirectSelection()) {
@@ -206,7 +199,7 @@ int CSelProdPageCtrl::WriteNetworkValveRows(CSheetDescription* sheet, int row, C
     auto* valve = cv ? dynamic_cast<CDB_ControlValve*>(cv->GetCvIDPtr().MP) : nullptr;
     if (!grid || !valve)
         return row;
-    StartRows(grid);
+    StartDataRows(grid);
     CData* priced = valve;
     if (CDB_Set* set = NetworkSet(cv)) {
         WriteSetArticleNumber(sheet, 8, row, set, set->GetReference());
@@ -216,7 +209,7 @@ int CSelProdPageCtrl::WriteNetworkValveRows(CSheetDescription* sheet, int row, C
     }
     WriteQuantityAndPrice(sheet, row, priced, 1, true);
     WriteModuleInfo(sheet, row, static_cast<CHMComponent*>(static_cast<CDS_HydroMod::CBase*>(cv))->GetpParent(), nullptr);
-    StartRows(grid);
+    StartDataRows(grid);
     WriteValveDescription(sheet, row, valve);
     WriteCellText(sheet, 6, row, QStringLiteral("-"), false);
     int next = row;
@@ -242,7 +235,7 @@ void CSelProdPageCtrl::WriteActuatorStart(CSheetDescription* sheet, int row, CDB
                                           bool inSet, bool keepRed)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    StartRows(grid);
+    StartDataRows(grid);
     const bool deleted = actuator->IsDeleted(), unavailable = !actuator->IsAvailable(0);
     if (inSet) {
         if (deleted || unavailable)
@@ -474,7 +467,7 @@ int CSelProdPageCtrl::WriteDirectAccessoryRow(CSheetDescription* sheet, int row,
     CDB_Accessory* accessory = record ? record->GetAccessory() : nullptr;
     if (!grid || !accessory || !record->GetpSelInfos())
         return row;
-    StartRows(grid);
+    StartDataRows(grid);
     EnsureRowCount(sheet, row);
     WriteCellText(sheet, 2, row, accessory->GetDescription(), false);
     SpanCells(sheet, 2, row, 3, 1);

@@ -108,15 +108,7 @@ CSelProdPageDpC::~CSelProdPageDpC()
 
 bool CSelProdPageDpC::PrepareList(const ItemList& items)
 {
-    CTable* table = FindProjectTable(m_pProject, QStringLiteral("DPCONTR_TAB"));
-    if (!table)
-        return false;
-    m_pPageTable = table->GetItemCount() > 0 ? table : nullptr;
-    if (!m_pPageTable && items.empty())
-        return false;
-    m_Items = items;
-    SortItems();
-    return true;
+    return PrepareTableList(QStringLiteral("DPCONTR_TAB"), items);
 }
 
 bool CSelProdPageDpC::CollectSelections(bool renumber, std::vector<CDS_SSelDpC*>& selections)
@@ -150,41 +142,13 @@ bool CSelProdPageDpC::CollectSelections(bool renumber, std::vector<CDS_SSelDpC*>
     return true;
 }
 
-void CSelProdPageDpC::SetColumns(CSheetDescription* sheet, bool printMode)
-{
-    SetPageColumns(sheet, printMode,
-                   {{kMarginColumn, 2},
-                    {epfFIRSTREF, 10},
-                    {epfSECONDREF, 10},
-                    {epfWATERINFO, 10},
-                    {epfDPCINFOPRODUCT, 12},
-                    {epfDPCTECHINFO, 12},
-                    {kHiddenColumn, 0},
-                    {epfARTICLE, 10},
-                    {epfPIPEINFO, 15},
-                    {epfQUANTITY, 5},
-                    {epfSALEUNITPRICE, 7},
-                    {epfSALETOTALPRICE, 7},
-                    {epfREMARK, 2},
-                    {kMarginColumn, 2},
-                    {kHiddenColumn, 0}});
-}
-
 bool CSelProdPageDpC::FillPage(bool renumber, bool printMode)
 {
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenProductSheet(kDpcColumns, printMode, ProductColumns(epfDPCINFOPRODUCT, epfDPCTECHINFO), kDpcIdsTitle);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kDpcColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    m_bPrintMode = printMode;
-    SetColumns(m_pSheet, printMode);
-    WriteTitleRow(m_pSheet, kDpcIdsTitle, true);
     WriteProductPageHeaders(m_pSheet);
     CSSheet* grid = m_pSheet->GetSSheetPointer();
     grid->ShowColRange(7, 7, true);
@@ -272,8 +236,7 @@ int CSelProdPageDpC::WriteMeasuringValve(CSheetDescription* sheet, int last, CDS
     {
         // The valve rows follow the balancing-valve page's own fields.
         CSelProdPageBv writer(GetArticleGroupList());
-        grid->SetTextPattern(3);
-        grid->SetTextPatternProperty(TP_BOLD, 0);
+        StartDataRows(grid);
         writer.WriteProductColumn(sheet, last + 1, valve, quantity, !package);
         if (!selection->IsDirectSelection()) {
             const CWaterChar& wc = selection->GetpSelInfos()->GetWC();
@@ -362,8 +325,7 @@ int CSelProdPageDpC::WriteSSelDpC(CSheetDescription* sheet, int row, CDS_SSelDpC
     auto* dpc = selection ? dynamic_cast<CDB_DpController*>(selection->GetDpCIDPtr().MP) : nullptr;
     if (!grid || !dpc)
         return grid ? SSGetMaxRows(grid) : row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     CDB_Set* set = nullptr;
     if (selection->IsSelectedAsAPackage(true))
         set = dynamic_cast<CDB_Set*>(selection->GetSetMvIDPtr().MP);
@@ -419,8 +381,7 @@ int CSelProdPageDpC::WriteNetworkDpC(CSheetDescription* sheet, int row, CDS_Hydr
     auto* dpc = component ? dynamic_cast<CDB_DpController*>(component->GetIDPtr().MP) : nullptr;
     if (!grid || !dpc)
         return grid ? SSGetMaxRows(grid) : row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     WriteDpCProduct(sheet, row, dpc, 1, nullptr, QString());
     WriteNetworkTechLines(sheet, row, module, dpc);
     return SSGetMaxRows(grid);
@@ -487,8 +448,7 @@ int CSelProdPageDpC::WriteSchemeLegend(CSheetDescription* sheet, int row, CDS_SS
         auto* dpc = dynamic_cast<CDB_DpController*>(record->GetDpCIDPtr().MP);
         if (!dpc)
             break;
-        grid->SetTextPattern(3);
-        grid->SetTextPatternProperty(TP_BOLD, 0);
+        StartDataRows(grid);
         grid->SetTextPatternProperty(TP_VALIGN, kDpcLegendAlignBottom);
         WriteCellText(sheet, 2, row, DpcText(kDpcIdsScheme) + u' ' + NumberToLetters(quint64(n - 1), 0), false);
         SpanCells(sheet, 2, row, 2, 1);

@@ -47,7 +47,6 @@ public:
     void AddDpCArticles(CDS_SSelDpC* selection, CDB_KelProduct* product, int quantity);
 
 private:
-    void SetColumns(CSheetDescription* sheet, bool printMode);
     // The listed selections with row, remark and scheme numbers; false when the table holds
     // no Dp-controller selection.
     bool CollectSelections(bool renumber, std::vector<CDS_SSelDpC*>& selections);

@@ -31,15 +31,8 @@ constexpr int kDpcbcvIdsFromNetwork = 24712;
 constexpr int kDpcbcvIdsPN = 21498;
 constexpr int kDpcbcvIdsDpmin = 21715;
 constexpr int kDpcbcvIdsHmin = 21627;
-constexpr int kDpcbcvPatternData = 3;
 
 QString DpcbcvText(int id) { return AppServices().LoadLocalizedString(id); }
-
-void DpcbcvStartRows(CSSheet* grid)
-{
-    grid->SetTextPattern(kDpcbcvPatternData);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
-}
 
 // The part of a connection text after its first "/", the whole text without one.
 QString DpcbcvConnectionTail(const QString& connection)
@@ -57,97 +50,33 @@ CSelProdPageDpCBCV::CSelProdPageDpCBCV(CArticleGroupList* articles, QWidget* par
 
 bool CSelProdPageDpCBCV::PrepareList(const ItemList& items)
 {
-    CTable* table = FindProjectTable(m_pProject, QStringLiteral("DPCBCVALVE_TAB"));
-    if (!table)
-        return false;
-    m_pPageTable = table->GetItemCount() > 0 ? table : nullptr;
-    if (!m_pPageTable && items.empty())
-        return false;
-    m_Items = items;
-    SortItems();
-    return true;
-}
-
-void CSelProdPageDpCBCV::SetColumns(CSheetDescription* sheet, bool printMode)
-{
-    SetPageColumns(sheet, printMode,
-                   {{kMarginColumn, 2},
-                    {epfFIRSTREF, 10},
-                    {epfSECONDREF, 10},
-                    {epfWATERINFO, 10},
-                    {epfDPCBCVINFOPRODUCT, 12},
-                    {epfDPCBCVTECHINFO, 12},
-                    {kHiddenColumn, 0},
-                    {epfARTICLE, 10},
-                    {epfPIPEINFO, 15},
-                    {epfQUANTITY, 5},
-                    {epfSALEUNITPRICE, 7},
-                    {epfSALETOTALPRICE, 7},
-                    {epfREMARK, 2},
-                    {kMarginColumn, 2},
-                    {kHiddenColumn, 0}});
+    return PrepareTableList(QStringLiteral("DPCBCVALVE_TAB"), items);
 }
 
 bool CSelProdPageDpCBCV::FillPage(bool renumber, bool printMode)
 {
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenProductSheet(kDpcbcvColumns, printMode, ProductColumns(epfDPCBCVINFOPRODUCT, epfDPCBCVTECHINFO), kDpcbcvIdsTitle);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kDpcbcvColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    m_bPrintMode = printMode;
-    SetColumns(m_pSheet, printMode);
-    WriteTitleRow(m_pSheet, kDpcbcvIdsTitle, true);
     WriteProductPageHeaders(m_pSheet, false);
     CSSheet* grid = m_pSheet->GetSSheetPointer();
     // Hidden through the grid layer so that printing and the workbook leave it out too.
     grid->ShowColRange(7, 7, true);
 
-    int last = SSGetMaxRows(grid);
-    if (m_pPageTable) {
-        const std::vector<CDS_SSel*> selections = CollectNumberedSelections(QStringLiteral("CDS_SSelDpCBCV"), renumber);
-        const int individual = WriteSection(m_pSheet, last, false, selections, false);
-        last = WriteSection(m_pSheet, individual, true, selections, individual != last);
-        SSSetMaxRows(grid, last + 1);
-        bool written = false;
-        WriteRemarks(m_pSheet, last + 1, written);
-    }
+    WriteStoredSections(
+        m_pSheet, QStringLiteral("CDS_SSelDpCBCV"), renumber, {kDpcbcvIdsFromSelection, kDpcbcvIdsFromDirect},
+        [](CDS_SSel* s) {
+            return dynamic_cast<CDS_SSelDpCBCV*>(s) && dynamic_cast<CDB_RegulatingValve*>(s->GetProductIDPtr().MP);
+        },
+        [this](int start, bool first, CDS_SSel* selection) {
+            return WriteSelectionBlock(m_pSheet, start, first ? start - 1 : start, static_cast<CDS_SSelDpCBCV*>(selection));
+        });
     WriteNetworkSection(m_pSheet, SSGetMaxRows(grid) + 1);
     RepositionSheets(true);
     update();
     return true;
-}
-
-int CSelProdPageDpCBCV::WriteSection(CSheetDescription* sheet, int last, bool direct,
-                                     const std::vector<CDS_SSel*>& selections, bool afterSection)
-{
-    std::vector<CDS_SSelDpCBCV*> listed;
-    std::vector<int> rows;
-    for (CDS_SSel* s : selections) {
-        auto* selection = dynamic_cast<CDS_SSelDpCBCV*>(s);
-        if (selection && selection->IsDirectSelection() == direct &&
-            dynamic_cast<CDB_RegulatingValve*>(selection->GetProductIDPtr().MP) && selection->GetpSelInfos()) {
-            listed.push_back(selection);
-            rows.push_back(selection->GetpSelInfos()->GetRowIndex());
-        }
-    }
-    if (listed.empty())
-        return last;
-    const int title = last + (afterSection ? 2 : 1);
-    WriteTitleRow(sheet, direct ? kDpcbcvIdsFromDirect : kDpcbcvIdsFromSelection, false, title);
-    last = title;
-    bool first = true;
-    for (size_t index : RowOrder(rows)) {
-        const int start = last + 1;
-        last = WriteSelectionBlock(sheet, start, first ? title : start, listed[index]);
-        first = false;
-    }
-    return last;
 }
 
 int CSelProdPageDpCBCV::WriteSelectionBlock(CSheetDescription* sheet, int first, int displayFirst,
@@ -205,7 +134,7 @@ int CSelProdPageDpCBCV::WriteSelectionSv(CSheetDescription* sheet, int last, CDS
     const int quantity = infos->GetQuantity();
     CSelProdPageSv writer(GetArticleGroupList());
     const int row = last + 1;
-    DpcbcvStartRows(grid);
+    StartDataRows(grid);
     writer.WriteSvProduct(sheet, row, valve, quantity);
     if (!selection->IsDirectSelection()) {
         const CWaterChar& wc = infos->GetWC();
@@ -228,7 +157,7 @@ int CSelProdPageDpCBCV::WriteSelectionValve(CSheetDescription* sheet, int row, C
     auto* valve = selection ? dynamic_cast<CDB_DpCBCValve*>(selection->GetProductIDPtr().MP) : nullptr;
     if (!grid || !valve || !selection->GetpSelInfos())
         return row;
-    DpcbcvStartRows(grid);
+    StartDataRows(grid);
     CSelectedInfos* infos = selection->GetpSelInfos();
     const int quantity = infos->GetQuantity();
     auto* set = selection->IsSelectedAsAPackage(true) ? dynamic_cast<CDB_Set*>(selection->GetActrSetIDPtr().MP) : nullptr;
@@ -237,10 +166,10 @@ int CSelProdPageDpCBCV::WriteSelectionValve(CSheetDescription* sheet, int row, C
     else
         WriteArticleNumber(sheet, 8, row, valve, valve->GetArtNum(true));
     WriteSelectionInfo(sheet, row, selection);
-    DpcbcvStartRows(grid);
+    StartDataRows(grid);
     WriteQuantityAndPrice(sheet, row, set ? static_cast<CData*>(set) : valve, quantity, true);
     WriteProductLines(sheet, row, valve);
-    DpcbcvStartRows(grid);
+    StartDataRows(grid);
     WriteCellText(sheet, 6, row, QStringLiteral("-"), false);
     if (!selection->IsDirectSelection()) {
         const double q = selection->GetQ();
@@ -365,7 +294,7 @@ int CSelProdPageDpCBCV::WriteNetworkBlock(CSheetDescription* sheet, int first, i
         CSelProdPageSv writer(GetArticleGroupList());
         CDB_KelProduct* product = nullptr;
         const int row = last + 1;
-        DpcbcvStartRows(grid);
+        StartDataRows(grid);
         const int svLast = writer.WriteModuleSv(sheet, row, module, sv, &product);
         if (product && svLast >= row) {
             m_CurrentBlock.AddRowRange(row, svLast, product);
@@ -383,18 +312,18 @@ int CSelProdPageDpCBCV::WriteModuleValve(CSheetDescription* sheet, int row, CDS_
     auto* valve = cv ? dynamic_cast<CDB_ControlValve*>(cv->GetCvIDPtr().MP) : nullptr;
     if (!grid || !valve)
         return row;
-    DpcbcvStartRows(grid);
+    StartDataRows(grid);
     CDB_Set* set = NetworkSet(cv);
     if (set)
         WriteSetArticleNumber(sheet, 8, row, set, set->GetReference());
     else
         WriteArticleNumber(sheet, 8, row, valve, valve->GetArtNum(true));
     WriteModuleInfo(sheet, row, cv->GetpParent(), nullptr);
-    DpcbcvStartRows(grid);
+    StartDataRows(grid);
     WriteQuantityAndPrice(sheet, row, set ? static_cast<CData*>(set) : valve, 1, true);
     if (auto* combined = dynamic_cast<CDB_DpCBCValve*>(valve))
         WriteProductLines(sheet, row, combined);
-    DpcbcvStartRows(grid);
+    StartDataRows(grid);
     WriteCellText(sheet, 6, row, QStringLiteral("-"), false);
     int next = row;
     if (IsField(epfCVTECHINFOFLOW) && cv->GetQ() != 0)

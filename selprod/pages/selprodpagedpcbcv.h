@@ -52,9 +52,6 @@ public:
     void AddModuleArticles(CDS_HydroMod::CCv* cv);
 
 private:
-    void SetColumns(CSheetDescription* sheet, bool printMode);
-    int WriteSection(CSheetDescription* sheet, int last, bool direct, const std::vector<CDS_SSel*>& selections,
-                     bool afterSection);
     int WriteSelectionBlock(CSheetDescription* sheet, int first, int displayFirst, CDS_SSelDpCBCV* selection);
     // The shut-off valve chosen with the selection, below a thin border under last; last when none.
     int WriteSelectionSv(CSheetDescription* sheet, int last, CDS_SSelDpCBCV* selection);

@@ -30,15 +30,7 @@ CSelProdPagePDef::CSelProdPagePDef(CArticleGroupList* articles, QWidget* parent)
 
 bool CSelProdPagePDef::PrepareList(const ItemList& items)
 {
-    CTable* table = FindProjectTable(m_pProject, QStringLiteral("PARTDEF_TAB"));
-    if (!table)
-        return false;
-    m_pPageTable = table->GetItemCount() > 0 ? table : nullptr;
-    if (!m_pPageTable && items.empty())
-        return false;
-    m_Items = items;
-    SortItems();
-    return true;
+    return PrepareTableList(QStringLiteral("PARTDEF_TAB"), items);
 }
 
 std::vector<CDS_DirectSel*> CSelProdPagePDef::NumberRecords(bool renumber)
@@ -65,44 +57,26 @@ std::vector<CDS_DirectSel*> CSelProdPagePDef::NumberRecords(bool renumber)
     return records;
 }
 
-void CSelProdPagePDef::SetColumns(CSheetDescription* sheet, bool printMode)
+std::vector<CSelProdPageBase::SColumnSpec> CSelProdPagePDef::Columns()
 {
-    SetPageColumns(sheet, printMode,
-                   {{kMarginColumn, 2},
-                    {epfFIRSTREF, 10},
-                    {epfSECONDREF, 10},
-                    {epfWATERINFO, 10},
-                    {epfPDINFOPRODUCT, 12},
-                    {kHiddenColumn, 0},
-                    {kHiddenColumn, 0},
-                    {kHiddenColumn, 0},
-                    {epfPIPEINFO, 15},
-                    {epfQUANTITY, 5},
-                    {kHiddenColumn, 0},
-                    {kHiddenColumn, 0},
-                    {kHiddenColumn, 0},
-                    {kMarginColumn, 2},
-                    {kHiddenColumn, 0}});
-    // The grid remembers them hidden.
-    for (const auto& [first, last] : {std::pair{6, 8}, std::pair{11, 13}, std::pair{15, 15}})
-        sheet->GetSSheetPointer()->ShowColRange(first, last, true);
+    std::vector<SColumnSpec> columns = ProductColumns(epfPDINFOPRODUCT, kHiddenColumn);
+    // A part defined by its values has no technical column, article, prices or remark.
+    for (int col : {8, 11, 12, 13})
+        columns[size_t(col) - 1] = {kHiddenColumn, 0};
+    return columns;
 }
 
 bool CSelProdPagePDef::FillPage(bool renumber, bool printMode)
 {
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenProductSheet(kPdefColumns, printMode, Columns(), kPdefIdsTitle);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kPdefColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    SetColumns(m_pSheet, printMode);
     CSSheet* grid = m_pSheet->GetSSheetPointer();
-    WriteTitleRow(m_pSheet, kPdefIdsTitle, true);
+    // The grid remembers them hidden.
+    for (const auto& [first, last] : {std::pair{6, 8}, std::pair{11, 13}, std::pair{15, 15}})
+        grid->ShowColRange(first, last, true);
     WriteProductPageHeaders(m_pSheet);
 
     int row = SSGetMaxRows(grid) + 1;
@@ -181,8 +155,7 @@ int CSelProdPagePDef::WritePartDefRows(CSheetDescription* sheet, int row, CDS_Di
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid || !record)
         return grid ? SSGetMaxRows(grid) : row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     EnsureRowCount(sheet, row);
     SSSetRowHeight(grid, row, m_dRowHeight);
     for (int i = 0; i < 2; ++i)
@@ -207,8 +180,7 @@ int CSelProdPagePDef::WriteNetworkPartDefRows(CSheetDescription* sheet, int row,
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     WriteDescription(sheet, row, module);
     WriteCellText(sheet, 8, row, QStringLiteral("-"), false);
     if (IsField(epfQUANTITY))

@@ -29,7 +29,8 @@ public:
     int WriteNetworkPartDefRows(CSheetDescription* sheet, int row, CDS_HydroMod* module);
 
 private:
-    void SetColumns(CSheetDescription* sheet, bool printMode);
+    // The product page's columns but the technical one, article, prices and remark.
+    static std::vector<SColumnSpec> Columns();
     // The records without product with their row and remark numbers.
     std::vector<CDS_DirectSel*> NumberRecords(bool renumber);
     // The module items from the row, one block each; the last row written.

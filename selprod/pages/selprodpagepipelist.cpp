@@ -156,8 +156,7 @@ bool CSelProdPagePipeList::FillPage(bool renumber, bool printMode)
 int CSelProdPagePipeList::WritePipeRow(CSheetDescription* sheet, int row, CTable* series, CDB_Pipe* pipe, double length)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     WriteCellText(sheet, 2, row, SeriesName(series), false);
     grid->SetCellParam(2, row, quintptr(series));
     WriteCellText(sheet, 3, row, pipe->GetName(), false);

@@ -316,8 +316,7 @@ int CSelProdPagePressMaint::WriteProductRow(CSheetDescription* sheet, int row, C
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid || !product)
         return row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     grid->SetTextPatternProperty(TP_ELLIPSIS, 1);
     grid->SetTextPatternProperty(TP_WORDWRAP, 1);
     grid->SetTextPatternProperty(TP_HALIGN, kPmpAlignTop);
@@ -355,8 +354,7 @@ int CSelProdPagePressMaint::WriteProductRow(CSheetDescription* sheet, int row, C
     SSSetRowHeight(grid, row, std::max({h1, h2, h3, m_dRowHeight}));
     grid->SetTextPatternProperty(TP_TEXTCOLOR, 0);
     WriteLineQuantityAndPrice(sheet, row, product, quantity);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     (block ? *block : m_CurrentBlock).AddRowRange(row, row, product);
     return SSGetMaxRows(grid);
 }

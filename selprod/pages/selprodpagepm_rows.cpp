@@ -245,8 +245,7 @@ void CSelProdPagePressMaint::WriteReferences(CSheetDescription* sheet, CDS_SSelP
     EnsureRowCount(sheet, lastRow);
     grid->AddCellSpan(2, firstRow, 1, lastRow - firstRow + 1);
     grid->AddCellSpan(3, firstRow, 1, lastRow - firstRow + 1);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     grid->SetTextPatternProperty(TP_WORDWRAP, 1);
     grid->SetTextPatternProperty(TP_HALIGN, kPmrAlignTop);
     grid->SetCellText(2, firstRow, infos->GetReference(0));

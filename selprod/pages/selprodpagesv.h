@@ -54,12 +54,5 @@ public:
     void AddDpCBCVSvArticles(CDS_SSelDpCBCV* selection);
 
 private:
-    void SetColumns(CSheetDescription* sheet, bool printMode);
-    // One pass of the stored selections (direct or not) from the row after last, one empty row
-    // first after a written section; the last row written, last itself for an empty pass.
-    int WriteSection(CSheetDescription* sheet, int last, bool direct, const std::vector<CDS_SSel*>& selections,
-                     bool afterSection);
-    int WriteNetworkSection(CSheetDescription* sheet, int row);
-
     CSheetDescription* m_pSheet = nullptr;
 };

@@ -147,8 +147,7 @@ int CSelProdPageTender::WriteArticleRows(CSheetDescription* sheet, int row, cons
         return row - 1;
     QString text;
     tender->GetTenderText(article.GetArticleNumber(), text, true);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     grid->SetTextPatternProperty(TP_WORDWRAP, 1);
     grid->SetTextPatternProperty(TP_VALIGN, kTenderAlignTop);
     grid->SetTextPatternProperty(TP_HALIGN, kTenderAlignLeft);

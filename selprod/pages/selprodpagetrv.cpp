@@ -76,35 +76,7 @@ CSelProdPageTrv::CSelProdPageTrv(CArticleGroupList* articles, QWidget* parent) :
 
 bool CSelProdPageTrv::PrepareList(const ItemList& items)
 {
-    CTable* table = FindProjectTable(m_pProject, QStringLiteral("RADSET_TAB"));
-    if (!table)
-        return false;
-    m_pPageTable = table->GetItemCount() > 0 ? table : nullptr;
-    if (!m_pPageTable && items.empty())
-        return false;
-    m_Items = items;
-    SortItems();
-    return true;
-}
-
-void CSelProdPageTrv::SetColumns(CSheetDescription* sheet, bool printMode)
-{
-    SetPageColumns(sheet, printMode,
-                   {{kMarginColumn, 2},
-                    {epfFIRSTREF, 10},
-                    {epfSECONDREF, 10},
-                    {epfWATERINFO, 10},
-                    {epfRD7INFOPRODUCT, 12},
-                    {epfRD7TECHINFO, 12},
-                    {epfRD7RADINFO, 10},
-                    {epfARTICLE, 10},
-                    {epfPIPEINFO, 15},
-                    {epfQUANTITY, 5},
-                    {epfSALEUNITPRICE, 7},
-                    {epfSALETOTALPRICE, 7},
-                    {epfREMARK, 2},
-                    {kMarginColumn, 2},
-                    {kHiddenColumn, 0}});
+    return PrepareTableList(QStringLiteral("RADSET_TAB"), items);
 }
 
 bool CSelProdPageTrv::CollectSets(bool renumber, std::vector<CDS_SSelRadSet*>& sets)
@@ -175,21 +147,11 @@ int CSelProdPageTrv::WriteSetBlock(CSheetDescription* sheet, int first, bool fir
     return last;
 }
 
-int CSelProdPageTrv::WriteGroup(CSheetDescription* sheet, int row, int titleId, std::vector<CDS_SSelRadSet*> sets)
+int CSelProdPageTrv::WriteGroup(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSel*>& sets)
 {
-    if (sets.empty())
-        return row - 1;
-    std::vector<int> rows;
-    for (CDS_SSelRadSet* set : sets)
-        rows.push_back(set->GetpSelInfos()->GetRowIndex());
-    WriteTitleRow(sheet, titleId, false, row);
-    int last = row;
-    bool first = true;
-    for (size_t index : RowOrder(rows)) {
-        last = WriteSetBlock(sheet, last + 1, first, sets[index]);
-        first = false;
-    }
-    return last;
+    return WriteSelectionSection(sheet, row, titleId, sets, [this, sheet](int start, bool first, CDS_SSel* set) {
+        return WriteSetBlock(sheet, start, first, static_cast<CDS_SSelRadSet*>(set));
+    });
 }
 
 int CSelProdPageTrv::WriteNetworkSection(CSheetDescription* sheet, int row)
@@ -226,16 +188,9 @@ bool CSelProdPageTrv::FillPage(bool renumber, bool printMode)
 {
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenProductSheet(kTrvColumns, printMode, ProductColumns(epfRD7INFOPRODUCT, epfRD7TECHINFO, {epfRD7RADINFO, 10}), kTrvIdsTitle);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kTrvColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    SetColumns(m_pSheet, printMode);
-    WriteTitleRow(m_pSheet, kTrvIdsTitle, true);
     WriteProductPageHeaders(m_pSheet);
     CSSheet* grid = m_pSheet->GetSSheetPointer();
     int row = SSGetMaxRows(grid) + 1;
@@ -243,7 +198,7 @@ bool CSelProdPageTrv::FillPage(bool renumber, bool printMode)
     std::vector<CDS_SSelRadSet*> sets;
     // Only older records in the table: the stored part is skipped, the network's valves stay.
     if (m_pPageTable && CollectSets(renumber, sets)) {
-        std::vector<CDS_SSelRadSet*> fromSelection, fromDirect;
+        std::vector<CDS_SSel*> fromSelection, fromDirect;
         for (CDS_SSelRadSet* set : sets)
             (set->IsDirectSelection() ? fromDirect : fromSelection).push_back(set);
         int last = WriteGroup(m_pSheet, row, kTrvIdsFromSelection, fromSelection);
@@ -273,20 +228,13 @@ void CSelProdPageTrv::WriteValveProduct(CSheetDescription* sheet, int row, CDB_K
 {
     if (!sheet || !product)
         return;
-    WriteCellText(sheet, 5, row, QStringLiteral("-"), false);
-    const std::pair<int, QString> lines[] = {
-        {epfRD7INFOPRODUCTNAME, product->GetName()},
-        {epfRD7INFOPRODUCTSIZE, product->GetSize()},
-        {epfRD7INFOPRODUCTCONNECTION, product->GetConnect()},
-        {epfRD7INFOPRODUCTVERSION, product->GetVersion()},
-        {epfRD7INFOPRODUCTPN, TrvText(kTrvIdsPN) + u' ' + product->GetPN()}};
-    int next = row;
-    for (const auto& [field, text] : lines)
-        if (IsField(field))
-            next = WriteCellText(sheet, 5, next, text, false);
-    WriteQuantityAndPrice(sheet, row, product, quantity, true);
-    WriteCellText(sheet, 8, row, QStringLiteral("-"), false);
-    WriteArticleNumber(sheet, 8, row, product, product->GetArtNum(true));
+    WriteProductLines(sheet, row, product,
+                      {{epfRD7INFOPRODUCTNAME, product->GetName()},
+                       {epfRD7INFOPRODUCTSIZE, product->GetSize()},
+                       {epfRD7INFOPRODUCTCONNECTION, product->GetConnect()},
+                       {epfRD7INFOPRODUCTVERSION, product->GetVersion()},
+                       {epfRD7INFOPRODUCTPN, TrvText(kTrvIdsPN) + u' ' + product->GetPN()}},
+                      quantity, true);
 }
 
 int CSelProdPageTrv::WriteFlowLine(CSheetDescription* sheet, int row, double flow)
@@ -309,8 +257,7 @@ int CSelProdPageTrv::WriteSSelSupplyValve(CSheetDescription* sheet, int row, CDS
     if (!grid || (!thermo && !limited))
         return row;
     CDB_KelProduct* valve = thermo ? static_cast<CDB_KelProduct*>(thermo) : limited;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     const int quantity = set->GetpSelInfos()->GetQuantity();
     AddValveArticles(valve, quantity, set->GetAccessoryList(), set->IsSelectedAsAPackage(false));
     WriteValveProduct(sheet, row, valve, quantity);
@@ -368,8 +315,7 @@ int CSelProdPageTrv::WriteSSelOtherInsert(CSheetDescription* sheet, int row, CDS
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid || !set)
         return row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     WriteCellText(sheet, 5, row, TrvText(kTrvIdsOtherInsert), false);
     WriteCellText(sheet, 8, row, QStringLiteral("-"), false);
     if (IsField(epfQUANTITY))
@@ -434,8 +380,7 @@ int CSelProdPageTrv::WriteSSelReturnValve(CSheetDescription* sheet, int row, CDS
     auto* valve = set ? dynamic_cast<CDB_KelProduct*>(set->GetReturnValveIDPtr().MP) : nullptr;
     if (!grid || !valve)
         return row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     const int quantity = set->GetpSelInfos()->GetQuantity();
     AddValveArticles(valve, quantity, set->GetRVAccessoryList(), set->IsSelectedAsAPackage(false));
     WriteValveProduct(sheet, row, valve, quantity);
@@ -463,8 +408,7 @@ int CSelProdPageTrv::WriteNetworkTrv(CSheetDescription* sheet, int row, CDS_Hydr
     auto* valve = cv ? dynamic_cast<CDB_KelProduct*>(cv->GetCvIDPtr().MP) : nullptr;
     if (!grid || !valve)
         return row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     AddNetworkTrvArticles(valve, 1);
     WriteValveProduct(sheet, row, valve, 1);
     WriteCellText(sheet, 6, row, QStringLiteral("-"), false);
@@ -515,8 +459,7 @@ int CSelProdPageTrv::WriteActuatorRows(CSheetDescription* sheet, int row, CDB_Ac
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid || !actuator || quantity <= 0)
         return row;
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    StartDataRows(grid);
     AddActuatorArticle(actuator, quantity, accessories, package);
     // Red lines and the status row under them for a deleted or unavailable actuator.
     WriteArticleNumber(sheet, 8, row, actuator, actuator->GetReference());

@@ -50,11 +50,10 @@ public:
     void AddActuatorArticle(CDB_Actuator* actuator, int quantity, CAccessoryList* accessories, bool package);
 
 private:
-    void SetColumns(CSheetDescription* sheet, bool printMode);
     // The listed sets with their row and remark numbers; false when the table holds no set.
     bool CollectSets(bool renumber, std::vector<CDS_SSelRadSet*>& sets);
     // The group from the row (its title on it); the last row written, row - 1 when empty.
-    int WriteGroup(CSheetDescription* sheet, int row, int titleId, std::vector<CDS_SSelRadSet*> sets);
+    int WriteGroup(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSel*>& sets);
     int WriteSetBlock(CSheetDescription* sheet, int first, bool firstOfGroup, CDS_SSelRadSet* set);
     int WriteNetworkSection(CSheetDescription* sheet, int row);
     // Flow, Dp and available Dp lines shared by the valve and the insert; the next row.
