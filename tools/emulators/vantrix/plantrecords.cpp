@@ -10,10 +10,8 @@ namespace {
 // "&é'(§è!çà)-µ" and a 16-bit zero, as UTF-16LE: the mark of every database file.
 const char16_t kSignature[] = u"&\u00E9'(\u00A7\u00E8!\u00E7\u00E0)-\u00B5";
 constexpr quint16 kMetaFileVersion = 4002;
-constexpr qint32 kSectionMarker = qint32(0x55AA55AA);
-constexpr int kIdCapacity = 23;
-constexpr int kClassCapacity = 95;
-constexpr int kTextCapacity = 9999;
+
+} // namespace
 
 QByteArray SignatureBytes()
 {
@@ -23,48 +21,7 @@ QByteArray SignatureBytes()
     return b.append(2, '\0');
 }
 
-// A reader of the primitives over the bytes; once failed it stays failed.
-class CRecordReader {
-public:
-    explicit CRecordReader(const QByteArray& b) : m_Bytes(b) {}
-    bool Ok() const { return m_bOk; }
-    bool AtEnd() const { return m_iAt >= m_Bytes.size(); }
-    QByteArray Take(qsizetype n)
-    {
-        if (!m_bOk || n < 0 || m_iAt + n > m_Bytes.size()) {
-            m_bOk = false;
-            return {};
-        }
-        const QByteArray out = m_Bytes.mid(m_iAt, n);
-        m_iAt += n;
-        return out;
-    }
-    quint8 U8() { const QByteArray b = Take(1); return b.isEmpty() ? 0 : quint8(b[0]); }
-    quint16 U16() { const QByteArray b = Take(2); return b.size() == 2 ? qFromLittleEndian<quint16>(b.constData()) : 0; }
-    qint32 I32() { const QByteArray b = Take(4); return b.size() == 4 ? qFromLittleEndian<qint32>(b.constData()) : 0; }
-    QString Str(int capacity)
-    {
-        const qint32 n = I32();
-        if (n < 0 || n > capacity) {
-            m_bOk = false;
-            return {};
-        }
-        const QByteArray b = Take(qsizetype(n) * 2);
-        QString s;
-        for (qsizetype i = 0; i + 1 < b.size(); i += 2)
-            s.append(QChar(qFromLittleEndian<quint16>(b.constData() + i)));
-        return s;
-    }
-    qsizetype Pos() const { return m_iAt; }
-    QByteArray Since(qsizetype from) const { return m_Bytes.mid(from, m_iAt - from); }
-    void Fail() { m_bOk = false; }
-
-private:
-    const QByteArray& m_Bytes;
-    qsizetype m_iAt = 0;
-    bool m_bOk = true;
-};
-
+namespace {
 // The base record of every object: u16 version 1-4, flags, the owner list.
 bool SkipDataPart(CRecordReader& in)
 {
@@ -92,28 +49,6 @@ bool ReadTable(CRecordReader& in, QStringList& children)
     return in.Ok();
 }
 
-// One optional section of a plant summary: its bytes after the marker, as far as its layout goes.
-QByteArray ReadSection(CRecordReader& in, int kind)
-{
-    const qsizetype from = in.Pos();
-    if (in.U8() != 1)
-        in.Fail();
-    if (kind == 0) { // quick-measurement days
-        const quint16 n = in.U16();
-        in.Take(qsizetype(n) * 6);
-    } else if (kind == 1) { // statistics
-        in.Take(4 * 2 + 8);
-    } else { // log entries
-        const qint32 n = in.I32();
-        for (qint32 i = 0; i < n && in.Ok(); ++i) {
-            in.I32();
-            in.Str(40);
-            in.Take(4 + 4 + 2);
-        }
-    }
-    return in.Ok() ? in.Since(from) : QByteArray();
-}
-
 bool ReadPlantRecord(CRecordReader& in, SPlantSummary& p)
 {
     if (in.U8() != 5)
@@ -134,7 +69,7 @@ bool ReadPlantRecord(CRecordReader& in, SPlantSummary& p)
             break;
         const qint32 marker = in.I32();
         if (marker == kSectionMarker)
-            *sections[k] = ReadSection(in, k);
+            *sections[k] = ReadPlantSection(in, k);
         else if (marker != 0)
             in.Fail();
     }
@@ -146,6 +81,83 @@ bool ReadSignature(CRecordReader& in, quint16 version)
     return in.U16() == version && in.Take(26) == SignatureBytes();
 }
 } // namespace
+
+QByteArray CRecordReader::Take(qsizetype n)
+{
+    if (!m_bOk || n < 0 || m_iAt + n > m_Bytes.size()) {
+        m_bOk = false;
+        return {};
+    }
+    const QByteArray out = m_Bytes.mid(m_iAt, n);
+    m_iAt += n;
+    return out;
+}
+
+quint8 CRecordReader::U8()
+{
+    const QByteArray b = Take(1);
+    return b.isEmpty() ? 0 : quint8(b[0]);
+}
+
+quint16 CRecordReader::U16()
+{
+    const QByteArray b = Take(2);
+    return b.size() == 2 ? qFromLittleEndian<quint16>(b.constData()) : 0;
+}
+
+qint32 CRecordReader::I32()
+{
+    const QByteArray b = Take(4);
+    return b.size() == 4 ? qFromLittleEndian<qint32>(b.constData()) : 0;
+}
+
+double CRecordReader::F64()
+{
+    const QByteArray b = Take(8);
+    if (b.size() != 8)
+        return 0;
+    const quint64 bits = qFromLittleEndian<quint64>(b.constData());
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+QString CRecordReader::Str(int capacity)
+{
+    const qint32 n = I32();
+    if (n < 0 || n > capacity) {
+        m_bOk = false;
+        return {};
+    }
+    const QByteArray b = Take(qsizetype(n) * 2);
+    QString s;
+    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+        s.append(QChar(qFromLittleEndian<quint16>(b.constData() + i)));
+    return s;
+}
+
+QByteArray ReadPlantSection(CRecordReader& in, int kind)
+{
+    const qsizetype from = in.Pos();
+    if (in.U8() != 1)
+        in.Fail();
+    if (kind == 0) { // quick-measurement days
+        const quint16 n = in.U16();
+        in.Take(qsizetype(n) * 6);
+    } else if (kind == 1) { // statistics
+        in.Take(4 * 2 + 8);
+    } else { // log entries
+        const qint32 n = in.I32();
+        if (n < 0)
+            in.Fail();
+        for (qint32 i = 0; i < n && in.Ok(); ++i) {
+            in.I32();
+            in.Str(40);
+            in.Take(4 + 4 + 2);
+        }
+    }
+    return in.Ok() ? in.Since(from) : QByteArray();
+}
 
 quint32 Crc32(const QByteArray& bytes)
 {

@@ -18,9 +18,17 @@
 
 namespace emu {
 
+constexpr int kIdCapacity = 23; // the units of an ID
+constexpr int kClassCapacity = 95;
+constexpr int kTextCapacity = 9999; // of a table's name and of a module's texts
+constexpr qint32 kSectionMarker = qint32(0x55AA55AA); // of a present section of a plant summary
+
 // CRC-32 (reflected polynomial 0xEDB88320, initial value and final xor 0xFFFFFFFF), the check
 // value of the update pack's table.
 quint32 Crc32(const QByteArray& bytes);
+
+// The 26 bytes after a database file's version: the mark of every such file.
+QByteArray SignatureBytes();
 
 // One plant summary (class "CDS_PlantX", record version 5): the plant's texts by index (0 name,
 // 1 description, 2 project identifier), the 30 header bytes that begin with the plant's file
@@ -54,6 +62,39 @@ bool ReadPlantList(const QByteArray& bytes, SPlantList& list);
 // when the bytes are no exchange file.
 bool ReadExchangeSummary(const QByteArray& bytes, SPlantSummary& summary);
 
+// A reader of the format's primitives over the bytes; once failed it stays failed and answers 0.
+class CRecordReader {
+public:
+    explicit CRecordReader(const QByteArray& b) : m_Bytes(b) {}
+    bool Ok() const { return m_bOk; }
+    bool AtEnd() const { return m_iAt >= m_Bytes.size(); }
+    QByteArray Take(qsizetype n);
+    quint8 U8();
+    quint16 U16();
+    qint16 I16() { return qint16(U16()); }
+    qint32 I32();
+    quint32 U32() { return quint32(I32()); }
+    double F64();
+    // A string of at most capacity units; a longer one fails.
+    QString Str(int capacity);
+    qsizetype Pos() const { return m_iAt; }
+    QByteArray Since(qsizetype from) const { return m_Bytes.mid(from, m_iAt - from); }
+    // The bytes ahead, left where they are.
+    QByteArray Peek(qsizetype n) const { return m_Bytes.mid(m_iAt, n); }
+    void Seek(qsizetype at) { m_iAt = at; }
+    qsizetype Size() const { return m_Bytes.size(); }
+    void Fail() { m_bOk = false; }
+
+private:
+    const QByteArray& m_Bytes;
+    qsizetype m_iAt = 0;
+    bool m_bOk = true;
+};
+
+// One optional section of a plant summary (0 quick-measurement days, 1 statistics, 2 log
+// entries): its bytes after the marker, as far as its layout goes; empty when they do not read.
+QByteArray ReadPlantSection(CRecordReader& in, int kind);
+
 // The writer of the sample files builds the same frame: a stream of the format's primitives.
 class CRecordWriter {
 public:
@@ -61,6 +102,7 @@ public:
     void U16(quint16 v);
     void I16(qint16 v) { U16(quint16(v)); }
     void I32(qint32 v);
+    void U32(quint32 v) { I32(qint32(v)); }
     void F64(double v);
     void Str(const QString& s);
     void Raw(const QByteArray& b) { m_Bytes.append(b); }
