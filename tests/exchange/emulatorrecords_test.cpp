@@ -269,20 +269,15 @@ TEST_F(EmulatorRecords, TheProgramReadsTheSampleExchangeFileWholeAndWritesItAgai
     EXPECT_EQ(again.toHex().toStdString(), emu::WriteExchangeFile(expected).toHex().toStdString());
 }
 
-// What the program writes of its own: quick measurements, loggings of every mode (one on a
-// table curve over unsigned readings with a zero reading, one of probe 2, one in another fluid),
-// a module with every kind of valve, its four pipes and its terminal unit.
-TEST_F(EmulatorRecords, TheEmulatorReadsWhatTheProgramWritesWholeAndWritesItAgain)
+namespace {
+// A module with every kind of valve, its four pipes, its terminal unit and a secondary
+// measurement, in the program's network table.
+CDS_HydroModX* AddEveryPartModule(CKelDataStructX& exchange)
 {
-    CKelDataStructX exchange;
-    ASSERT_TRUE(exchange.CreateTables());
-    auto* network = dynamic_cast<CTable*>(exchange.Get(QStringLiteral("PIPING_TAB")).MP);
-    auto* quickTable = dynamic_cast<CTable*>(exchange.Get(QStringLiteral("QUICKMEAS_TAB")).MP);
-    auto* logTable = dynamic_cast<CTable*>(exchange.Get(QStringLiteral("LOGGEDDATA_TAB")).MP);
-    ASSERT_TRUE(network && quickTable && logTable);
-
     IDPTR ref;
-    ASSERT_TRUE(exchange.CreateObject(ref, CDS_HydroModX::StaticClassName()));
+    auto* network = dynamic_cast<CTable*>(exchange.Get(QStringLiteral("PIPING_TAB")).MP);
+    if (!network || !exchange.CreateObject(ref, CDS_HydroModX::StaticClassName()))
+        return nullptr;
     network->Insert(ref, true);
     auto* module = static_cast<CDS_HydroModX*>(ref.MP);
     module->SetHMName(QStringLiteral("Every part"));
@@ -309,12 +304,18 @@ TEST_F(EmulatorRecords, TheEmulatorReadsWhatTheProgramWritesWholeAndWritesItAgai
     meas->m_dMeasDpl = 11000;
     meas->m_iBalState = 3;
     meas->m_eBalanced = 5;
+    return module;
+}
 
+// Three quick measurements on a Kv, the first two one pair, together of every quantity.
+void AddQuickMeasurements(CKelDataStructX& exchange)
+{
+    auto* table = dynamic_cast<CTable*>(exchange.Get(QStringLiteral("QUICKMEAS_TAB")).MP);
     const qint32 kinds[] = {CDS_HydroModX::QMDpFlag | CDS_HydroModX::QMTempFlag, CDS_HydroModX::QMFlowFlag | CDS_HydroModX::QMPowerFlag,
                             CDS_HydroModX::QMDpFlag | CDS_HydroModX::QMDplFlag};
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(exchange.CreateObject(ref, CDS_HydroModX::StaticClassName()));
-        quickTable->Insert(ref, true);
+    IDPTR ref;
+    for (int i = 0; table && i < 3 && exchange.CreateObject(ref, CDS_HydroModX::StaticClassName()); ++i) {
+        table->Insert(ref, true);
         auto* qm = static_cast<CDS_HydroModX*>(ref.MP);
         qm->SetHMName(QStringLiteral("Quick %1").arg(i));
         qm->SetQMID(QStringLiteral("QM-%1").arg(i / 2));
@@ -330,7 +331,10 @@ TEST_F(EmulatorRecords, TheEmulatorReadsWhatTheProgramWritesWholeAndWritesItAgai
         d->m_UsedDTSensor[0] = 1;
         d->m_UsedDTSensor[1] = 2;
     }
+}
 
+CWaterChar Glycol()
+{
     CWaterChar glycol;
     glycol.SetAdditFamID(QStringLiteral("GLYCOL_ADDIT"));
     glycol.SetAdditID(QStringLiteral("PROPYL_GLYC"));
@@ -340,34 +344,60 @@ TEST_F(EmulatorRecords, TheEmulatorReadsWhatTheProgramWritesWholeAndWritesItAgai
     glycol.SetKinVisc(2.1e-6);
     glycol.SetSpecifHeat(3800.0);
     glycol.SetTfreez(-12.0);
-    for (int mode = 0; mode <= 6; ++mode) {
-        ASSERT_TRUE(exchange.CreateObject(ref, CDS_LogDataX::StaticClassName()));
-        logTable->Insert(ref, true);
+    return glycol;
+}
+
+// A measured channel's curve (a table over unsigned readings for the Dp of mode 4, with a zero
+// reading) and its samples.
+void FillChannel(CDS_LogDataX::CChan& c, int mode)
+{
+    const int n = c.m_iNumber;
+    CFunctionCurve::SDescription curve;
+    curve.kind = mode == 4 && n == 0 ? CFunctionCurve::ekUnsignedTable : CFunctionCurve::ekPolynomial;
+    curve.parameter = n == 0 ? 0 : 3;
+    curve.count = 2;
+    curve.coefficients = {0.0, n == 0 ? 100.0 : 0.01};
+    curve.abscissae = {0, 65535};
+    c.SetCurve(curve);
+    if (auto* p = dynamic_cast<CDS_LogDataX::CPhysChan*>(&c); p && mode == 4)
+        p->m_sZero = 12;
+    for (int i = 0; i < 40 + mode; ++i)
+        c.AddSample(qint16(n == 0 ? -30000 + 1500 * i : 5000 + 10 * i * n));
+}
+
+// A logging of every mode (mode 3 of probe 2, mode 5 in another fluid).
+void AddLoggings(CKelDataStructX& exchange)
+{
+    auto* table = dynamic_cast<CTable*>(exchange.Get(QStringLiteral("LOGGEDDATA_TAB")).MP);
+    IDPTR ref;
+    for (int mode = 0; table && mode <= 6 && exchange.CreateObject(ref, CDS_LogDataX::StaticClassName()); ++mode) {
+        table->Insert(ref, true);
         auto* log = static_cast<CDS_LogDataX*>(ref.MP);
-        ASSERT_TRUE(log->CreateChannels(mode, mode == 3 ? 2 : 1));
+        EXPECT_TRUE(log->CreateChannels(mode, mode == 3 ? 2 : 1));
         log->SetName(QStringLiteral("Program logging %1").arg(mode));
         log->SetTexts(QStringLiteral("Made by the program"), QStringLiteral("Its plant"), QStringLiteral("Its module"));
         log->SetTimeBase(1237000000 + 600 * mode, quint16(30 + mode));
         log->SetValve(false, 0, 1.5 + mode);
         if (mode == 5)
-            log->SetFluid(glycol);
-        for (int n = 0; n <= 2; ++n) {
-            CDS_LogDataX::CChan* c = log->FindChannel(n);
-            if (!c)
-                continue;
-            CFunctionCurve::SDescription curve;
-            curve.kind = mode == 4 && n == 0 ? CFunctionCurve::ekUnsignedTable : CFunctionCurve::ekPolynomial;
-            curve.parameter = n == 0 ? 0 : 3;
-            curve.count = 2;
-            curve.coefficients = {0.0, n == 0 ? 100.0 : 0.01};
-            curve.abscissae = {0, 65535};
-            c->SetCurve(curve);
-            if (auto* p = dynamic_cast<CDS_LogDataX::CPhysChan*>(c); p && mode == 4)
-                p->m_sZero = 12;
-            for (int i = 0; i < 40 + mode; ++i)
-                c->AddSample(qint16(n == 0 ? -30000 + 1500 * i : 5000 + 10 * i * n));
-        }
+            log->SetFluid(Glycol());
+        for (int n = 0; n <= 2; ++n)
+            if (CDS_LogDataX::CChan* c = log->FindChannel(n))
+                FillChannel(*c, mode);
     }
+}
+} // namespace
+
+// What the program writes of its own: quick measurements, loggings of every mode, a module with
+// every part.
+TEST_F(EmulatorRecords, TheEmulatorReadsWhatTheProgramWritesWholeAndWritesItAgain)
+{
+    CKelDataStructX exchange;
+    ASSERT_TRUE(exchange.CreateTables());
+    CDS_HydroModX* module = AddEveryPartModule(exchange);
+    ASSERT_TRUE(module);
+    AddQuickMeasurements(exchange);
+    AddLoggings(exchange);
+    const CWaterChar glycol = Glycol();
     const QByteArray written = ProgramWrites(exchange);
 
     emu::SExchangeFile got;

@@ -28,54 +28,6 @@ QByteArray NoStatistics()
     return s.Bytes();
 }
 
-// The plant summary record with the object part as held; sections as given (empty: marker 0).
-void WritePlant(CRecordWriter& out, const SObjectPart& part, const SPlantSummary& p, const QByteArray* sections[3])
-{
-    out.U8(5);
-    out.U8(2);
-    WriteObjectPart(out, part);
-    out.I32(qint32(p.texts.size()));
-    for (auto it = p.texts.cbegin(); it != p.texts.cend(); ++it) {
-        out.I32(it.key());
-        out.Str(it.value());
-    }
-    QByteArray header = p.header;
-    header.resize(30, '\0');
-    out.Raw(header);
-    out.I32(p.plantParam);
-    for (int k = 0; k < 3; ++k) {
-        out.I32(sections[k]->isEmpty() ? 0 : kSectionMarker);
-        out.Raw(*sections[k]);
-    }
-}
-
-bool ReadPlant(CRecordReader& in, SObjectPart& part, SPlantSummary& p)
-{
-    if (in.U8() != 5)
-        return false;
-    const quint8 multi = in.U8();
-    if ((multi != 1 && multi != 2) || !ReadObjectPart(in, part))
-        return false;
-    const qint32 count = in.I32();
-    if (count < 0 || count > 64)
-        return false;
-    p.texts.clear();
-    for (qint32 i = 0; i < count && in.Ok(); ++i) {
-        const qint32 index = multi == 2 ? in.I32() : i;
-        p.texts.insert(index, in.Str(kTextCapacity));
-    }
-    p.header = in.Take(30);
-    p.plantParam = in.I32();
-    QByteArray* sections[] = {&p.days, &p.stats, &p.logs};
-    for (int k = 0; k < 3 && in.Ok(); ++k) {
-        const qint32 marker = in.I32();
-        *sections[k] = marker == kSectionMarker ? ReadPlantSection(in, k) : QByteArray();
-        if (marker != kSectionMarker && marker != 0)
-            in.Fail();
-    }
-    return in.Ok();
-}
-
 // PLANT_INFO as it is written: days and log entries from the file's tables, statistics held
 // (those of an empty network when none are), marker 0 for a table the file lacks.
 void WritePlantInfo(CRecordWriter& out, const SExchangeFile& file, const SObject& o)
@@ -83,8 +35,11 @@ void WritePlantInfo(CRecordWriter& out, const SExchangeFile& file, const SObject
     const QByteArray days = file.Find(kQuickTable) ? QuickMeasurementDays(file) : QByteArray();
     const QByteArray stats = !file.Find(kNetworkTable) ? QByteArray() : o.plant.stats.isEmpty() ? NoStatistics() : o.plant.stats;
     const QByteArray logs = file.Find(kLogTable) ? LogEntries(file) : QByteArray();
-    const QByteArray* sections[] = {&days, &stats, &logs};
-    WritePlant(out, o.object, o.plant, sections);
+    SPlantSummary written = o.plant;
+    written.days = days;
+    written.stats = stats;
+    written.logs = logs;
+    WritePlantRecord(out, o.object, written);
 }
 
 void WriteBody(CRecordWriter& out, const SExchangeFile& file, const SObject& o)
@@ -97,12 +52,10 @@ void WriteBody(CRecordWriter& out, const SExchangeFile& file, const SObject& o)
     case SObject::EKind::Fluid: WriteFluidObject(out, o.object, o.fluid); break;
     case SObject::EKind::Kept: out.Raw(o.kept); break;
     case SObject::EKind::Plant:
-        if (o.id == kPlantInfo) {
+        if (o.id == kPlantInfo)
             WritePlantInfo(out, file, o);
-        } else {
-            const QByteArray* sections[] = {&o.plant.days, &o.plant.stats, &o.plant.logs};
-            WritePlant(out, o.object, o.plant, sections);
-        }
+        else
+            WritePlantRecord(out, o.object, o.plant);
         break;
     }
 }
@@ -129,7 +82,7 @@ bool ReadBody(CRecordReader& in, SObject& o)
     case SObject::EKind::TypedTable: return in.U8() == 1 && ReadTablePart(in, o.table);
     case SObject::EKind::Module: return ReadModule(in, o.module);
     case SObject::EKind::Logging: return ReadLogging(in, o.logging);
-    case SObject::EKind::Plant: return ReadPlant(in, o.object, o.plant);
+    case SObject::EKind::Plant: return ReadPlantRecord(in, o.object, o.plant);
     case SObject::EKind::Fluid: return ReadFluidObject(in, o.object, o.fluid);
     case SObject::EKind::Kept: break;
     }
@@ -190,7 +143,7 @@ bool ReadHeader(CRecordReader& in, SExchangeFile& file)
     in.Str(255);
     SObjectPart part;
     SPlantSummary summary;
-    return ReadPlant(in, part, summary);
+    return ReadPlantRecord(in, part, summary);
 }
 
 void CollectTree(const SExchangeFile& file, const QString& id, QStringList& ids)

@@ -1,6 +1,5 @@
 #include "modulerecords.h"
 
-#include <algorithm>
 
 namespace emu {
 namespace {
@@ -264,60 +263,6 @@ bool ReadModuleHead(CRecordReader& in, SModule& m)
     return in.Ok();
 }
 } // namespace
-
-void WriteObjectPart(CRecordWriter& out, const SObjectPart& part)
-{
-    out.U16(4);
-    out.U8(part.deleted);
-    out.U8(part.available);
-    out.U8(part.hidden);
-    out.U8(part.inSubset);
-    out.I32(part.owners.isEmpty() ? 0 : -1);
-    for (qsizetype i = 0; i < part.owners.size(); ++i) {
-        out.Str(part.owners.at(i));
-        out.I32(i + 1 < part.owners.size() ? -1 : 0);
-    }
-}
-
-bool ReadObjectPart(CRecordReader& in, SObjectPart& part)
-{
-    if (in.U16() != 4)
-        return false; // the instrument writes version 4 only
-    part.deleted = in.U8();
-    part.available = in.U8();
-    part.hidden = in.U8();
-    part.inSubset = in.U8();
-    part.owners.clear();
-    for (qint32 more = in.I32(); more != 0 && in.Ok(); more = in.I32())
-        part.owners << in.Str(kIdCapacity);
-    return in.Ok();
-}
-
-void WriteTablePart(CRecordWriter& out, const STablePart& table)
-{
-    out.U16(2);
-    WriteObjectPart(out, table.object);
-    QStringList sorted = table.children;
-    std::sort(sorted.begin(), sorted.end());
-    for (const QString& c : sorted) {
-        out.U8('&');
-        out.Str(c);
-    }
-    out.U8('#');
-    out.Str(table.name);
-}
-
-bool ReadTablePart(CRecordReader& in, STablePart& table)
-{
-    const quint16 version = in.U16();
-    if ((version != 1 && version != 2) || !ReadObjectPart(in, table.object))
-        return false;
-    table.children.clear();
-    for (quint8 mark = in.U8(); in.Ok() && mark == '&'; mark = in.U8())
-        table.children << in.Str(kIdCapacity);
-    table.name = in.Str(kTextCapacity);
-    return in.Ok();
-}
 
 void WriteFluid(CRecordWriter& out, const SFluid& fluid)
 {

@@ -22,23 +22,6 @@ namespace emu {
 
 constexpr double kNoTemp = -273.15;
 
-// The base record of every object: its flags and the tables that hold it, newest first.
-struct SObjectPart {
-    quint8 deleted = 0, available = 1, hidden = 0, inSubset = 0;
-    QStringList owners;
-};
-void WriteObjectPart(CRecordWriter& out, const SObjectPart& part);
-bool ReadObjectPart(CRecordReader& in, SObjectPart& part);
-
-// A table's record: its base record, its children (written in ID order) and its name.
-struct STablePart {
-    SObjectPart object;
-    QStringList children;
-    QString name;
-};
-void WriteTablePart(CRecordWriter& out, const STablePart& table);
-bool ReadTablePart(CRecordReader& in, STablePart& table);
-
 // A fluid: additive family and additive, temperature, concentration, density, kinematic
 // viscosity, specific heat, freezing point, and whether the specific heat is known. Water at
 // 20 degC by default.

@@ -2,9 +2,10 @@
 // The emulated instrument's own code for the plant list it keeps (MetaFile.kmd) and the plant
 // summary at the head of every plant file, written from the file format alone and sharing nothing
 // with the program's exchange library, so that a fault of the program's writer or reader shows
-// against it. Only what the instrument reads and writes of these files is here: the database
-// frame (version, signature, header, object records, root ID), the records of the root table and
-// of the plant summaries, and the plant file's header block. A CRC-32 of its own goes with it.
+// against it. Here are the database frame every file of the instrument shares (version,
+// signature, object records, root ID, the base record of every object and of a table), the
+// records of the plant summaries, the plant list and the plant file's header block; a CRC-32 of
+// its own goes with them.
 //
 // Strings are i32 count + UTF-16LE units; every integer little-endian. A reader that meets a byte
 // it does not expect fails (false) and leaves its output as far as it got; nothing is thrown.
@@ -108,21 +109,36 @@ public:
     void Raw(const QByteArray& b) { m_Bytes.append(b); }
     // The file's start: u16 version, the 26 signature bytes.
     void Signature(quint16 version);
-    // The exchange file's header: header version 2, its unique ID, the plant summary block.
-    void ExchangeHeader(const QString& uniqueID, const SPlantSummary& plant);
     // An object record's frame; the class's own record follows.
     void BeginRecord(quint16 recordVersion, const QString& className, const QString& id);
-    // The base record of every object (version 4, available, held by the owner table when one is
-    // named) and of a table.
-    void DataPart(const QString& owner = QString());
-    void TablePart(const QStringList& children, const QString& name, const QString& owner = QString());
     // The end of the objects: '#' and the root table's ID.
     void End(const QString& rootID);
-    void PlantSummary(const SPlantSummary& p, const QString& owner);
     const QByteArray& Bytes() const { return m_Bytes; }
 
 private:
     QByteArray m_Bytes;
 };
+
+// The base record of every object: its flags and the tables that hold it, newest first.
+struct SObjectPart {
+    quint8 deleted = 0, available = 1, hidden = 0, inSubset = 0;
+    QStringList owners;
+};
+void WriteObjectPart(CRecordWriter& out, const SObjectPart& part);
+bool ReadObjectPart(CRecordReader& in, SObjectPart& part);
+
+// A table's record: its base record, its children (written in ID order) and its name.
+struct STablePart {
+    SObjectPart object;
+    QStringList children;
+    QString name;
+};
+void WriteTablePart(CRecordWriter& out, const STablePart& table);
+bool ReadTablePart(CRecordReader& in, STablePart& table);
+
+// The plant summary's record (class "CDS_PlantX", version 5) with its base record; its sections
+// as held. A missing third marker at the end of the bytes reads as an absent section.
+void WritePlantRecord(CRecordWriter& out, const SObjectPart& part, const SPlantSummary& p);
+bool ReadPlantRecord(CRecordReader& in, SObjectPart& part, SPlantSummary& p);
 
 } // namespace emu
