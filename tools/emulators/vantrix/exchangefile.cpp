@@ -1,9 +1,9 @@
 #include "exchangefile.h"
 
-#include <QDateTime>
 #include <QMap>
 
 #include <algorithm>
+#include <ctime>
 
 namespace emu {
 namespace {
@@ -146,6 +146,16 @@ bool ReadHeader(CRecordReader& in, SExchangeFile& file)
     return ReadPlantRecord(in, part, summary);
 }
 
+// A time through the local calendar and back, as the instrument keys its quick-measurement days.
+qint32 ThroughLocalCalendar(qint32 t)
+{
+    const std::time_t v = t;
+    std::tm fields{};
+    if (!localtime_r(&v, &fields))
+        return t;
+    return qint32(std::mktime(&fields));
+}
+
 void CollectTree(const SExchangeFile& file, const QString& id, QStringList& ids)
 {
     ids << id;
@@ -228,8 +238,7 @@ QByteArray QuickMeasurementDays(const SExchangeFile& file)
     for (const SModule* m : file.QuickMeasurements()) {
         const auto meas = m->measurements.constFind(1);
         const qint32 date = meas == m->measurements.cend() ? 0 : meas->measDate;
-        // Through the local calendar and back, as the instrument keys its days.
-        const qint32 key = qint32(QDateTime::fromSecsSinceEpoch(date).toSecsSinceEpoch());
+        const qint32 key = ThroughLocalCalendar(date);
         if (!days.contains(key))
             days.insert(key, qint16(meas == m->measurements.cend() ? 0 : meas->flags));
     }
