@@ -1,6 +1,7 @@
 // The sample files of the emulated instrument, made by vantrix-samples and read back as the
-// download reads them: the exchange file with modules of every circuit kind and a measurement
-// pair, and the metadata file listing the two plant files beside it.
+// download reads them: the exchange file with modules of several circuit kinds, quick
+// measurements with a measurement pair and loggings of every mode, and the metadata file listing
+// the two plant files beside it.
 
 #include "exchange_support.h"
 
@@ -54,9 +55,9 @@ TEST(VantrixSamples, FillAFolderThatReadsBack)
     EXPECT_GE(kinds.size(), 4) << "circuit kinds of the samples";
     auto* qm = dynamic_cast<CDS_QMTable*>(exchange.Get(QStringLiteral("QUICKMEAS_TAB")).MP);
     ASSERT_TRUE(qm);
-    ASSERT_EQ(qm->GetChildren().GetCount(), 3);
+    ASSERT_EQ(qm->GetChildren().GetCount(), 4);
     int pair = 0;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         pair += static_cast<CDS_HydroModX*>(qm->GetChildren().At(i))->GetQMID() == QLatin1String("QM-PAIR");
     EXPECT_EQ(pair, 2);
 

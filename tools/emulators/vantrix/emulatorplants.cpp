@@ -1,11 +1,6 @@
 #include "emulatorplants.h"
+#include "exchangefile.h"
 #include "plantrecords.h"
-
-#include "core/binstream.h"
-#include "core/database.h"
-#include "core/table.h"
-#include "project/keldatastructx.h"
-#include "instruments/exchange/registerexchange.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,22 +61,11 @@ bool RemovePlantEntry(const QString& folder, const QString& fileName)
 
 namespace {
 const QString kDataFile = QStringLiteral("keldsx.vtr");
-const char* const kMeasurementTables[] = {"QUICKMEAS_TAB", "LOGGEDDATA_TAB"};
 
-bool LoadExchange(CKelDataStructX& exchange, const QString& folder)
+bool LoadExchange(emu::SExchangeFile& exchange, const QString& folder)
 {
     QFile file(QDir(folder).filePath(kDataFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    RegisterExchangeClasses();
-    CBinIStream in(file.readAll());
-    return exchange.Read(in);
-}
-
-int CountChildren(CKelDataStructX& exchange, const char* table)
-{
-    const auto* t = dynamic_cast<CTable*>(exchange.Get(QString::fromLatin1(table)).MP);
-    return t ? t->GetChildren().GetCount() : 0;
+    return file.open(QIODevice::ReadOnly) && emu::ReadExchangeFile(file.readAll(), exchange);
 }
 } // namespace
 
@@ -89,27 +73,19 @@ bool ClearStoredMeasurements(const QString& folder)
 {
     if (!QFileInfo::exists(QDir(folder).filePath(kDataFile)))
         return true;
-    CKelDataStructX exchange;
+    emu::SExchangeFile exchange;
     if (!LoadExchange(exchange, folder))
         return false;
-    for (const char* name : kMeasurementTables) {
-        auto* table = dynamic_cast<CTable*>(exchange.Get(QString::fromLatin1(name)).MP);
-        for (int i = table ? table->GetChildren().GetCount() - 1 : -1; i >= 0; --i) {
-            IDPTR ref = table->GetChildren().At(i)->GetIDPtr();
-            exchange.DeleteTree(ref.MP, true);
-        }
-    }
-    CBinOStream out;
-    if (!exchange.Write(out))
-        return false;
+    exchange.ClearMeasurements();
+    const QByteArray bytes = emu::WriteExchangeFile(exchange);
     QSaveFile file(QDir(folder).filePath(kDataFile));
-    return file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 std::pair<int, int> CountStoredMeasurements(const QString& folder)
 {
-    CKelDataStructX exchange;
+    emu::SExchangeFile exchange;
     if (!LoadExchange(exchange, folder))
         return {-1, -1};
-    return {CountChildren(exchange, kMeasurementTables[0]), CountChildren(exchange, kMeasurementTables[1])};
+    return {int(exchange.QuickMeasurements().size()), int(exchange.Loggings().size())};
 }

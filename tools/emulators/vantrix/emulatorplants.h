@@ -1,8 +1,8 @@
 #pragma once
 // The emulated instrument's list of plants: MetaFile.kmd kept in step with the plant files the
 // instrument holds, as the instrument keeps it, through the emulator's own plant records
-// (plantrecords.h). The clean-up of its own exchange file keldsx.vtr still goes through the
-// program's exchange library.
+// (plantrecords.h); its own exchange file keldsx.vtr through the emulator's own exchange file
+// (exchangefile.h).
 
 #include <QByteArray>
 #include <QString>

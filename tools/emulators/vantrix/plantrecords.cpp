@@ -10,10 +10,8 @@ namespace {
 // "&é'(§è!çà)-µ" and a 16-bit zero, as UTF-16LE: the mark of every database file.
 const char16_t kSignature[] = u"&\u00E9'(\u00A7\u00E8!\u00E7\u00E0)-\u00B5";
 constexpr quint16 kMetaFileVersion = 4002;
-constexpr qint32 kSectionMarker = qint32(0x55AA55AA);
-constexpr int kIdCapacity = 23;
-constexpr int kClassCapacity = 95;
-constexpr int kTextCapacity = 9999;
+
+} // namespace
 
 QByteArray SignatureBytes()
 {
@@ -23,77 +21,68 @@ QByteArray SignatureBytes()
     return b.append(2, '\0');
 }
 
-// A reader of the primitives over the bytes; once failed it stays failed.
-class CRecordReader {
-public:
-    explicit CRecordReader(const QByteArray& b) : m_Bytes(b) {}
-    bool Ok() const { return m_bOk; }
-    bool AtEnd() const { return m_iAt >= m_Bytes.size(); }
-    QByteArray Take(qsizetype n)
-    {
-        if (!m_bOk || n < 0 || m_iAt + n > m_Bytes.size()) {
-            m_bOk = false;
-            return {};
-        }
-        const QByteArray out = m_Bytes.mid(m_iAt, n);
-        m_iAt += n;
-        return out;
-    }
-    quint8 U8() { const QByteArray b = Take(1); return b.isEmpty() ? 0 : quint8(b[0]); }
-    quint16 U16() { const QByteArray b = Take(2); return b.size() == 2 ? qFromLittleEndian<quint16>(b.constData()) : 0; }
-    qint32 I32() { const QByteArray b = Take(4); return b.size() == 4 ? qFromLittleEndian<qint32>(b.constData()) : 0; }
-    QString Str(int capacity)
-    {
-        const qint32 n = I32();
-        if (n < 0 || n > capacity) {
-            m_bOk = false;
-            return {};
-        }
-        const QByteArray b = Take(qsizetype(n) * 2);
-        QString s;
-        for (qsizetype i = 0; i + 1 < b.size(); i += 2)
-            s.append(QChar(qFromLittleEndian<quint16>(b.constData() + i)));
-        return s;
-    }
-    qsizetype Pos() const { return m_iAt; }
-    QByteArray Since(qsizetype from) const { return m_Bytes.mid(from, m_iAt - from); }
-    void Fail() { m_bOk = false; }
-
-private:
-    const QByteArray& m_Bytes;
-    qsizetype m_iAt = 0;
-    bool m_bOk = true;
-};
-
-// The base record of every object: u16 version 1-4, flags, the owner list.
-bool SkipDataPart(CRecordReader& in)
+namespace {
+bool ReadSignature(CRecordReader& in, quint16 version)
 {
-    const quint16 version = in.U16();
-    if (version < 1 || version > 4)
-        return false;
-    in.Take(version >= 4 ? 4 : version >= 2 ? 3 : 0);
-    for (qint32 more = in.I32(); more != 0 && in.Ok(); more = in.I32()) {
-        if (version >= 3)
-            in.Str(kIdCapacity);
-        else
-            in.Take(32);
+    return in.U16() == version && in.Take(26) == SignatureBytes();
+}
+} // namespace
+
+QByteArray CRecordReader::Take(qsizetype n)
+{
+    if (!m_bOk || n < 0 || m_iAt + n > m_Bytes.size()) {
+        m_bOk = false;
+        return {};
     }
-    return in.Ok();
+    const QByteArray out = m_Bytes.mid(m_iAt, n);
+    m_iAt += n;
+    return out;
 }
 
-bool ReadTable(CRecordReader& in, QStringList& children)
+quint8 CRecordReader::U8()
 {
-    const quint16 version = in.U16();
-    if ((version != 1 && version != 2) || !SkipDataPart(in))
-        return false;
-    for (quint8 mark = in.U8(); in.Ok() && mark == '&'; mark = in.U8())
-        children << in.Str(kIdCapacity);
-    in.Str(kTextCapacity); // the table's name
-    return in.Ok();
+    const QByteArray b = Take(1);
+    return b.isEmpty() ? 0 : quint8(b[0]);
 }
 
-// One optional section of a plant summary: its bytes after the marker, as far as its layout goes.
-QByteArray ReadSection(CRecordReader& in, int kind)
+quint16 CRecordReader::U16()
+{
+    const QByteArray b = Take(2);
+    return b.size() == 2 ? qFromLittleEndian<quint16>(b.constData()) : 0;
+}
+
+qint32 CRecordReader::I32()
+{
+    const QByteArray b = Take(4);
+    return b.size() == 4 ? qFromLittleEndian<qint32>(b.constData()) : 0;
+}
+
+double CRecordReader::F64()
+{
+    const QByteArray b = Take(8);
+    if (b.size() != 8)
+        return 0;
+    const quint64 bits = qFromLittleEndian<quint64>(b.constData());
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+QString CRecordReader::Str(int capacity)
+{
+    const qint32 n = I32();
+    if (n < 0 || n > capacity) {
+        m_bOk = false;
+        return {};
+    }
+    const QByteArray b = Take(qsizetype(n) * 2);
+    QString s;
+    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+        s.append(QChar(qFromLittleEndian<quint16>(b.constData() + i)));
+    return s;
+}
+
+QByteArray ReadPlantSection(CRecordReader& in, int kind)
 {
     const qsizetype from = in.Pos();
     if (in.U8() != 1)
@@ -105,6 +94,8 @@ QByteArray ReadSection(CRecordReader& in, int kind)
         in.Take(4 * 2 + 8);
     } else { // log entries
         const qint32 n = in.I32();
+        if (n < 0)
+            in.Fail();
         for (qint32 i = 0; i < n && in.Ok(); ++i) {
             in.I32();
             in.Str(40);
@@ -113,39 +104,6 @@ QByteArray ReadSection(CRecordReader& in, int kind)
     }
     return in.Ok() ? in.Since(from) : QByteArray();
 }
-
-bool ReadPlantRecord(CRecordReader& in, SPlantSummary& p)
-{
-    if (in.U8() != 5)
-        return false; // the instrument writes version 5 only
-    const quint8 multi = in.U8();
-    if ((multi != 1 && multi != 2) || !SkipDataPart(in))
-        return false;
-    const qint32 count = in.I32();
-    for (qint32 i = 0; i < count && in.Ok(); ++i) {
-        const qint32 index = multi == 2 ? in.I32() : i;
-        p.texts.insert(index, in.Str(kTextCapacity));
-    }
-    p.header = in.Take(30);
-    p.plantParam = in.I32();
-    QByteArray* sections[] = {&p.days, &p.stats, &p.logs};
-    for (int k = 0; k < 3 && in.Ok(); ++k) {
-        if (in.AtEnd() && k == 2)
-            break;
-        const qint32 marker = in.I32();
-        if (marker == kSectionMarker)
-            *sections[k] = ReadSection(in, k);
-        else if (marker != 0)
-            in.Fail();
-    }
-    return in.Ok();
-}
-
-bool ReadSignature(CRecordReader& in, quint16 version)
-{
-    return in.U16() == version && in.Take(26) == SignatureBytes();
-}
-} // namespace
 
 quint32 Crc32(const QByteArray& bytes)
 {
@@ -208,16 +166,6 @@ void CRecordWriter::Signature(quint16 version)
     m_Bytes.append(SignatureBytes());
 }
 
-void CRecordWriter::ExchangeHeader(const QString& uniqueID, const SPlantSummary& plant)
-{
-    U16(2);
-    Str(uniqueID);
-    Str(QString());
-    U8(1);
-    Str(QStringLiteral("ShortInfo"));
-    PlantSummary(plant, QStringLiteral("{ROOT_TABLE}"));
-}
-
 void CRecordWriter::BeginRecord(quint16 recordVersion, const QString& className, const QString& id)
 {
     U8('&');
@@ -226,59 +174,125 @@ void CRecordWriter::BeginRecord(quint16 recordVersion, const QString& className,
     Str(id);
 }
 
-void CRecordWriter::DataPart(const QString& owner)
-{
-    U16(4);
-    U8(0); // not deleted
-    U8(1); // available
-    U8(0); // not hidden
-    U8(0); // not in the instrument's catalogue subset
-    // The tables that hold the object: the reader keeps a child only in a table it names.
-    I32(owner.isEmpty() ? 0 : -1);
-    if (!owner.isEmpty()) {
-        Str(owner);
-        I32(0);
-    }
-}
-
-void CRecordWriter::TablePart(const QStringList& children, const QString& name, const QString& owner)
-{
-    U16(2);
-    DataPart(owner);
-    QStringList sorted = children;
-    std::sort(sorted.begin(), sorted.end());
-    for (const QString& c : sorted) {
-        U8('&');
-        Str(c);
-    }
-    U8('#');
-    Str(name);
-}
-
 void CRecordWriter::End(const QString& rootID)
 {
     U8('#');
     Str(rootID);
 }
 
-void CRecordWriter::PlantSummary(const SPlantSummary& p, const QString& owner)
+void WriteObjectPart(CRecordWriter& out, const SObjectPart& part)
 {
-    U8(5);
-    U8(2);
-    DataPart(owner);
-    I32(qint32(p.texts.size()));
+    out.U16(4);
+    out.U8(part.deleted);
+    out.U8(part.available);
+    out.U8(part.hidden);
+    out.U8(part.inSubset);
+    out.I32(part.owners.isEmpty() ? 0 : -1);
+    for (qsizetype i = 0; i < part.owners.size(); ++i) {
+        out.Str(part.owners.at(i));
+        out.I32(i + 1 < part.owners.size() ? -1 : 0);
+    }
+}
+
+bool ReadObjectPart(CRecordReader& in, SObjectPart& part)
+{
+    // Versions 1-4: the flags from version 2 on, the subset flag from 4 on; owner IDs counted
+    // from version 3 on, before it fixed fields of 16 units.
+    const quint16 version = in.U16();
+    if (version < 1 || version > 4)
+        return false;
+    part = SObjectPart();
+    if (version >= 2) {
+        part.deleted = in.U8();
+        part.available = in.U8();
+        part.hidden = in.U8();
+    }
+    if (version >= 4)
+        part.inSubset = in.U8();
+    for (qint32 more = in.I32(); more != 0 && in.Ok(); more = in.I32()) {
+        if (version >= 3)
+            part.owners << in.Str(kIdCapacity);
+        else
+            in.Take(32);
+    }
+    return in.Ok();
+}
+
+void WriteTablePart(CRecordWriter& out, const STablePart& table)
+{
+    out.U16(2);
+    WriteObjectPart(out, table.object);
+    QStringList sorted = table.children;
+    std::sort(sorted.begin(), sorted.end());
+    for (const QString& c : sorted) {
+        out.U8('&');
+        out.Str(c);
+    }
+    out.U8('#');
+    out.Str(table.name);
+}
+
+bool ReadTablePart(CRecordReader& in, STablePart& table)
+{
+    const quint16 version = in.U16();
+    if ((version != 1 && version != 2) || !ReadObjectPart(in, table.object))
+        return false;
+    table.children.clear();
+    for (quint8 mark = in.U8(); in.Ok() && mark == '&'; mark = in.U8())
+        table.children << in.Str(kIdCapacity);
+    table.name = in.Str(kTextCapacity);
+    return in.Ok();
+}
+
+void WritePlantRecord(CRecordWriter& out, const SObjectPart& part, const SPlantSummary& p)
+{
+    out.U8(5);
+    out.U8(2);
+    WriteObjectPart(out, part);
+    out.I32(qint32(p.texts.size()));
     for (auto it = p.texts.cbegin(); it != p.texts.cend(); ++it) {
-        I32(it.key());
-        Str(it.value());
+        out.I32(it.key());
+        out.Str(it.value());
     }
     QByteArray header = p.header;
     header.resize(30, '\0');
-    Raw(header);
-    I32(p.plantParam);
+    out.Raw(header);
+    out.I32(p.plantParam);
     for (const QByteArray* section : {&p.days, &p.stats, &p.logs}) {
-        I32(section->isEmpty() ? 0 : kSectionMarker);
-        Raw(*section);
+        out.I32(section->isEmpty() ? 0 : kSectionMarker);
+        out.Raw(*section);
     }
+}
+
+bool ReadPlantRecord(CRecordReader& in, SObjectPart& part, SPlantSummary& p)
+{
+    if (in.U8() != 5)
+        return false; // the instrument writes version 5 only
+    const quint8 multi = in.U8();
+    if ((multi != 1 && multi != 2) || !ReadObjectPart(in, part))
+        return false;
+    const qint32 count = in.I32();
+    if (count < 0 || count > 64)
+        return false;
+    p.texts.clear();
+    for (qint32 i = 0; i < count && in.Ok(); ++i) {
+        const qint32 index = multi == 2 ? in.I32() : i;
+        p.texts.insert(index, in.Str(kTextCapacity));
+    }
+    p.header = in.Take(30);
+    p.plantParam = in.I32();
+    QByteArray* sections[] = {&p.days, &p.stats, &p.logs};
+    for (int k = 0; k < 3 && in.Ok(); ++k) {
+        sections[k]->clear();
+        if (in.AtEnd() && k == 2)
+            break;
+        const qint32 marker = in.I32();
+        if (marker == kSectionMarker)
+            *sections[k] = ReadPlantSection(in, k);
+        else if (marker != 0)
+            in.Fail();
+    }
+    return in.Ok();
 }
 
 QByteArray WritePlantList(const SPlantList& list)
@@ -298,12 +312,14 @@ QByteArray WritePlantList(const SPlantList& list)
         plants[i].id = QStringLiteral("PLANT_%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         ids << plants[i].id;
     }
+    SObjectPart held;
+    held.owners = {root};
     for (const SPlantSummary& p : plants) {
         out.BeginRecord(kMetaFileVersion, QStringLiteral("CDS_PlantX"), p.id);
-        out.PlantSummary(p, root);
+        WritePlantRecord(out, held, p);
     }
     out.BeginRecord(kMetaFileVersion, QStringLiteral("CTable"), root);
-    out.TablePart(ids, QStringLiteral("Root"));
+    WriteTablePart(out, STablePart{SObjectPart(), ids, QStringLiteral("Root")});
     out.End(root);
     return out.Bytes();
 }
@@ -325,13 +341,16 @@ bool ReadPlantList(const QByteArray& bytes, SPlantList& list)
         const QString id = in.Str(kIdCapacity);
         if (cls == QLatin1String("CDS_PlantX")) {
             SPlantSummary p;
+            SObjectPart part;
             p.id = id;
-            if (!ReadPlantRecord(in, p))
+            if (!ReadPlantRecord(in, part, p))
                 return false;
             plants.insert(id, p);
         } else if (cls == QLatin1String("CTable")) {
-            if (!ReadTable(in, tables[id]))
+            STablePart table;
+            if (!ReadTablePart(in, table))
                 return false;
+            tables.insert(id, table.children);
         } else {
             return false; // nothing else lives in the plant list
         }
@@ -360,7 +379,8 @@ bool ReadExchangeSummary(const QByteArray& bytes, SPlantSummary& summary)
     in.U8();
     in.Str(255);
     summary = SPlantSummary();
-    return in.Ok() && ReadPlantRecord(in, summary);
+    SObjectPart part;
+    return in.Ok() && ReadPlantRecord(in, part, summary);
 }
 
 } // namespace emu

@@ -1,17 +1,17 @@
 #include "sampleplants.h"
 
-#include <QStringList>
+#include "exchangefile.h"
 
 #include <algorithm>
-#include <map>
 
 namespace samples {
-namespace {
+// Named, not anonymous: the exchange file's helpers share the batch these are compiled in.
+namespace plantsample {
 constexpr qint32 kStart = 1236952800; // 13 March 2009, 14:00
-constexpr quint16 kExchangeVersion = 4030;
-constexpr double kNoTemp = -273.15;
-constexpr qint32 kDp = 0x1, kFlow = 0x2, kTemp = 0x4, kPower = 0x8, kDpl = 0x10;
+constexpr double kNoTemp = emu::kNoTemp;
+constexpr qint32 kDp = emu::kQMDp, kFlow = emu::kQMFlow, kTemp = emu::kQMTemp, kPower = emu::kQMPower, kDpl = emu::kQMDpl;
 const QString kFluid = QStringLiteral("PARAM_HMXWC");
+const QString kRoot = QStringLiteral("{ROOT_TABLE}");
 
 // One circuit of the sample: its valve and what was measured on it.
 struct SCircuit {
@@ -31,144 +31,64 @@ constexpr SCircuit kCircuits[] = {
     {"DC_BV", 0, kDp | kFlow | kPower, 0, 62.0, 48.0},
 };
 
-struct SValve {
-    QString product;
-    int mode = 0;
-    double kv = 0, q = 0, opening = 0, measDp = 0;
-    qint32 measDate = 0;
-};
-
-struct SMeasurement {
-    qint32 date = 0, flags = 0;
-    double t[4] = {kNoTemp, kNoTemp, kNoTemp, kNoTemp};
-    double dp = 0, dpl = 0;
-};
-
-// A module record: the circuit fields the sample uses, the others at their new-record values.
-struct SModule {
-    QString id, name, scheme, owner;
-    int kind = 0, pos = 0;
-    bool module = false;
-    double q = 0;
-    QStringList children;
-    SMeasurement meas;
-    bool hasValve = false;
-    SValve valve;
-    double pipeLength = 0;
-};
-
-void MeasRecord(emu::CRecordWriter& out, const SMeasurement& m)
+emu::SObject Object(emu::SObject::EKind kind, const char* cls, const QString& id, const QString& owner)
 {
-    out.U8(2);
-    out.I32(1); // location
-    out.I32(-1); // no reference temperature
-    out.I32(m.date);
-    out.I32(0);
-    out.I32(m.flags);
-    for (double t : m.t)
-        out.F64(t);
-    out.I32(1); // the Dp sensor's two probes give the difference
-    out.I32(2);
-    out.F64(m.dp);
-    out.F64(m.dpl);
-    out.U8(0);
-    for (int i = 0; i < 3; ++i)
-        out.F64(0); // balancing Dps
-    out.I32(0); // not balanced
-    out.I32(0);
+    emu::SObject o;
+    o.kind = kind;
+    o.className = QLatin1String(cls);
+    o.id = id;
+    if (!owner.isEmpty())
+        (kind == emu::SObject::EKind::Table || kind == emu::SObject::EKind::TypedTable ? o.table.object : o.object).owners = {owner};
+    return o;
 }
 
-void BalancingValve(emu::CRecordWriter& out, const SValve& v)
+emu::SObject ModuleObject(const QString& id, emu::SModule m)
 {
-    out.U8(3);
-    out.U8(4); // the base record
-    out.Str(v.product);
-    out.F64(v.q);
-    out.F64(v.opening); // design opening
-    out.F64(v.opening); // found so on site
-    out.F64(v.measDp);
-    out.I32(v.measDate);
-    for (int i = 0; i < 4; ++i)
-        out.F64(0); // balancing values
-    out.I32(2);
-    out.I32(0); // no block
-    out.I32(1); // location
-    out.I32(v.mode);
-    out.F64(v.kv);
+    emu::SObject o = Object(emu::SObject::EKind::Module, "CDS_HydroModX", id, QString());
+    m.table.name = id; // a table holds no table of its own name
+    o.module = std::move(m);
+    return o;
 }
 
-void CircuitPipe(emu::CRecordWriter& out, double length, double q)
+// A circuit at position i + 1, its pipe named by no pipe; a balancing valve that is no Kv is
+// the catalogue's (none: the circuit is measured by its Dp and temperatures only).
+emu::SModule Circuit(int i, const QString& plant, const QString& valve, const QString& owner)
 {
-    out.U8(3);
-    out.I32(1);
-    out.Str(QString()); // the instrument names no pipe
-    out.F64(0);
-    out.F64(0);
-    out.F64(length);
-    out.F64(q);
-    out.I32(0);
-}
-
-void ModuleRecord(emu::CRecordWriter& out, const SModule& m)
-{
-    out.U8(17);
-    // A table does not hold a table of its own name: each module's table is named by its ID.
-    out.TablePart(m.children, m.id, m.owner);
-    out.Str(m.name);
-    out.Str(QString());
-    out.I32(m.kind);
-    out.I32(m.pos);
-    out.Str(kFluid);
-    out.Str(QString());
-    out.U8(0);
-    out.U8(m.module ? 1 : 0);
-    out.I32(1);
-    out.I32(1);
-    MeasRecord(out, m.meas);
-    out.I16(0);
-    out.F64(3000); // minimum valve Dp
-    out.U8(0);
-    out.F64(m.q);
-    out.I32(0); // uid
-    out.I32(m.hasValve ? 1 : 0);
-    if (m.hasValve) {
-        out.I32(1);
-        BalancingValve(out, m.valve);
+    const SCircuit& c = kCircuits[i];
+    emu::SModule m;
+    m.table.object.owners = {owner};
+    m.name = plant + QStringLiteral(" Circuit %1").arg(i);
+    m.scheme = QLatin1String(c.scheme);
+    m.fluid = kFluid;
+    m.pos = i + 1;
+    m.designQ = 0.0002 * (i + 1);
+    emu::SMeasurement& meas = m.measurements[1];
+    meas.measDate = kStart + 600 * i;
+    meas.dp = 5000 + 500 * i;
+    meas.dpl = c.dpl;
+    meas.t[1] = c.supply;
+    meas.t[2] = c.ret;
+    meas.sensors[0] = 1;
+    meas.sensors[1] = 2;
+    const bool onValve = c.mode == 1 || (c.mode == 0 && !valve.isEmpty());
+    meas.flags = onValve ? c.flags : c.flags & ~(kFlow | kPower);
+    if (c.mode >= 0) {
+        emu::SValve& v = m.valves[1];
+        v.mode = c.mode;
+        v.kv = c.mode == 1 ? 2.5 : 0;
+        v.product = c.mode == 0 ? valve : QString();
+        v.designQ = m.designQ;
+        v.designOpening = v.curOpening = c.mode == 0 ? 2.0 : 0;
+        v.measDp = meas.dp;
+        v.measDate = meas.measDate;
     }
-    out.U8(0); // no DpC
-    out.U8(0); // no control valve
-    out.U8(0); // no distribution pipe
-    out.U8(m.pipeLength > 0 ? 1 : 0);
-    if (m.pipeLength > 0)
-        CircuitPipe(out, m.pipeLength, m.q);
-    out.U8(0); // no terminal unit
-    out.Str(m.scheme);
-    out.I32(0);
-    out.F64(0);
-    out.F64(0);
-    out.F64(0);
-    out.Str(QString());
-    out.U8(0);
-    out.U8(0);
-    out.U8(0);
-    out.U8(0);
-}
-
-// Water at 20 degC.
-void FluidRecord(emu::CRecordWriter& out)
-{
-    out.U8(2);
-    out.DataPart(QStringLiteral("PARAM_TAB"));
-    out.U8(1);
-    out.Str(QStringLiteral("WATER_ADDIT"));
-    out.Str(QStringLiteral("WATER"));
-    out.F64(20.0);
-    out.F64(0.0);
-    out.F64(998.2);
-    out.F64(1.004e-6);
-    out.F64(4182.0);
-    out.F64(0.0);
-    out.U8(1);
+    // The kind the program computes: a valve by its Kv or with a product is kind 1.
+    m.kind = onValve ? 1 : 0;
+    emu::SPipe& pipe = m.pipes[1].emplace();
+    pipe.location = 1;
+    pipe.length = 10.0;
+    pipe.q = m.designQ;
+    return m;
 }
 
 // The plant statistics section: measured circuits with a balancing state, balanced modules,
@@ -185,93 +105,66 @@ QByteArray Statistics(int modules, int measured, double total)
     return s.Bytes();
 }
 
-// A plain table's record.
-void Table(emu::CRecordWriter& out, const QStringList& children, const QString& name, const QString& owner)
+// The parameter table with the fluid (water at 20 degC) and the plant summary, the network
+// table, the root.
+void AddFrame(emu::SExchangeFile& file, const emu::SPlantSummary& summary)
 {
-    out.TablePart(children, name, owner);
+    using K = emu::SObject::EKind;
+    file.Add(Object(K::Table, "CTable", kRoot, QString()), QString());
+    emu::SObject params = Object(K::Table, "CTable", QStringLiteral("PARAM_TAB"), kRoot);
+    params.table.name = QStringLiteral("Parameters");
+    file.Add(params, kRoot);
+    emu::SObject network = Object(K::TypedTable, "CDS_HMXTable", QStringLiteral("PIPING_TAB"), kRoot);
+    network.table.name = QStringLiteral("Piping");
+    file.Add(network, kRoot);
+    file.Find(kRoot)->table.name = QStringLiteral("Root");
+    emu::SObject fluid = Object(K::Fluid, "CDS_WaterCharacteristic", kFluid, QStringLiteral("PARAM_TAB"));
+    fluid.fluid.heatKnown = 1;
+    file.Add(fluid, QStringLiteral("PARAM_TAB"));
+    emu::SObject plant = Object(K::Plant, "CDS_PlantX", QStringLiteral("PLANT_INFO"), kRoot);
+    plant.plant = summary;
+    file.Add(plant, kRoot);
 }
-} // namespace
+} // namespace plantsample
 
 QByteArray PlantFile(const QString& plant, const QString& file, const QString& valve, emu::SPlantSummary& summary)
 {
-    std::map<QString, SModule> modules; // by ID: the records go in ID order
-    SModule riser;
-    riser.id = QStringLiteral("HMX_RISER");
+    using namespace plantsample;
+    const QString riserID = QStringLiteral("HMX_RISER");
+    emu::SModule riser;
+    riser.table.object.owners = {QStringLiteral("PIPING_TAB")};
     riser.name = plant + QStringLiteral(" Riser");
     riser.scheme = QStringLiteral("DC_BV");
-    riser.module = true;
-    riser.owner = QStringLiteral("PIPING_TAB");
+    riser.fluid = kFluid;
+    riser.module = 1;
     riser.pos = 1;
-    riser.hasValve = true; // its own balancing valve, not measured
+    emu::SMeasurement& none = riser.measurements[1]; // not measured
+    none.sensors[0] = 1;
+    none.sensors[1] = 2;
+    riser.valves[1] = emu::SValve(); // its own balancing valve, not measured
+    QList<emu::SModule> circuits;
     double total = 0;
     int measured = 0;
     for (int i = 0; i < int(std::size(kCircuits)); ++i) {
-        const SCircuit& c = kCircuits[i];
-        SModule m;
-        m.id = QStringLiteral("HMX_C%1").arg(i);
-        m.owner = riser.id;
-        m.name = plant + QStringLiteral(" Circuit %1").arg(i);
-        m.scheme = QLatin1String(c.scheme);
-        m.pos = i + 1;
-        m.q = 0.0002 * (i + 1);
-        m.pipeLength = 10.0;
-        m.meas.date = kStart + 600 * i;
-        m.meas.dp = 5000 + 500 * i;
-        m.meas.dpl = c.dpl;
-        m.meas.t[1] = c.supply;
-        m.meas.t[2] = c.ret;
-        const bool onValve = c.mode == 1 || (c.mode == 0 && !valve.isEmpty());
-        m.meas.flags = onValve ? c.flags : c.flags & ~(kFlow | kPower);
-        if (c.mode >= 0) {
-            m.hasValve = true;
-            m.valve.mode = c.mode;
-            m.valve.kv = c.mode == 1 ? 2.5 : 0;
-            m.valve.product = c.mode == 0 ? valve : QString();
-            m.valve.q = m.q;
-            m.valve.opening = c.mode == 0 ? 2.0 : 0;
-            m.valve.measDp = m.meas.dp;
-            m.valve.measDate = m.meas.date;
-        }
-        // The kind the program computes: a valve by its Kv or with a product is kind 1.
-        m.kind = onValve ? 1 : 0;
-        if (onValve) {
+        circuits << Circuit(i, plant, valve, riserID);
+        if (circuits.last().kind == 1) {
             ++measured;
-            total += m.q;
+            total += circuits.last().designQ;
         }
-        riser.children << m.id;
-        modules.emplace(m.id, m);
     }
-    riser.q = total;
-    modules.emplace(riser.id, riser);
+    riser.designQ = total;
 
     summary = emu::SPlantSummary();
     summary.texts.insert(0, plant);
     summary.stats = Statistics(1, measured, total);
-    emu::SPlantSummary inFile = summary; // the file's own summary names no file
+    emu::SExchangeFile exchange;
+    exchange.uniqueID = QStringLiteral("SAMPLE-") + file;
+    AddFrame(exchange, summary); // the file's own summary names no file
+    exchange.Add(ModuleObject(riserID, riser), QStringLiteral("PIPING_TAB"));
+    for (int i = 0; i < circuits.size(); ++i)
+        exchange.Add(ModuleObject(QStringLiteral("HMX_C%1").arg(i), circuits[i]), riserID);
     summary.SetFileName(file);
-
-    emu::CRecordWriter out;
-    out.Signature(kExchangeVersion);
-    out.ExchangeHeader(QStringLiteral("SAMPLE-") + file, inFile);
-    // Every record in ID order: "HMX_..." < "PARAM_..." < "PIPING_TAB" < "PLANT_INFO" < "{ROOT_TABLE}".
-    for (const auto& [id, m] : modules) {
-        out.BeginRecord(kExchangeVersion, QStringLiteral("CDS_HydroModX"), id);
-        ModuleRecord(out, m);
-    }
-    out.BeginRecord(kExchangeVersion, QStringLiteral("CDS_WaterCharacteristic"), kFluid);
-    FluidRecord(out);
-    out.BeginRecord(kExchangeVersion, QStringLiteral("CTable"), QStringLiteral("PARAM_TAB"));
-    const QString root = QStringLiteral("{ROOT_TABLE}");
-    Table(out, {kFluid}, QStringLiteral("Parameters"), root);
-    out.BeginRecord(kExchangeVersion, QStringLiteral("CDS_HMXTable"), QStringLiteral("PIPING_TAB"));
-    out.U8(1);
-    Table(out, {riser.id}, QStringLiteral("Piping"), root);
-    out.BeginRecord(kExchangeVersion, QStringLiteral("CDS_PlantX"), QStringLiteral("PLANT_INFO"));
-    out.PlantSummary(inFile, root);
-    out.BeginRecord(kExchangeVersion, QStringLiteral("CTable"), root);
-    Table(out, {QStringLiteral("PARAM_TAB"), QStringLiteral("PIPING_TAB"), QStringLiteral("PLANT_INFO")}, QStringLiteral("Root"), QString());
-    out.End(root);
-    return out.Bytes();
+    return emu::WriteExchangeFile(exchange);
 }
 
 } // namespace samples

@@ -1,6 +1,6 @@
 #pragma once
-// The sample plant files and the plant list, written record by record with the emulator's own
-// plant records (plantrecords.h), not by the program's exchange library: a riser with seven
+// The sample plant files and the plant list, written with the emulator's own records
+// (exchangefile.h), not by the program's exchange library: a riser with seven
 // circuits, every circuit measured by its Dp (5.0 kPa and 0.5 kPa more per circuit), the
 // circuits on a balancing valve (a Kv of 2.50 for the first, the catalogue's measuring valve for
 // the others) by their flow too, and together every kind of measurement the instrument records.
@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "../plantrecords.h"
+#include "plantrecords.h"
 
 namespace samples {
 
