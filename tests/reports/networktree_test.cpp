@@ -12,6 +12,7 @@
 #include "reports/print/networktreepages.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -507,12 +508,18 @@ TEST_F(NetworkTreeTest, FullCardWritesItsDesignDataBesideThePictureEndingAtTheTr
     const int band = CDrawSet::MmToDevice(&dc, 38);
     dc.end();
     const QStringList texts = page.Texts();
-    ASSERT_EQ(texts.size(), 6) << qPrintable(texts.join(u'|'));
+    ASSERT_EQ(texts.size(), 7) << qPrintable(texts.join(u'|'));
     EXPECT_TRUE(texts[1].endsWith(QChar(0x2026))) << "the description stops at the right edge";
     EXPECT_TRUE(texts[2].contains(QStringLiteral("; Hmin="))) << qPrintable(texts[2]);
     EXPECT_TRUE(texts[3].startsWith(QStringLiteral("TU: Dp="))) << qPrintable(texts[3]);
+    // Too long for the room left of the edge: broken between its values, none cut.
     EXPECT_TRUE(texts[4].startsWith(QStringLiteral("CV:Kvs="))) << qPrintable(texts[4]);
-    EXPECT_TRUE(texts[5].startsWith(QStringLiteral("Havail.="))) << qPrintable(texts[5]);
+    EXPECT_TRUE(texts[4].endsWith(u';')) << qPrintable(texts[4]);
+    EXPECT_TRUE(texts[5].startsWith(QStringLiteral("Auth. Min./Design="))) << qPrintable(texts[5]);
+    EXPECT_TRUE(texts[6].startsWith(QStringLiteral("Havail.="))) << qPrintable(texts[6]);
+    for (const auto& item : page.Engine().Texts)
+        if (!item.text.endsWith(QChar(0x2026)))
+            EXPECT_LE(item.at.x() + QFontMetricsF(item.font, &page).horizontalAdvance(item.text), 1200.5) << qPrintable(item.text);
     // The lines widen the card; the lines below the flow line start lower down.
     EXPECT_GT(rect.right(), 200 + band);
     const auto& items = page.Engine().Texts;
