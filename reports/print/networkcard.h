@@ -1,6 +1,6 @@
 #pragma once
 // CNetworkCard: one module or circuit of the printed network tree as a card. A name band (the
-// name centred, overflowing the band when longer) with the description beside it; compact cards
+// name centred on it) with the description beside it; compact cards
 // add a module or circuit icon and end there; full cards add the rotated scheme picture with the
 // design data of the pipes, terminal unit and valves and the available head written beside it,
 // the distribution pipes in the gap above the card and the index circuit's diamond. A name wider

@@ -527,6 +527,31 @@ TEST_F(NetworkTreeTest, FullCardWritesItsDesignDataBesideThePictureEndingAtTheTr
     EXPECT_LT(items[3].at.y(), items[4].at.y());
 }
 
+TEST_F(NetworkTreeTest, ALineTooLongForItsRoomBreaksBetweenItsValuesAndKeepsEachWhole)
+{
+    QImage page = Page300(1200, 400);
+    QPainter dc(&page);
+    dc.setFont(CDrawSet::CreatePointFont(&dc, nullptr, 8, 400, QStringLiteral("Arial")));
+    const QFontMetrics fm(dc.font(), &page);
+    const QString a = QStringLiteral("BV: BVT 15"), b = QStringLiteral("Dp=4.41 kPa"), c = QStringLiteral("Presetting=2.54");
+    const int two = fm.horizontalAdvance(a + QStringLiteral("; ") + b + u';');
+    const struct {
+        QString text;
+        bool singleLine;
+        int room;
+        QStringList lines;
+    } cases[] = {
+        {a + QStringLiteral("; ") + b + QStringLiteral("; ") + c, true, 100000, {a + QStringLiteral("; ") + b + QStringLiteral("; ") + c}},
+        {a + QStringLiteral("; ") + b + QStringLiteral("; ") + c, true, two + 2, {a + QStringLiteral("; ") + b + u';', c}},
+        {a + QStringLiteral("; ") + b, true, 1, {a + u';', b}},
+        {c, true, 1, {c}},
+        {a + QStringLiteral("\r\n") + b, false, 100000, {a, b}},
+        {a + QStringLiteral("\r\n") + b, true, 100000, {a + u' ' + b}},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(CNetworkCard::FitLines(fm, t.text, t.singleLine, t.room), t.lines) << qPrintable(t.text) << " in " << t.room;
+}
+
 TEST_F(NetworkTreeTest, IndexCircuitHasABlueDiamondSixMillimetresAboveThePicturesBottom)
 {
     CDS_HydroMod* hm = Add(nullptr, QStringLiteral("Far end"), 1, false);
