@@ -49,7 +49,7 @@ CLASS_TEXTS = {
     "CDB_DpCBCValve": "Combined differential pressure controller, balancing and control valve in one body, "
     "for an actuator.",
     "CDB_Actuator": "Actuator for the maker's control valves.",
-    "CDB_ThermostaticActuator": "Thermostatic head with a built-in sensor for radiator valves.",
+    "CDB_ThermostaticActuator": "Thermostatic head for radiator valves, with the sensor that its type names.",
     "CDB_ElectroActuator": "Electric actuator for the maker's control valves.",
     "CDB_Accessory": "Accessory for the maker's valves and devices.",
     "CDB_Vessel": "Expansion vessel with membrane for closed heating and cooling systems, to EN 13831.",

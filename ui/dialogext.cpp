@@ -162,9 +162,13 @@ void CDialogExt::RestorePlacement()
         corner = CornerBeside(m_pOpensBeside, outer.size());
     else if (const QWidget* main = MainWindowFor(this))
         corner = CentredCorner(main->frameGeometry(), outer.size());
+    const QPoint beside = corner;
     corner.setX(settings::GetProfileInt(m_strSectionName, kScreenXPos, corner.x()));
     corner.setY(settings::GetProfileInt(m_strSectionName, kScreenYPos, corner.y()));
+    m_ptPlaced = corner;
     move(corner);
+    if (m_pOpensBeside && corner == beside)
+        FollowOpensBeside();
     const int width = settings::GetProfileInt(m_strSectionName, kDialogWidth, outer.width());
     const int height = settings::GetProfileInt(m_strSectionName, kDialogHeight, outer.height());
     resize(std::max(1, width - frame.width()), std::max(1, height - frame.height()));
@@ -176,9 +180,45 @@ void CDialogExt::RestorePlacement()
     }
 }
 
+void CDialogExt::FollowOpensBeside()
+{
+    m_bFollowing = true;
+    for (QWidget* w = m_pOpensBeside; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+    }
+}
+
+bool CDialogExt::eventFilter(QObject* watched, QEvent* e)
+{
+    const QEvent::Type type = e->type();
+    if (m_bFollowing && !m_bPlacePending && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show)) {
+        // Once the page's layout has settled, not at each step of it.
+        m_bPlacePending = true;
+        QMetaObject::invokeMethod(this, [this] { PlaceBesideOpensBeside(); }, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void CDialogExt::PlaceBesideOpensBeside()
+{
+    m_bPlacePending = false;
+    if (!m_bFollowing || !m_pOpensBeside || !isVisible())
+        return;
+    const QPoint corner = CornerBeside(m_pOpensBeside, frameGeometry().size());
+    if (corner == frameGeometry().topLeft())
+        return;
+    m_ptPlaced = corner;
+    move(corner);
+}
+
 void CDialogExt::moveEvent(QMoveEvent* e)
 {
     QDialog::moveEvent(e);
+    // A window manager may shift a placed window by its frame; a move further away is the user's.
+    constexpr int kOwnMoveSlack = 16;
+    if (m_bFollowing && (frameGeometry().topLeft() - m_ptPlaced).manhattanLength() > kOwnMoveSlack)
+        m_bFollowing = false;
     if (!StoresPlacement())
         return;
     const QPoint corner = frameGeometry().topLeft();

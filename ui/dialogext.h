@@ -80,14 +80,25 @@ protected:
     // The profile section that keeps the placement; empty: nothing is remembered.
     QString m_strSectionName;
     // A dialog that informs on a page opens, until the user places it, beside that page rather
-    // than centred on the main window over the page's fields; null: centred.
+    // than centred on the main window over the page's fields; null: centred. Placed there, it
+    // follows the page while the page (or what holds it) grows or moves, as a pane does when its
+    // window first lays out, until the user moves it.
     QPointer<QWidget> m_pOpensBeside;
+
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void RestorePlacement();
+    // Watches the page and each widget that holds it, up to its window.
+    void FollowOpensBeside();
+    void PlaceBesideOpensBeside();
     bool StoresPlacement() const { return m_bInitialized && !m_strSectionName.isEmpty() && isWindow(); }
 
     int m_iDialogId = 0;
+    bool m_bFollowing = false;
+    bool m_bPlacePending = false;
+    // Where the dialog last put itself beside its page.
+    QPoint m_ptPlaced;
     // The children found by control id: a dialog asks for the same controls again and again,
     // and a scan reads a property of every child. An entry is trusted only while the child
     // lives, is still ours and still carries that id.

@@ -164,6 +164,10 @@ void CSheetHMCalc::WriteFluidHeader(int col)
     }
     QString summary = common;
     if (const CWaterChar* fluid = module ? module->GetpWC() : nullptr) {
+        // Records that carry no fluid (temperature measurements) leave the column empty: the
+        // title then tells the module's own fluid temperature rather than none.
+        if (common.isEmpty())
+            common = ::FormatPhysValue(PHYS_TEMP, fluid->GetTemp(), false);
         QString line1, line2;
         fluid->BuildWaterStrings(line1, line2);
         const QString temperature = AppServices().LoadLocalizedString(kHmIdTemperature) + QStringLiteral(": ") + common +

@@ -205,6 +205,11 @@ QString ShutoffValveLine(const CDS_HydroMod& module)
            CardDpPart(sv->GetDp());
 }
 
+QString AvailableHeadLine(CDS_HydroMod& module)
+{
+    return CardText(kCardIdsHAvail) + CardPhys(PHYS_DIFFPRESS, module.GetHAvail(false, false));
+}
+
 } // namespace networkcard
 
 void CNetworkCard::SetTree(bool compact, int verticalGap, int treeRight, bool preview)
@@ -239,44 +244,54 @@ QString CNetworkCard::GetSingularityText(const CPipes& pipe)
     return text;
 }
 
-QRect CNetworkCard::Draw(QPainter* dc, CDS_HydroMod* module, int x, int y, bool draw) const
+QRect CNetworkCard::Draw(QPainter* dc, CDS_HydroMod* module, int x, int y, bool draw, int* inkBottom) const
 {
-    if (!module || !dc || !dc->isActive())
+    if (!module || !dc || !dc->isActive()) {
+        if (inkBottom)
+            *inkBottom = y;
         return QRect(x, y, 0, 0);
+    }
     dc->save();
     dc->setBackgroundMode(Qt::TransparentMode);
     if (draw && !m_bCompact)
         DrawDistributionPipes(dc, module, x, y);
     int textLeft = 0;
-    const int bandBottom = DrawBand(dc, module, x, y, draw, &textLeft);
+    int bandRight = x;
+    const int bandBottom = DrawBand(dc, module, x, y, draw, &textLeft, &bandRight);
     const int bandWidth = CDrawSet::MmToDevice(dc, kBandWidthMm);
     if (m_bCompact) {
         dc->restore();
-        return QRect(QPoint(x, y), QPoint(x + bandWidth, bandBottom));
+        if (inkBottom)
+            *inkBottom = bandBottom;
+        return QRect(QPoint(x, y), QPoint(bandRight, bandBottom));
     }
     const QRect picture(QPoint(x, bandBottom),
                         QPoint(x + bandWidth - 1, bandBottom + CDrawSet::MmToDevice(dc, kPictureHeightMm, true)));
     if (draw)
         DrawPicture(dc, module, picture);
     const int linesLeft = picture.right() + 1 + CDrawSet::MmToDevice(dc, 3);
-    const int right = std::max(x + bandWidth, DrawTextLines(dc, module, linesLeft, picture.top(), draw));
+    int linesBottom = picture.top();
+    const int right = std::max(bandRight, DrawTextLines(dc, module, linesLeft, picture.top(), draw, &linesBottom));
     const QRect card(QPoint(x, picture.top()), QPoint(right, picture.bottom()));
-    if (draw) {
-        DrawAvailableHead(dc, module, picture);
-        if (module->IsCirIndex())
-            DrawIndexMark(dc, card);
-    }
+    if (draw && module->IsCirIndex())
+        DrawIndexMark(dc, card);
     dc->restore();
+    if (inkBottom)
+        *inkBottom = std::max(card.bottom(), linesBottom);
     return card;
 }
 
-int CNetworkCard::DrawBand(QPainter* dc, CDS_HydroMod* module, int x, int y, bool draw, int* textLeft) const
+int CNetworkCard::DrawBand(QPainter* dc, CDS_HydroMod* module, int x, int y, bool draw, int* textLeft,
+                           int* bandRight) const
 {
     const QFont bold = CDrawSet::CreatePointFont(dc, nullptr, 8, 700, QStringLiteral("Arial"));
     const QFont normal = CDrawSet::CreatePointFont(dc, nullptr, 8, 400, QStringLiteral("Arial"));
     dc->setFont(bold);
     const int height = MeasureText(dc, QStringLiteral("MMMMMMMMMMM")).height();
-    const int width = CDrawSet::MmToDevice(dc, kBandWidthMm);
+    const QString name = module->GetHMName();
+    const int nameWidth = MeasureText(dc, name).width();
+    // The band grows to a longer name: white on the band, the name would vanish past its edges.
+    const int width = std::max(CDrawSet::MmToDevice(dc, kBandWidthMm), nameWidth + CDrawSet::MmToDevice(dc, 2));
     int left = x;
     if (draw && m_bCompact) {
         const int side = CDrawSet::MmToDevice(dc, 3);
@@ -287,13 +302,12 @@ int CNetworkCard::DrawBand(QPainter* dc, CDS_HydroMod* module, int x, int y, boo
     if (draw) {
         dc->fillRect(QRect(left, y, width, height), m_Set.m_BandColor);
         dc->setPen(m_Set.m_BandTextColor);
-        const QString name = module->GetHMName();
-        const int nameWidth = MeasureText(dc, name).width();
-        // Centred on the band; a longer name runs past both of its edges.
         dc->drawText(QRect(left + (width - nameWidth) / 2, y, std::max(nameWidth, 1), height),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, name);
     }
     *textLeft = left + width + CDrawSet::MmToDevice(dc, 3);
+    // Measured or drawn alike: the compact card's icon does not move the card's right end.
+    *bandRight = x + width;
     dc->setFont(normal);
     dc->setPen(m_Set.m_TextColor);
     if (draw) {
@@ -303,19 +317,46 @@ int CNetworkCard::DrawBand(QPainter* dc, CDS_HydroMod* module, int x, int y, boo
     return y + height;
 }
 
+QStringList CNetworkCard::FitLines(const QFontMetrics& metrics, const QString& text, bool singleLine, int room)
+{
+    QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    if (singleLine)
+        lines = QStringList{lines.join(u' ')};
+    const QString separator = QStringLiteral("; ");
+    QStringList fitted;
+    for (const QString& line : lines) {
+        if (metrics.horizontalAdvance(line) <= room) {
+            fitted << line;
+            continue;
+        }
+        // Broken between its values, each value kept whole.
+        QString current;
+        for (const QString& part : line.split(separator)) {
+            const QString longer = current.isEmpty() ? part : current + separator + part;
+            if (!current.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                fitted << current + separator.trimmed();
+                current = part;
+            } else {
+                current = longer;
+            }
+        }
+        fitted << current;
+    }
+    return fitted;
+}
+
 int CNetworkCard::DrawLine(QPainter* dc, const QString& text, int left, int top, bool singleLine, int shrink,
                            bool draw, int* right) const
 {
     if (text.isEmpty())
         return top;
-    const QSize size = MeasureText(dc, text);
+    const QFontMetrics metrics(dc->font(), dc->device());
+    const int room = std::max(0, m_iTreeRight - left);
+    QStringList lines = FitLines(metrics, text, singleLine, room);
+    const QSize size = MeasureText(dc, lines.join(u'\n'));
+    // A value wider than the room alone still measures whole, so that the tree moves its card.
     *right = std::max(*right, left + std::max(0, size.width() - shrink));
     if (draw) {
-        const QFontMetrics metrics(dc->font(), dc->device());
-        const int room = std::max(0, m_iTreeRight - left);
-        QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
-        if (singleLine)
-            lines = QStringList{lines.join(u' ')};
         for (QString& line : lines)
             line = metrics.elidedText(line, Qt::ElideRight, room);
         dc->drawText(QRect(left, top, room, size.height()), Qt::AlignLeft | Qt::AlignVCenter, lines.join(u'\n'));
@@ -323,7 +364,7 @@ int CNetworkCard::DrawLine(QPainter* dc, const QString& text, int left, int top,
     return top + size.height();
 }
 
-int CNetworkCard::DrawTextLines(QPainter* dc, CDS_HydroMod* module, int left, int top, bool draw) const
+int CNetworkCard::DrawTextLines(QPainter* dc, CDS_HydroMod* module, int left, int top, bool draw, int* bottom) const
 {
     using namespace networkcard;
     int right = 0;
@@ -341,7 +382,9 @@ int CNetworkCard::DrawTextLines(QPainter* dc, CDS_HydroMod* module, int left, in
     y = DrawLine(dc, ActuatorLine(*module), left, y, true, 0, draw, &right);
     y = DrawLine(dc, BypassValveLine(*module), left, y, true, 0, draw, &right);
     y = DrawLine(dc, CombinedValveLine(*module), left, y, true, 0, draw, &right);
-    DrawLine(dc, ShutoffValveLine(*module), left, y, true, 0, draw, &right);
+    y = DrawLine(dc, ShutoffValveLine(*module), left, y, true, 0, draw, &right);
+    // The available head beside the picture, not over the scheme drawn in it.
+    *bottom = DrawLine(dc, AvailableHeadLine(*module), left, y, true, 0, draw, &right);
     return right;
 }
 
@@ -378,16 +421,6 @@ void CNetworkCard::DrawPicture(QPainter* dc, CDS_HydroMod* module, const QRect& 
     dc->setBrush(Qt::NoBrush);
     dc->drawRect(picture.adjusted(0, 0, -1, -1));
     dc->restore();
-}
-
-void CNetworkCard::DrawAvailableHead(QPainter* dc, CDS_HydroMod* module, const QRect& picture) const
-{
-    const QString text = CardText(kCardIdsHAvail) + CardPhys(PHYS_DIFFPRESS, module->GetHAvail(false, false));
-    const QSize size = MeasureText(dc, text);
-    const int left = picture.left() + CDrawSet::MmToDevice(dc, 3);
-    const int middle = picture.top() + picture.height() / 2;
-    dc->drawText(QRect(left, middle - size.height(), size.width(), size.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                 text);
 }
 
 void CNetworkCard::DrawIndexMark(QPainter* dc, const QRect& card) const

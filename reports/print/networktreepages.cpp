@@ -200,17 +200,19 @@ void CNetworkTreePages::LayoutTree(QPainter* dc, CTable* table, SLayoutPos& pos,
         entries.insert(entries.begin(), self);
     int x = pos.x;
     for (CDS_HydroMod* entry : entries) {
-        QRect card = m_Card.Draw(dc, entry, x, pos.y, false);
+        // The card's text lines may reach below its picture: the next card goes below them.
+        int bottom = 0;
+        m_Card.Draw(dc, entry, x, pos.y, false, &bottom);
         // A card taller than the page stays on a page of its own and runs past its bottom.
-        if (card.bottom() + m_iGap / 3 > m_Tree.bottom && !m_pCurrent->Cards.empty()) {
+        if (bottom + m_iGap / 3 > m_Tree.bottom && !m_pCurrent->Cards.empty()) {
             NewPageAfter(pos);
-            card = m_Card.Draw(dc, entry, x, pos.y, false);
+            m_Card.Draw(dc, entry, x, pos.y, false, &bottom);
         }
         const bool head = entry == self && root;
         const bool last = head || entry->GetPos() >= count;
         SetOpenColumn(x, !last);
         const int y = pos.y;
-        pos.y = card.bottom() + m_iGap;
+        pos.y = bottom + m_iGap;
         if (head) {
             m_pCurrent->Cards.push_back({entry, x, y, true, false, 0});
             x += 2 * m_iIndent;

@@ -409,6 +409,47 @@ TEST_F(InfoDpCTest, WindowFirstOpensBesideItsOwnerInsideTheScreen)
     }
 }
 
+// The dialog lies in a pane that is still narrow when the window first opens (the main window's
+// docks lay out later): when the pane then grows, the window moves beside it again, over none of
+// its fields; once the user has moved it, it stays where the user put it.
+TEST_F(InfoDpCTest, WindowMovesBesideItsOwnerWhenTheOwnersPaneGrowsUntilTheUserPlacesIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    settings::WriteProfileString(QStringLiteral("DlgInfoSSelDpC"), QStringLiteral("ScreenXPos"), QString());
+    settings::WriteProfileString(QStringLiteral("DlgInfoSSelDpC"), QStringLiteral("ScreenYPos"), QString());
+    QWidget pane;
+    pane.setGeometry(screen.left() + 20, screen.top() + 40, 120, screen.height() / 2);
+    InfoDpCOwner* owner = new InfoDpCOwner;
+    owner->setParent(&pane);
+    owner->setGeometry(0, 0, pane.width(), pane.height());
+    QLineEdit field(owner);
+    field.setGeometry(0, 10, owner->width(), 24);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    I info(owner);
+    info.CreateModeless();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+    const auto fieldOnScreen = [&] { return QRect(field.mapToGlobal(QPoint(0, 0)), field.size()); };
+    EXPECT_FALSE(info.frameGeometry().intersects(fieldOnScreen()));
+
+    // The pane's first layout: three times as wide, its dialog and fields with it.
+    pane.resize(screen.width() / 3, pane.height());
+    owner->resize(pane.width(), owner->height());
+    field.resize(owner->width(), field.height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !info.frameGeometry().intersects(fieldOnScreen()); }))
+        << "the window at " << info.frameGeometry().left() << " over the field to " << fieldOnScreen().right();
+    EXPECT_TRUE(screen.contains(info.frameGeometry()));
+
+    // Placed by the user, it stays when the pane grows again.
+    const QPoint placed = screen.bottomRight() - QPoint(info.frameGeometry().width() + 40, info.frameGeometry().height() + 40);
+    info.move(placed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info.frameGeometry().topLeft() == placed; }));
+    pane.resize(pane.width() + 60, pane.height());
+    owner->resize(pane.width(), owner->height());
+    Deliver();
+    EXPECT_EQ(info.frameGeometry().topLeft(), placed);
+}
+
 TEST_F(InfoDpCTest, WindowReopensWhereItWasLeftAndCentredWhenThatIsOnNoScreen)
 {
     InfoDpCOwner owner;

@@ -333,6 +333,40 @@ TEST_F(SizeRadTest, UntickedDpShowsUnknownAndSizesWithTheSubstitute)
     EXPECT_TRUE(Results().DpKnown);
 }
 
+// The flow for an installed power follows from the power, the temperatures and the fluid alone:
+// ticked or not, the Dp only decides the minimum power. Warmer water (about 70 degC) carries the
+// same 1000 W at a larger flow than the fixture's colder water.
+TEST_F(SizeRadTest, TheFlowOfAnInstalledPowerIsTheSameWithAndWithoutAKnownDp)
+{
+    const struct {
+        double rho, cp; // kg/m3, J/(kg K)
+    } fluids[] = {{998.2, 4182.0}, {977.76, 4189.5}};
+    auto* fluid = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
+    ASSERT_NE(fluid, nullptr);
+    for (const auto& f : fluids) {
+        fluid->SetDens(f.rho);
+        fluid->SetSpecifHeat(f.cp);
+        double flows[2] = {0, 0};
+        for (const bool untick : {false, true}) {
+            SCOPED_TRACE(untick ? "Dp unknown" : "Dp known");
+            Open();
+            if (untick)
+                m_pDialog->GetpCheckDp()->click();
+            SizeExample();
+            Type(S::IDC_EDIT_PINST, QStringLiteral("1500"));
+            Button(S::IDC_BUTTON_CALCFLOW)->click();
+            const sSizeRadResults r = Results();
+            EXPECT_EQ(r.DpKnown, !untick);
+            EXPECT_NEAR(r.Tr, 46.53, 0.005);
+            // 1000 W / ((70 - Tr) rho cp).
+            EXPECT_NEAR(r.q, 1000.0 / ((70.0 - r.Tr) * f.rho * f.cp), 1e-12);
+            flows[untick ? 1 : 0] = r.q * 3.6e6;
+            m_pDialog.reset();
+        }
+        EXPECT_DOUBLE_EQ(flows[0], flows[1]) << "l/h";
+    }
+}
+
 TEST_F(SizeRadTest, InvalidInputIsRefusedAndMissingInputDoesNothing)
 {
     Open();

@@ -286,6 +286,29 @@ TEST_F(MeasurementSheetTest, MeasurementKindsDecideTheGroupsAndATemperatureRecor
     }
 }
 
+TEST_F(MeasurementSheetTest, TemperatureRecordsAloneFoldTheModulesFluidTemperatureInTheUsersUnitIntoTheCircuitTitle)
+{
+    // Both temperature units: the first and the one after it.
+    for (const int unit : {0, 1}) {
+        CreateUnitDB().ResetDefaultUnits();
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_TEMP, unit);
+        CDS_HydroMod* sub = Network(1);
+        ASSERT_NE(sub->GetpWC(), nullptr);
+        auto* c1 = dynamic_cast<CDS_HydroMod*>(sub->GetFirst().MP);
+        MD* md = Record(c1, MD::KORDEL, 0);
+        md->m_QMType = MD::QMTemp;
+        md->m_dT[MD::DTSonHH] = 61.5;
+        Show(sub);
+        const QString title = Text(CSheetHMCalc::Meas_WaterChar, 1);
+        const QString value = FormatPhysValue(PHYS_TEMP, sub->GetpWC()->GetTemp(), false);
+        ASSERT_FALSE(value.isEmpty());
+        EXPECT_TRUE(title.contains(QStringLiteral("Temperature: ") + value + QStringLiteral("  ") +
+                                   CreateUnitDB().GetDefaultUnitName(PHYS_TEMP)))
+            << unit << ": " << title.toStdString();
+    }
+    CreateUnitDB().ResetDefaultUnits();
+}
+
 TEST_F(MeasurementSheetTest, AChildInjectionCircuitHasASecondaryRowMarkedByAQuoteOnTheYellowBack)
 {
     CDS_HydroMod* sub = Network(2);

@@ -12,6 +12,7 @@
 #include "reports/print/networktreepages.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -507,17 +508,48 @@ TEST_F(NetworkTreeTest, FullCardWritesItsDesignDataBesideThePictureEndingAtTheTr
     const int band = CDrawSet::MmToDevice(&dc, 38);
     dc.end();
     const QStringList texts = page.Texts();
-    ASSERT_EQ(texts.size(), 6) << qPrintable(texts.join(u'|'));
+    ASSERT_EQ(texts.size(), 7) << qPrintable(texts.join(u'|'));
     EXPECT_TRUE(texts[1].endsWith(QChar(0x2026))) << "the description stops at the right edge";
     EXPECT_TRUE(texts[2].contains(QStringLiteral("; Hmin="))) << qPrintable(texts[2]);
     EXPECT_TRUE(texts[3].startsWith(QStringLiteral("TU: Dp="))) << qPrintable(texts[3]);
+    // Too long for the room left of the edge: broken between its values, none cut.
     EXPECT_TRUE(texts[4].startsWith(QStringLiteral("CV:Kvs="))) << qPrintable(texts[4]);
-    EXPECT_TRUE(texts[5].startsWith(QStringLiteral("Havail.="))) << qPrintable(texts[5]);
+    EXPECT_TRUE(texts[4].endsWith(u';')) << qPrintable(texts[4]);
+    EXPECT_TRUE(texts[5].startsWith(QStringLiteral("Auth. Min./Design="))) << qPrintable(texts[5]);
+    EXPECT_TRUE(texts[6].startsWith(QStringLiteral("Havail.="))) << qPrintable(texts[6]);
+    for (const auto& item : page.Engine().Texts)
+        if (!item.text.endsWith(QChar(0x2026)))
+            EXPECT_LE(item.at.x() + QFontMetricsF(item.font, &page).horizontalAdvance(item.text), 1200.5) << qPrintable(item.text);
     // The lines widen the card; the lines below the flow line start lower down.
     EXPECT_GT(rect.right(), 200 + band);
     const auto& items = page.Engine().Texts;
     EXPECT_LT(items[2].at.y(), items[3].at.y());
     EXPECT_LT(items[3].at.y(), items[4].at.y());
+}
+
+TEST_F(NetworkTreeTest, ALineTooLongForItsRoomBreaksBetweenItsValuesAndKeepsEachWhole)
+{
+    QImage page = Page300(1200, 400);
+    QPainter dc(&page);
+    dc.setFont(CDrawSet::CreatePointFont(&dc, nullptr, 8, 400, QStringLiteral("Arial")));
+    const QFontMetrics fm(dc.font(), &page);
+    const QString a = QStringLiteral("BV: BVT 15"), b = QStringLiteral("Dp=4.41 kPa"), c = QStringLiteral("Presetting=2.54");
+    const int two = fm.horizontalAdvance(a + QStringLiteral("; ") + b + u';');
+    const struct {
+        QString text;
+        bool singleLine;
+        int room;
+        QStringList lines;
+    } cases[] = {
+        {a + QStringLiteral("; ") + b + QStringLiteral("; ") + c, true, 100000, {a + QStringLiteral("; ") + b + QStringLiteral("; ") + c}},
+        {a + QStringLiteral("; ") + b + QStringLiteral("; ") + c, true, two + 2, {a + QStringLiteral("; ") + b + u';', c}},
+        {a + QStringLiteral("; ") + b, true, 1, {a + u';', b}},
+        {c, true, 1, {c}},
+        {a + QStringLiteral("\r\n") + b, false, 100000, {a, b}},
+        {a + QStringLiteral("\r\n") + b, true, 100000, {a + u' ' + b}},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(CNetworkCard::FitLines(fm, t.text, t.singleLine, t.room), t.lines) << qPrintable(t.text) << " in " << t.room;
 }
 
 TEST_F(NetworkTreeTest, IndexCircuitHasABlueDiamondSixMillimetresAboveThePicturesBottom)

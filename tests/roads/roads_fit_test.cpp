@@ -570,6 +570,52 @@ TEST_F(RoadTextsFit, TheTechnicalParametersShowEveryPageWholeWithinTheScreen)
     EXPECT_GE(walked.size(), 19) << Lines(walked).toStdString();
 }
 
+// The shown fields of the dialog, on the screen, that the window covers; empty when none.
+QString FieldsCoveredBy(QWidget* dialog, const QRect& window)
+{
+    QStringList covered;
+    const QWidget* page = dialog->parentWidget() ? dialog->parentWidget() : dialog;
+    const QRect shown(page->mapToGlobal(QPoint(0, 0)), page->size());
+    const auto check = [&](QWidget* field, const QString& name) {
+        const QRect rect = QRect(field->mapToGlobal(QPoint(0, 0)), field->size()) & shown;
+        if (!rect.isEmpty() && rect.intersects(window))
+            covered << name;
+    };
+    for (QComboBox* combo : Visible<QComboBox>(dialog))
+        check(combo, QStringLiteral("combo '%1'").arg(combo->currentText()));
+    for (QLineEdit* edit : Visible<QLineEdit>(dialog))
+        if (!qobject_cast<QComboBox*>(edit->parentWidget()))
+            check(edit, QStringLiteral("edit '%1'").arg(edit->text()));
+    return covered.join(QStringLiteral("; "));
+}
+
+TEST_F(RoadTextsFit, TheInformationOnSelectionOpensBesideTheDialogOverNoneOfItsFields)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Dp controllers")));
+    QWidget* pane = Frame()->GetLeftPane();
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    QWidget* dialog = tab ? tab->GetCurrentSelDialog() : nullptr;
+    ASSERT_NE(dialog, nullptr);
+    for (QCheckBox* box : Visible<QCheckBox>(dialog))
+        if (Plain(box->text()) == QLatin1String("Show DpC connection scheme") && !box->isChecked())
+            Click(box);
+    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("1000"))) << Describe(pane).toStdString();
+    Settle();
+    QWidget* info = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QLatin1String("Information on selection"))
+                info = w;
+        return info != nullptr;
+    }, 15000)) << "no information window";
+    WaitFor([&] { return FieldsCoveredBy(dialog, info->frameGeometry()).isEmpty(); }, 15000);
+    EXPECT_EQ(FieldsCoveredBy(dialog, info->frameGeometry()).toStdString(), std::string());
+    EXPECT_TRUE(info->screen()->availableGeometry().contains(info->frameGeometry()));
+}
+
 TEST_F(RoadTextsFit, TheCircuitWizardAndTheNetworkSheetsShowTheirTextsWholeAndTheirCircuitRows)
 {
     SCOPED_TRACE(ScreenName());

@@ -124,6 +124,23 @@ TEST_F(ShippedArticles, EveryTenderTextOfTheArchiveIsItsArticlesOwn)
     EXPECT_EQ(familiesWithText, families) << familiesWithText.size() << " of " << families.size();
 }
 
+TEST_F(ShippedArticles, AThermostaticHeadsTenderTextNamesNoSensorButItsOwn)
+{
+    CTender tender;
+    tender.SetPath(QStringLiteral(TARVELLO_DATA_DIR "/DATA/tender.zip"));
+    // The shipped heads THD: built-in sensor, remote sensor, tamper-proof (no sensor named).
+    const struct {
+        const char* article;
+        const char* sensor;
+    } heads[] = {{"15 001", "built-in sensor"}, {"15 002", "remote sensor"}, {"15 003", ""}};
+    for (const auto& h : heads) {
+        QString text;
+        ASSERT_GE(tender.GetTenderText(QLatin1String(h.article), text, true), 0) << h.article;
+        for (const QString sensor : {QStringLiteral("built-in sensor"), QStringLiteral("remote sensor")})
+            EXPECT_EQ(text.contains(sensor), sensor == QLatin1String(h.sensor)) << h.article << ":\n" << qPrintable(text);
+    }
+}
+
 // The long texts (records 26) of a GAEB file, each record's text trimmed, joined by line ends.
 QString GaebLongTexts(const QByteArray& file)
 {
