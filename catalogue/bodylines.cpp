@@ -9,6 +9,7 @@
 #include "core/textwriter.h"
 #include "core/xmltab.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -266,6 +267,61 @@ void WritePointRecords(CBinOStream& out, const CCurveSpline* pCurve, int columns
         for (int c = 0; c < columns; ++c)
             WriteBinDouble(out, pCurve->GetPointY(i, c));
     }
+}
+
+void WriteCountedPoints(CBinOStream& out, const CCurveSpline* pCurve, int columns, bool lastToFirst)
+{
+    out.WriteI32(pCurve ? pCurve->GetCount() : 0);
+    WritePointRecords(out, pCurve, columns, lastToFirst);
+}
+
+bool ReadCountedPoints(CBinIStream& in, int columns, std::unique_ptr<CCurveSpline>& out)
+{
+    qint32 count = 0;
+    auto curve = std::make_unique<CCurveSpline>(columns);
+    if (!in.ReadI32(count) || !curve->ReadPoints(in, count))
+        return false;
+    out = std::move(curve);
+    return true;
+}
+
+std::unique_ptr<CCurveSpline> CopyCurve(const CCurveSpline* pCurve)
+{
+    if (!pCurve)
+        return nullptr;
+    auto copy = std::make_unique<CCurveSpline>(pCurve->GetColumnCount());
+    pCurve->CopyTo(*copy);
+    return copy;
+}
+
+int ColumnCountKey(const QString& value, const char* what)
+{
+    const int n = LeadingInt(value);
+    if (n > kMaxTextColumns) {
+        throw std::invalid_argument(QStringLiteral("%1 %2 asked, a text point holds at most %3 values; the key is ignored")
+                                        .arg(n)
+                                        .arg(QLatin1String(what))
+                                        .arg(kMaxTextColumns)
+                                        .toStdString());
+    }
+    return n;
+}
+
+bool AddPointKey(const QString& value, int& columns, std::unique_ptr<CCurveSpline>& curve)
+{
+    std::vector<double> v;
+    if (!ParseNumbers(value, 2, false, v))
+        return false;
+    const int values = int(v.size()) - 1;
+    const int wanted = columns > 0 ? columns : values;
+    // The curve, when one is inherited, may have more columns than the count key says.
+    if (values < std::max(wanted, curve ? curve->GetColumnCount() : 0))
+        return false;
+    columns = wanted;
+    if (!curve)
+        curve = std::make_unique<CCurveSpline>(wanted);
+    curve->AddPoint(v[0], v.data() + 1, true);
+    return true;
 }
 
 void WriteNumberLine(CBinOStream& out, double v, const QString& indent) { WriteTextValue(out, Num(v), indent); }

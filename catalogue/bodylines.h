@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -75,6 +76,25 @@ void WritePointLines(CBinOStream& out, const CCurveSpline* pCurve, int columns, 
 // The points of a binary record: per point f64 x and exactly columns f64 values (0 where the
 // curve has fewer columns), in ascending x or from the last point to the first.
 void WritePointRecords(CBinOStream& out, const CCurveSpline* pCurve, int columns, bool lastToFirst);
+// The points of a curve's binary record: i32 count (0 for no curve), then WritePointRecords'.
+void WriteCountedPoints(CBinOStream& out, const CCurveSpline* pCurve, int columns, bool lastToFirst);
+// The block WriteCountedPoints writes, into a new curve of columns columns; false, out
+// unchanged, for a short or damaged block.
+bool ReadCountedPoints(CBinIStream& in, int columns, std::unique_ptr<CCurveSpline>& out);
+// A copy of the curve (null for none).
+std::unique_ptr<CCurveSpline> CopyCurve(const CCurveSpline* pCurve);
+
+// Most values a text point line can carry after its x.
+constexpr int kMaxTextColumns = kMaxBackslashParts - 1;
+// The column count of a curve's count key ("::NumberOfCurves=4"): the leading integer. More
+// than a text point can carry raises std::invalid_argument "<n> <what> asked, a text point holds
+// at most 25 values; the key is ignored".
+int ColumnCountKey(const QString& value, const char* what);
+// A curve's point key ("::KvCurve=x\\v1\\..."): the point added to the curve, which is made with
+// columns columns when there is none; columns below 1 become the point's count of values. False,
+// nothing changed, for a value that is not x and at least that many (and the curve's) numbers.
+bool AddPointKey(const QString& value, int& columns, std::unique_ptr<CCurveSpline>& curve);
+
 // A number as the positional lines and the key values read it back (no keywords).
 QString Num(double v);
 void WriteNumberLine(CBinOStream& out, double v, const QString& indent);

@@ -14,11 +14,6 @@
 
 using namespace bodylines;
 
-namespace {
-// Most values a text point line can carry after its setting.
-constexpr int kMaxTextColumns = kMaxBackslashParts - 1;
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // CDB_Characteristic
 
@@ -122,23 +117,30 @@ void CDB_Characteristic::ReportBadBody(const CBinIStream& in, const QString& fir
                     QStringLiteral("body of %1 begins with \"%2\", neither \"{\" nor Inherited").arg(GetID(), first));
 }
 
-void CDB_Characteristic::ReadText(CBinIStream& in, int& lineCounter)
+bool CDB_Characteristic::OpensBlock(CBinIStream& in, int& lineCounter, int maxKeys)
 {
     const QString first = ReadDbTextLine(in, lineCounter, true);
     if (first.isNull())
-        return;
+        return false;
+    if (first.size() == 1)
+        return true;
     QString baseID;
-    if (first.size() == 1) {
-        m_iDiscrete = ReadConstExprLine(this, in, lineCounter);
-        m_iMultiTurn = ReadConstExprLine(this, in, lineCounter);
-        ReadDbTextLine(in, lineCounter, true);
-    } else if (ParseInherited(first, baseID)) {
-        // One closing line after the key block, as for the derived classes and as the
-        // brace-counting skip of a refused object expects.
-        ReadInheritedBody(in, lineCounter, baseID, 50);
-    } else {
+    if (ParseInherited(first, baseID))
+        ReadInheritedBody(in, lineCounter, baseID, maxKeys);
+    else
         ReportBadBody(in, first, lineCounter);
-    }
+    return false;
+}
+
+void CDB_Characteristic::ReadText(CBinIStream& in, int& lineCounter)
+{
+    // An inherited body has one closing line after its key block, as for the derived classes
+    // and as the brace-counting skip of a refused object expects.
+    if (!OpensBlock(in, lineCounter, 50))
+        return;
+    m_iDiscrete = ReadConstExprLine(this, in, lineCounter);
+    m_iMultiTurn = ReadConstExprLine(this, in, lineCounter);
+    ReadDbTextLine(in, lineCounter, true);
 }
 
 void CDB_Characteristic::Write(CBinOStream& out) const
@@ -376,32 +378,11 @@ bool CDB_ValveCharacteristic::SetKeyValue(const QString& line)
         return true;
     const QString& value = key.Value();
     if (key.Is("::NumberOfCurves=")) {
-        const int n = LeadingInt(value);
-        if (n > kMaxTextColumns) {
-            throw std::invalid_argument(QStringLiteral("%1 curves asked, a text point holds at most %2 values; the key is ignored")
-                                            .arg(n)
-                                            .arg(kMaxTextColumns)
-                                            .toStdString());
-        }
-        m_iNumberOfCurves = n;
+        m_iNumberOfCurves = ColumnCountKey(value, "curves");
         return true;
     }
-    if (key.Is("::KvCurve=")) {
-        std::vector<double> v;
-        if (!ParseNumbers(value, 2, false, v))
-            return false;
-        const int values = int(v.size()) - 1;
-        const int columns = m_iNumberOfCurves > 0 ? m_iNumberOfCurves : values;
-        // The curve, when one is inherited, may have more columns than NumberOfCurves says.
-        const int needed = std::max(columns, m_pCurve ? m_pCurve->GetColumnCount() : 0);
-        if (values < needed)
-            return false;
-        m_iNumberOfCurves = columns;
-        if (!m_pCurve)
-            m_pCurve = std::make_unique<CCurveSpline>(m_iNumberOfCurves);
-        m_pCurve->AddPoint(v[0], v.data() + 1, true);
-        return true;
-    }
+    if (key.Is("::KvCurve="))
+        return AddPointKey(value, m_iNumberOfCurves, m_pCurve);
     return false;
 }
 
@@ -414,11 +395,7 @@ void CDB_ValveCharacteristic::Copy(CData* pTarget) const
     p->m_iNumberOfCurves = m_iNumberOfCurves;
     p->m_dMinMeasSetting = m_dMinMeasSetting;
     p->m_dMinRecSetting = m_dMinRecSetting;
-    p->m_pCurve.reset();
-    if (m_pCurve) {
-        p->m_pCurve = std::make_unique<CCurveSpline>(m_pCurve->GetColumnCount());
-        m_pCurve->CopyTo(*p->m_pCurve);
-    }
+    p->m_pCurve = CopyCurve(m_pCurve.get());
 }
 
 void CDB_ValveCharacteristic::WriteValveBody(CBinOStream& out, const QString& indent) const
@@ -442,41 +419,33 @@ void CDB_ValveCharacteristic::WriteText(CBinOStream& out, const QString& indent)
 
 void CDB_ValveCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
 {
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (first.isNull())
+    if (!OpensBlock(in, lineCounter, 50))
         return;
-    QString baseID;
-    if (first.size() == 1) {
-        CDB_Characteristic::ReadText(in, lineCounter);
-        m_dMinMeasSetting = ReadNumberLine(in, lineCounter);
-        m_dMinRecSetting = ReadNumberLine(in, lineCounter);
-        const int n = ReadIntLine(in, lineCounter);
-        if (n < 1) {
-            m_iNumberOfCurves = n;
-            ReadDbTextLine(in, lineCounter, true);
-            return;
-        }
-        if (n > kMaxTextColumns) {
-            in.Report().Add(lineCounter,
-                            QStringLiteral("characteristic %1 with %2 curves; a text point holds at most %3 values, so it gets no curve")
-                                .arg(GetID())
-                                .arg(n)
-                                .arg(kMaxTextColumns));
-            m_iNumberOfCurves = 0;
-            m_pCurve.reset();
-            SkipToClosingLine(in, lineCounter);
-            return;
-        }
-        if (n != 1 && n != 4)
-            in.Report().Add(lineCounter, QStringLiteral("characteristic %1 has %2 curves; 1 or 4 are expected").arg(GetID()).arg(n));
+    CDB_Characteristic::ReadText(in, lineCounter);
+    m_dMinMeasSetting = ReadNumberLine(in, lineCounter);
+    m_dMinRecSetting = ReadNumberLine(in, lineCounter);
+    const int n = ReadIntLine(in, lineCounter);
+    if (n < 1) {
         m_iNumberOfCurves = n;
-        m_pCurve = std::make_unique<CCurveSpline>(n);
-        ReadPointLines(in, lineCounter, *m_pCurve, "characteristic");
-    } else if (ParseInherited(first, baseID)) {
-        ReadInheritedBody(in, lineCounter, baseID, 50);
-    } else {
-        ReportBadBody(in, first, lineCounter);
+        ReadDbTextLine(in, lineCounter, true);
+        return;
     }
+    if (n > kMaxTextColumns) {
+        in.Report().Add(lineCounter,
+                        QStringLiteral("characteristic %1 with %2 curves; a text point holds at most %3 values, so it gets no curve")
+                            .arg(GetID())
+                            .arg(n)
+                            .arg(kMaxTextColumns));
+        m_iNumberOfCurves = 0;
+        m_pCurve.reset();
+        SkipToClosingLine(in, lineCounter);
+        return;
+    }
+    if (n != 1 && n != 4)
+        in.Report().Add(lineCounter, QStringLiteral("characteristic %1 has %2 curves; 1 or 4 are expected").arg(GetID()).arg(n));
+    m_iNumberOfCurves = n;
+    m_pCurve = std::make_unique<CCurveSpline>(n);
+    ReadPointLines(in, lineCounter, *m_pCurve, "characteristic");
 }
 
 void CDB_ValveCharacteristic::Write(CBinOStream& out) const
@@ -487,8 +456,7 @@ void CDB_ValveCharacteristic::Write(CBinOStream& out) const
     WriteBinDouble(out, m_dMinRecSetting);
     out.WriteI32(m_iNumberOfCurves);
     if (m_iNumberOfCurves > 0) {
-        out.WriteI32(m_pCurve ? m_pCurve->GetCount() : 0);
-        WritePointRecords(out, m_pCurve.get(), m_iNumberOfCurves, true);
+        WriteCountedPoints(out, m_pCurve.get(), m_iNumberOfCurves, true);
     }
 }
 
@@ -514,12 +482,8 @@ bool CDB_ValveCharacteristic::Read(CBinIStream& in)
             return false;
     }
     std::unique_ptr<CCurveSpline> curve;
-    if (curves >= 1) {
-        qint32 count = 0;
-        curve = std::make_unique<CCurveSpline>(curves);
-        if (!in.ReadI32(count) || !curve->ReadPoints(in, count))
-            return false;
-    }
+    if (curves >= 1 && !ReadCountedPoints(in, curves, curve))
+        return false;
     m_dMinMeasSetting = minMeas;
     m_dMinRecSetting = minRec;
     m_iNumberOfCurves = curves;

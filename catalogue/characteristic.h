@@ -50,6 +50,11 @@ protected:
     void ReadInheritedBody(CBinIStream& in, int& lineCounter, const QString& baseID, int maxKeys);
     // Reports a body whose first line is neither "{" nor an Inherited line.
     void ReportBadBody(const CBinIStream& in, const QString& first, int lineCounter) const;
+    // The first line of a text body: true when it opens a block ("{"), whose lines and closing
+    // line the class reads next. An "Inherited(ID)" body (ReadInheritedBody with maxKeys) or one
+    // that begins otherwise (ReportBadBody) is read here, and false returned; so it is at the
+    // end of the input.
+    bool OpensBlock(CBinIStream& in, int& lineCounter, int maxKeys);
 
     qint32 m_iDiscrete = 2;
     qint32 m_iMultiTurn = 2;

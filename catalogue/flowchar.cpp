@@ -151,11 +151,7 @@ void CDB_DpCCharacteristic::Copy(CData* pTarget) const
     p->m_PBCurveID.ID = m_PBCurveID.ID;
     if (!p->m_PBCurveID.ID.isEmpty())
         p->m_PBCurveID.DB = p->GetDB();
-    p->m_pSetPointCurve.reset();
-    if (m_pSetPointCurve) {
-        p->m_pSetPointCurve = std::make_unique<CCurveSpline>(m_pSetPointCurve->GetColumnCount());
-        m_pSetPointCurve->CopyTo(*p->m_pSetPointCurve);
-    }
+    p->m_pSetPointCurve = CopyCurve(m_pSetPointCurve.get());
 }
 
 void CDB_DpCCharacteristic::WriteText(CBinOStream& out, const QString& indent) const
@@ -178,25 +174,17 @@ void CDB_DpCCharacteristic::WriteText(CBinOStream& out, const QString& indent) c
 
 void CDB_DpCCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
 {
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (first.isNull())
+    if (!OpensBlock(in, lineCounter, 20))
         return;
-    QString baseID;
-    if (first.size() == 1) {
-        CDB_Characteristic::ReadText(in, lineCounter);
-        static const char* const kKeys[] = {"::KvminKvm=", "::PBType=", "::PB=", "::DplMinMax=", "::QMinMax="};
-        for (const char* key : kKeys) {
-            const QString line = ReadDbTextLine(in, lineCounter, true);
-            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, PositionalLine(key, line), in, lineCounter);
-        }
-        m_iSetPointColumns = 1;
-        m_pSetPointCurve = std::make_unique<CCurveSpline>(1);
-        ReadPointLines(in, lineCounter, *m_pSetPointCurve, "set-point");
-    } else if (ParseInherited(first, baseID)) {
-        ReadInheritedBody(in, lineCounter, baseID, 20);
-    } else {
-        ReportBadBody(in, first, lineCounter);
+    CDB_Characteristic::ReadText(in, lineCounter);
+    static const char* const kKeys[] = {"::KvminKvm=", "::PBType=", "::PB=", "::DplMinMax=", "::QMinMax="};
+    for (const char* key : kKeys) {
+        const QString line = ReadDbTextLine(in, lineCounter, true);
+        ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, PositionalLine(key, line), in, lineCounter);
     }
+    m_iSetPointColumns = 1;
+    m_pSetPointCurve = std::make_unique<CCurveSpline>(1);
+    ReadPointLines(in, lineCounter, *m_pSetPointCurve, "set-point");
 }
 
 void CDB_DpCCharacteristic::Write(CBinOStream& out) const
@@ -211,8 +199,7 @@ void CDB_DpCCharacteristic::Write(CBinOStream& out) const
     WriteBinString(out, m_PBCurveID.ID);
     // A missing set-point curve is written with no points.
     out.WriteI32(m_iSetPointColumns);
-    out.WriteI32(m_pSetPointCurve ? m_pSetPointCurve->GetCount() : 0);
-    WritePointRecords(out, m_pSetPointCurve.get(), m_iSetPointColumns, true);
+    WriteCountedPoints(out, m_pSetPointCurve.get(), m_iSetPointColumns, true);
 }
 
 bool CDB_DpCCharacteristic::Read(CBinIStream& in)
@@ -241,9 +228,8 @@ bool CDB_DpCCharacteristic::Read(CBinIStream& in)
     qint32 columns = 0, discrete = m_iDiscrete;
     if (!in.ReadI32(columns) || columns < 0 || (version == 1 && !in.ReadI32(discrete)))
         return false;
-    qint32 count = 0;
-    auto curve = std::make_unique<CCurveSpline>(columns);
-    if (!in.ReadI32(count) || !curve->ReadPoints(in, count))
+    std::unique_ptr<CCurveSpline> curve;
+    if (!ReadCountedPoints(in, columns, curve))
         return false;
     m_iDiscrete = discrete;
     m_dKvmin = kvmin;
@@ -367,8 +353,7 @@ void CDB_QDpCharacteristic::Write(CBinOStream& out) const
     if (m_iKind == eKindFixedKv) {
         WriteBinDouble(out, m_dKv);
     } else if (m_iKind != eKindUndefined) {
-        out.WriteI32(m_pCurve ? m_pCurve->GetCount() : 0);
-        WritePointRecords(out, m_pCurve.get(), 1, true);
+        WriteCountedPoints(out, m_pCurve.get(), 1, true);
     }
 }
 
@@ -388,11 +373,8 @@ bool CDB_QDpCharacteristic::Read(CBinIStream& in)
     if (kind == eKindFixedKv) {
         if (!ReadBinDouble(in, kv))
             return false;
-    } else if (kind != eKindUndefined) {
-        qint32 count = 0;
-        curve = std::make_unique<CCurveSpline>(1);
-        if (!in.ReadI32(count) || !curve->ReadPoints(in, count))
-            return false;
+    } else if (kind != eKindUndefined && !ReadCountedPoints(in, 1, curve)) {
+        return false;
     }
     m_dQmin = q[0];
     m_dQnom = q[1];

@@ -14,8 +14,6 @@
 using namespace bodylines;
 
 namespace {
-constexpr int kMaxTextColumns = kMaxBackslashParts - 1;
-
 bool HasPoints(const CCurveSpline* p) { return p && p->GetCount() > 0; }
 
 // The setting at which a column of a curve reaches a value; past the low end of a rising
@@ -32,26 +30,6 @@ double SettingForValue(const CCurveSpline* pCurve, double value, int column)
     if (value < pCurve->GetMinY(column) && pCurve->GetY(xmax, column) > pCurve->GetY(xmin, column))
         return xmin;
     return xmax;
-}
-
-std::unique_ptr<CCurveSpline> CopyCurve(const CCurveSpline* pCurve)
-{
-    if (!pCurve)
-        return nullptr;
-    auto copy = std::make_unique<CCurveSpline>(pCurve->GetColumnCount());
-    pCurve->CopyTo(*copy);
-    return copy;
-}
-
-// Reads a point block of a record: i32 count, then the points, into a curve of that many columns.
-bool ReadCurveRecord(CBinIStream& in, int columns, std::unique_ptr<CCurveSpline>& out)
-{
-    qint32 count = 0;
-    auto curve = std::make_unique<CCurveSpline>(columns);
-    if (!in.ReadI32(count) || !curve->ReadPoints(in, count))
-        return false;
-    out = std::move(curve);
-    return true;
 }
 } // namespace
 
@@ -265,7 +243,7 @@ bool CDB_ThermoCharacteristic::Read(CBinIStream& in)
         return false;
     std::unique_ptr<CCurveSpline> curve;
     // Version 1 wrote the points of two columns and more only.
-    if (M >= (version == 1 ? 2 : 1) && !ReadCurveRecord(in, M, curve))
+    if (M >= (version == 1 ? 2 : 1) && !ReadCountedPoints(in, M, curve))
         return false;
     SetThermoCurve(std::move(curve));
     return true;
@@ -333,29 +311,12 @@ bool CDB_PICVCharacteristic::SetKeyValue(const QString& line)
         return true;
     const QString& value = key.Value();
     if (key.Is("::QmaxDpminChar=")) {
-        const int n = LeadingInt(value);
-        if (n > kMaxTextColumns) {
-            throw std::invalid_argument(
-                QStringLiteral("%1 Qmax/Dpmin columns asked, a text point holds at most %2 values; the key is ignored")
-                    .arg(n)
-                    .arg(kMaxTextColumns)
-                    .toStdString());
-        }
-        SetQmaxDpminChar(n);
+        SetQmaxDpminChar(ColumnCountKey(value, "Qmax/Dpmin columns"));
         return true;
     }
     if (key.Is("::QmaxDpminCurve=")) {
-        const int N = m_iQmaxDpminChar;
-        std::vector<double> v;
-        if (N < 1 || !ParseNumbers(value, 2, false, v))
-            return false;
-        const int needed = std::max(N, m_pQmaxDpminCurve ? m_pQmaxDpminCurve->GetColumnCount() : 0);
-        if (int(v.size()) - 1 < needed)
-            return false;
-        if (!m_pQmaxDpminCurve)
-            m_pQmaxDpminCurve = std::make_unique<CCurveSpline>(N);
-        m_pQmaxDpminCurve->AddPoint(v[0], v.data() + 1, true);
-        return true;
+        int columns = m_iQmaxDpminChar;
+        return columns >= 1 && AddPointKey(value, columns, m_pQmaxDpminCurve);
     }
     return false;
 }
@@ -392,35 +353,27 @@ void CDB_PICVCharacteristic::WriteText(CBinOStream& out, const QString& indent) 
 
 void CDB_PICVCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
 {
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (first.isNull())
+    if (!OpensBlock(in, lineCounter, 50))
         return;
-    QString baseID;
-    if (first.size() == 1) {
-        CDB_ValveCharacteristic::ReadText(in, lineCounter);
-        m_dKvd = ReadNumberLine(in, lineCounter);
-        m_dFc = ReadNumberLine(in, lineCounter);
-        m_dQmax = ReadNumberLine(in, lineCounter);
-        const int N = ReadIntLine(in, lineCounter);
-        if (N > kMaxTextColumns) {
-            in.Report().Add(lineCounter,
-                            QStringLiteral("characteristic %1 with %2 Qmax/Dpmin columns; there is no Qmax curve").arg(GetID()).arg(N));
-            SetQmaxDpminChar(0);
-            m_pQmaxDpminCurve.reset();
-            SkipToClosingLine(in, lineCounter);
-            return;
-        }
-        SetQmaxDpminChar(N);
-        if (N > 0) {
-            m_pQmaxDpminCurve = std::make_unique<CCurveSpline>(N);
-            ReadPointLines(in, lineCounter, *m_pQmaxDpminCurve, "Qmax/Dpmin");
-        } else {
-            ReadDbTextLine(in, lineCounter, true);
-        }
-    } else if (ParseInherited(first, baseID)) {
-        ReadInheritedBody(in, lineCounter, baseID, 50);
+    CDB_ValveCharacteristic::ReadText(in, lineCounter);
+    m_dKvd = ReadNumberLine(in, lineCounter);
+    m_dFc = ReadNumberLine(in, lineCounter);
+    m_dQmax = ReadNumberLine(in, lineCounter);
+    const int N = ReadIntLine(in, lineCounter);
+    if (N > kMaxTextColumns) {
+        in.Report().Add(lineCounter,
+                        QStringLiteral("characteristic %1 with %2 Qmax/Dpmin columns; there is no Qmax curve").arg(GetID()).arg(N));
+        SetQmaxDpminChar(0);
+        m_pQmaxDpminCurve.reset();
+        SkipToClosingLine(in, lineCounter);
+        return;
+    }
+    SetQmaxDpminChar(N);
+    if (N > 0) {
+        m_pQmaxDpminCurve = std::make_unique<CCurveSpline>(N);
+        ReadPointLines(in, lineCounter, *m_pQmaxDpminCurve, "Qmax/Dpmin");
     } else {
-        ReportBadBody(in, first, lineCounter);
+        ReadDbTextLine(in, lineCounter, true);
     }
 }
 
@@ -436,8 +389,7 @@ void CDB_PICVCharacteristic::Write(CBinOStream& out) const
     // The points go under the reader's own condition and in its column count, so the record
     // always reads back in step (a version-1 record without Qmax curve counts as having Dpmin).
     if (m_bHasQmaxCurve == 1) {
-        out.WriteI32(m_pQmaxDpminCurve ? m_pQmaxDpminCurve->GetCount() : 0);
-        WritePointRecords(out, m_pQmaxDpminCurve.get(), RecordColumns(), true);
+        WriteCountedPoints(out, m_pQmaxDpminCurve.get(), RecordColumns(), true);
     }
 }
 
@@ -460,7 +412,7 @@ bool CDB_PICVCharacteristic::Read(CBinIStream& in)
     int columns = m_iQmaxDpminChar;
     if (hasQmax == 1) {
         columns = hasDpmin ? 2 : 1;
-        if (!ReadCurveRecord(in, columns, curve))
+        if (!ReadCountedPoints(in, columns, curve))
             return false;
     }
     m_dKvd = kvd;
@@ -536,8 +488,7 @@ void CDB_FLCVCharacteristic::Write(CBinOStream& out) const
     CDB_ValveCharacteristic::Write(out);
     for (double v : {m_dV1, m_dDp1, m_dqLow1, m_dqHigh1, m_dDp2, m_dqLow2, m_dqHigh2})
         WriteBinDouble(out, v);
-    out.WriteI32(m_pFlowCurve ? m_pFlowCurve->GetCount() : 0);
-    WritePointRecords(out, m_pFlowCurve.get(), 1, true);
+    WriteCountedPoints(out, m_pFlowCurve.get(), 1, true);
 }
 
 bool CDB_FLCVCharacteristic::Read(CBinIStream& in)
@@ -549,7 +500,7 @@ bool CDB_FLCVCharacteristic::Read(CBinIStream& in)
     for (double& d : v)
         ReadBinDouble(in, d);
     std::unique_ptr<CCurveSpline> curve;
-    if (in.Fail() || !ReadCurveRecord(in, 1, curve))
+    if (in.Fail() || !ReadCountedPoints(in, 1, curve))
         return false;
     m_dV1 = v[0];
     m_dDp1 = v[1];
@@ -649,25 +600,17 @@ void CDB_DpCBCVCharacteristic::WriteText(CBinOStream& out, const QString& indent
 
 void CDB_DpCBCVCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
 {
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (first.isNull())
+    if (!OpensBlock(in, lineCounter, 50))
         return;
-    QString baseID;
-    if (first.size() == 1) {
-        CDB_ValveCharacteristic::ReadText(in, lineCounter);
-        static const char* const kKeys[] = {"::Kvm=",    "::Qmin=",
-                                            "::Qmax=",   "::Dplmin=",
-                                            "::FlowDeltaPkCurveID=", "::SettingKvcCurveID="};
-        for (const char* key : kKeys) {
-            const QString line = ReadDbTextLine(in, lineCounter, true);
-            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, PositionalLine(key, line), in, lineCounter);
-        }
-        ReadDbTextLine(in, lineCounter, true);
-    } else if (ParseInherited(first, baseID)) {
-        ReadInheritedBody(in, lineCounter, baseID, 50);
-    } else {
-        ReportBadBody(in, first, lineCounter);
+    CDB_ValveCharacteristic::ReadText(in, lineCounter);
+    static const char* const kKeys[] = {"::Kvm=",    "::Qmin=",
+                                        "::Qmax=",   "::Dplmin=",
+                                        "::FlowDeltaPkCurveID=", "::SettingKvcCurveID="};
+    for (const char* key : kKeys) {
+        const QString line = ReadDbTextLine(in, lineCounter, true);
+        ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, PositionalLine(key, line), in, lineCounter);
     }
+    ReadDbTextLine(in, lineCounter, true);
 }
 
 void CDB_DpCBCVCharacteristic::Write(CBinOStream& out) const

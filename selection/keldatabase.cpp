@@ -410,14 +410,49 @@ SCvRequests Cv(bool ctrlTypeFlag, int valveFunction, int ctrlPropType, int ctrlT
 
 CIDFilter Text(const QString& ID) { return CIDFilter::ByText(ID); }
 
-// The query narrowed by the chosen criteria above the listed level, each by its text ID (empty
-// for any).
-using CriterionField = CIDFilter SQuery::*;
-SQuery Narrowed(SQuery q, std::initializer_list<std::pair<CriterionField, const QString&>> criteria)
+// The IDs chosen above the listed level, in the order the selections narrow through them: type,
+// family, body material (where the kind has one), connection, version, pressure class. An empty
+// ID leaves its level open.
+struct SChosen {
+    QString type = {}, family = {}, bodyMaterial = {}, connect = {}, version = {}, pn = {};
+};
+
+// The query narrowed by the chosen IDs as texts: what the attribute and pressure lists ask.
+SQuery ByText(SQuery q, const SChosen& c)
 {
-    for (const auto& [field, ID] : criteria)
-        q.*field = Text(ID);
+    q.type = Text(c.type);
+    q.family = Text(c.family);
+    q.bodyMaterial = Text(c.bodyMaterial);
+    q.connect = Text(c.connect);
+    q.version = Text(c.version);
+    q.pn = Text(c.pn);
     return q;
+}
+
+// The query narrowed by the objects the chosen IDs name: what the product lists ask.
+SQuery ByObject(const CDataBase& db, SQuery q, const SChosen& c)
+{
+    q.type = CIDFilter::ByObject(db, c.type);
+    q.family = CIDFilter::ByObject(db, c.family);
+    q.bodyMaterial = CIDFilter::ByObject(db, c.bodyMaterial);
+    q.connect = CIDFilter::ByObject(db, c.connect);
+    q.version = CIDFilter::ByObject(db, c.version);
+    q.pn = CIDFilter::ByObject(db, c.pn);
+    return q;
+}
+
+// The entries one attribute takes over the kind's products that have the IDs chosen above it:
+// one level of a kind's cascade.
+int AttributeList(const CKelDatabase& db, CSortedList* pList, const SQuery& kind, const SChosen& above, Attr attr,
+                  bool skipEmptyVersion = false)
+{
+    return AttributeList(db, pList, ByText(kind, above), attr, skipEmptyVersion);
+}
+
+// The pressure classes of the kind's products that have the IDs chosen above them.
+int PNList(const CKelDatabase& db, CSortedList* pList, const SQuery& kind, const SChosen& above)
+{
+    return PNList(db, pList, ByText(kind, above));
 }
 
 } // namespace
@@ -564,67 +599,53 @@ int CKelDatabase::GetBvTypeList(CSortedList* pList, int context, int minSize, in
 int CKelDatabase::GetBvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize,
                                   bool measuringOnly) const
 {
-    const SQuery q = Narrowed(BvQuery(context, minSize, maxSize, measuringOnly), {{&SQuery::type, typeID}});
-    return AttributeList(*this, pList, q, Attr::Family);
+    return AttributeList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly), {.type = typeID},
+                         Attr::Family);
 }
 
 int CKelDatabase::GetBvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                   int minSize, int maxSize, bool measuringOnly) const
 {
-    const SQuery q = Narrowed(BvQuery(context, minSize, maxSize, measuringOnly),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::BodyMaterial);
+    return AttributeList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly),
+                         {.type = typeID, .family = familyID}, Attr::BodyMaterial);
 }
 
 int CKelDatabase::GetBvConnList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                 const QString& bodyMaterialID, int context, int minSize, int maxSize,
                                 bool measuringOnly) const
 {
-    const SQuery q = Narrowed(BvQuery(context, minSize, maxSize, measuringOnly),
-                              {{&SQuery::type, typeID},
-                               {&SQuery::family, familyID},
-                               {&SQuery::bodyMaterial, bodyMaterialID}});
-    return AttributeList(*this, pList, q, Attr::Connect);
+    return AttributeList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly),
+                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID}, Attr::Connect);
 }
 
 int CKelDatabase::GetBvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                 const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                 int maxSize, bool measuringOnly) const
 {
-    const SQuery q = Narrowed(BvQuery(context, minSize, maxSize, measuringOnly),
-                              {{&SQuery::type, typeID},
-                               {&SQuery::family, familyID},
-                               {&SQuery::bodyMaterial, bodyMaterialID},
-                               {&SQuery::connect, connectID}});
-    return AttributeList(*this, pList, q, Attr::Version, true);
+    return AttributeList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly),
+                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID},
+                         Attr::Version, true);
 }
 
 int CKelDatabase::GetBvPNList(CSortedList* pList, const QString& typeID, const QString& familyID,
                               const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
                               int context, int minSize, int maxSize, bool measuringOnly) const
 {
-    SQuery q = BvQuery(context, minSize, maxSize, measuringOnly);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
-    q.connect = Text(connectID);
-    q.version = Text(versionID);
-    return PNList(*this, pList, q);
+    return PNList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly),
+                  {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
+                   .version = versionID});
 }
 
 int CKelDatabase::GetBvList(CSortedList* pList, const QString& typeID, const QString& familyID,
                             const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
                             int context, int minSize, int maxSize, int, bool measuringOnly) const
 {
-    SQuery q = BvQuery(context, minSize, maxSize, measuringOnly);
+    SQuery q = ByObject(*this, BvQuery(context, minSize, maxSize, measuringOnly),
+                        {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
+                         .version = versionID});
     // A type of either type table names the product table; none, the regulating valves.
     const QString ownTable = ProductTableOfType(*this, kRvTypeTab, typeID, QString());
     q.tables = {ownTable.isEmpty() ? ProductTableOfType(*this, kRvInsertTypeTab, typeID, kRegValvTab) : ownTable};
-    q.type = CIDFilter::ByObject(*this, typeID);
-    q.family = CIDFilter::ByObject(*this, familyID);
-    q.bodyMaterial = CIDFilter::ByObject(*this, bodyMaterialID);
-    q.connect = CIDFilter::ByObject(*this, connectID);
-    q.version = CIDFilter::ByObject(*this, versionID);
     // The hydronic network sizes settable valves only; the selections also offer fixed orifices.
     constexpr int kNetworkContext = 3;
     return ProductList(*this, pList, q,
@@ -667,63 +688,47 @@ int CKelDatabase::GetDpCTypeList(CSortedList* pList, int context, int location) 
 int CKelDatabase::GetDpCFamilyList(CSortedList* pList, int location, const QString& typeID, int context, int minSize,
                                    int maxSize) const
 {
-    const SQuery q = Narrowed(DpCQuery(location, context, minSize, maxSize), {{&SQuery::type, typeID}});
-    return AttributeList(*this, pList, q, Attr::Family);
+    return AttributeList(*this, pList, DpCQuery(location, context, minSize, maxSize), {.type = typeID}, Attr::Family);
 }
 
 int CKelDatabase::GetDpCBdyMatList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                    int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(DpCQuery(location, context, minSize, maxSize),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::BodyMaterial);
+    return AttributeList(*this, pList, DpCQuery(location, context, minSize, maxSize),
+                         {.type = typeID, .family = familyID}, Attr::BodyMaterial);
 }
 
 int CKelDatabase::GetDpCConnList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                  const QString& bodyMaterialID, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(DpCQuery(location, context, minSize, maxSize),
-                              {{&SQuery::type, typeID},
-                               {&SQuery::family, familyID},
-                               {&SQuery::bodyMaterial, bodyMaterialID}});
-    return AttributeList(*this, pList, q, Attr::Connect);
+    return AttributeList(*this, pList, DpCQuery(location, context, minSize, maxSize),
+                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID}, Attr::Connect);
 }
 
 int CKelDatabase::GetDpCVersList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                  const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                  int maxSize) const
 {
-    const SQuery q = Narrowed(DpCQuery(location, context, minSize, maxSize),
-                              {{&SQuery::type, typeID},
-                               {&SQuery::family, familyID},
-                               {&SQuery::bodyMaterial, bodyMaterialID},
-                               {&SQuery::connect, connectID}});
-    return AttributeList(*this, pList, q, Attr::Version);
+    return AttributeList(*this, pList, DpCQuery(location, context, minSize, maxSize),
+                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID},
+                         Attr::Version);
 }
 
 int CKelDatabase::GetDpCPNList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                int maxSize) const
 {
-    SQuery q = DpCQuery(location, context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
-    q.connect = Text(connectID);
-    return PNList(*this, pList, q);
+    return PNList(*this, pList, DpCQuery(location, context, minSize, maxSize),
+                  {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID});
 }
 
 int CKelDatabase::GetDpCList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                              const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
                              const QString& PNID, int context, int minSize, int maxSize, int) const
 {
-    SQuery q = DpCQuery(location, context, minSize, maxSize);
-    q.type = CIDFilter::ByObject(*this, typeID);
-    q.family = CIDFilter::ByObject(*this, familyID);
-    q.bodyMaterial = CIDFilter::ByObject(*this, bodyMaterialID);
-    q.connect = CIDFilter::ByObject(*this, connectID);
-    q.version = CIDFilter::ByObject(*this, versionID);
-    q.pn = CIDFilter::ByObject(*this, PNID);
+    const SQuery q = ByObject(*this, DpCQuery(location, context, minSize, maxSize),
+                              {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
+                               .version = versionID, .pn = PNID});
     return ProductList(*this, pList, q, ProductText::CharacteristicID);
 }
 
@@ -735,17 +740,6 @@ SQuery TrvQuery(const QString& table, int context, int minSize, int maxSize)
     return Query({table}, &IsA<CDB_ThermostaticValve>, context, minSize, maxSize);
 }
 
-// The product lists of thermostatic valves, inserts and flow-limited valves: no body material.
-SQuery NoBodyMaterialProducts(const CDataBase& db, SQuery q, const QString& typeID, const QString& familyID,
-                              const QString& connectID, const QString& versionID, const QString& PNID)
-{
-    q.type = CIDFilter::ByObject(db, typeID);
-    q.family = CIDFilter::ByObject(db, familyID);
-    q.connect = CIDFilter::ByObject(db, connectID);
-    q.version = CIDFilter::ByObject(db, versionID);
-    q.pn = CIDFilter::ByObject(db, PNID);
-    return q;
-}
 } // namespace
 
 int CKelDatabase::GetTrvList(CSortedList* pList, const QString& typeID, const QString& familyID,
@@ -753,8 +747,9 @@ int CKelDatabase::GetTrvList(CSortedList* pList, const QString& typeID, const QS
                              int minSize, int maxSize, int) const
 {
     const QString table = ProductTableOfType(*this, kTrvTypeTab, typeID, kTrvValvTab);
-    const SQuery q = NoBodyMaterialProducts(*this, TrvQuery(table, context, minSize, maxSize), typeID, familyID,
-                                            connectID, versionID, PNID);
+    const SQuery q = ByObject(*this, TrvQuery(table, context, minSize, maxSize),
+                              {.type = typeID, .family = familyID, .connect = connectID, .version = versionID,
+                               .pn = PNID});
     return ProductList(*this, pList, q, ProductText::CharacteristicID);
 }
 
@@ -767,32 +762,31 @@ int CKelDatabase::GetTrvFamilyList(CSortedList* pList, const QString& typeID, in
 
 int CKelDatabase::GetTrvTypeList(CSortedList* pList, const QString& familyID, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(TrvQuery(kTrvValvTab, context, minSize, maxSize), {{&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::Type);
+    return AttributeList(*this, pList, TrvQuery(kTrvValvTab, context, minSize, maxSize), {.family = familyID},
+                         Attr::Type);
 }
 
 int CKelDatabase::GetTrvConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                  int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(TrvQuery(kTrvValvTab, context, minSize, maxSize),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::Connect);
+    return AttributeList(*this, pList, TrvQuery(kTrvValvTab, context, minSize, maxSize),
+                         {.type = typeID, .family = familyID}, Attr::Connect);
 }
 
 int CKelDatabase::GetTrvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                  const QString& connectID, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(TrvQuery(kTrvValvTab, context, minSize, maxSize),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}, {&SQuery::connect, connectID}});
-    return AttributeList(*this, pList, q, Attr::Version);
+    return AttributeList(*this, pList, TrvQuery(kTrvValvTab, context, minSize, maxSize),
+                         {.type = typeID, .family = familyID, .connect = connectID}, Attr::Version);
 }
 
 int CKelDatabase::GetTrvInsertList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                    const QString& connectID, const QString& versionID, const QString& PNID, int context,
                                    int minSize, int maxSize, int) const
 {
-    const SQuery q = NoBodyMaterialProducts(*this, TrvQuery(kTrvInsertTab, context, minSize, maxSize), typeID,
-                                            familyID, connectID, versionID, PNID);
+    const SQuery q = ByObject(*this, TrvQuery(kTrvInsertTab, context, minSize, maxSize),
+                              {.type = typeID, .family = familyID, .connect = connectID, .version = versionID,
+                               .pn = PNID});
     return ProductList(*this, pList, q, ProductText::CharacteristicID);
 }
 
@@ -804,8 +798,8 @@ int CKelDatabase::GetTrvInsertFamilyList(CSortedList* pList, int context, int mi
 int CKelDatabase::GetTrvInsertTypeList(CSortedList* pList, const QString& familyID, int context, int minSize,
                                        int maxSize) const
 {
-    const SQuery q = Narrowed(TrvQuery(kTrvInsertTab, context, minSize, maxSize), {{&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::Type);
+    return AttributeList(*this, pList, TrvQuery(kTrvInsertTab, context, minSize, maxSize), {.family = familyID},
+                         Attr::Type);
 }
 
 int CKelDatabase::GetTrvRVInsertFamilyList(CSortedList* pList, int context, int minSize, int maxSize) const
@@ -827,8 +821,9 @@ int CKelDatabase::GetFLCvList(CSortedList* pList, const QString& typeID, const Q
                               const QString& connectID, const QString& versionID, const QString& PNID, int context,
                               int minSize, int maxSize, int) const
 {
-    const SQuery q = NoBodyMaterialProducts(*this, FLCvQuery(context, minSize, maxSize), typeID, familyID, connectID,
-                                            versionID, PNID);
+    const SQuery q = ByObject(*this, FLCvQuery(context, minSize, maxSize),
+                              {.type = typeID, .family = familyID, .connect = connectID, .version = versionID,
+                               .pn = PNID});
     return ProductList(*this, pList, q, ProductText::CharacteristicID);
 }
 
@@ -841,24 +836,21 @@ int CKelDatabase::GetFLCvFamilyList(CSortedList* pList, const QString& typeID, i
 
 int CKelDatabase::GetFLCvTypeList(CSortedList* pList, const QString& familyID, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(FLCvQuery(context, minSize, maxSize), {{&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::Type);
+    return AttributeList(*this, pList, FLCvQuery(context, minSize, maxSize), {.family = familyID}, Attr::Type);
 }
 
 int CKelDatabase::GetFLCvConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                   int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(FLCvQuery(context, minSize, maxSize),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::Connect);
+    return AttributeList(*this, pList, FLCvQuery(context, minSize, maxSize), {.type = typeID, .family = familyID},
+                         Attr::Connect);
 }
 
 int CKelDatabase::GetFLCvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                   const QString& connectID, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(FLCvQuery(context, minSize, maxSize),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}, {&SQuery::connect, connectID}});
-    return AttributeList(*this, pList, q, Attr::Version);
+    return AttributeList(*this, pList, FLCvQuery(context, minSize, maxSize),
+                         {.type = typeID, .family = familyID, .connect = connectID}, Attr::Version);
 }
 
 // ---- Separators -------------------------------------------------------------------------------
@@ -877,35 +869,29 @@ int CKelDatabase::GetSepTypeList(CSortedList* pList, int context) const
 
 int CKelDatabase::GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(SepQuery(context, minSize, maxSize), {{&SQuery::type, typeID}});
-    return AttributeList(*this, pList, q, Attr::Family);
+    return AttributeList(*this, pList, SepQuery(context, minSize, maxSize), {.type = typeID}, Attr::Family);
 }
 
 int CKelDatabase::GetSepConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                  int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(SepQuery(context, minSize, maxSize),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::Connect);
+    return AttributeList(*this, pList, SepQuery(context, minSize, maxSize), {.type = typeID, .family = familyID},
+                         Attr::Connect);
 }
 
 int CKelDatabase::GetSepVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                  const QString& connectID, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(SepQuery(context, minSize, maxSize),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}, {&SQuery::connect, connectID}});
-    return AttributeList(*this, pList, q, Attr::Version);
+    return AttributeList(*this, pList, SepQuery(context, minSize, maxSize),
+                         {.type = typeID, .family = familyID, .connect = connectID}, Attr::Version);
 }
 
 int CKelDatabase::GetSepList(CSortedList* pList, const QString& typeID, const QString& familyID,
                              const QString& connectID, const QString& versionID, int context, int minSize, int maxSize,
                              int) const
 {
-    SQuery q = SepQuery(context, minSize, maxSize);
-    q.type = CIDFilter::ByObject(*this, typeID);
-    q.family = CIDFilter::ByObject(*this, familyID);
-    q.connect = CIDFilter::ByObject(*this, connectID);
-    q.version = CIDFilter::ByObject(*this, versionID);
+    const SQuery q = ByObject(*this, SepQuery(context, minSize, maxSize),
+                              {.type = typeID, .family = familyID, .connect = connectID, .version = versionID});
     return ProductList(*this, pList, q, ProductText::OwnID);
 }
 
@@ -925,63 +911,48 @@ int CKelDatabase::GetSvTypeList(CSortedList* pList, int context, int minSize, in
 
 int CKelDatabase::GetSvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(SvQuery(context, minSize, maxSize), {{&SQuery::type, typeID}});
-    return AttributeList(*this, pList, q, Attr::Family);
+    return AttributeList(*this, pList, SvQuery(context, minSize, maxSize), {.type = typeID}, Attr::Family);
 }
 
 int CKelDatabase::GetSvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                   int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(SvQuery(context, minSize, maxSize),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::BodyMaterial);
+    return AttributeList(*this, pList, SvQuery(context, minSize, maxSize), {.type = typeID, .family = familyID},
+                         Attr::BodyMaterial);
 }
 
 int CKelDatabase::GetSvConnList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                 const QString& bodyMaterialID, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(SvQuery(context, minSize, maxSize),
-                              {{&SQuery::type, typeID},
-                               {&SQuery::family, familyID},
-                               {&SQuery::bodyMaterial, bodyMaterialID}});
-    return AttributeList(*this, pList, q, Attr::Connect);
+    return AttributeList(*this, pList, SvQuery(context, minSize, maxSize),
+                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID}, Attr::Connect);
 }
 
 int CKelDatabase::GetSvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                 const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                 int maxSize) const
 {
-    const SQuery q = Narrowed(SvQuery(context, minSize, maxSize),
-                              {{&SQuery::type, typeID},
-                               {&SQuery::family, familyID},
-                               {&SQuery::bodyMaterial, bodyMaterialID},
-                               {&SQuery::connect, connectID}});
-    return AttributeList(*this, pList, q, Attr::Version, true);
+    return AttributeList(*this, pList, SvQuery(context, minSize, maxSize),
+                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID},
+                         Attr::Version, true);
 }
 
 int CKelDatabase::GetSvPNList(CSortedList* pList, const QString& typeID, const QString& familyID,
                               const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
                               int context, int minSize, int maxSize) const
 {
-    SQuery q = SvQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
-    q.connect = Text(connectID);
-    q.version = Text(versionID);
-    return PNList(*this, pList, q);
+    return PNList(*this, pList, SvQuery(context, minSize, maxSize),
+                  {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
+                   .version = versionID});
 }
 
 int CKelDatabase::GetSvList(CSortedList* pList, const QString& typeID, const QString& familyID,
                             const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
                             int context, int minSize, int maxSize, int) const
 {
-    SQuery q = SvQuery(context, minSize, maxSize);
-    q.type = CIDFilter::ByObject(*this, typeID);
-    q.family = CIDFilter::ByObject(*this, familyID);
-    q.bodyMaterial = CIDFilter::ByObject(*this, bodyMaterialID);
-    q.connect = CIDFilter::ByObject(*this, connectID);
-    q.version = CIDFilter::ByObject(*this, versionID);
+    const SQuery q = ByObject(*this, SvQuery(context, minSize, maxSize),
+                              {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
+                               .version = versionID});
     return ProductList(*this, pList, q, ProductText::CharacteristicID);
 }
 
@@ -992,7 +963,8 @@ int CKelDatabase::GetCvTypeList(CSortedList* pList, int kind, bool ctrlTypeFlag,
 {
     if (!pList)
         return 0;
-    const SQuery q = CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize);
+    const SQuery q = CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize,
+                             maxSize);
     Walk(*this, q, [&](CDB_KelProduct* p) {
         CDB_StringID* pType = AsEntry(p->GetTypeIDPtr().MP);
         if (pType && !HasItem(*pList, pType))
@@ -1006,28 +978,27 @@ int CKelDatabase::GetCvFamilyList(CSortedList* pList, int kind, bool ctrlTypeFla
                                   const QString& typeID, int ctrlPropType, int ctrlType, int context, int minSize,
                                   int maxSize) const
 {
-    const SQuery q = Narrowed(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize), {{&SQuery::type, typeID}});
-    return AttributeList(*this, pList, q, Attr::Family);
+    return AttributeList(*this, pList,
+                         CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
+                         {.type = typeID}, Attr::Family);
 }
 
 int CKelDatabase::GetCvBdyMatList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
                                   const QString& typeID, const QString& familyID, int ctrlPropType, int ctrlType,
                                   int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
-                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
-    return AttributeList(*this, pList, q, Attr::BodyMaterial);
+    return AttributeList(*this, pList,
+                         CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
+                         {.type = typeID, .family = familyID}, Attr::BodyMaterial);
 }
 
 int CKelDatabase::GetCvConnList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
                                 const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
                                 int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const
 {
-    const SQuery q = Narrowed(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
-                              {{&SQuery::type, typeID},
-                               {&SQuery::family, familyID},
-                               {&SQuery::bodyMaterial, bodyMaterialID}});
-    return AttributeList(*this, pList, q, Attr::Connect);
+    return AttributeList(*this, pList,
+                         CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
+                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID}, Attr::Connect);
 }
 
 int CKelDatabase::GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
@@ -1035,12 +1006,10 @@ int CKelDatabase::GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag,
                                 const QString& connectID, int ctrlPropType, int ctrlType, int context, int minSize,
                                 int maxSize) const
 {
-    const SQuery q = Narrowed(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
-                              {{&SQuery::type, typeID},
-                               {&SQuery::family, familyID},
-                               {&SQuery::bodyMaterial, bodyMaterialID},
-                               {&SQuery::connect, connectID}});
-    return AttributeList(*this, pList, q, Attr::Version);
+    return AttributeList(*this, pList,
+                         CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
+                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID},
+                         Attr::Version);
 }
 
 int CKelDatabase::GetCvPNList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
@@ -1050,12 +1019,9 @@ int CKelDatabase::GetCvPNList(CSortedList* pList, int kind, bool ctrlTypeFlag, i
 {
     if (!pList)
         return 0;
-    SQuery q = CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
-    q.connect = Text(connectID);
-    q.version = Text(versionID);
+    SQuery q = ByText(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
+                      {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
+                       .version = versionID});
     Walk(*this, q, [&](CDB_KelProduct* p) {
         p->GetPNList(pList);
         return true;
@@ -1071,15 +1037,11 @@ int CKelDatabase::GetCvList(CSortedList* pList, int kind, bool ctrlTypeFlag, boo
 {
     if (!pList)
         return 0;
-    SQuery q = CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize);
+    SQuery q = ByText(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
+                      {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
+                       .version = versionID, .pn = PNID});
     q.availability = availability;
     q.partOfSetOnly = partOfSetOnly;
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
-    q.connect = Text(connectID);
-    q.version = Text(versionID);
-    q.pn = Text(PNID);
     Walk(*this, q, [&](CDB_KelProduct* p) {
         // A valve that two of the kind's tables hold is listed once.
         if (HasItem(*pList, p))
@@ -1097,8 +1059,7 @@ int CKelDatabase::GetCvCtrlTypeList(CSortedList* pList, int kind, bool ctrlTypeF
         return 0;
     SCvRequests cv = Cv(ctrlTypeFlag, valveFunction, ctrlPropType, eCtrlTypeAny);
     cv.kvCurveInNetwork = false;
-    SQuery q = CvQuery(*this, kind, cv, context, minSize, maxSize);
-    q.type = Text(typeID);
+    SQuery q = ByText(CvQuery(*this, kind, cv, context, minSize, maxSize), {.type = typeID});
     // Listed in this order, whatever order the valves show them in.
     static constexpr int kOrder[] = {eCtrlTypeProportional, eCtrlType3Point, eCtrlTypeOnOff};
     bool found[3] = {};

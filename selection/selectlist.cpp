@@ -46,22 +46,19 @@ struct CharDp {
     bool At(double setting, double& Dp) const { return ch->GetDp(q, &Dp, setting, rho, nu, 0); }
 };
 
-// The suggestion of a valve measured by its signal (venturi valve, commissioning set) at the
-// setting found: its Dps and setting, flagged fully open at the largest setting.
-CSelectedValve* NewSignalValveSuggestion(const IDPTR& id, double Dp, double dpSignal, double dpFull, double dpHalf,
-                                         double setting, double smax, double q)
+// The value below the minimum or above the maximum technical parameter.
+bool IsOutside(const TP& tp, double value, TP::Field minField, TP::Field maxField)
 {
-    auto* s = new CSelectedValve;
-    s->Init(id);
-    s->SetDp(Dp);
-    s->SetDpSignal(dpSignal);
-    s->SetDpFullOpen(dpFull);
-    s->SetDpHalfOpen(dpHalf);
-    s->SetSetting(setting);
-    s->SetQ(q);
-    if (setting == smax)
-        s->SetFlag(CSelectedBase::eFullyOpen, true);
-    return s;
+    return value < tp.GetValue(minField) || value > tp.GetValue(maxField);
+}
+
+// eDp 0 below "ValvMinDp", 1 above "ValvMaxDp".
+void FlagValveDp(const TP& tp, CSelectedBase* s, double Dp)
+{
+    if (Dp < tp.GetValue(TP::eValvMinDp))
+        s->SetFlag(CSelectedBase::eDp, true, 0);
+    else if (Dp > tp.GetValue(TP::eValvMaxDp))
+        s->SetFlag(CSelectedBase::eDp, true, 1);
 }
 } // namespace
 
@@ -308,6 +305,60 @@ bool CSelectList::EvaluateBv(CDB_KelProduct* pProduct, bool& clean)
     return true;
 }
 
+double CSelectList::SignalDp(double kvSignal) const { return CalcDpFromQKv(m_dFlow, kvSignal, m_dRho); }
+
+CSelectedValve* CSelectList::SuggestBySignal(const IDPTR& id, const CDB_ValveCharacteristic* ch, double dpSignal,
+                                             std::optional<double> dpOrifice) const
+{
+    if (!ch)
+        return nullptr;
+    const double smax = ch->GetMaxSetting();
+    if (smax == -1.0)
+        return nullptr;
+    const double q = m_dFlow;
+    const CharDp dpAt{ch, q, m_dRho, m_dNu};
+    double dpFull = 0, dpHalf = 0;
+    if (!dpAt.At(smax, dpFull) || !dpAt.At(0.5 * smax, dpHalf))
+        return nullptr;
+    if (dpOrifice) {
+        dpFull += *dpOrifice;
+        dpHalf += *dpOrifice;
+    }
+    double setting = -1, Dp = 0;
+    if (m_bFullOpening || !IsDpGiven()) {
+        setting = smax;
+        Dp = dpFull;
+    } else if (dpFull <= m_dDpTarget) {
+        // The valve's share of the required Dp: what the orifice leaves of it.
+        double D = dpOrifice ? m_dDpTarget - *dpOrifice : m_dDpTarget;
+        if (!ch->GetSettingFromQDp(q, D, &setting, m_dRho, m_dNu, kSearchContinuous)) {
+            setting = ch->GetMinSetting();
+            if (setting != -1.0 && !dpAt.At(setting, D))
+                return nullptr;
+        }
+        Dp = dpOrifice ? D + *dpOrifice : D;
+    }
+    const bool noSetting = setting < 0;
+    if (noSetting) {
+        setting = smax;
+        Dp = dpFull;
+    }
+
+    auto* s = new CSelectedValve;
+    s->Init(id);
+    s->SetDp(Dp);
+    s->SetDpSignal(dpSignal);
+    s->SetDpFullOpen(dpFull);
+    s->SetDpHalfOpen(dpHalf);
+    s->SetSetting(setting);
+    s->SetQ(q);
+    if (setting == smax)
+        s->SetFlag(CSelectedBase::eFullyOpen, true);
+    if (IsDpGiven() && noSetting)
+        s->SetFlag(CSelectedBase::eDpFullOpen, true);
+    return s;
+}
+
 bool CSelectList::EvaluateFo(CDB_KelProduct* pProduct, bool& clean)
 {
     // Method: Dp = rho (36000 q / Kv)^2 for the signal Kv and the orifice Kv.
@@ -318,75 +369,34 @@ bool CSelectList::EvaluateFo(CDB_KelProduct* pProduct, bool& clean)
     const double kvOrifice = fo->GetKvOrifice();
     if (kvSignal == -1.0 || kvOrifice == -1.0)
         return false;
-    const double q = m_dFlow;
-    const double dpSignal = CalcDpFromQKv(q, kvSignal, m_dRho);
-    const double Dp = CalcDpFromQKv(q, kvOrifice, m_dRho);
+    const double dpSignal = SignalDp(kvSignal);
+    const double Dp = CalcDpFromQKv(m_dFlow, kvOrifice, m_dRho);
 
     auto* s = new CSelectedValve;
     s->Init(fo->GetIDPtr());
     s->SetDp(Dp);
     s->SetDpSignal(dpSignal);
-    s->SetQ(q);
-    if (dpSignal < m_pclTechParam->GetValue(TP::eFoMinDp) || dpSignal > m_pclTechParam->GetValue(TP::eFoMaxDp))
+    s->SetQ(m_dFlow);
+    if (IsOutside(*m_pclTechParam, dpSignal, TP::eFoMinDp, TP::eFoMaxDp))
         s->SetFlag(CSelectedBase::eDpSignal, true);
-    if (Dp < m_pclTechParam->GetValue(TP::eValvMinDp))
-        s->SetFlag(CSelectedBase::eDp, true, 0);
-    else if (Dp > m_pclTechParam->GetValue(TP::eValvMaxDp))
-        s->SetFlag(CSelectedBase::eDp, true, 1);
+    FlagValveDp(*m_pclTechParam, s, Dp);
     FinishSuggestion(fo, s, clean);
     return true;
 }
 
 bool CSelectList::EvaluateVv(CDB_KelProduct* pProduct, bool& clean)
 {
-    // Method: signal Dp from the signal Kv; the setting for the required Dp from the valve curve
-    // (GetSettingFromQDp, not rounded), else the minimum setting.
+    // Method: signal Dp from the signal Kv; the setting for the required Dp from the valve curve.
     auto* vv = dynamic_cast<CDB_VenturiValve*>(pProduct);
-    if (!vv)
+    if (!vv || vv->GetKvSignal() == -1.0)
         return false;
-    const double kvSignal = vv->GetKvSignal();
-    if (kvSignal == -1.0)
+    const double dpSignal = SignalDp(vv->GetKvSignal());
+    CSelectedValve* s = SuggestBySignal(vv->GetIDPtr(), vv->GetVvCurve(), dpSignal, std::nullopt);
+    if (!s)
         return false;
-    const double q = m_dFlow;
-    const double dpSignal = CalcDpFromQKv(q, kvSignal, m_dRho);
-    const CDB_ValveCharacteristic* ch = vv->GetVvCurve();
-    if (!ch)
-        return false;
-    const double smax = ch->GetMaxSetting();
-    if (smax == -1.0)
-        return false;
-    const CharDp dpAt{ch, q, m_dRho, m_dNu};
-    double dpFull = 0, dpHalf = 0;
-    if (!dpAt.At(smax, dpFull) || !dpAt.At(0.5 * smax, dpHalf))
-        return false;
-    const bool given = IsDpGiven();
-    double setting = -1, Dp = 0;
-    if (m_bFullOpening || !given) {
-        setting = smax;
-        Dp = dpFull;
-    } else if (dpFull <= m_dDpTarget) {
-        Dp = m_dDpTarget;
-        if (!ch->GetSettingFromQDp(q, m_dDpTarget, &setting, m_dRho, m_dNu, kSearchContinuous)) {
-            setting = ch->GetMinSetting();
-            if (setting != -1.0 && !dpAt.At(setting, Dp))
-                return false;
-        }
-    }
-    const bool noSetting = setting < 0;
-    if (noSetting) {
-        setting = smax;
-        Dp = dpFull;
-    }
-
-    CSelectedValve* s = NewSignalValveSuggestion(vv->GetIDPtr(), Dp, dpSignal, dpFull, dpHalf, setting, smax, q);
-    if (dpSignal < m_pclTechParam->GetValue(TP::eVtriMinDp) || dpSignal > m_pclTechParam->GetValue(TP::eVtriMaxDp))
+    if (IsOutside(*m_pclTechParam, dpSignal, TP::eVtriMinDp, TP::eVtriMaxDp))
         s->SetFlag(CSelectedBase::eDpSignal, true);
-    if (Dp < m_pclTechParam->GetValue(TP::eValvMinDp))
-        s->SetFlag(CSelectedBase::eDp, true, 0);
-    else if (Dp > m_pclTechParam->GetValue(TP::eValvMaxDp))
-        s->SetFlag(CSelectedBase::eDp, true, 1);
-    if (given && noSetting)
-        s->SetFlag(CSelectedBase::eDpFullOpen, true);
+    FlagValveDp(*m_pclTechParam, s, s->GetDp());
     FinishSuggestion(vv, s, clean);
     return true;
 }
@@ -396,52 +406,16 @@ bool CSelectList::EvaluateCs(CDB_KelProduct* pProduct, bool& clean)
     // Method: the double regulating valve's Dp from its curve plus the orifice's
     // rho (36000 q / Kv)^2 in every Dp; the valve's share of the required Dp sets it.
     auto* cs = dynamic_cast<CDB_CommissioningSet*>(pProduct);
-    if (!cs)
+    if (!cs || cs->GetKvSignal() == -1.0)
         return false;
-    const double kvSignal = cs->GetKvSignal();
-    if (kvSignal == -1.0)
-        return false;
-    const double q = m_dFlow;
-    const double dpSignal = CalcDpFromQKv(q, kvSignal, m_dRho);
+    const double dpSignal = SignalDp(cs->GetKvSignal());
     const double kvOrifice = cs->GetKvOrifice();
-    const double dpOrifice = kvOrifice != -1.0 ? CalcDpFromQKv(q, kvOrifice, m_dRho) : 0;
-    const CDB_ValveCharacteristic* ch = cs->GetDrvCurve();
-    if (!ch)
+    const double dpOrifice = kvOrifice != -1.0 ? CalcDpFromQKv(m_dFlow, kvOrifice, m_dRho) : 0;
+    CSelectedValve* s = SuggestBySignal(cs->GetIDPtr(), cs->GetDrvCurve(), dpSignal, dpOrifice);
+    if (!s)
         return false;
-    const double smax = ch->GetMaxSetting();
-    if (smax == -1.0)
-        return false;
-    const CharDp dpAt{ch, q, m_dRho, m_dNu};
-    double dpFull = 0, dpHalf = 0;
-    if (!dpAt.At(smax, dpFull) || !dpAt.At(0.5 * smax, dpHalf))
-        return false;
-    dpFull += dpOrifice;
-    dpHalf += dpOrifice;
-    const bool given = IsDpGiven();
-    double setting = -1, Dp = 0;
-    if (m_bFullOpening || !given) {
-        setting = smax;
-        Dp = dpFull;
-    } else if (dpFull <= m_dDpTarget) {
-        double D = m_dDpTarget - dpOrifice;
-        if (!ch->GetSettingFromQDp(q, D, &setting, m_dRho, m_dNu, kSearchContinuous)) {
-            setting = ch->GetMinSetting();
-            if (setting != -1.0 && !dpAt.At(setting, D))
-                return false;
-        }
-        Dp = D + dpOrifice;
-    }
-    const bool noSetting = setting < 0;
-    if (noSetting) {
-        setting = smax;
-        Dp = dpFull;
-    }
-
-    CSelectedValve* s = NewSignalValveSuggestion(cs->GetIDPtr(), Dp, dpSignal, dpFull, dpHalf, setting, smax, q);
-    if (dpSignal < m_pclTechParam->GetValue(TP::eFoMinDp) || dpSignal > m_pclTechParam->GetValue(TP::eFoMaxDp))
+    if (IsOutside(*m_pclTechParam, dpSignal, TP::eFoMinDp, TP::eFoMaxDp))
         s->SetFlag(CSelectedBase::eDp, true);
-    if (given && noSetting)
-        s->SetFlag(CSelectedBase::eDpFullOpen, true);
     FinishSuggestion(cs, s, clean);
     return true;
 }

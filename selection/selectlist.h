@@ -27,6 +27,7 @@
 #include <set>
 
 class CDB_Characteristic;
+class CDB_ValveCharacteristic;
 class CSortedList;
 
 class CSelectList : public CSelectedProductList {
@@ -71,6 +72,16 @@ protected:
     bool EvaluateFo(CDB_KelProduct* pProduct, bool& clean);
     bool EvaluateVv(CDB_KelProduct* pProduct, bool& clean);
     bool EvaluateCs(CDB_KelProduct* pProduct, bool& clean);
+    // The signal's Dp at the design flow, rho (36000 q / Kv)^2, Pa.
+    double SignalDp(double kvSignal) const;
+    // The suggestion of a valve measured by its signal (venturi valve, commissioning set, whose
+    // orifice adds its Dp to every Dp of the curve): fully open without a required Dp or with full
+    // opening asked; else the curve's setting for the valve's share of the required Dp (found
+    // continuously, not rounded), else the minimum setting; fully open, flagged eDpFullOpen when
+    // a required Dp was given, when none is found. eFullyOpen at the largest setting. Null, no
+    // suggestion, without a curve or when the curve cannot give its Dps.
+    CSelectedValve* SuggestBySignal(const IDPTR& id, const CDB_ValveCharacteristic* ch, double dpSignal,
+                                    std::optional<double> dpOrifice) const;
     void ChooseBestBv();
     void ChooseBestFo();
     void ChooseBestVv();

@@ -21,7 +21,6 @@ namespace {
 using sizing::AsStringID;
 using sizing::IDOf;
 using sizing::NonNegative;
-CDB_StringID* OfClass(CData* pObj, const char* className) { return sizing::OfClass<CDB_StringID>(pObj, className); }
 } // namespace
 
 CDS_HydroMod::CBV::CBV(CDS_HydroMod* pParent, ComponentLocation location) : CBase(pParent, location)
@@ -38,23 +37,8 @@ void CDS_HydroMod::CBV::MarkModified() const
         m_pParent->GetDB()->Modified();
 }
 
-IDPTR CDS_HydroMod::CBV::GetIDPtr() const
-{
-    if (m_IDPtr.ID.isEmpty() || !m_IDPtr.DB)
-        return _NULL_IDPTR;
-    IDPTR ref = m_IDPtr;
-    ref.Resolve();
-    return ref;
-}
-
-IDPTR CDS_HydroMod::CBV::GetDiversityIDPtr() const
-{
-    if (m_DiversityIDPtr.ID.isEmpty() || !m_DiversityIDPtr.DB)
-        return _NULL_IDPTR;
-    IDPTR ref = m_DiversityIDPtr;
-    ref.Resolve();
-    return ref;
-}
+IDPTR CDS_HydroMod::CBV::GetIDPtr() const { return sizing::ResolvedRef(m_IDPtr); }
+IDPTR CDS_HydroMod::CBV::GetDiversityIDPtr() const { return sizing::ResolvedRef(m_DiversityIDPtr); }
 
 IDPTR CDS_HydroMod::CBV::GetBestBvIDPtr() const
 {
@@ -106,29 +90,10 @@ void CDS_HydroMod::CBV::SetIDPtr(const IDPTR& ref)
     MarkModified();
 }
 
-CDB_StringID* CDS_HydroMod::CBV::GetBvType() const
-{
-    const CDB_KelProduct* p = Product();
-    return sizing::ChoiceOf(p, sizing::ChoiceField::Type);
-}
-
-CDB_StringID* CDS_HydroMod::CBV::GetBvConnect() const
-{
-    const CDB_KelProduct* p = Product();
-    return sizing::ChoiceOf(p, sizing::ChoiceField::Connect);
-}
-
-CDB_StringID* CDS_HydroMod::CBV::GetBvVersion() const
-{
-    const CDB_KelProduct* p = Product();
-    return sizing::ChoiceOf(p, sizing::ChoiceField::Version);
-}
-
-CDB_StringID* CDS_HydroMod::CBV::GetBvPN() const
-{
-    const CDB_KelProduct* p = Product();
-    return sizing::ChoiceOf(p, sizing::ChoiceField::PN);
-}
+CDB_StringID* CDS_HydroMod::CBV::GetBvType() const { return sizing::ChoiceOf(Product(), sizing::ChoiceField::Type); }
+CDB_StringID* CDS_HydroMod::CBV::GetBvConnect() const { return sizing::ChoiceOf(Product(), sizing::ChoiceField::Connect); }
+CDB_StringID* CDS_HydroMod::CBV::GetBvVersion() const { return sizing::ChoiceOf(Product(), sizing::ChoiceField::Version); }
+CDB_StringID* CDS_HydroMod::CBV::GetBvPN() const { return sizing::ChoiceOf(Product(), sizing::ChoiceField::PN); }
 
 bool CDS_HydroMod::CBV::IsKvSignalEquipped() const
 {
@@ -216,38 +181,19 @@ void CDS_HydroMod::CBV::ChoiceChanged(ChangeEvent event)
     MarkModified();
 }
 
-void CDS_HydroMod::CBV::SetUserChoiceType(CData* pObj)
+void CDS_HydroMod::CBV::Choose(sizing::ChoiceField level, CData* pObj)
 {
-    m_pUserChoiceBVType = OfClass(pObj, "CDB_StringID");
-    m_pUserChoiceBVConn = m_pUserChoiceBVVers = m_pUserChoiceBVPN = nullptr;
-    ChoiceChanged(eceBVConnect);
+    // The event names the level the user is asked for next.
+    static constexpr ChangeEvent kNext[] = {eceBVConnect, eceBVVers, eceBVPN, eceBV};
+    sizing::ChooseAt<CDB_StringID>({m_pUserChoiceBVType, m_pUserChoiceBVConn, m_pUserChoiceBVVers, m_pUserChoiceBVPN},
+                                   level, pObj, Product());
+    ChoiceChanged(kNext[int(level)]);
 }
 
-void CDS_HydroMod::CBV::SetUserChoiceConn(CData* pObj)
-{
-    m_pUserChoiceBVType = GetBvType();
-    m_pUserChoiceBVConn = OfClass(pObj, "CDB_Connect");
-    m_pUserChoiceBVVers = m_pUserChoiceBVPN = nullptr;
-    ChoiceChanged(eceBVVers);
-}
-
-void CDS_HydroMod::CBV::SetUserChoiceVers(CData* pObj)
-{
-    m_pUserChoiceBVType = GetBvType();
-    m_pUserChoiceBVConn = GetBvConnect();
-    m_pUserChoiceBVVers = OfClass(pObj, "CDB_StringID");
-    m_pUserChoiceBVPN = nullptr;
-    ChoiceChanged(eceBVPN);
-}
-
-void CDS_HydroMod::CBV::SetUserChoicePN(CData* pObj)
-{
-    m_pUserChoiceBVType = GetBvType();
-    m_pUserChoiceBVConn = GetBvConnect();
-    m_pUserChoiceBVVers = GetBvVersion();
-    m_pUserChoiceBVPN = OfClass(pObj, "CDB_StringID");
-    ChoiceChanged(eceBV);
-}
+void CDS_HydroMod::CBV::SetUserChoiceType(CData* pObj) { Choose(sizing::ChoiceField::Type, pObj); }
+void CDS_HydroMod::CBV::SetUserChoiceConn(CData* pObj) { Choose(sizing::ChoiceField::Connect, pObj); }
+void CDS_HydroMod::CBV::SetUserChoiceVers(CData* pObj) { Choose(sizing::ChoiceField::Version, pObj); }
+void CDS_HydroMod::CBV::SetUserChoicePN(CData* pObj) { Choose(sizing::ChoiceField::PN, pObj); }
 
 int CDS_HydroMod::CBV::IsDpOk(bool checkSignal) const
 {
@@ -285,16 +231,9 @@ quint16 CDS_HydroMod::CBV::CheckValidity()
     const CDB_KelProduct* p = Product();
     if (!p)
         return m_ValidtyFlags;
-    const CWaterChar* wc = m_pParent ? m_pParent->GetpWC() : nullptr;
     const CDS_TechnicalParameter* tp = m_pParent ? m_pParent->GetpTechParams() : nullptr;
-    if (wc && wc->GetTemp() > p->GetTmax())
-        m_ValidtyFlags |= 0x01;
+    m_ValidtyFlags = sizing::ValveValidity(*p, m_pParent ? m_pParent->GetpWC() : nullptr, tp, tp ? GetDp() : 0.0);
     if (tp) {
-        const double dp = GetDp();
-        if (dp > tp->GetValveMaxDp(p))
-            m_ValidtyFlags |= 0x08;
-        if (dp < tp->GetValue(CDS_TechnicalParameter::eValvMinDp))
-            m_ValidtyFlags |= 0x10;
         if (p->GetKvSignal() > 0.0) {
             const double signal = GetDpSignal();
             if (signal > tp->GetValue(CDS_TechnicalParameter::eFoMaxDp))

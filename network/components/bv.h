@@ -10,6 +10,10 @@
 #include <map>
 #include <vector>
 
+namespace sizing {
+enum class ChoiceField;
+}
+
 class CDB_KelProduct;
 class CDB_ValveCharacteristic;
 class CDataBase;
@@ -152,6 +156,9 @@ private:
     void MarkModified() const;
     // The user-choice setters' common ending.
     void ChoiceChanged(ChangeEvent event);
+    // The user's pick at one level of the filters (sizing::ChooseAt), then ChoiceChanged with
+    // the event of the level below.
+    void Choose(sizing::ChoiceField level, CData* pObj);
 
     IDPTR m_DiversityIDPtr;
     IDPTR m_IDPtrBestBV;

@@ -58,14 +58,7 @@ IDPTR CDS_HydroMod::CSV::GetBestSvIDPtr() const
     return FollowRef(m_IDPtrBestSV.ID, GetCatalogueDatabase());
 }
 
-IDPTR CDS_HydroMod::CSV::GetDiversityIDPtr() const
-{
-    if (m_DiversityIDPtr.ID.isEmpty() || !m_DiversityIDPtr.DB)
-        return _NULL_IDPTR;
-    IDPTR ref = m_DiversityIDPtr;
-    ref.Resolve();
-    return ref;
-}
+IDPTR CDS_HydroMod::CSV::GetDiversityIDPtr() const { return sizing::ResolvedRef(m_DiversityIDPtr); }
 
 void CDS_HydroMod::CSV::SetIDPtr(const IDPTR& ref)
 {
@@ -85,29 +78,16 @@ bool CDS_HydroMod::CSV::IsBestSv(const CData* pProduct) const { return pProduct 
 
 CDB_ShutoffValve* CDS_HydroMod::CSV::GetShutoffValve() const { return dynamic_cast<CDB_ShutoffValve*>(GetIDPtr().MP); }
 
-CDB_StringID* CDS_HydroMod::CSV::GetSvType() const
-{
-    const CDB_ShutoffValve* p = GetShutoffValve();
-    return sizing::ChoiceOf(p, sizing::ChoiceField::Type);
-}
-
+CDB_StringID* CDS_HydroMod::CSV::GetSvType() const { return sizing::ChoiceOf(GetShutoffValve(), sizing::ChoiceField::Type); }
 CDB_StringID* CDS_HydroMod::CSV::GetSvConnect() const
 {
-    const CDB_ShutoffValve* p = GetShutoffValve();
-    return sizing::ChoiceOf(p, sizing::ChoiceField::Connect);
+    return sizing::ChoiceOf(GetShutoffValve(), sizing::ChoiceField::Connect);
 }
-
 CDB_StringID* CDS_HydroMod::CSV::GetSvVersion() const
 {
-    const CDB_ShutoffValve* p = GetShutoffValve();
-    return sizing::ChoiceOf(p, sizing::ChoiceField::Version);
+    return sizing::ChoiceOf(GetShutoffValve(), sizing::ChoiceField::Version);
 }
-
-CDB_StringID* CDS_HydroMod::CSV::GetSvPN() const
-{
-    const CDB_ShutoffValve* p = GetShutoffValve();
-    return sizing::ChoiceOf(p, sizing::ChoiceField::PN);
-}
+CDB_StringID* CDS_HydroMod::CSV::GetSvPN() const { return sizing::ChoiceOf(GetShutoffValve(), sizing::ChoiceField::PN); }
 
 double CDS_HydroMod::CSV::GetDp() const
 {
@@ -141,19 +121,9 @@ bool CDS_HydroMod::CSV::IsCompletelyDefined() const { return !GetIDPtr().ID.isEm
 quint16 CDS_HydroMod::CSV::CheckValidity()
 {
     m_ValidtyFlags = 0;
-    const auto* p = dynamic_cast<const CDB_KelProduct*>(GetIDPtr().MP);
-    if (!p)
-        return m_ValidtyFlags;
-    const CWaterChar* wc = m_pParent ? m_pParent->GetpWC() : nullptr;
-    const CDS_TechnicalParameter* tp = m_pParent ? m_pParent->GetpTechParams() : nullptr;
-    if (wc && wc->GetTemp() > p->GetTmax())
-        m_ValidtyFlags |= 0x01;
-    if (tp) {
-        const double dp = GetDp();
-        if (dp > tp->GetValveMaxDp(p))
-            m_ValidtyFlags |= 0x08;
-        if (dp < tp->GetValue(CDS_TechnicalParameter::eValvMinDp))
-            m_ValidtyFlags |= 0x10;
+    if (const auto* p = dynamic_cast<const CDB_KelProduct*>(GetIDPtr().MP)) {
+        const CDS_TechnicalParameter* tp = m_pParent ? m_pParent->GetpTechParams() : nullptr;
+        m_ValidtyFlags = sizing::ValveValidity(*p, m_pParent ? m_pParent->GetpWC() : nullptr, tp, tp ? GetDp() : 0.0);
     }
     return m_ValidtyFlags;
 }
@@ -193,39 +163,20 @@ void CDS_HydroMod::CSV::ChoiceChanged(ChangeEvent event)
         m_pParent->OnComponentChanged(event, this);
 }
 
-void CDS_HydroMod::CSV::SetUserChoiceType(CData* pObj)
+void CDS_HydroMod::CSV::Choose(sizing::ChoiceField level, CData* pObj)
 {
-    m_pUserChoiceSVType = sizing::OfClass<CDB_StringID>(pObj, "CDB_StringID");
-    m_pUserChoiceSVConn = nullptr;
-    m_pUserChoiceSVVers = m_pUserChoiceSVPN = nullptr;
-    ChoiceChanged(eceShutoffValveConnect);
+    // The event names the level the user is asked for next.
+    static constexpr ChangeEvent kNext[] = {eceShutoffValveConnect, eceShutoffValveVersion, eceShutoffValvePN,
+                                            eceShutOffValves};
+    sizing::ChooseAt<CDB_Connect>({m_pUserChoiceSVType, m_pUserChoiceSVConn, m_pUserChoiceSVVers, m_pUserChoiceSVPN},
+                                  level, pObj, GetShutoffValve());
+    ChoiceChanged(kNext[int(level)]);
 }
 
-void CDS_HydroMod::CSV::SetUserChoiceConn(CData* pObj)
-{
-    m_pUserChoiceSVType = GetSvType();
-    m_pUserChoiceSVConn = sizing::OfClass<CDB_Connect>(pObj, "CDB_Connect");
-    m_pUserChoiceSVVers = m_pUserChoiceSVPN = nullptr;
-    ChoiceChanged(eceShutoffValveVersion);
-}
-
-void CDS_HydroMod::CSV::SetUserChoiceVers(CData* pObj)
-{
-    m_pUserChoiceSVType = GetSvType();
-    m_pUserChoiceSVConn = dynamic_cast<CDB_Connect*>(GetSvConnect());
-    m_pUserChoiceSVVers = sizing::OfClass<CDB_StringID>(pObj, "CDB_StringID");
-    m_pUserChoiceSVPN = nullptr;
-    ChoiceChanged(eceShutoffValvePN);
-}
-
-void CDS_HydroMod::CSV::SetUserChoicePN(CData* pObj)
-{
-    m_pUserChoiceSVType = GetSvType();
-    m_pUserChoiceSVConn = dynamic_cast<CDB_Connect*>(GetSvConnect());
-    m_pUserChoiceSVVers = GetSvVersion();
-    m_pUserChoiceSVPN = sizing::OfClass<CDB_StringID>(pObj, "CDB_StringID");
-    ChoiceChanged(eceShutOffValves);
-}
+void CDS_HydroMod::CSV::SetUserChoiceType(CData* pObj) { Choose(sizing::ChoiceField::Type, pObj); }
+void CDS_HydroMod::CSV::SetUserChoiceConn(CData* pObj) { Choose(sizing::ChoiceField::Connect, pObj); }
+void CDS_HydroMod::CSV::SetUserChoiceVers(CData* pObj) { Choose(sizing::ChoiceField::Version, pObj); }
+void CDS_HydroMod::CSV::SetUserChoicePN(CData* pObj) { Choose(sizing::ChoiceField::PN, pObj); }
 
 bool CDS_HydroMod::CSV::SetUserProduct(const IDPTR& ref)
 {

@@ -9,6 +9,10 @@
 
 #include <map>
 
+namespace sizing {
+enum class ChoiceField;
+}
+
 class CDB_Connect;
 class CDB_ShutoffValve;
 
@@ -99,6 +103,9 @@ public:
 private:
     void MarkModified() const;
     void ChoiceChanged(ChangeEvent event);
+    // The user's pick at one level of the filters (sizing::ChooseAt), then ChoiceChanged with
+    // the event of the level below.
+    void Choose(sizing::ChoiceField level, CData* pObj);
     double Rho() const;
     bool Locked() const;
 

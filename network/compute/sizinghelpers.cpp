@@ -7,6 +7,8 @@
 #include "core/database.h"
 #include "network/components/bv.h"
 #include "project/prjparams.h"
+#include "project/waterchar.h"
+#include "project/techparam.h"
 
 #include <unordered_map>
 
@@ -126,6 +128,30 @@ CDB_StringID* sizing::PrjDefault(const CDS_HydroMod* hm, int index)
 CDB_StringID* sizing::AsStringID(const IDPTR& ref) { return network_cast::FastCast<CDB_StringID>(ref.MP); }
 
 QString sizing::IDOf(const CData* p) { return p ? p->GetID() : QString(); }
+
+IDPTR sizing::ResolvedRef(const IDPTR& ref)
+{
+    if (ref.ID.isEmpty() || !ref.DB)
+        return _NULL_IDPTR;
+    IDPTR resolved = ref;
+    resolved.Resolve();
+    return resolved;
+}
+
+quint16 sizing::ValveValidity(const CDB_KelProduct& product, const CWaterChar* wc, const CDS_TechnicalParameter* tp,
+                              double dp)
+{
+    quint16 flags = 0;
+    if (wc && wc->GetTemp() > product.GetTmax())
+        flags |= 0x01;
+    if (tp) {
+        if (dp > tp->GetValveMaxDp(&product))
+            flags |= 0x08;
+        if (dp < tp->GetValue(CDS_TechnicalParameter::eValvMinDp))
+            flags |= 0x10;
+    }
+    return flags;
+}
 
 void sizing::EnterByNumber(std::map<int, CDB_StringID*>& map, CDB_StringID* p)
 {

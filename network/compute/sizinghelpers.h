@@ -141,6 +141,35 @@ CDB_StringID* ChoiceOf(const Product* p, ChoiceField field)
     }
     return nullptr;
 }
+// A valve's user filters, type over connection over version over pressure class, by reference
+// to the valve's own members; Conn is the class the valve keeps its connection filter as.
+template <typename Conn>
+struct UserChoices {
+    CDB_StringID*& type;
+    Conn*& connect;
+    CDB_StringID*& version;
+    CDB_StringID*& pn;
+};
+// The user's pick at one level, an object of the level's class ("CDB_Connect" for the
+// connection, "CDB_StringID" for the others; anything else counts as null): the levels above
+// take the product's (null without product), those below are cleared.
+template <typename Conn, typename Product>
+void ChooseAt(UserChoices<Conn> c, ChoiceField level, CData* pObj, const Product* p)
+{
+    const int n = int(level);
+    c.type = n > 0 ? ChoiceOf(p, ChoiceField::Type) : OfClass<CDB_StringID>(pObj, "CDB_StringID");
+    c.connect = n > 1 ? dynamic_cast<Conn*>(ChoiceOf(p, ChoiceField::Connect))
+                      : n == 1 ? OfClass<Conn>(pObj, "CDB_Connect") : nullptr;
+    c.version = n > 2 ? ChoiceOf(p, ChoiceField::Version) : n == 2 ? OfClass<CDB_StringID>(pObj, "CDB_StringID") : nullptr;
+    c.pn = n == 3 ? OfClass<CDB_StringID>(pObj, "CDB_StringID") : nullptr;
+}
+// The reference resolved; the empty reference without ID or database.
+IDPTR ResolvedRef(const IDPTR& ref);
+// The validity bits a valve's product and Dp (Pa) give: 0x01 the water hotter than the
+// product's maximum, 0x08 Dp above the product's maximum Dp, 0x10 below "ValvMinDp" (none of
+// the last two without technical parameters).
+quint16 ValveValidity(const CDB_KelProduct& product, const CWaterChar* wc, const CDS_TechnicalParameter* tp, double dp);
+
 // A choice made before that a candidate must match (its product's field equal, null included);
 // not asked when unset.
 using ChoiceMatch = std::optional<const CDB_StringID*>;

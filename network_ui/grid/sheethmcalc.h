@@ -24,8 +24,10 @@
 
 #include <array>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <tuple>
 
 class CDataBase;
@@ -414,6 +416,31 @@ private:
     void AlternatingGroup(int firstCol, int lastCol, int textId);
     void CollapsedGroupButton(int col, int first, int last, int keep1 = 0, int keep2 = 0);
     bool m_bLightGroup = true;
+    // What the Circuits and Inj. circ. sheets share. The columns of a module row's head: the
+    // range the shown module's row blanks (but the skipped columns), the cell holding the
+    // module, its position, name and description.
+    struct SModuleRowHead {
+        int firstBlank, lastBlank;
+        bool (*skip)(int col);
+        int pointer, pos, name, desc;
+    };
+    // The row's palette (SetRowPalette), the blanked shown row, the module cell, the row icon,
+    // the position (bold, blue for the index circuit) and the name and description edits; the
+    // pattern left centred on the row's back colour, which is returned.
+    quint32 WriteModuleRowHead(int row, CDS_HydroMod* module, bool isShown, const SModuleRowHead& cols);
+    // The sheet's rows: the module rows from kFirstModuleRow on, with as many more as the
+    // printout gives the accessories of each module's pipe (pipeOf, null for none) beyond one.
+    int ModuleSheetRows(const QList<CDS_HydroMod*>& order, CPipes* (*pipeOf)(CDS_HydroMod*)) const;
+    // Fills the module rows from kFirstModuleRow on (fillRow: the rows a module used) and ends
+    // each with a bottom border over the ranges, neutral under the shown module, else light
+    // grey; the shown module is followed by a spacer row (given to spacer, when there is one,
+    // after the borders). The row after the last module's.
+    int FillModuleRows(const QList<CDS_HydroMod*>& order, std::span<const std::pair<int, int>> borderRanges,
+                       const std::function<int(int row, CDS_HydroMod* module, bool isShown)>& fillRow,
+                       const std::function<void(int spacerRow)>& spacer = nullptr);
+    // Balancing valves that all measure by signal need no plain Dp column; none by signal, no
+    // signal column (nothing without balancing valves).
+    void ShowBvDpColumns(int bvRows, int signalRows, int dpCol, int signalCol);
     int FillCircuitsRow(int row, CDS_HydroMod* module, bool isShown, bool frozen, int* bvRows, int* signalRows);
     void FillTerminalUnit(int row, CDS_HydroMod* module, bool frozen);
     void FillCircuitValves(int row, CDS_HydroMod* module, bool frozen, int* bvRows, int* signalRows);

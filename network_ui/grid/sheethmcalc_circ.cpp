@@ -44,7 +44,6 @@ constexpr int kCsIconEditList = 764;
 constexpr quint32 kCsGroupGrey = 0x878787;  // the plain pattern-2 title grey
 constexpr quint32 kCsGroupLight = 0xB4B4B4; // RGB 180,180,180
 constexpr quint32 kCsSilver = 0xC0C0C0;
-constexpr quint32 kCsLightGrey = 0xDCDCDC;
 constexpr quint32 kCsLeft = 0x100000;
 constexpr quint32 kCsCentred = 0x200000;
 // The validity bits of a flow below (0x2) or above (0x4) the range of the circuit's devices.
@@ -453,11 +452,7 @@ void CSheetHMCalc::FillCircuitsSheet()
     if (!m_pHM || !d)
         return;
     const QList<CDS_HydroMod*> order = BuildOrder(m_pHM);
-    int rows = 5 + 1 + 1 + int(order.size()) - 1;
-    if (m_bForPrint)
-        for (CDS_HydroMod* hm : order)
-            if (CPipes* p = hm->GetpCircuitPipe())
-                rows += std::max(0, p->GetSingularityCount() - 1);
+    const int rows = ModuleSheetRows(order, [](CDS_HydroMod* hm) { return hm->GetpCircuitPipe(); });
     SSSetMaxRows(this, rows);
     if (!m_bForPrint && !m_bForExport) {
         d->SetSelectionRange(1, rows, 1, 0);
@@ -468,22 +463,12 @@ void CSheetHMCalc::FillCircuitsSheet()
     SetStaticText(1, 6, 68, rows, QString(), CurrentPattern() ? CurrentPattern()->m_Style : 0);
     const bool frozen = IsFrozen();
     int bvRows = 0, signalRows = 0;
-    int row = kFirstModuleRow;
-    for (CDS_HydroMod* hm : order) {
-        const bool isShown = hm == m_pHM;
-        const int last = row + FillCircuitsRow(row, hm, isShown, frozen, &bvRows, &signalRows) - 1;
-        for (const auto& [a, b] : kCsBorderRanges)
-            SetBorder(a, last, b, last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID,
-                      isShown ? SS_COLOR_NEUTRAL : kCsLightGrey);
-        row = last + (isShown ? 2 : 1);
-    }
+    FillModuleRows(order, kCsBorderRanges, [&](int row, CDS_HydroMod* hm, bool isShown) {
+        return FillCircuitsRow(row, hm, isShown, frozen, &bvRows, &signalRows);
+    });
     SetBorder(3, rows, 67, rows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
     HideEmptyColumns();
-    // Balancing valves that all measure by signal need no plain Dp column; none by signal, no signal column.
-    if (bvRows > 0) {
-        ShowColRange(Circ_BvDp, Circ_BvDp, signalRows == bvRows);
-        ShowColRange(Circ_BvDpSignal, Circ_BvDpSignal, signalRows == 0);
-    }
+    ShowBvDpColumns(bvRows, signalRows, Circ_BvDp, Circ_BvDpSignal);
     UpdateColumnGroups(3, kFirstModuleRow, 67, Rows(), 2);
     FixLastColumnButtonColors(1);
     HideOrphanSeparators(5, 67, kFirstModuleRow, SheetCircuits);
@@ -493,33 +478,9 @@ void CSheetHMCalc::FillCircuitsSheet()
 
 int CSheetHMCalc::FillCircuitsRow(int row, CDS_HydroMod* hm, bool isShown, bool frozen, int* bvRows, int* signalRows)
 {
-    SetRowPalette(hm);
+    const quint32 rowBack = WriteModuleRowHead(
+        row, hm, isShown, {Circ_TuDesc, Circ_AccDp, &CsIsNarrow, Circ_Pointer, Circ_Pos, Circ_Name, Circ_Desc});
     const SRowPalette& pal = m_RowPalette;
-    SetTextPattern(3);
-    SetTextPatternProperty(TP_BOLD, 0);
-    SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
-    const quint32 rowBack = isShown ? pal.m_crBackHead : pal.m_crBackWhite;
-    SetTextPatternProperty(TP_BACKCOLOR, rowBack);
-    if (isShown)
-        for (int col = Circ_TuDesc; col <= Circ_AccDp; ++col)
-            if (!CsIsNarrow(col))
-                WriteText(col, row, QString());
-    SetCellParam(Circ_Pointer, row, ModuleParam(hm));
-    WriteRowIcon(row, hm, isShown);
-    SetTextPatternProperty(TP_BOLD, 1);
-    SetTextPatternProperty(TP_TEXTCOLOR, hm->IsCirIndex() ? pal.m_crTextBlue : pal.m_crText);
-    WriteText(Circ_Pos, row, QString::asprintf("%d", hm->GetPos()));
-    SetCellProperty(Circ_Pos, row, SSP_EDIT_TEXT, true);
-    SetTextPatternProperty(TP_BOLD, 0);
-    SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
-    const bool live = !m_bForPrint && !m_bForExport;
-    const quint32 inputBack = isShown ? pal.m_crBackHead : live ? pal.m_crBackLavender : rowBack;
-    SetTextPatternProperty(TP_BACKCOLOR, inputBack);
-    SetTextPatternProperty(TP_HALIGN, kCsLeft);
-    FormatEditText(Circ_Name, row, hm->GetHMName(), CurrentPattern()->m_Style, 31);
-    FormatEditText(Circ_Desc, row, hm->GetDescription(), CurrentPattern()->m_Style, 1000);
-    SetTextPatternProperty(TP_HALIGN, kCsCentred);
-    SetTextPatternProperty(TP_BACKCOLOR, rowBack);
 
     FillTerminalUnit(row, hm, frozen);
     if (hm->GetLevel() == 0 && hm->HasPump() && !hm->IsInjectionCircuit()) {

@@ -30,9 +30,6 @@ enum : int {
 };
 constexpr quint32 kIjGroupLight = 0xB4B4B4; // RGB 180,180,180
 constexpr quint32 kIjSilver = 0xC0C0C0;
-constexpr quint32 kIjLightGrey = 0xDCDCDC;
-constexpr quint32 kIjLeft = 0x100000;
-constexpr quint32 kIjCentred = 0x200000;
 // Column groups of a row: each closes with a bottom border.
 constexpr std::pair<int, int> kIjGroups[] = {{3, 4},   {6, 7},   {9, 10},  {12, 14}, {16, 25},
                                              {27, 30}, {32, 36}, {38, 43}, {45, 47}};
@@ -227,11 +224,7 @@ void CSheetHMCalc::FillInjectionSheet()
     const QList<CDS_HydroMod*> order = BuildOrder(m_pHM);
     // The shown module, the spacer and one row per child; printing gives a secondary pipe's
     // accessories a row each, so each takes as many rows as it has accessories.
-    int rows = kFirstModuleRow + int(order.size());
-    if (m_bForPrint)
-        for (CDS_HydroMod* hm : order)
-            if (CPipes* p = hm->GetpSecondaryPipe())
-                rows += std::max(0, p->GetSingularityCount() - 1);
+    const int rows = ModuleSheetRows(order, [](CDS_HydroMod* hm) { return hm->GetpSecondaryPipe(); });
     SSSetMaxRows(this, rows);
     if (!m_bForPrint && !m_bForExport)
         if (CSheetDescription* d = m_ViewDescription.GetSheetDescription(SheetInjection)) {
@@ -242,59 +235,26 @@ void CSheetHMCalc::FillInjectionSheet()
     SetStaticText(1, kFirstModuleRow, 48, rows, QString(), CurrentPattern() ? CurrentPattern()->m_Style : 0);
     const bool frozen = IsFrozen();
     int bvRows = 0, signalRows = 0;
-    int row = kFirstModuleRow;
-    for (CDS_HydroMod* hm : order) {
-        const bool isShown = hm == m_pHM;
-        const int last = row + FillInjectionRow(row, hm, isShown, frozen, &bvRows, &signalRows) - 1;
-        for (const auto& [a, b] : kIjGroups)
-            SetBorder(a, last, b, last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID,
-                      isShown ? SS_COLOR_NEUTRAL : kIjLightGrey);
-        if (isShown) {
+    const int row = FillModuleRows(
+        order, kIjGroups,
+        [&](int row, CDS_HydroMod* hm, bool isShown) {
+            return FillInjectionRow(row, hm, isShown, frozen, &bvRows, &signalRows);
+        },
+        [this](int spacerRow) {
             SetTextPattern(3);
             for (int col = 1; col <= Inj_AccDp; ++col)
-                WriteText(col, last + 1, QString());
-        }
-        row = last + (isShown ? 2 : 1);
-    }
+                WriteText(col, spacerRow, QString());
+        });
     SetBorder(3, row - 1, Inj_AccDp, row - 1, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
-    // Valves that all measure through a signal need no plain Dp column; none by signal, no
-    // signal column.
-    if (bvRows > 0) {
-        ShowColRange(Inj_BvDp, Inj_BvDp, signalRows == bvRows);
-        ShowColRange(Inj_BvDpSignal, Inj_BvDpSignal, signalRows == 0);
-    }
+    ShowBvDpColumns(bvRows, signalRows, Inj_BvDp, Inj_BvDpSignal);
     FinishSheet(Inj_Name, Inj_AccDp, SheetInjection);
 }
 
 int CSheetHMCalc::FillInjectionRow(int row, CDS_HydroMod* hm, bool isShown, bool frozen, int* bvRows,
                                    int* signalRows)
 {
-    SetRowPalette(hm);
+    WriteModuleRowHead(row, hm, isShown, {Inj_Name, Inj_AccDp, &IjIsSeparator, Inj_Sep5, Inj_Pos, Inj_Name, Inj_Desc});
     const SRowPalette& pal = m_RowPalette;
-    SetTextPattern(3);
-    SetTextPatternProperty(TP_BOLD, 0);
-    SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
-    const quint32 rowBack = isShown ? pal.m_crBackHead : pal.m_crBackWhite;
-    SetTextPatternProperty(TP_BACKCOLOR, rowBack);
-    if (isShown)
-        for (int col = Inj_Name; col <= Inj_AccDp; ++col)
-            if (!IjIsSeparator(col))
-                WriteText(col, row, QString());
-    SetCellParam(Inj_Sep5, row, ModuleParam(hm));
-    WriteRowIcon(row, hm, isShown);
-    SetTextPatternProperty(TP_BOLD, 1);
-    SetTextPatternProperty(TP_TEXTCOLOR, hm->IsCirIndex() ? pal.m_crTextBlue : pal.m_crText);
-    WriteText(Inj_Pos, row, QString::asprintf("%d", hm->GetPos()));
-    SetCellProperty(Inj_Pos, row, SSP_EDIT_TEXT, true);
-    SetTextPatternProperty(TP_BOLD, 0);
-    SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
-    const bool live = !m_bForPrint && !m_bForExport;
-    SetTextPatternProperty(TP_BACKCOLOR, isShown ? pal.m_crBackHead : live ? pal.m_crBackLavender : rowBack);
-    SetTextPatternProperty(TP_HALIGN, kIjLeft);
-    FormatEditText(Inj_Name, row, hm->GetHMName(), CurrentPattern()->m_Style, 31);
-    FormatEditText(Inj_Desc, row, hm->GetDescription(), CurrentPattern()->m_Style, 1000);
-    SetTextPatternProperty(TP_HALIGN, kIjCentred);
-    SetTextPatternProperty(TP_BACKCOLOR, rowBack);
     if (!hm->IsInjectionCircuit())
         return 1;
 

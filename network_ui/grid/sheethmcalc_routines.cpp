@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/numformat.h"
 #include "core/units.h"
+#include "network/components/pipes.h"
 #include "network/module/hydromod.h"
 #include "project/waterchar.h"
 #include "platform/ui/gridpaint.h"
@@ -300,4 +301,75 @@ void CSheetHMCalc::FinishSheet(int firstCol, int lastCol, int logical)
     if (!separators.isEmpty())
         HideOrphanSeparators(separators.first(), lastCol, kFirstModuleRow, logical);
     FitHeaderRows(firstCol, lastCol);
+}
+
+quint32 CSheetHMCalc::WriteModuleRowHead(int row, CDS_HydroMod* hm, bool isShown, const SModuleRowHead& cols)
+{
+    // Horizontal alignments of the text patterns.
+    constexpr quint32 kLeft = 0x100000;
+    constexpr quint32 kCentred = 0x200000;
+    SetRowPalette(hm);
+    const SRowPalette& pal = m_RowPalette;
+    SetTextPattern(3);
+    SetTextPatternProperty(TP_BOLD, 0);
+    SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
+    const quint32 rowBack = isShown ? pal.m_crBackHead : pal.m_crBackWhite;
+    SetTextPatternProperty(TP_BACKCOLOR, rowBack);
+    if (isShown)
+        for (int col = cols.firstBlank; col <= cols.lastBlank; ++col)
+            if (!cols.skip(col))
+                WriteText(col, row, QString());
+    SetCellParam(cols.pointer, row, ModuleParam(hm));
+    WriteRowIcon(row, hm, isShown);
+    SetTextPatternProperty(TP_BOLD, 1);
+    SetTextPatternProperty(TP_TEXTCOLOR, hm->IsCirIndex() ? pal.m_crTextBlue : pal.m_crText);
+    WriteText(cols.pos, row, QString::asprintf("%d", hm->GetPos()));
+    SetCellProperty(cols.pos, row, SSP_EDIT_TEXT, true);
+    SetTextPatternProperty(TP_BOLD, 0);
+    SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
+    const bool live = !m_bForPrint && !m_bForExport;
+    SetTextPatternProperty(TP_BACKCOLOR, isShown ? pal.m_crBackHead : live ? pal.m_crBackLavender : rowBack);
+    SetTextPatternProperty(TP_HALIGN, kLeft);
+    FormatEditText(cols.name, row, hm->GetHMName(), CurrentPattern()->m_Style, 31);
+    FormatEditText(cols.desc, row, hm->GetDescription(), CurrentPattern()->m_Style, 1000);
+    SetTextPatternProperty(TP_HALIGN, kCentred);
+    SetTextPatternProperty(TP_BACKCOLOR, rowBack);
+    return rowBack;
+}
+
+int CSheetHMCalc::ModuleSheetRows(const QList<CDS_HydroMod*>& order, CPipes* (*pipeOf)(CDS_HydroMod*)) const
+{
+    int rows = kFirstModuleRow + int(order.size());
+    if (m_bForPrint)
+        for (CDS_HydroMod* hm : order)
+            if (CPipes* p = pipeOf(hm))
+                rows += std::max(0, p->GetSingularityCount() - 1);
+    return rows;
+}
+
+int CSheetHMCalc::FillModuleRows(const QList<CDS_HydroMod*>& order, std::span<const std::pair<int, int>> borderRanges,
+                                 const std::function<int(int row, CDS_HydroMod* module, bool isShown)>& fillRow,
+                                 const std::function<void(int spacerRow)>& spacer)
+{
+    constexpr quint32 kLightGrey = 0xDCDCDC;
+    int row = kFirstModuleRow;
+    for (CDS_HydroMod* hm : order) {
+        const bool isShown = hm == m_pHM;
+        const int last = row + fillRow(row, hm, isShown) - 1;
+        for (const auto& [a, b] : borderRanges)
+            SetBorder(a, last, b, last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID,
+                      isShown ? SS_COLOR_NEUTRAL : kLightGrey);
+        if (isShown && spacer)
+            spacer(last + 1);
+        row = last + (isShown ? 2 : 1);
+    }
+    return row;
+}
+
+void CSheetHMCalc::ShowBvDpColumns(int bvRows, int signalRows, int dpCol, int signalCol)
+{
+    if (bvRows == 0)
+        return;
+    ShowColRange(dpCol, dpCol, signalRows == bvRows);
+    ShowColRange(signalCol, signalCol, signalRows == 0);
 }

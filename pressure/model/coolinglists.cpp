@@ -16,10 +16,8 @@ void CColdGeneratorList::CopyFrom(const CColdGeneratorList* pOther)
 {
     if (!pOther)
         return;
-    m_dTotalPower = pOther->m_dTotalPower;
-    m_dTotalContent = pOther->m_dTotalContent;
+    CopyRows(*pOther);
     m_dDesignOutdoorTemp = pOther->m_dDesignOutdoorTemp;
-    m_Items = pOther->m_Items;
 }
 
 bool CColdGeneratorList::AddGenerator(const QString& typeID, double power, double content, double supplyTemp)
@@ -29,46 +27,26 @@ bool CColdGeneratorList::AddGenerator(const QString& typeID, double power, doubl
     Item item{typeID, power, content, content != -1.0, supplyTemp, supplyTemp != -1.0, 1};
     if (!item.contentByHand)
         item.content = ComputeContent(typeID, power, supplyTemp, m_dDesignOutdoorTemp);
-    m_Items.push_back(item);
-    m_dTotalPower += power;
-    m_dTotalContent += item.content;
+    Append(item);
     return true;
 }
 
 bool CColdGeneratorList::UpdateItem(int index, const QString& typeID, double power, double content,
                                     double supplyTemp, bool supplyTempByHand, int quantity)
 {
-    if (index < 0 || index >= GetCount())
+    if (!InRange(index))
         return false;
-    Item& item = m_Items[size_t(index)];
-    m_dTotalPower -= item.power * item.quantity;
-    m_dTotalContent -= item.content;
-    item = Item{typeID, power, content, content != -1.0, supplyTemp, supplyTempByHand, quantity};
+    Item item{typeID, power, content, content != -1.0, supplyTemp, supplyTempByHand, quantity};
     if (!item.contentByHand)
         item.content = ComputeContent(typeID, power, supplyTemp, m_dDesignOutdoorTemp) * quantity;
-    m_dTotalPower += item.power * item.quantity;
-    m_dTotalContent += item.content;
+    Replace(index, item);
     return true;
 }
 
-bool CColdGeneratorList::RemoveAt(int index)
+void CColdGeneratorList::ClearTotals()
 {
-    if (index == -1) {
-        m_Items.clear();
-        m_dTotalPower = m_dTotalContent = m_dDesignOutdoorTemp = 0;
-        return true;
-    }
-    if (index < 0 || index >= GetCount())
-        return false;
-    m_dTotalPower -= m_Items[size_t(index)].power * m_Items[size_t(index)].quantity;
-    m_dTotalContent -= m_Items[size_t(index)].content;
-    m_Items.erase(m_Items.begin() + index);
-    return true;
-}
-
-const CColdGeneratorList::Item* CColdGeneratorList::GetItem(int index) const
-{
-    return index >= 0 && index < GetCount() ? &m_Items[size_t(index)] : nullptr;
+    CGeneratorRowList::ClearTotals();
+    m_dDesignOutdoorTemp = 0;
 }
 
 double CColdGeneratorList::ComputeContent(const QString& typeID, double power, double supplyTemp, double outdoorTemp)
@@ -85,46 +63,31 @@ double CColdGeneratorList::ComputeContent(const QString& typeID, double power, d
     return std::isfinite(c) ? c / 1000.0 : 0.0;
 }
 
-void CColdGeneratorList::Write(CBinOStream& out) const
+void CColdGeneratorList::WriteTotals(CBinOStream& out) const
 {
-    out.WriteU8(kVersion);
     out.WriteDouble(m_dTotalPower);
     out.WriteDouble(m_dTotalContent);
     out.WriteDouble(m_dDesignOutdoorTemp);
-    out.WriteI32(qint32(m_Items.size()));
-    for (const Item& item : m_Items) {
-        WriteBinString(out, item.typeID);
-        out.WriteDouble(item.power);
-        out.WriteDouble(item.content);
-        out.WriteU8(item.contentByHand ? 1 : 0);
-        out.WriteDouble(item.supplyTemp);
-        out.WriteU8(item.supplyTempByHand ? 1 : 0);
-        out.WriteI32(item.quantity);
-    }
 }
 
-bool CColdGeneratorList::Read(CBinIStream& in)
+bool CColdGeneratorList::ReadTotals(CBinIStream& in)
 {
-    quint8 version = 0;
-    qint32 count = 0;
-    if (!in.ReadU8(version) || version < 1 || version > kVersion)
+    return in.ReadDouble(m_dTotalPower) && in.ReadDouble(m_dTotalContent) && in.ReadDouble(m_dDesignOutdoorTemp);
+}
+
+void CColdGeneratorList::WriteTail(CBinOStream& out, const Item& row) const
+{
+    out.WriteDouble(row.supplyTemp);
+    out.WriteU8(row.supplyTempByHand ? 1 : 0);
+    out.WriteI32(row.quantity);
+}
+
+bool CColdGeneratorList::ReadTail(CBinIStream& in, Item& row) const
+{
+    quint8 supplyByHand = 0;
+    if (!in.ReadDouble(row.supplyTemp) || !in.ReadU8(supplyByHand) || !in.ReadI32(row.quantity))
         return false;
-    if (!in.ReadDouble(m_dTotalPower) || !in.ReadDouble(m_dTotalContent) || !in.ReadDouble(m_dDesignOutdoorTemp))
-        return false;
-    m_Items.clear();
-    if (!in.ReadI32(count))
-        return false;
-    for (qint32 i = 0; i < count; ++i) {
-        Item item;
-        quint8 contentByHand = 0, supplyByHand = 0;
-        if (!ReadBinString(in, item.typeID, kBinIDCapacity) || !in.ReadDouble(item.power) || !in.ReadDouble(item.content)
-            || !in.ReadU8(contentByHand) || !in.ReadDouble(item.supplyTemp) || !in.ReadU8(supplyByHand)
-            || !in.ReadI32(item.quantity))
-            return false;
-        item.contentByHand = contentByHand != 0;
-        item.supplyTempByHand = supplyByHand != 0;
-        m_Items.push_back(item);
-    }
+    row.supplyTempByHand = supplyByHand != 0;
     return true;
 }
 
@@ -132,11 +95,8 @@ bool CColdGeneratorList::Read(CBinIStream& in)
 
 void CColdConsumersList::CopyFrom(const CColdConsumersList* pOther)
 {
-    if (!pOther)
-        return;
-    m_dTotalPower = pOther->m_dTotalPower;
-    m_dOtherVolume = pOther->m_dOtherVolume;
-    m_Items = pOther->m_Items;
+    if (pOther)
+        CopyRows(*pOther);
 }
 
 bool CColdConsumersList::AddConsumer(const QString& typeID, double power, double content, double supplyTemp,
@@ -149,8 +109,7 @@ bool CColdConsumersList::AddConsumer(const QString& typeID, double power, double
               quantity, surface};
     if (!item.contentByHand)
         item.content = ComputeContent(item);
-    m_Items.push_back(item);
-    m_dTotalPower += power * quantity;
+    Append(item);
     return true;
 }
 
@@ -158,11 +117,9 @@ bool CColdConsumersList::UpdateItem(int index, const QString& typeID, double pow
                                     double supplyTemp, double returnTemp, bool tempByHand, double roomTemp,
                                     double airInletTemp, int quantity, double surface)
 {
-    if (index < 0 || index >= GetCount())
+    if (!InRange(index))
         return false;
-    Item& item = m_Items[size_t(index)];
-    m_dTotalPower -= item.power * item.quantity;
-    const bool surfaceCooling = typeID == QLatin1String("PM_C_SURFACECOOLING");
+    Item item = m_Items[size_t(index)];
     item.typeID = typeID;
     item.power = power;
     item.content = content;
@@ -171,7 +128,7 @@ bool CColdConsumersList::UpdateItem(int index, const QString& typeID, double pow
     item.returnTemp = returnTemp;
     item.tempByHand = tempByHand;
     item.quantity = quantity;
-    if (surfaceCooling) {
+    if (typeID == QLatin1String("PM_C_SURFACECOOLING")) {
         item.surface = surface;
     } else {
         item.roomTemp = roomTemp;
@@ -179,43 +136,8 @@ bool CColdConsumersList::UpdateItem(int index, const QString& typeID, double pow
     }
     if (!item.contentByHand)
         item.content = ComputeContent(item);
-    m_dTotalPower += item.power * item.quantity;
+    Replace(index, item);
     return true;
-}
-
-bool CColdConsumersList::RemoveAt(int index)
-{
-    if (index == -1) {
-        m_Items.clear();
-        m_dTotalPower = m_dOtherVolume = 0;
-        return true;
-    }
-    if (index < 0 || index >= GetCount())
-        return false;
-    m_dTotalPower -= m_Items[size_t(index)].power * m_Items[size_t(index)].quantity;
-    m_Items.erase(m_Items.begin() + index);
-    return true;
-}
-
-const CColdConsumersList::Item* CColdConsumersList::GetItem(int index) const
-{
-    return index >= 0 && index < GetCount() ? &m_Items[size_t(index)] : nullptr;
-}
-
-double CColdConsumersList::GetTotalContent(double supplyTemp, double returnTemp)
-{
-    double total = m_dOtherVolume;
-    for (Item& item : m_Items) {
-        if (!item.contentByHand) {
-            if (!item.tempByHand) {
-                item.supplyTemp = supplyTemp;
-                item.returnTemp = returnTemp;
-            }
-            item.content = ComputeContent(item);
-        }
-        total += item.content;
-    }
-    return total;
 }
 
 double CColdConsumersList::ComputeContent(const Item& row)
@@ -245,49 +167,24 @@ double CColdConsumersList::ComputeContent(const Item& row)
 
 double CColdConsumersList::GetContent(const Item& row) { return row.power > 0 ? ComputeContent(row) : -1.0; }
 
-void CColdConsumersList::Write(CBinOStream& out) const
+void CColdConsumersList::WriteTail(CBinOStream& out, const Item& row) const
 {
-    out.WriteU8(kVersion);
-    out.WriteDouble(m_dTotalPower);
-    out.WriteDouble(m_dOtherVolume);
-    out.WriteI32(qint32(m_Items.size()));
-    for (const Item& item : m_Items) {
-        WriteBinString(out, item.typeID);
-        out.WriteDouble(item.power);
-        out.WriteDouble(item.content);
-        out.WriteU8(item.contentByHand ? 1 : 0);
-        out.WriteDouble(item.supplyTemp);
-        out.WriteDouble(item.returnTemp);
-        out.WriteU8(item.tempByHand ? 1 : 0);
-        out.WriteDouble(item.roomTemp);
-        out.WriteDouble(item.airInletTemp);
-        out.WriteI32(item.quantity);
-        out.WriteDouble(item.surface);
-    }
+    out.WriteDouble(row.supplyTemp);
+    out.WriteDouble(row.returnTemp);
+    out.WriteU8(row.tempByHand ? 1 : 0);
+    out.WriteDouble(row.roomTemp);
+    out.WriteDouble(row.airInletTemp);
+    out.WriteI32(row.quantity);
+    out.WriteDouble(row.surface);
 }
 
-bool CColdConsumersList::Read(CBinIStream& in)
+bool CColdConsumersList::ReadTail(CBinIStream& in, Item& row) const
 {
-    quint8 version = 0;
-    qint32 count = 0;
-    if (!in.ReadU8(version) || version < 1 || version > kVersion)
+    quint8 tempByHand = 0;
+    if (!in.ReadDouble(row.supplyTemp) || !in.ReadDouble(row.returnTemp) || !in.ReadU8(tempByHand)
+        || !in.ReadDouble(row.roomTemp) || !in.ReadDouble(row.airInletTemp) || !in.ReadI32(row.quantity)
+        || !in.ReadDouble(row.surface))
         return false;
-    if (!in.ReadDouble(m_dTotalPower) || !in.ReadDouble(m_dOtherVolume))
-        return false;
-    m_Items.clear();
-    if (!in.ReadI32(count))
-        return false;
-    for (qint32 i = 0; i < count; ++i) {
-        Item item;
-        quint8 contentByHand = 0, tempByHand = 0;
-        if (!ReadBinString(in, item.typeID, kBinIDCapacity) || !in.ReadDouble(item.power) || !in.ReadDouble(item.content)
-            || !in.ReadU8(contentByHand) || !in.ReadDouble(item.supplyTemp) || !in.ReadDouble(item.returnTemp)
-            || !in.ReadU8(tempByHand) || !in.ReadDouble(item.roomTemp) || !in.ReadDouble(item.airInletTemp)
-            || !in.ReadI32(item.quantity) || !in.ReadDouble(item.surface))
-            return false;
-        item.contentByHand = contentByHand != 0;
-        item.tempByHand = tempByHand != 0;
-        m_Items.push_back(item);
-    }
+    row.tempByHand = tempByHand != 0;
     return true;
 }

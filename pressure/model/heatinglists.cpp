@@ -10,10 +10,8 @@ void CHeatGeneratorList::CopyFrom(const CHeatGeneratorList* pOther)
 {
     if (!pOther)
         return;
-    m_dTotalPower = pOther->m_dTotalPower;
-    m_dTotalContent = pOther->m_dTotalContent;
+    CopyRows(*pOther);
     m_bIndividualProtection = pOther->m_bIndividualProtection;
-    m_Items = pOther->m_Items;
 }
 
 CHeatGeneratorList::Item CHeatGeneratorList::Make(const QString& typeID, double power, double content) const
@@ -28,44 +26,32 @@ bool CHeatGeneratorList::AddGenerator(const QString& typeID, double power, doubl
 {
     if (power < 0)
         return false;
-    m_Items.push_back(Make(typeID, power, content));
-    m_dTotalPower += power;
-    m_dTotalContent += m_Items.back().content;
+    Append(Make(typeID, power, content));
     return true;
 }
 
 bool CHeatGeneratorList::UpdateItem(int index, const QString& typeID, double power, double content)
 {
-    if (index < 0 || index >= GetCount())
+    if (!InRange(index))
         return false;
-    Item& item = m_Items[size_t(index)];
-    m_dTotalPower -= item.power;
-    m_dTotalContent -= item.content;
-    item = Make(typeID, power, content);
-    m_dTotalPower += item.power;
-    m_dTotalContent += item.content;
+    Replace(index, Make(typeID, power, content));
     return true;
 }
 
 bool CHeatGeneratorList::RemoveAt(int index)
 {
-    if (index == -1 || m_Items.empty()) {
-        m_Items.clear();
-        m_dTotalPower = m_dTotalContent = 0;
-        m_bIndividualProtection = false;
-        return index == -1;
-    }
-    if (index < 0 || index >= GetCount())
+    // An empty list drops its totals whatever the index.
+    if (m_Items.empty() && index != -1) {
+        ClearTotals();
         return false;
-    m_dTotalPower -= m_Items[size_t(index)].power;
-    m_dTotalContent -= m_Items[size_t(index)].content;
-    m_Items.erase(m_Items.begin() + index);
-    return true;
+    }
+    return CGeneratorRowList::RemoveAt(index);
 }
 
-const CHeatGeneratorList::Item* CHeatGeneratorList::GetItem(int index) const
+void CHeatGeneratorList::ClearTotals()
 {
-    return index >= 0 && index < GetCount() ? &m_Items[size_t(index)] : nullptr;
+    CGeneratorRowList::ClearTotals();
+    m_bIndividualProtection = false;
 }
 
 double CHeatGeneratorList::ComputeContent(const QString& typeID, double power)
@@ -87,42 +73,19 @@ double CHeatGeneratorList::GetContent(const QString& typeID, double power)
     return power > 0 ? ComputeContent(typeID, power) : -1.0;
 }
 
-void CHeatGeneratorList::Write(CBinOStream& out) const
+void CHeatGeneratorList::WriteTotals(CBinOStream& out) const
 {
-    out.WriteU8(kVersion);
     out.WriteDouble(m_dTotalPower);
     out.WriteDouble(m_dTotalContent);
     out.WriteU8(m_bIndividualProtection ? 1 : 0);
-    out.WriteI32(qint32(m_Items.size()));
-    for (const Item& item : m_Items) {
-        WriteBinString(out, item.typeID);
-        out.WriteDouble(item.power);
-        out.WriteDouble(item.content);
-        out.WriteU8(item.contentByHand ? 1 : 0);
-    }
 }
 
-bool CHeatGeneratorList::Read(CBinIStream& in)
+bool CHeatGeneratorList::ReadTotals(CBinIStream& in)
 {
-    quint8 version = 0, protection = 0;
-    qint32 count = 0;
-    if (!in.ReadU8(version) || version != kVersion)
-        return false;
+    quint8 protection = 0;
     if (!in.ReadDouble(m_dTotalPower) || !in.ReadDouble(m_dTotalContent) || !in.ReadU8(protection))
         return false;
     m_bIndividualProtection = protection != 0;
-    m_Items.clear();
-    if (!in.ReadI32(count))
-        return false;
-    for (qint32 i = 0; i < count; ++i) {
-        Item item;
-        quint8 byHand = 0;
-        if (!ReadBinString(in, item.typeID, kBinIDCapacity) || !in.ReadDouble(item.power) || !in.ReadDouble(item.content)
-            || !in.ReadU8(byHand))
-            return false;
-        item.contentByHand = byHand != 0;
-        m_Items.push_back(item);
-    }
     return true;
 }
 
@@ -130,11 +93,17 @@ bool CHeatGeneratorList::Read(CBinIStream& in)
 
 void CConsumersList::CopyFrom(const CConsumersList* pOther)
 {
-    if (!pOther)
-        return;
-    m_dTotalPower = pOther->m_dTotalPower;
-    m_dOtherVolume = pOther->m_dOtherVolume;
-    m_Items = pOther->m_Items;
+    if (pOther)
+        CopyRows(*pOther);
+}
+
+CConsumersList::Item CConsumersList::Make(const QString& typeID, double power, double content, double supplyTemp,
+                                          double returnTemp, bool tempByHand) const
+{
+    Item item{typeID, power, content, content != -1.0, supplyTemp, returnTemp, tempByHand};
+    if (!item.contentByHand)
+        item.content = RowContent(item);
+    return item;
 }
 
 bool CConsumersList::AddConsumer(const QString& typeID, double power, double content, double supplyTemp,
@@ -142,61 +111,22 @@ bool CConsumersList::AddConsumer(const QString& typeID, double power, double con
 {
     if (power < 0)
         return false;
-    Item item{typeID, power, content, content != -1.0, supplyTemp, returnTemp, tempByHand};
-    if (!item.contentByHand)
-        item.content = ComputeContent(typeID, power, supplyTemp, returnTemp);
-    m_Items.push_back(item);
-    m_dTotalPower += power;
+    Append(Make(typeID, power, content, supplyTemp, returnTemp, tempByHand));
     return true;
 }
 
 bool CConsumersList::UpdateItem(int index, const QString& typeID, double power, double content, double supplyTemp,
                                 double returnTemp, bool tempByHand)
 {
-    if (index < 0 || index >= GetCount())
+    if (!InRange(index))
         return false;
-    Item& item = m_Items[size_t(index)];
-    m_dTotalPower -= item.power;
-    item = Item{typeID, power, content, content != -1.0, supplyTemp, returnTemp, tempByHand};
-    if (!item.contentByHand)
-        item.content = ComputeContent(typeID, power, supplyTemp, returnTemp);
-    m_dTotalPower += power;
+    Replace(index, Make(typeID, power, content, supplyTemp, returnTemp, tempByHand));
     return true;
 }
 
-bool CConsumersList::RemoveAt(int index)
+double CConsumersList::RowContent(const Item& row) const
 {
-    if (index == -1) {
-        m_Items.clear();
-        m_dTotalPower = m_dOtherVolume = 0;
-        return true;
-    }
-    if (index < 0 || index >= GetCount())
-        return false;
-    m_dTotalPower -= m_Items[size_t(index)].power;
-    m_Items.erase(m_Items.begin() + index);
-    return true;
-}
-
-const CConsumersList::Item* CConsumersList::GetItem(int index) const
-{
-    return index >= 0 && index < GetCount() ? &m_Items[size_t(index)] : nullptr;
-}
-
-double CConsumersList::GetTotalContent(double supplyTemp, double returnTemp)
-{
-    double total = m_dOtherVolume;
-    for (Item& item : m_Items) {
-        if (!item.contentByHand) {
-            if (!item.tempByHand) {
-                item.supplyTemp = supplyTemp;
-                item.returnTemp = returnTemp;
-            }
-            item.content = ComputeContent(item.typeID, item.power, item.supplyTemp, item.returnTemp);
-        }
-        total += item.content;
-    }
-    return total;
+    return ComputeContent(row.typeID, row.power, row.supplyTemp, row.returnTemp);
 }
 
 double CConsumersList::ComputeContent(const QString& typeID, double power, double supplyTemp, double returnTemp)
@@ -224,44 +154,18 @@ double CConsumersList::GetContent(const QString& typeID, double power, double su
     return power > 0 ? ComputeContent(typeID, power, supplyTemp, returnTemp) : -1.0;
 }
 
-void CConsumersList::Write(CBinOStream& out) const
+void CConsumersList::WriteTail(CBinOStream& out, const Item& row) const
 {
-    out.WriteU8(kVersion);
-    out.WriteDouble(m_dTotalPower);
-    out.WriteDouble(m_dOtherVolume);
-    out.WriteI32(qint32(m_Items.size()));
-    for (const Item& item : m_Items) {
-        WriteBinString(out, item.typeID);
-        out.WriteDouble(item.power);
-        out.WriteDouble(item.content);
-        out.WriteU8(item.contentByHand ? 1 : 0);
-        out.WriteDouble(item.supplyTemp);
-        out.WriteDouble(item.returnTemp);
-        out.WriteU8(item.tempByHand ? 1 : 0);
-    }
+    out.WriteDouble(row.supplyTemp);
+    out.WriteDouble(row.returnTemp);
+    out.WriteU8(row.tempByHand ? 1 : 0);
 }
 
-bool CConsumersList::Read(CBinIStream& in)
+bool CConsumersList::ReadTail(CBinIStream& in, Item& row) const
 {
-    quint8 version = 0;
-    qint32 count = 0;
-    if (!in.ReadU8(version) || version != kVersion)
+    quint8 tempByHand = 0;
+    if (!in.ReadDouble(row.supplyTemp) || !in.ReadDouble(row.returnTemp) || !in.ReadU8(tempByHand))
         return false;
-    if (!in.ReadDouble(m_dTotalPower) || !in.ReadDouble(m_dOtherVolume))
-        return false;
-    m_Items.clear();
-    if (!in.ReadI32(count))
-        return false;
-    for (qint32 i = 0; i < count; ++i) {
-        Item item;
-        quint8 contentByHand = 0, tempByHand = 0;
-        if (!ReadBinString(in, item.typeID, kBinIDCapacity) || !in.ReadDouble(item.power) || !in.ReadDouble(item.content)
-            || !in.ReadU8(contentByHand) || !in.ReadDouble(item.supplyTemp) || !in.ReadDouble(item.returnTemp)
-            || !in.ReadU8(tempByHand))
-            return false;
-        item.contentByHand = contentByHand != 0;
-        item.tempByHand = tempByHand != 0;
-        m_Items.push_back(item);
-    }
+    row.tempByHand = tempByHand != 0;
     return true;
 }
