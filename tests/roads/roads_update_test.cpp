@@ -1,10 +1,10 @@
-// Road: the installation updated from an offline kit. Tarvello of this build ran once and is
-// closed for the update; a newer build of the installation (Tarvello at the next revision,
-// release notes of its own) is made into a kit with the kit tool; Morvady's windows, in this
-// process, are driven through the offline update; the updater starts the new Tarvello from the
-// installation as a process of its own, where the road's agent (a plugin Qt loads into it) reads
-// what it shows: the kit's release notes at its start, then, on its About, the new version and
-// the day of the update.
+// Road: the installation updated from an offline kit. Tarvello of this build starts its updater
+// from Communication › Update Tarvello and is closed for the update; a newer build of the
+// installation (Tarvello at the next revision, release notes of its own) is made into a kit with
+// the kit tool; Morvady's windows, in this process, are driven through the offline update; the
+// updater starts the new Tarvello from the installation as a process of its own, where the
+// road's agent (a plugin Qt loads into it) reads what it shows: the kit's release notes at its
+// start, then, on its About, the new version and the day of the update.
 #include "roads/roadhelpers.h"
 #include "updater_dialogs/update_road.h"
 
@@ -101,6 +101,22 @@ TEST_F(RoadUpdate, AnOfflineKitUpdatesTheInstallationAndTheNewVersionShowsItsNot
     ASSERT_EQ(GetProductVersion(Installation() + QStringLiteral("/Tarvello")), QStringLiteral("1.0.0.1"));
     EXPECT_FALSE(StartupWindows().contains(QStringLiteral("What's new"))) << qPrintable(StartupWindows().join(u'\n'));
     const QString updaterKey = App()->UpdaterSectionKey();
+    // Communication › Update Tarvello starts the installation's Morvady for the program; here a
+    // stand-in that notes how it was started, whose place the road then takes.
+    const QString started = OutputPath(QStringLiteral("records/morvady.txt"));
+    QDir().mkpath(QFileInfo(started).absolutePath());
+    const QString morvady = Installation() + QStringLiteral("/morvady");
+    {
+        QFile script(morvady);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(started).toUtf8());
+    }
+    ASSERT_TRUE(QFile::setPermissions(morvady, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Communication")));
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Update Tarvello")));
+    EXPECT_EQ(WaitForStartRecord(started), QStringLiteral("Tarvello"));
+    QFile::remove(morvady);
+    // The user closes Tarvello for the update, as Morvady asks.
     QuitProgram();
     const QString kit = MakeNewerKit(OutputPath(QStringLiteral("update")), Installation(),
                                      ReadText(Installation() + QStringLiteral("/KELDB.key")).trimmed(),
@@ -117,7 +133,7 @@ TEST_F(RoadUpdate, AnOfflineKitUpdatesTheInstallationAndTheNewVersionShowsItsNot
     env.Set("TARVELLO_ROAD_AGENT_RECORD", record);
     env.Set("TARVELLO_ROAD_AGENT_CLICKS", QStringLiteral("About Tarvello"));
 
-    // Communication › Update Tarvello starts Morvady in the installation folder; its windows.
+    // Morvady's run as the started one runs it, in the installation folder; its windows.
     CWindowScript script;
     QString finishText;
     QueueOfflineUpdate(script, kit, &finishText);
