@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <sys/syscall.h>
 #include <unistd.h>
 
