@@ -19,7 +19,7 @@ def read_links(build):
     libraries = {}
     for line in (Path(build) / "library-links.txt").read_text().splitlines():
         parts = line.split()
-        if len(parts) >= 2:
+        if len(parts) >= 2 and not line.startswith("#"):
             libraries[parts[0]] = (parts[1], [p for p in parts[2:] if p.startswith("tarvello_")])
     return libraries
 
