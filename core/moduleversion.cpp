@@ -1,6 +1,6 @@
 #include "core/moduleversion.h"
 
-#include "tarvello_version.h"
+#include "core/versionstamp.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -18,14 +18,17 @@ QString ModuleKey(const QString& name)
     return base;
 }
 
+Version Stamped()
+{
+    return {kProgramVersion.major, kProgramVersion.minor, kProgramVersion.build, kProgramVersion.revision};
+}
+
 QHash<QString, Version>& Modules()
 {
     static QHash<QString, Version> m = {
-        {QStringLiteral("tarvello"),
-         {TARVELLO_VERSION_MAJOR, TARVELLO_VERSION_MINOR, TARVELLO_VERSION_BUILD, TARVELLO_VERSION_REVISION}},
+        {QStringLiteral("tarvello"), Stamped()},
         // The updater is built from the same tree and carries the same numbers.
-        {QStringLiteral("morvady"),
-         {TARVELLO_VERSION_MAJOR, TARVELLO_VERSION_MINOR, TARVELLO_VERSION_BUILD, TARVELLO_VERSION_REVISION}},
+        {QStringLiteral("morvady"), Stamped()},
     };
     return m;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Version records of the program's modules. The numbers come from the build (CMake) instead of
-// version resources inside the files; libraries loaded at run time register theirs.
+// Version records of the program's modules. The program's numbers come from the version stamp
+// it is linked with instead of version resources inside the files; libraries loaded at run time
+// register theirs.
 
 #include <QString>
 #include <cstdint>

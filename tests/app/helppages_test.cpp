@@ -2,7 +2,7 @@
 // the Home tab as a new user does, with the program's own viewer.
 
 #include "app/app_support.h"
-#include "tarvello_version.h"
+#include "core/versionstamp.h"
 
 #include "app/dlghtmlview.h"
 #include "app/helppages.h"
@@ -66,7 +66,7 @@ protected:
 TEST_F(HelpPagesTest, TheReleaseNotesNameTheVersionTheyDescribe)
 {
     const QString notes = QString::fromUtf8(Read(Installation() + QStringLiteral("/Help/NewIn.htm")));
-    const QString version = QStringLiteral("%1.%2").arg(TARVELLO_VERSION_MAJOR).arg(TARVELLO_VERSION_MINOR);
+    const QString version = QStringLiteral("%1.%2").arg(kProgramVersion.major).arg(kProgramVersion.minor);
     EXPECT_TRUE(notes.contains(QStringLiteral("<title>What's new in Tarvello ") + version + QStringLiteral("</title>")));
     EXPECT_TRUE(notes.contains(QStringLiteral("<h1>What's new in Tarvello ") + version + QStringLiteral("</h1>")));
 }

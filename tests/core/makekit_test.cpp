@@ -107,5 +107,41 @@ TEST_F(MakeKitTest, RefusesAKitThatWouldDeleteAnInstalledFileUnlessTold)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("kit2/tarvello/tarvello/demo/sft-qor.txt"))));
 }
 
+// The kit's version is the one the tree's program carries: named otherwise, the kit is refused;
+// not named, it is that one.
+TEST_F(MakeKitTest, TakesTheVersionTheTreesProgramCarries)
+{
+    Write(QStringLiteral("tree/Tarvello"), QByteArray("program\0\x7f" "TarvelloProductVersion\x7f" "1, 0, 0, 3\0rest", 47));
+    const struct {
+        QStringList version;
+        bool made;
+    } cases[] = {
+        {{QStringLiteral("--version"), QStringLiteral("1.0.0.2")}, false},
+        {{}, true},
+        {{QStringLiteral("--version"), QStringLiteral("1.0.0.3")}, true},
+    };
+    for (const auto& c : cases) {
+        QDir(Path(QStringLiteral("kit"))).removeRecursively();
+        const int code = Run(QStringLiteral(TARVELLO_KIT_MAKER),
+                             QStringList{QStringLiteral("--market"), QStringLiteral("DEMO"), QStringLiteral("--key"),
+                                         Path(QStringLiteral("keys/morvady.key")), QStringLiteral("--installed"),
+                                         Path(QStringLiteral("installed"))}
+                                 + c.version + QStringList{Path(QStringLiteral("tree")), Path(QStringLiteral("kit"))});
+        const QString which = c.version.join(u' ');
+        ASSERT_EQ(code == 0, c.made) << qPrintable(which) << qPrintable(m_Output);
+        if (!c.made) {
+            EXPECT_TRUE(m_Output.contains(QLatin1String("1.0.0.3")) && m_Output.contains(QLatin1String("1.0.0.2"))) << qPrintable(m_Output);
+            EXPECT_FALSE(QFile::exists(Table()));
+            continue;
+        }
+        CFileTable table;
+        ASSERT_TRUE(table.LoadSigned(Table(), ReadTablePublicKey(Path(QStringLiteral("keys"))), QStringLiteral("sft-qor.txt"),
+                                     QStringLiteral("DEMO")));
+        ASSERT_TRUE(table.FindByName(QStringLiteral("Tarvello"))) << qPrintable(which);
+        EXPECT_EQ(table.GetCurrent().dVersion, VersionToDouble(u"1.0.0.3")) << qPrintable(which);
+        EXPECT_EQ(table.GetCurrent().dCompatVersion, VersionToDouble(u"1.0.0")) << qPrintable(which);
+    }
+}
+
 } // namespace
 #endif

@@ -20,6 +20,7 @@
 #include "core/restart.h"
 #include "core/rightsprobe.h"
 #include "core/singleinstance.h"
+#include "core/versionstamp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,8 +33,6 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-extern "C" const char tarvello_product_version_stamp[];
 
 namespace {
 
@@ -54,20 +53,12 @@ void Log(const QString& path, const QString& line)
         file.write((line + QLatin1Char('\n')).toUtf8());
 }
 
-// The version after the stamp's marker, "1, 0, 0, 2" read as "1.0.0.2".
-QString StampedVersion()
-{
-    const QByteArray stamp(tarvello_product_version_stamp);
-    const QByteArray marker = QByteArray("\x7f") + "TarvelloProductVersion" + "\x7f";
-    return QString::fromLatin1(stamp.mid(stamp.indexOf(marker) + marker.size())).remove(u' ').replace(u',', u'.');
-}
-
 int RecordStart()
 {
     const QString record = qEnvironmentVariable("TARVELLO_TEST_START_RECORD");
     if (record.isEmpty())
         return kExitFailed;
-    Log(record, StampedVersion() + u' ' + QDir::currentPath());
+    Log(record, ProgramVersionText() + u' ' + QDir::currentPath());
     return 0;
 }
 
@@ -176,7 +167,7 @@ int main(int argc, char** argv)
     if (args.size() == 1)
         return RecordStart();
     if (args.size() == 2 && args.at(1) == QLatin1String("version")) {
-        Print(qPrintable(StampedVersion()));
+        Print(qPrintable(ProgramVersionText()));
         return 0;
     }
     if (args.size() < 3)

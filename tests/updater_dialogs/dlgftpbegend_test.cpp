@@ -1,5 +1,5 @@
 #include "dialogs_support.h"
-#include "tarvello_version.h"
+#include "core/versionstamp.h"
 #include "updater/dialogs/dlgftpbegend.h"
 #include "updater/regaccess.h"
 
@@ -121,7 +121,7 @@ TEST_F(BegEndTest, ApplicationNameReplacedInCaptionTitleAndMessage)
             w->close();
         });
         dlg.DoModal(4, c.titleId, c.textId);
-        EXPECT_EQ(caption, QStringLiteral("Tarvello update by Morvady  v" TARVELLO_VERSION_TEXT));
+        EXPECT_EQ(caption, QStringLiteral("Tarvello update by Morvady  v") + ProgramVersionText());
         EXPECT_EQ(title, c.title);
         EXPECT_FALSE(message.contains(QStringLiteral("%1")));
         EXPECT_EQ(message.count(QStringLiteral("Tarvello")), c.namesInMessage) << qPrintable(message);

@@ -1,5 +1,5 @@
 #include "dialogs_support.h"
-#include "tarvello_version.h"
+#include "core/versionstamp.h"
 #include "updater/dialogs/dlgftpprogress.h"
 
 #include <QEventLoop>
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ProgressTest, CreateSetsCaptionAndTexts)
 {
-    EXPECT_EQ(m_Dlg.windowTitle(), QStringLiteral("Tarvello update by Morvady  v" TARVELLO_VERSION_TEXT));
+    EXPECT_EQ(m_Dlg.windowTitle(), QStringLiteral("Tarvello update by Morvady  v") + ProgramVersionText());
     EXPECT_EQ(Text(1345), QStringLiteral("Progress"));
     EXPECT_EQ(Text(1007), QStringLiteral("Tarvello Update Progress:"));
     EXPECT_EQ(Control<QGroupBox>(&m_Dlg, 1005)->title(), QStringLiteral("Details"));
@@ -142,7 +142,7 @@ TEST_F(ProgressTest, MinimisedCaptionShowsThePercentage)
     m_Dlg.show();
     m_Dlg.SetProgress(20);
     const QString caption = m_Dlg.windowTitle();
-    EXPECT_EQ(caption, QStringLiteral("Tarvello update by Morvady  v" TARVELLO_VERSION_TEXT));
+    EXPECT_EQ(caption, QStringLiteral("Tarvello update by Morvady  v") + ProgramVersionText());
     m_Dlg.showMinimized();
     m_Dlg.SetProgress(37);
     EXPECT_EQ(m_Dlg.windowTitle(), QStringLiteral("Morvady 37 %"));
@@ -240,7 +240,7 @@ TEST_F(ProgressTest, WorkerThreadDrivesTheWindowAndGetsAnswers)
     EXPECT_EQ(closeApp, IDCANCEL);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("The file /opt/tarvello/Tarvello is used by another application."),
                                   QStringLiteral("The folder /opt/tarvello/doc cannot be created."),
-                                  QStringLiteral("Tarvello update by Morvady  v" TARVELLO_VERSION_TEXT)}));
+                                  QStringLiteral("Tarvello update by Morvady  v") + ProgramVersionText()}));
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(Bar(), 100);
     auto* list = Control<QTreeWidget>(&m_Dlg, 1009);

@@ -2,8 +2,8 @@
 // The update's road, shared by the updater's own road and the road suite's: the windows Morvady
 // opens answered in order by steps that wait for their Show events, the kit of a newer build made
 // with the kit tool and a key of the road's own, and Morvady's run with its own windows in this
-// process. Needs TARVELLO_DATA_DIR, TARVELLO_TEST_HELPER(_NEXT), TARVELLO_KIT_MAKER and
-// TARVELLO_TABLE_SIGNER.
+// process. Needs TARVELLO_DATA_DIR, TARVELLO_TEST_HELPER_NEXT (the newer program unless one is
+// given), TARVELLO_KIT_MAKER and TARVELLO_TABLE_SIGNER.
 
 #include "updater/dialogs/morvadywindows.h"
 
@@ -29,6 +29,8 @@
 
 #include <deque>
 #include <functional>
+
+#include <unistd.h>
 
 namespace update_road {
 
@@ -83,6 +85,15 @@ inline QString ReadText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The program at the target: a second name of the same file where the folders allow it (a
+// sanitizer build's program is large; the updater replaces a file by renaming over it, never
+// writing into it), else a copy.
+inline bool PlaceProgram(const QString& program, const QString& target)
+{
+    return ::link(QFile::encodeName(program).constData(), QFile::encodeName(target).constData()) == 0
+           || QFile::copy(program, target);
+}
+
 // A program folder without its programs, and the program as "Tarvello".
 inline void CopyProgramFolder(const QString& from, const QString& to, const QString& program)
 {
@@ -97,7 +108,7 @@ inline void CopyProgramFolder(const QString& from, const QString& to, const QStr
         ASSERT_TRUE(QFile::copy(file.filePath(), target)) << qPrintable(target);
     }
     QFile::remove(to + QStringLiteral("/Tarvello"));
-    ASSERT_TRUE(QFile::copy(program, to + QStringLiteral("/Tarvello")));
+    ASSERT_TRUE(PlaceProgram(program, to + QStringLiteral("/Tarvello")));
 }
 
 // Runs a tool; its exit code in *code (-1 when it did not end normally), its output returned.
@@ -116,11 +127,12 @@ inline QString NewerNotes()
 }
 inline QString AddedFile() { return QStringLiteral("DATA/Added in 1.0.0.2.txt"); }
 
-// In work: a key pair, which the installation (a copy of the build folder with the stand-in at
-// its version) is made to trust, and the newer build (a copy of the installation's files with
-// the next revision's stand-in, its own release notes and a file more) made into the kit
-// "media/kit" of the market. The kit's folder.
-inline QString MakeNewerKit(const QString& work, const QString& install, const QString& market)
+// In work: a key pair, which the installation (a copy of the build folder with its program at
+// this build's version) is made to trust, and the newer build (a copy of the installation's
+// files with the next revision's program as "Tarvello", its own release notes and a file more)
+// made into the kit "media/kit" of the market. The kit's folder.
+inline QString MakeNewerKit(const QString& work, const QString& install, const QString& market,
+                            const QString& newerProgram = QStringLiteral(TARVELLO_TEST_HELPER_NEXT))
 {
     int code = 0;
     const QString keys = work + QStringLiteral("/keys");
@@ -130,7 +142,7 @@ inline QString MakeNewerKit(const QString& work, const QString& install, const Q
     QFile::remove(install + QStringLiteral("/morvady.pub"));
     EXPECT_TRUE(QFile::copy(keys + QStringLiteral("/morvady.pub"), install + QStringLiteral("/morvady.pub")));
     const QString newer = work + QStringLiteral("/newer");
-    CopyProgramFolder(install, newer, QStringLiteral(TARVELLO_TEST_HELPER_NEXT));
+    CopyProgramFolder(install, newer, newerProgram);
     for (const auto& [name, text] : {std::pair{QStringLiteral("Help/NewIn.htm"), NewerNotes()},
                                      std::pair{AddedFile(), QStringLiteral("a file the older build lacks")}}) {
         QDir().mkpath(QFileInfo(newer + u'/' + name).absolutePath());
@@ -196,26 +208,39 @@ inline void RunMorvady(const QString& install)
     QDir::setCurrent(old);
 }
 
-// Runs the event loop until the record file the started stand-in writes holds a line (bounded
-// only against a hang); the line.
-inline QString WaitForStartRecord(const QString& record)
+// Runs the event loop until the record file a started program writes is done (bounded only
+// against a hang); what it holds, trimmed.
+inline QString WaitForRecord(const QString& record, const std::function<bool(const QString&)>& done)
 {
     QFileSystemWatcher watcher({QFileInfo(record).absolutePath()});
     QEventLoop loop;
     // The file is made, then written: once it is there, its changes are watched too.
     const auto check = [&] {
-        if (!ReadText(record).isEmpty())
+        if (done(ReadText(record).trimmed()))
             loop.quit();
         else if (QFileInfo::exists(record) && !watcher.files().contains(record))
             watcher.addPath(record);
     };
     QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, check);
     QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, check);
-    if (ReadText(record).isEmpty()) {
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (!done(ReadText(record).trimmed())) {
+        check();
+        QTimer::singleShot(180000, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return ReadText(record).trimmed();
+}
+
+// The line the started stand-in writes.
+inline QString WaitForStartRecord(const QString& record)
+{
+    return WaitForRecord(record, [](const QString& text) { return !text.isEmpty(); });
+}
+
+// The record once its last line is the one given.
+inline QString WaitForRecordLine(const QString& record, const QString& last)
+{
+    return WaitForRecord(record, [last](const QString& text) { return text == last || text.endsWith(u'\n' + last); });
 }
 
 } // namespace update_road

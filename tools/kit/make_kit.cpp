@@ -1,8 +1,11 @@
 // tarvello-make-kit: writes a whole signed offline update kit from a built installation folder.
 //
-//   tarvello-make-kit --market KEY --key SECRET-KEY --version A.B.C[.D] [--compat A.B.C[.D]]
+//   tarvello-make-kit --market KEY --key SECRET-KEY [--version A.B.C[.D]] [--compat A.B.C[.D]]
 //                     [--server-folder FOLDER/] [--installed FOLDER] [--allow-removal]
 //                     TREE KIT
+//
+// The kit's version is the one TREE's "Tarvello" carries (its version stamp); --version, when
+// given, must name that one, and is needed only for a tree without a stamped program.
 //
 // KIT/<server folder>tarvello/<market in lower case>/ receives "sft-qor.txt" (the program table:
 // one record per file of TREE, by its kit-relative name, with the version, the compatibility
@@ -23,6 +26,7 @@
 #include "core/installjournal.h"
 #include "core/paths.h"
 #include "core/tablesignature.h"
+#include "updater/fileops.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,15 +133,34 @@ std::optional<SOptions> ParseArguments(const QStringList& args)
         if (!ok)
             return std::nullopt;
     }
-    if (positional.size() != 2 || o.market.isEmpty() || o.key.isEmpty() || o.version.isEmpty())
+    if (positional.size() != 2 || o.market.isEmpty() || o.key.isEmpty())
         return std::nullopt;
     o.tree = positional[0];
     o.kit = positional[1];
     if (!o.serverFolder.endsWith(u'/'))
         o.serverFolder += u'/';
+    return o;
+}
+
+// The kit's version from the tree's program: a kit that names another version would install a
+// program that says it is something else. False with a message.
+bool TakeProgramVersion(SOptions& o)
+{
+    const QString program = QDir(o.tree).filePath(QStringLiteral("Tarvello"));
+    const QString stamped = QFileInfo(program).isFile() ? GetProductVersion(program) : QString();
+    if (!stamped.isEmpty() && o.version.isEmpty())
+        o.version = stamped;
+    if (o.version.isEmpty()) {
+        Fail(QStringLiteral("%1 carries no version: name the kit's with --version").arg(program));
+        return false;
+    }
+    if (!stamped.isEmpty() && VersionToDouble(stamped) != VersionToDouble(o.version)) {
+        Fail(QStringLiteral("%1 is version %2, not the kit's %3").arg(program, stamped, o.version));
+        return false;
+    }
     if (o.compat.isEmpty()) // the release line: installations of that line take the kit
         o.compat = o.version.section(u'.', 0, 1) + QStringLiteral(".0");
-    return o;
+    return true;
 }
 
 QByteArray Utf16(const QString& text)
@@ -283,13 +306,17 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (sodium_init() < 0)
         return Fail(QStringLiteral("the signature library cannot start"));
-    const std::optional<SOptions> options = ParseArguments(QCoreApplication::arguments());
+    std::optional<SOptions> options = ParseArguments(QCoreApplication::arguments());
     if (!options) {
         std::fprintf(stderr,
-                     "usage: %s --market KEY --key SECRET-KEY --version A.B.C[.D] [--compat A.B.C[.D]]\n"
+                     "usage: %s --market KEY --key SECRET-KEY [--version A.B.C[.D]] [--compat A.B.C[.D]]\n"
                      "       [--server-folder FOLDER/] [--installed FOLDER] [--allow-removal] TREE KIT\n",
                      kTool);
         return 2;
     }
+    if (!QFileInfo(options->tree).isDir())
+        return Fail(QStringLiteral("%1 is no folder").arg(options->tree));
+    if (!TakeProgramVersion(*options))
+        return 1;
     return MakeKit(*options);
 }
