@@ -518,8 +518,9 @@ TEST_F(NetworkTreeTest, FullCardWritesItsDesignDataBesideThePictureEndingAtTheTr
     EXPECT_TRUE(texts[5].startsWith(QStringLiteral("Auth. Min./Design="))) << qPrintable(texts[5]);
     EXPECT_TRUE(texts[6].startsWith(QStringLiteral("Havail.="))) << qPrintable(texts[6]);
     for (const auto& item : page.Engine().Texts)
-        if (!item.text.endsWith(QChar(0x2026)))
+        if (!item.text.endsWith(QChar(0x2026))) {
             EXPECT_LE(item.at.x() + QFontMetricsF(item.font, &page).horizontalAdvance(item.text), 1200.5) << qPrintable(item.text);
+        }
     // The lines widen the card; the lines below the flow line start lower down.
     EXPECT_GT(rect.right(), 200 + band);
     const auto& items = page.Engine().Texts;

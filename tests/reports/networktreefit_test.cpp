@@ -155,10 +155,11 @@ TEST_F(NetworkTreeFitTest, EveryLabelOfTheStructureLiesBesideItsDrawingWholeAndA
             EXPECT_FALSE(label.what.contains(QChar(0x2026))) << "cut: " << qPrintable(label.what);
             EXPECT_LE(label.rect.right(), right + 1) << qPrintable(label.what);
             for (const SDrawn& drawing : drawings)
-                if (drawing.owner != label.what)
+                if (drawing.owner != label.what) {
                     EXPECT_FALSE(inner.intersects(drawing.rect))
                         << "'" << qPrintable(label.what) << "' " << qPrintable(DescribeRect(label.rect)) << " over the "
                         << qPrintable(drawing.what) << " " << qPrintable(DescribeRect(drawing.rect));
+                }
             for (size_t j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(inner.intersects(labels[j].rect))
                     << "'" << qPrintable(label.what) << "' over '" << qPrintable(labels[j].what) << "'";

@@ -136,7 +136,7 @@ TEST_F(ShippedArticles, AThermostaticHeadsTenderTextNamesNoSensorButItsOwn)
     for (const auto& h : heads) {
         QString text;
         ASSERT_GE(tender.GetTenderText(QLatin1String(h.article), text, true), 0) << h.article;
-        for (const QString sensor : {QStringLiteral("built-in sensor"), QStringLiteral("remote sensor")})
+        for (const QString& sensor : {QStringLiteral("built-in sensor"), QStringLiteral("remote sensor")})
             EXPECT_EQ(text.contains(sensor), sensor == QLatin1String(h.sensor)) << h.article << ":\n" << qPrintable(text);
     }
 }
