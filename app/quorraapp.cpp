@@ -718,6 +718,7 @@ QString CQuorraApp::UpdaterSectionKey() const
 bool CQuorraApp::InitInstance(const QStringList& arguments)
 {
     m_Arguments = arguments;
+    m_StartSaves.emplace();
     // 1. A restarted copy waits until the copy that restarted it has ended.
     if (IsRestartLaunch(arguments))
         WaitForPreviousInstance();
@@ -727,17 +728,36 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     // 4. The four databases.
     CreateDatabases();
     EnterInstallation(folder);
-    if (!TakeMarketKey(folder) || !LoadProfileAndData(folder) || !WriteUpdaterSettings())
+    // A failed start saves what it got to.
+    if (!TakeMarketKey(folder) || !LoadProfileAndData(folder) || !WriteUpdaterSettings()) {
+        m_StartSaves.reset();
         return false;
+    }
     bool docInstall = false;
-    if (!CreateTheWindow(folder, arguments, docInstall))
+    if (!CreateTheWindow(folder, arguments, docInstall)) {
+        m_StartSaves.reset();
         return false;
+    }
     if (docInstall) {
+        m_StartSaves.reset();
         InstallDocumentation();
         return false;
     }
     FinishStart();
     return true;
+}
+
+void CQuorraApp::SaveStartWhenPainted()
+{
+    QWidget* window = m_pMainWindow.get();
+    if (!window) {
+        m_StartSaves.reset();
+        return;
+    }
+    RunAfterFirstPaint(window, [this] { m_StartSaves.reset(); });
+    // A window that cannot paint (no screen to show on) does not hold the values for long.
+    constexpr int kUnpaintedMs = 5000;
+    QTimer::singleShot(kUnpaintedMs, window, [this] { m_StartSaves.reset(); });
 }
 
 QString CQuorraApp::TakeProgramFolder(const QStringList& arguments)
@@ -962,6 +982,8 @@ void CQuorraApp::FinishStart()
     if (CMainFrame* frame = GetMainFrame())
         frame->ActivateRightView(CMainFrame::kViewStartPage);
 
+    // Saved after "shown" is said: the save is no part of the wait for the window.
+    SaveStartWhenPainted();
     if (m_bExitWhenShown)
         CloseWhenPainted(m_pMainWindow.get());
 }
@@ -1549,6 +1571,7 @@ void CQuorraApp::SaveUserFile(CDataBase& db, const QString& name)
 
 int CQuorraApp::ExitInstance()
 {
+    m_StartSaves.reset();
     if (m_bDatabasesReady) {
         // Saved once, at the end of this block.
         settings::CSaveBatch batch;

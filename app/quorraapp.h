@@ -8,6 +8,7 @@
 #include "app/docdb.h"
 #include "core/appservices.h"
 #include "core/installjournal.h"
+#include "platform/settings.h"
 
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CDB_Doc;
 class CDB_MultiString;
@@ -313,6 +315,8 @@ private:
     bool CreateMainWindow(const QString& projectPath);
     // "--exit-when-shown": the window says "shown" and closes after its first paint.
     static void CloseWhenPainted(QWidget* window);
+    // What the start wrote to the profile is saved once the window has been painted.
+    void SaveStartWhenPainted();
     bool ReadAutoSaveSetting() const;
     int ShowMessage(int textId, int type, const QString& text, const QString& title = QString());
     bool MoveNewUpdater();
@@ -361,6 +365,9 @@ private:
     bool m_bExitWhenShown = false;
     EInstallRecovery m_Recovery = EInstallRecovery::Nothing; // what the start found of an interrupted update
     bool m_bProfileBound = false;
+    // Open from the start to the main window's first paint: the start's profile values are
+    // saved together, once, and not before the user sees the window.
+    std::optional<settings::CSaveBatch> m_StartSaves;
     bool m_bAutoSave = false;
     bool m_bMaintainFiles = true;
 };
