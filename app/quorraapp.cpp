@@ -718,7 +718,7 @@ QString CQuorraApp::UpdaterSectionKey() const
 bool CQuorraApp::InitInstance(const QStringList& arguments)
 {
     m_Arguments = arguments;
-    m_StartSaves.emplace();
+    m_StartSaves = std::make_unique<settings::CSaveBatch>();
     // 1. A restarted copy waits until the copy that restarted it has ended.
     if (IsRestartLaunch(arguments))
         WaitForPreviousInstance();
@@ -754,10 +754,19 @@ void CQuorraApp::SaveStartWhenPainted()
         m_StartSaves.reset();
         return;
     }
-    RunAfterFirstPaint(window, [this] { m_StartSaves.reset(); });
+    RunAfterFirstPaint(window, [this] { SaveStartInBackground(); });
     // A window that cannot paint (no screen to show on) does not hold the values for long.
     constexpr int kUnpaintedMs = 5000;
-    QTimer::singleShot(kUnpaintedMs, window, [this] { m_StartSaves.reset(); });
+    QTimer::singleShot(kUnpaintedMs, window, [this] { SaveStartInBackground(); });
+}
+
+void CQuorraApp::SaveStartInBackground()
+{
+    if (!m_StartSaves || m_StartSaving.valid())
+        return;
+    // The batch's end saves; the settings layer serves this thread's reads and writes meanwhile
+    // (they wait only while a file is being written).
+    m_StartSaving = std::async(std::launch::async, [batch = std::move(m_StartSaves)]() mutable { batch.reset(); });
 }
 
 QString CQuorraApp::TakeProgramFolder(const QStringList& arguments)
@@ -1571,6 +1580,8 @@ void CQuorraApp::SaveUserFile(CDataBase& db, const QString& name)
 
 int CQuorraApp::ExitInstance()
 {
+    if (m_StartSaving.valid())
+        m_StartSaving.wait();
     m_StartSaves.reset();
     if (m_bDatabasesReady) {
         // Saved once, at the end of this block.

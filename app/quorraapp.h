@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <future>
 
 class CDB_Doc;
 class CDB_MultiString;
@@ -317,6 +317,7 @@ private:
     static void CloseWhenPainted(QWidget* window);
     // What the start wrote to the profile is saved once the window has been painted.
     void SaveStartWhenPainted();
+    void SaveStartInBackground();
     bool ReadAutoSaveSetting() const;
     int ShowMessage(int textId, int type, const QString& text, const QString& title = QString());
     bool MoveNewUpdater();
@@ -366,8 +367,10 @@ private:
     EInstallRecovery m_Recovery = EInstallRecovery::Nothing; // what the start found of an interrupted update
     bool m_bProfileBound = false;
     // Open from the start to the main window's first paint: the start's profile values are
-    // saved together, once, and not before the user sees the window.
-    std::optional<settings::CSaveBatch> m_StartSaves;
+    // saved together, once, and not before the user sees the window; by a worker, which waits
+    // for the disk in the window's stead.
+    std::unique_ptr<settings::CSaveBatch> m_StartSaves;
+    std::future<void> m_StartSaving;
     bool m_bAutoSave = false;
     bool m_bMaintainFiles = true;
 };
