@@ -515,6 +515,18 @@ int CDlgLeftTabSelManager::MeasureUnmadeDialog(int key) const
     return dialog->sizeHint().width();
 }
 
+bool CDlgLeftTabSelManager::MeasureNextUnmadeDialog()
+{
+    for (int key : kSelDialogKeys) {
+        if (FindMadeDialog(key) || !GetSelectionDialogFactory(key) || GetSelectionDialogWidth(key) != 0 ||
+            m_mapMeasuredWidths.count(key) != 0)
+            continue;
+        m_mapMeasuredWidths[key] = MeasureUnmadeDialog(key);
+        return true;
+    }
+    return false;
+}
+
 int CDlgLeftTabSelManager::GetWidestDialogWidth(bool measureUnmade) const
 {
     const auto widthOf = [](const QWidget* dialog) {
@@ -529,8 +541,12 @@ int CDlgLeftTabSelManager::GetWidestDialogWidth(bool measureUnmade) const
             w = widthOf(made);
         else if (!GetSelectionDialogFactory(key))
             w = CDlgSelectionStandIn::kWidth;
-        else if ((w = GetSelectionDialogWidth(key)) == 0 && measureUnmade)
-            w = MeasureUnmadeDialog(key); // only its layout can tell
+        else if ((w = GetSelectionDialogWidth(key)) == 0) {
+            if (const auto measured = m_mapMeasuredWidths.find(key); measured != m_mapMeasuredWidths.end())
+                w = measured->second;
+            else if (measureUnmade)
+                w = m_mapMeasuredWidths[key] = MeasureUnmadeDialog(key); // only its layout can tell
+        }
         widest = std::max(widest, w);
     }
     if (widest == 0)

@@ -62,6 +62,9 @@ public:
     // it is made to be measured and let go again (made anew when first shown); with
     // measureUnmade false such a dialog does not count.
     int GetWidestDialogWidth(bool measureUnmade) const;
+    // Makes, measures and lets go the next dialog whose width only its made layout tells, so
+    // that a later GetWidestDialogWidth need not; false when none is left to measure.
+    bool MeasureNextUnmadeDialog();
     // Shows the category's dialog and sets the ribbon and the tools pane for it; the index of its
     // right view; -1 (nothing changed) for a category outside 0..11.
     int ChangeProductCategory(int category);
@@ -124,6 +127,8 @@ private:
 
     // Made on demand by the const lookups: they stay lookups to their callers.
     mutable std::map<int, QWidget*> m_mapDialogs;
+    // The widths of dialogs made only to be measured, by key.
+    mutable std::map<int, int> m_mapMeasuredWidths;
     std::map<int, bool> m_mapBatchMode;
     QWidget* m_pContainer = nullptr;
     QScrollBar* m_pHBar = nullptr;

@@ -264,9 +264,26 @@ bool CMainFrame::CreateLeftPane()
     resizeDocks({m_pLeftPane}, {LeftPaneStartWidth(false)}, Qt::Horizontal);
     // Measuring a dialog means making it: the first window does not wait for that.
     m_bLeftPaneFitPending = StoredLeftPaneWidth() <= 0;
-    if (m_bLeftPaneFitPending)
-        RunAfterFirstPaint(this, [this] { FitLeftPaneToSelectionDialogs(); });
+    if (m_bLeftPaneFitPending) {
+        // A timer, not a posted call: it waits for the next turn, after the input of this one.
+        m_SelectionMeasureTimer.setSingleShot(true);
+        m_SelectionMeasureTimer.setInterval(0);
+        connect(&m_SelectionMeasureTimer, &QTimer::timeout, this, &CMainFrame::MeasureSelectionDialogsOneATurn);
+        RunAfterFirstPaint(this, [this] { MeasureSelectionDialogsOneATurn(); });
+    }
     return true;
+}
+
+void CMainFrame::MeasureSelectionDialogsOneATurn()
+{
+    if (!m_bLeftPaneFitPending || !m_pLeftTabs)
+        return;
+    auto* selection = dynamic_cast<CDlgLeftTabSelManager*>(m_pLeftTabs->GetTabDialog(CDlgLeftTabSelManager::kTabIndex));
+    if (selection && selection->MeasureNextUnmadeDialog()) {
+        m_SelectionMeasureTimer.start();
+        return;
+    }
+    FitLeftPaneToSelectionDialogs();
 }
 
 void CMainFrame::FitLeftPaneToSelectionDialogs()

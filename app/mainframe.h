@@ -510,6 +510,9 @@ private:
     // Once the first window is on the screen: the pane widens to the widest selection dialog,
     // measured then (the first start only; later ones remember the width).
     void FitLeftPaneToSelectionDialogs();
+    // Measures the next unmeasured selection dialog, one a turn of the event loop so that the
+    // window answers the user meanwhile; the pane is fitted when none is left.
+    void MeasureSelectionDialogsOneATurn();
     void SetRightViewContexts(int index);
     CRibbonCategory* FindContextCategory(int contextId, quintptr data, bool dataMatches) const;
     void ArmAutoSaveTimer();
@@ -592,6 +595,7 @@ private:
     QPointer<QWidget> m_pDiversityWindow;
     // The idle pass of the command states.
     QTimer m_IdleTimer;
+    QTimer m_SelectionMeasureTimer;
     // Re-entrant: a message box of the check pumps messages that may check again.
     std::recursive_mutex m_FluidCheckLock;
     bool m_bMeasurementDates = false;

@@ -719,6 +719,7 @@ QString CQuorraApp::UpdaterSectionKey() const
 bool CQuorraApp::InitInstance(const QStringList& arguments)
 {
     m_Arguments = arguments;
+    m_StartSaves = std::make_unique<settings::CSaveBatch>();
     // 1. A restarted copy waits until the copy that restarted it has ended.
     if (IsRestartLaunch(arguments))
         WaitForPreviousInstance();
@@ -728,18 +729,46 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     // 4. The four databases.
     CreateDatabases();
     EnterInstallation(folder);
-    if (!TakeMarketKey(folder) || !LoadProfileAndData(folder) || !WriteUpdaterSettings())
+    // A failed start saves what it got to.
+    if (!TakeMarketKey(folder) || !LoadProfileAndData(folder) || !WriteUpdaterSettings()) {
+        m_StartSaves.reset();
         return false;
+    }
     bool docInstall = false;
     CWheelGuard::Install();
-    if (!CreateTheWindow(folder, arguments, docInstall))
+    if (!CreateTheWindow(folder, arguments, docInstall)) {
+        m_StartSaves.reset();
         return false;
+    }
     if (docInstall) {
+        m_StartSaves.reset();
         InstallDocumentation();
         return false;
     }
     FinishStart();
     return true;
+}
+
+void CQuorraApp::SaveStartWhenPainted()
+{
+    QWidget* window = m_pMainWindow.get();
+    if (!window) {
+        m_StartSaves.reset();
+        return;
+    }
+    RunAfterFirstPaint(window, [this] { SaveStartInBackground(); });
+    // A window that cannot paint (no screen to show on) does not hold the values for long.
+    constexpr int kUnpaintedMs = 5000;
+    QTimer::singleShot(kUnpaintedMs, window, [this] { SaveStartInBackground(); });
+}
+
+void CQuorraApp::SaveStartInBackground()
+{
+    if (!m_StartSaves || m_StartSaving.valid())
+        return;
+    // The batch's end saves; the settings layer serves this thread's reads and writes meanwhile
+    // (they wait only while a file is being written).
+    m_StartSaving = std::async(std::launch::async, [batch = std::move(m_StartSaves)]() mutable { batch.reset(); });
 }
 
 QString CQuorraApp::TakeProgramFolder(const QStringList& arguments)
@@ -964,6 +993,8 @@ void CQuorraApp::FinishStart()
     if (CMainFrame* frame = GetMainFrame())
         frame->ActivateRightView(CMainFrame::kViewStartPage);
 
+    // Saved after "shown" is said: the save is no part of the wait for the window.
+    SaveStartWhenPainted();
     if (m_bExitWhenShown)
         CloseWhenPainted(m_pMainWindow.get());
 }
@@ -1551,6 +1582,9 @@ void CQuorraApp::SaveUserFile(CDataBase& db, const QString& name)
 
 int CQuorraApp::ExitInstance()
 {
+    if (m_StartSaving.valid())
+        m_StartSaving.wait();
+    m_StartSaves.reset();
     if (m_bDatabasesReady) {
         // Saved once, at the end of this block.
         settings::CSaveBatch batch;

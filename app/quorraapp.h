@@ -8,6 +8,7 @@
 #include "app/docdb.h"
 #include "core/appservices.h"
 #include "core/installjournal.h"
+#include "platform/settings.h"
 
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <future>
 
 class CDB_Doc;
 class CDB_MultiString;
@@ -313,6 +315,9 @@ private:
     bool CreateMainWindow(const QString& projectPath);
     // "--exit-when-shown": the window says "shown" and closes after its first paint.
     static void CloseWhenPainted(QWidget* window);
+    // What the start wrote to the profile is saved once the window has been painted.
+    void SaveStartWhenPainted();
+    void SaveStartInBackground();
     bool ReadAutoSaveSetting() const;
     int ShowMessage(int textId, int type, const QString& text, const QString& title = QString());
     bool MoveNewUpdater();
@@ -361,6 +366,11 @@ private:
     bool m_bExitWhenShown = false;
     EInstallRecovery m_Recovery = EInstallRecovery::Nothing; // what the start found of an interrupted update
     bool m_bProfileBound = false;
+    // Open from the start to the main window's first paint: the start's profile values are
+    // saved together, once, and not before the user sees the window; by a worker, which waits
+    // for the disk in the window's stead.
+    std::unique_ptr<settings::CSaveBatch> m_StartSaves;
+    std::future<void> m_StartSaving;
     bool m_bAutoSave = false;
     bool m_bMaintainFiles = true;
 };

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -72,6 +73,15 @@ QString InstalledProgram()
     return program;
 }
 
+// The q-quantile (0..1) of the seconds, in milliseconds: the spread beside the median.
+double QuantileMs(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[size_t(q * double(v.size() - 1) + 0.5)] * 1e3;
+}
+
 // A home folder no program has run in yet, with the XDG folders inside it.
 QProcessEnvironment FreshHome(const QTemporaryDir& home)
 {
@@ -86,7 +96,9 @@ QProcessEnvironment FreshHome(const QTemporaryDir& home)
     env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), root + QStringLiteral("/Documents"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offscreen unless the benchmark itself was started for a display ("QT_QPA_PLATFORM=xcb").
+    if (env.value(QStringLiteral("QT_QPA_PLATFORM")) != QLatin1String("xcb"))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TARVELLO_MESSAGE_ANSWERS"), QString());
     return env;
 }
@@ -171,11 +183,12 @@ void BM_StartToFirstShow(benchmark::State& state)
     state.counters["bare_qt_ms"] = anchor * 1e3;
     state.counters["x_bare_qt"] = anchor > 0 ? op / anchor : 0;
     state.counters["shutdown_ms"] = CPairedTimer::Median(shutdown) * 1e3;
-    std::printf("Tarvello %.0f ms to its first painted window, the bare Qt program %.0f ms: %.2f times; "
-                "Tarvello's shutdown %.0f ms\n",
-                op * 1e3, anchor * 1e3, anchor > 0 ? op / anchor : 0, CPairedTimer::Median(shutdown) * 1e3);
+    std::printf("Tarvello %.1f ms (quartiles %.1f-%.1f) to its first painted window, the bare Qt program %.1f ms "
+                "(%.1f-%.1f): %.2f times; Tarvello's shutdown %.0f ms\n",
+                op * 1e3, QuantileMs(shown, 0.25), QuantileMs(shown, 0.75), anchor * 1e3, QuantileMs(bareShown, 0.25),
+                QuantileMs(bareShown, 0.75), anchor > 0 ? op / anchor : 0, CPairedTimer::Median(shutdown) * 1e3);
 }
-BENCHMARK(BM_StartToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_StartToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // The same pair, Tarvello now starting in a home where it ran once before (the left pane's width
 // and the window's place remembered), as every start after the first one meets it.
@@ -207,10 +220,12 @@ void BM_StartAgainToFirstShow(benchmark::State& state)
     state.counters["op_ms"] = op * 1e3;
     state.counters["bare_qt_ms"] = anchor * 1e3;
     state.counters["x_bare_qt"] = anchor > 0 ? op / anchor : 0;
-    std::printf("Tarvello started again %.0f ms to its first painted window, the bare Qt program %.0f ms: %.2f times\n",
-                op * 1e3, anchor * 1e3, anchor > 0 ? op / anchor : 0);
+    std::printf("Tarvello started again %.1f ms (quartiles %.1f-%.1f) to its first painted window, the bare Qt "
+                "program %.1f ms (%.1f-%.1f): %.2f times\n",
+                op * 1e3, QuantileMs(shown, 0.25), QuantileMs(shown, 0.75), anchor * 1e3, QuantileMs(bareShown, 0.25),
+                QuantileMs(bareShown, 0.75), anchor > 0 ? op / anchor : 0);
 }
-BENCHMARK(BM_StartAgainToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_StartAgainToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // A second start while Tarvello runs: from its start to its end, having handed its file over to
 // the running instance, which acknowledges at once. Goal: under 0.5 s.

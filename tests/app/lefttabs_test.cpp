@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -685,6 +686,32 @@ TEST_F(LazySelectionDialogsTest, AFreshProfileStartsAtTheKnownWidthsAndMeasuresT
     EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments[kFixedWidthKey], 1);
     EXPECT_EQ(tab->GetDialogByKey(kFixedWidthKey), fixed);
     EXPECT_EQ(CCountingSelectionDialog::s_Made[kFixedWidthKey], 1);
+}
+
+// The dialogs measured after the first paint are made one a turn of the event loop, so the window
+// answers the user between them; the pane takes the widest once all are measured.
+TEST_F(LazySelectionDialogsTest, TheDialogsAreMeasuredOneATurnOfTheEventLoop)
+{
+    m_Frame->resize(1280, 800);
+    m_Frame->show();
+    // A timer of no interval runs once every turn: the dialogs made between two of its runs were
+    // made in one turn.
+    int seen = 0, mostInOneTurn = 0, turns = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const int made = MadeCount();
+        mostInOneTurn = std::max(mostInOneTurn, made - seen);
+        seen = made;
+        ++turns;
+    });
+    probe.start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_Frame->IsLeftPaneFitPending(); }, 10000));
+    probe.stop();
+    EXPECT_EQ(MadeCount(), 12);
+    EXPECT_EQ(mostInOneTurn, 1) << turns << " turns";
+    const int bar = m_Frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_GE(m_Frame->GetLeftPane()->width(), kFixedWidth + bar);
 }
 
 // Closed before its first paint, the window still leaves the widest dialog's width to the next start.

@@ -527,9 +527,10 @@ private:
 };
 } // namespace
 
-// A start to the first window and its shutdown save each of the two profile files a handful of
-// times at most: a step's values are saved together at its end (each value once cost a save).
-TEST_F(StartupProcess, AStartSavesEachProfileFileAFewTimes)
+// A start saves each of the two profile files once, when its window has been painted, and its
+// shutdown the own profile once more: the values of every step of the start are saved together
+// (each step once cost a save, each value before that).
+TEST_F(StartupProcess, AStartSavesEachProfileFileOnce)
 {
     const QString own = m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO");
     const QString registry = m_Dir.path() + QStringLiteral("/config/Tarvello");
@@ -540,8 +541,8 @@ TEST_F(StartupProcess, AStartSavesEachProfileFileAFewTimes)
     for (const int start : {1, 2}) {
         ASSERT_TRUE(Run({})) << m_Log.toStdString();
         const QMap<QString, int> saves = counter.Saves("Tarvello.ini");
-        EXPECT_LE(saves[own], 4) << "start " << start;
-        EXPECT_LE(saves[registry], 2) << "start " << start;
+        EXPECT_LE(saves[own], 2) << "start " << start;
+        EXPECT_LE(saves[registry], 1) << "start " << start;
         if (start == 1) {
             EXPECT_GE(saves[own], 1);
             EXPECT_GE(saves[registry], 1);
