@@ -34,11 +34,12 @@ bool IsTextCell(TSpread* grid, int col, int row)
 
 } // namespace
 
-bool CSSheet::FitColumnsToTexts(int firstValueRow, int fromRow)
+bool CSSheet::FitColumnsToTexts(int firstValueRow, int fromRow, int toRow)
 {
     if (!Live())
         return false;
-    const int cols = SSGetMaxCols(this), rows = SSGetMaxRows(this);
+    const int cols = SSGetMaxCols(this);
+    const int rows = toRow < 0 ? SSGetMaxRows(this) : std::min(toRow, SSGetMaxRows(this));
     const int lastHeading = std::min(rows, firstValueRow - 1);
     for (int col = 1; col <= cols; ++col) {
         int pixels = 0;
