@@ -537,6 +537,8 @@ protected:
     bool m_bScrollBusy = false;
 
 private:
+    // FitColumnsToTexts's rows from fromRow to toRow grown to their wrapping texts' lines.
+    void FitRowsToWrappedTexts(int fromRow, int toRow);
     // The style a cell keeps for a static (or edit) cell it becomes.
     bool KeptStyle(int col, int row, bool toStatic, quint32* style);
     bool EditCell(int col, int row, const QString& text, quint32 style, int maxLength, quint32 property,
