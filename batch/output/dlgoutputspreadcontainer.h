@@ -230,6 +230,8 @@ public:
     // Rows a text was written into again: measured anew at the next fit.
     void NoteRewrittenRows(int row1, int row2);
     void LayoutTitleRows();
+    // Rows just made (inserted or made anew) given their kind's formats and the height (-1: kept).
+    void FormatNewRows(quint32 kind, int row1, int row2, double height);
     void EnsureEmptyLastRow();
 
     int FirstHeaderRow() const { return m_iFirstHeaderRow; }
