@@ -16,6 +16,8 @@
 // with the status icons, tips and the shown result columns (all fifteen) written into the grid,
 // and the grid painted. Goal: 10,000 rows within 0.5 s. Clearing the grid between runs is not
 // timed.
+// The same grid of 10,000 suggested rows: one iteration takes a result column away and shows it
+// again (its texts written and measured, the title rows laid out, the grid painted).
 
 #include "shipped_selection.h"
 
@@ -339,5 +341,40 @@ void BM_BatchDialogPasteToShownBv(benchmark::State& state)
     state.counters["rows_with_valve"] = found;
 }
 BENCHMARK(BM_BatchDialogPasteToShownBv)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BatchShowResultColumnOver10000Rows(benchmark::State& state)
+{
+    GuiApp();
+    auto frame = std::make_unique<BatchFrame>();
+    BatchFrame& f = *frame;
+    if (!f.dialog || !f.output) {
+        state.SkipWithError("the frame or the batch dialog did not come up");
+        return;
+    }
+    constexpr int rowCount = 10000;
+    QString rows;
+    for (int row = 0; row < rowCount; ++row)
+        rows += QStringLiteral("R%1\t\t%2\r\n").arg(row + 1).arg(RowFlow(row, rowCount) * 3.6e6, 0, 'f', 1);
+    QGuiApplication::clipboard()->setText(rows);
+    CDlgBatchSelectionOutput::_sOutputState* grid = f.output->GetOutputState(CDlgBatchSelBv::kKind);
+    f.dialog->OnAddColumn(-1);
+    QCoreApplication::processEvents();
+    grid->iClickedColumn = CDlgBatchSelBase::ColRef1;
+    grid->iClickedRow = f.output->GetContainer(CDlgBatchSelBv::kKind)->LastHeaderRow() + 1;
+    f.output->OnCommand(CDlgBatchSelectionOutput::ID_PASTE);
+    f.dialog->Suggest();
+    QCoreApplication::processEvents();
+    if (int(f.dialog->GetBatchSelData()->m_mapRows.size()) != rowCount) {
+        state.SkipWithError("the pasted rows were not taken");
+        return;
+    }
+    for (auto _ : state) {
+        f.dialog->OnRemoveColumn(CDlgBatchSelBv::ColSetting);
+        f.dialog->OnAddColumn(CDlgBatchSelBv::ColSetting);
+        f.frame->repaint();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_BatchShowResultColumnOver10000Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

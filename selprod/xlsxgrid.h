@@ -26,6 +26,7 @@ struct CXlsxLook {
     quint16 BorderStyle = 0;
     int HAlign = 0;
     int VAlign = 0;
+    bool operator==(const CXlsxLook&) const = default;
 };
 
 class IXlsxGrid {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +29,32 @@ QString Number(double v)
     return QString::number(v, 'g', 6);
 }
 
+// A column's letters, A to XFD.
+QByteArray ColumnLetters(int col)
+{
+    QByteArray letters;
+    for (int c = col; c > 0; c = (c - 1) / 26)
+        letters.prepend(char('A' + (c - 1) % 26));
+    return letters;
+}
+
+// Whether a text needs its blanks kept: a reader may drop blanks at either end and fold runs of
+// them, and line breaks and tabs are blanks to it. A text with characters the writer drops
+// (XlsxCleanText) counts as one, since dropping them may leave blanks at an end.
+bool KeepsBlanks(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    if (text.front().isSpace() || text.back().isSpace())
+        return true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < u' ' || c.isSurrogate() || c >= QChar(0xFFFE) || (c == u' ' && i + 1 < text.size() && text[i + 1] == u' '))
+            return true;
+    }
+    return false;
+}
+
 // Index from 1 of value in list, appended when missing.
 template <typename T>
 int IndexOf(std::vector<T>& list, const T& value)
@@ -42,26 +69,72 @@ int IndexOf(std::vector<T>& list, const T& value)
 } // namespace
 
 // Appends UTF-8 to the bytes of one XML part, escaping texts as an XML writer does in character
-// data and in attributes quoted with '"': <, >, & and '"'.
+// data and in attributes quoted with '"': <, >, & and '"'. The bytes are written through a
+// pointer into room made ahead: a worksheet is millions of short appends.
 class CXmlBytes {
 public:
-    CXmlBytes() { m_Bytes.reserve(1 << 16); }
+    CXmlBytes() { m_Bytes.resize(1 << 16); }
     // Markup of the writer's own, taken as it stands.
-    CXmlBytes& Raw(const char* markup)
+    CXmlBytes& Raw(const char* markup) { return Raw(markup, qsizetype(std::strlen(markup))); }
+    CXmlBytes& Raw(const char* markup, qsizetype n)
     {
-        m_Bytes.append(markup);
+        std::memcpy(Room(n), markup, size_t(n));
+        m_iSize += n;
         return *this;
     }
+    CXmlBytes& Raw(const QByteArray& markup) { return Raw(markup.constData(), markup.size()); }
     CXmlBytes& Int(int value)
     {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        m_Bytes.append(digits, end - digits);
+        char* at = Room(16);
+        m_iSize += std::to_chars(at, at + 16, value).ptr - at;
         return *this;
     }
-    CXmlBytes& Text(const QString& text)
+    CXmlBytes& Text(QStringView text) { return Escaped(text, false); }
+    // XlsxCleanText(text) escaped, in one pass.
+    CXmlBytes& CleanText(QStringView text) { return Escaped(text, true); }
+    QByteArray Take()
     {
-        const QByteArray utf8 = text.toUtf8();
+        m_Bytes.resize(m_iSize);
+        m_iSize = 0;
+        return std::move(m_Bytes);
+    }
+
+private:
+    // Room for n more bytes at the end; the bytes written there are counted by the caller.
+    char* Room(qsizetype n)
+    {
+        if (m_iSize + n > m_Bytes.size())
+            m_Bytes.resize(std::max(m_iSize + n, 2 * m_Bytes.size()));
+        return m_Bytes.data() + m_iSize;
+    }
+    CXmlBytes& Escaped(QStringView text, bool clean)
+    {
+        // ASCII here; from the first other character on, the text goes through the UTF-8 codec.
+        char* at = Room(6 * text.size());
+        qsizetype i = 0;
+        for (; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= 0x80)
+                break;
+            switch (c) {
+            case '<': std::memcpy(at, "&lt;", 4), at += 4; break;
+            case '>': std::memcpy(at, "&gt;", 4), at += 4; break;
+            case '&': std::memcpy(at, "&amp;", 5), at += 5; break;
+            case '"': std::memcpy(at, "&quot;", 6), at += 6; break;
+            default:
+                if (!clean || c >= u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+                    *at++ = char(c);
+            }
+        }
+        m_iSize = at - m_Bytes.data();
+        if (i < text.size()) {
+            const QStringView rest = text.mid(i);
+            Escaped(clean ? XlsxCleanText(rest.toString()).toUtf8() : rest.toUtf8());
+        }
+        return *this;
+    }
+    void Escaped(const QByteArray& utf8)
+    {
         qsizetype from = 0;
         for (qsizetype i = 0; i < utf8.size(); ++i) {
             const char* entity = nullptr;
@@ -72,17 +145,15 @@ public:
             case '"': entity = "&quot;"; break;
             default: continue;
             }
-            m_Bytes.append(utf8.constData() + from, i - from);
-            m_Bytes.append(entity);
+            Raw(utf8.constData() + from, i - from);
+            Raw(entity);
             from = i + 1;
         }
-        m_Bytes.append(utf8.constData() + from, utf8.size() - from);
-        return *this;
+        Raw(utf8.constData() + from, utf8.size() - from);
     }
-    QByteArray Take() { return std::move(m_Bytes); }
 
-private:
-    QByteArray m_Bytes;
+    QByteArray m_Bytes; // its size is the room made; m_iSize bytes of it are written
+    qsizetype m_iSize = 0;
 };
 
 bool XlsxIsIntegerText(const QString& text)
@@ -259,6 +330,10 @@ bool CXlsxWriter::WriteWorksheet(IXlsxGrid& grid, int n)
 void CXlsxWriter::WriteSheetData(CXmlBytes& xml, IXlsxGrid& grid, int n, QStringList& merges)
 {
     const int cols = grid.Cols(), rows = grid.Rows();
+    // The columns' letters once per sheet: every cell reference starts with them.
+    std::vector<QByteArray> letters(size_t(std::max(cols, 0)) + 1);
+    for (int k = 1; k <= cols; ++k)
+        letters[size_t(k)] = ColumnLetters(k);
     xml.Raw("<sheetData>");
     for (int r = 1; r <= rows; ++r) {
         xml.Raw("<row r=\"").Int(r);
@@ -266,21 +341,21 @@ void CXlsxWriter::WriteSheetData(CXmlBytes& xml, IXlsxGrid& grid, int n, QString
             xml.Raw("\" spans=\"1:").Int(cols);
         xml.Raw("\" ht=\"").Text(Number(grid.RowHeight(r) * kRowHeightFactor)).Raw("\" customHeight=\"1\">");
         for (int k = 1; k <= cols; ++k)
-            WriteCell(xml, grid, n, r, k, merges);
+            WriteCell(xml, grid, n, r, k, letters[size_t(k)], merges);
         xml.Raw("</row>");
     }
     xml.Raw("</sheetData>");
 }
 
-void CXlsxWriter::WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int col, QStringList& merges)
+void CXlsxWriter::WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int col, const QByteArray& letters,
+                            QStringList& merges)
 {
-    const QString ref = MakeCellRef(row, col);
     // A span of more than one cell is merged at its anchor; the covered cells look like it.
     const CXlsxSpan span = grid.Span(col, row);
     const bool spanned = span.Cols > 1 || span.Rows > 1;
     const bool anchor = spanned && span.Col == col && span.Row == row;
     if (anchor)
-        merges.append(ref + u':' + MakeCellRef(span.Row + span.Rows - 1, span.Col + span.Cols - 1));
+        merges.append(MakeCellRef(row, col) + u':' + MakeCellRef(span.Row + span.Rows - 1, span.Col + span.Cols - 1));
     const CXlsxLook own = grid.Look(col, row);
     const CXlsxLook style = spanned && !anchor ? grid.Look(span.Col, span.Row) : own;
     if (grid.IsPicture(col, row)) {
@@ -292,14 +367,15 @@ void CXlsxWriter::WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int
     const int decimals = text.isEmpty() ? -1 : XlsxNumberDecimals(text);
     // A decimal number keeps the decimals it shows.
     const int s = GetCellFormatIndex(style, own.Sides, own.BorderStyle, std::max(decimals, 0));
-    xml.Raw("<c r=\"").Text(ref).Raw("\" s=\"").Int(s);
+    xml.Raw("<c r=\"").Raw(letters).Int(row).Raw("\" s=\"").Int(s);
     if (text.isEmpty()) {
         // An empty element still carries the cell's style.
-        xml.Raw("\"/>\n");
+        xml.Raw("\"/>");
     } else if (decimals >= 0) {
-        xml.Raw("\"><v>").Text(text.trimmed()).Raw("</v></c>\n");
+        xml.Raw("\"><v>").Text(QStringView(text).trimmed()).Raw("</v></c>");
     } else {
-        xml.Raw("\" t=\"inlineStr\"><is><t xml:space=\"preserve\">").Text(XlsxCleanText(text)).Raw("</t></is></c>\n");
+        xml.Raw(KeepsBlanks(text) ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" : "\" t=\"inlineStr\"><is><t>");
+        xml.CleanText(text).Raw("</t></is></c>");
     }
 }
 
@@ -325,6 +401,16 @@ bool CXlsxWriter::WritePicture(IXlsxGrid& grid, int n, int col, int row)
 }
 
 int CXlsxWriter::GetCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle, int decimals)
+{
+    const CFormatAsked asked{style, sides, borderStyle, decimals};
+    if (asked == m_LastAsked)
+        return m_iLastFormat;
+    m_LastAsked = asked;
+    m_iLastFormat = NewCellFormatIndex(style, sides, borderStyle, decimals);
+    return m_iLastFormat;
+}
+
+int CXlsxWriter::NewCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle, int decimals)
 {
     CCellFormat format;
     format.Decimals = decimals;

@@ -80,6 +80,13 @@ private:
     struct CPictureRange {
         int Col1 = 0, Row1 = 0, Col2 = 0, Row2 = 0;
     };
+    // A format asked for and the index it got: neighbouring cells mostly look alike.
+    struct CFormatAsked {
+        CXlsxLook Style;
+        quint16 Sides = 0, BorderStyle = 0;
+        int Decimals = -1;
+        bool operator==(const CFormatAsked&) const = default;
+    };
     struct CPart {
         QString Name; // package part name without the leading "/"
         QByteArray Data;
@@ -89,9 +96,11 @@ private:
     bool WriteWorksheets();
     bool WriteWorksheet(IXlsxGrid& grid, int n);
     void WriteSheetData(CXmlBytes& xml, IXlsxGrid& grid, int n, QStringList& merges);
-    void WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int col, QStringList& merges);
+    // letters: the column's, as in its cell references.
+    void WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int col, const QByteArray& letters, QStringList& merges);
     bool WritePicture(IXlsxGrid& grid, int n, int col, int row);
     int GetCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle, int decimals = 0);
+    int NewCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle, int decimals);
 
     // The other parts (xlsxwriter.cpp).
     QByteArray ContentTypes() const;
@@ -114,6 +123,8 @@ private:
     std::vector<CCellFormat> m_CellFormats;
     std::vector<CPictureRange> m_PictureRanges;
     std::vector<CFont> m_Fonts;
+    CFormatAsked m_LastAsked; // Decimals -1: none asked yet
+    int m_iLastFormat = 0;
     int m_iWorksheetCount = 0;
     std::vector<int> m_PicturesPerSheet;
     std::vector<CPart> m_Parts;

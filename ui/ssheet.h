@@ -222,9 +222,9 @@ public:
     // inside their cells instead of ending in an ellipsis and the column takes their longest
     // word; a row grows to the lines of its wrapping texts. A value still too wide for its column ends in an
     // ellipsis, so that IsCellTextCut finds it for its tip. Cells of a span over several columns
-    // are left to their span. Only the rows from fromRow on are measured (those above fitted
-    // before). False, nothing changed, while not created.
-    bool FitColumnsToTexts(int firstValueRow, int fromRow = 1);
+    // are left to their span. Only the rows from fromRow to toRow (-1: the last) are measured
+    // (the others fitted before). False, nothing changed, while not created.
+    bool FitColumnsToTexts(int firstValueRow, int fromRow = 1, int toRow = -1);
     // An ellipsis cell whose text needs at least its column's width.
     bool IsCellTextCut(int col, int row);
     bool IsColEmpty(int col, int row1, int row2);
@@ -537,6 +537,8 @@ protected:
     bool m_bScrollBusy = false;
 
 private:
+    // FitColumnsToTexts's rows from fromRow to toRow grown to their wrapping texts' lines.
+    void FitRowsToWrappedTexts(int fromRow, int toRow);
     // The style a cell keeps for a static (or edit) cell it becomes.
     bool KeptStyle(int col, int row, bool toStatic, quint32* style);
     bool EditCell(int col, int row, const QString& text, quint32 style, int maxLength, quint32 property,

@@ -132,7 +132,7 @@ void CDlgOutputSpreadContainer::Reset()
     m_dMarginRowHeight = m_dDataRowHeight = -1.0;
     m_iHeaderRowCount = m_iFirstHeaderRow = m_iLastHeaderRow = m_iRowIterator = 0;
     m_iTotalWidth = 0;
-    m_iMeasuredRows = 0;
+    m_iMeasuredRows = m_iRewrittenFrom = m_iRewrittenTo = 0;
     m_crSelection = 0x99CBF9;
     if (m_pSheet) {
         m_pSheet->UnregisterAllNotifications(this);
@@ -571,13 +571,18 @@ bool CDlgOutputSpreadContainer::AddRows(quint32 kind, int firstRow, int count, d
         SSSetMaxRows(m_pSheet, last);
         ensureEmpty = m_bEmptyRowAtEnd;
     }
-    if (height != -1.0)
-        for (int r = firstRow; r <= last; ++r)
-            SSSetRowHeight(m_pSheet, r, height);
-    FormatRows(kind, firstRow, last, -1);
+    FormatNewRows(kind, firstRow, last, height);
     if (ensureEmpty)
         EnsureEmptyLastRow();
     return true;
+}
+
+void CDlgOutputSpreadContainer::FormatNewRows(quint32 kind, int row1, int row2, double height)
+{
+    if (height != -1.0)
+        for (int r = row1; r <= row2; ++r)
+            SSSetRowHeight(m_pSheet, r, height);
+    FormatRows(kind, row1, row2, -1);
 }
 
 bool CDlgOutputSpreadContainer::FormatRows(quint32 kind, int row1, int row2, int column)
@@ -721,22 +726,40 @@ bool CDlgOutputSpreadContainer::WriteTextCell(const QString& text, int col, int 
     m_pSheet->SetTextPatternProperty(TP_ELLIPSIS, 1);
     if (!m_pSheet->ApplyTextPattern(col, row1, col, row2, true))
         return false;
-    return SSSetDataRange(m_pSheet, col, row1, col, row2, text);
+    if (!SSSetDataRange(m_pSheet, col, row1, col, row2, text))
+        return false;
+    NoteRewrittenRows(std::min(row1, row2), std::max(row1, row2));
+    return true;
+}
+
+void CDlgOutputSpreadContainer::NoteRewrittenRows(int row1, int row2)
+{
+    // Rows not measured yet are measured anyway.
+    row2 = std::min(row2, m_iMeasuredRows);
+    if (row1 > row2)
+        return;
+    m_iRewrittenFrom = m_iRewrittenFrom == 0 ? row1 : std::min(m_iRewrittenFrom, row1);
+    m_iRewrittenTo = std::max(m_iRewrittenTo, row2);
 }
 
 void CDlgOutputSpreadContainer::WidenColumnsToTexts()
 {
     const int last = LastDataGridRow();
     if (m_iMeasuredRows > last || m_iMeasuredCols != GridCols() || m_iMeasuredHeaderEnd != m_iLastHeaderRow)
-        m_iMeasuredRows = 0;
+        m_iMeasuredRows = m_iRewrittenFrom = m_iRewrittenTo = 0;
     m_iMeasuredCols = GridCols();
     m_iMeasuredHeaderEnd = m_iLastHeaderRow;
-    if (m_iMeasuredRows == last)
+    if (m_iMeasuredRows == last && m_iRewrittenFrom == 0)
         return;
     // From the columns' own widths: a stretched share is not what a text needs.
     for (const auto& [id, def] : m_mapDataColumns)
         SSSetColWidthInPixels(m_pSheet, def.m_iGridColumn, std::max(0, def.m_iWidthPixels));
-    m_pSheet->FitColumnsToTexts(m_iLastHeaderRow + 1, m_iMeasuredRows + 1);
+    // Each row once: those written again since the last fit, then those added since.
+    if (m_iRewrittenFrom > 0)
+        m_pSheet->FitColumnsToTexts(m_iLastHeaderRow + 1, m_iRewrittenFrom, m_iRewrittenTo);
+    m_iRewrittenFrom = m_iRewrittenTo = 0;
+    if (m_iMeasuredRows < last)
+        m_pSheet->FitColumnsToTexts(m_iLastHeaderRow + 1, m_iMeasuredRows + 1);
     for (auto* defs : {&m_mapHeaderColumns, &m_mapDataColumns})
         for (auto& [id, def] : *defs) {
             int pixels = 0;
@@ -786,22 +809,39 @@ void CDlgOutputSpreadContainer::LayoutTitleRows()
 {
     if (!m_pSheet || m_mapTitleRows.empty())
         return;
-    m_iMeasuredRows = 0;
+    m_iMeasuredRows = m_iRewrittenFrom = m_iRewrittenTo = 0;
     // The rows above the header rows are made anew: old margin and title rows and the unmarked
     // rows a header row's growth left above it, never more than the new layout puts there.
-    for (int above = TitleRowsAbove(); above > 0 && GridRows() >= 1; --above) {
-        const quint32 kind = RowKind(1);
+    int old = 0;
+    while (old < TitleRowsAbove() && old < GridRows()) {
+        const quint32 kind = RowKind(old + 1);
         if (kind & (RK_HEADER | RK_DATA) || (kind != 0 && !(kind & (RK_MARGIN | RK_TITLE))))
             break;
-        SSDelRow(m_pSheet, 1);
+        ++old;
     }
     int at = 1;
-    if (m_bMarginRow && AddRows(RK_MARGIN, 1, 1, m_dMarginRowHeight, true))
-        at = 2;
-    const int firstTitle = at;
-    for (const auto& [id, title] : m_mapTitleRows)
-        if (AddRows(RK_TITLE, at, 1, title.m_dHeight, true))
+    int firstTitle = 1;
+    if (old == TitleRowsAbove() && old < GridRows()) {
+        // As many as before (a column shown or taken away) above other rows: made anew where
+        // they are, so that the rows below stay in place.
+        GridRenewRows(m_pSheet, 1, old);
+        if (m_bMarginRow) {
+            FormatNewRows(RK_MARGIN, 1, 1, m_dMarginRowHeight);
+            at = firstTitle = 2;
+        }
+        for (const auto& [id, title] : m_mapTitleRows) {
+            FormatNewRows(RK_TITLE, at, at, title.m_dHeight);
             ++at;
+        }
+    } else {
+        for (int i = 0; i < old; ++i)
+            SSDelRow(m_pSheet, 1);
+        if (m_bMarginRow && AddRows(RK_MARGIN, 1, 1, m_dMarginRowHeight, true))
+            at = firstTitle = 2;
+        for (const auto& [id, title] : m_mapTitleRows)
+            if (AddRows(RK_TITLE, at, 1, title.m_dHeight, true))
+                ++at;
+    }
     const int n = GridCols();
     if (n > 2 && at > firstTitle) {
         m_pSheet->SetCellPropertyRange(1, firstTitle, n, at - 1, kFixedProps, true);

@@ -227,7 +227,11 @@ public:
     // The columns' own widths widened to the texts of the rows not measured yet (all of them
     // after the rows above the data changed), the header rows wrapping.
     void WidenColumnsToTexts();
+    // Rows a text was written into again: measured anew at the next fit.
+    void NoteRewrittenRows(int row1, int row2);
     void LayoutTitleRows();
+    // Rows just made (inserted or made anew) given their kind's formats and the height (-1: kept).
+    void FormatNewRows(quint32 kind, int row1, int row2, double height);
     void EnsureEmptyLastRow();
 
     int FirstHeaderRow() const { return m_iFirstHeaderRow; }
@@ -295,8 +299,11 @@ private:
     int m_iOutputId;
     CSSheet* m_pSheet = nullptr;
     int m_iTotalWidth = 0;
-    // The grid rows WidenColumnsToTexts measured, from 1, and the columns and header rows then.
+    // The grid rows WidenColumnsToTexts measured, from 1, and the columns and header rows then;
+    // the first and last of those rows written again since (0: none), measured at the next fit.
     int m_iMeasuredRows = 0;
+    int m_iRewrittenFrom = 0;
+    int m_iRewrittenTo = 0;
     int m_iMeasuredCols = 0;
     int m_iMeasuredHeaderEnd = 0;
     bool m_bStretchColumns = false;

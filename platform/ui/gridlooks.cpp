@@ -26,6 +26,24 @@ size_t qHash(const CGridLook& l, size_t seed)
     return h;
 }
 
+size_t qHash(const CGridTextMeasureKey& k, size_t seed)
+{
+    return qHashMulti(seed, k.Font, k.Type, k.Width, k.Needed, k.Text);
+}
+
+const QSize* CGridLooks::FindTextMeasure(const CGridTextMeasureKey& key) const
+{
+    const auto it = m_TextMeasures.constFind(key);
+    return it == m_TextMeasures.cend() ? nullptr : &*it;
+}
+
+void CGridLooks::KeepTextMeasure(CGridTextMeasureKey key, QSize size) const
+{
+    if (m_TextMeasures.size() >= kTextMeasureLimit)
+        m_TextMeasures.clear();
+    m_TextMeasures.insert(std::move(key), size);
+}
+
 quint32 GridBorderAspects(int sides)
 {
     quint32 a = 0;

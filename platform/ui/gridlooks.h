@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QSize>
 #include <QStringList>
 
 #include <array>
@@ -111,6 +112,18 @@ quint32 GridBorderAspects(int sides);
 // from with the aspects of what taken over.
 CGridLook GridMergeLook(const CGridLook& from, const CGridLook& what, quint32 aspects);
 
+// What a cell's text measures depends on: the look tables' font and type (entries never
+// change), the text and, for a wrapping text's height, the column's width in pixels.
+struct CGridTextMeasureKey {
+    quint32 Font = 0;
+    quint32 Type = 0;
+    int Width = -1;      // the column's pixels where the measure depends on them, else -1
+    bool Needed = false; // GridTextNeededWidth's measure rather than GridTextSize's
+    QString Text;
+    bool operator==(const CGridTextMeasureKey&) const = default;
+};
+size_t qHash(const CGridTextMeasureKey& k, size_t seed = 0);
+
 class CGridLooks {
 public:
     CGridLooks();
@@ -128,6 +141,11 @@ public:
     const QFontMetrics& Metrics(quint32 i) const { return m_Metrics[i]; }
     const CGridCellType& Type(quint32 i) const { return m_Types[i]; }
     const CGridLook& Look(quint32 i) const { return m_Looks[i]; }
+
+    // Text measures remembered by what they depend on, so that fitting columns to thousands of
+    // cells lays out each distinct text once; null for one not measured yet.
+    const QSize* FindTextMeasure(const CGridTextMeasureKey& key) const;
+    void KeepTextMeasure(CGridTextMeasureKey key, QSize size) const;
 
 private:
     quint32 FindFont(const QFont& font);
@@ -150,4 +168,7 @@ private:
         quint32 To = 0;
     };
     std::array<Merge, 256> m_Merges{};
+    // Bounded: started afresh when full.
+    static constexpr qsizetype kTextMeasureLimit = 65536;
+    mutable QHash<CGridTextMeasureKey, QSize> m_TextMeasures;
 };

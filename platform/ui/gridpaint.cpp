@@ -449,12 +449,13 @@ void GridPaint(QPainter& p, const CGridSheet& sheet, const CGridLayout& layout,
     p.setClipping(false);
 }
 
-QSize GridTextSize(const CGridSheet& sheet, int col, int row)
+namespace {
+
+QSize MeasureTextSize(const CGridLooks& looks, const CGridLook& look, const QString& data, int colPixels)
 {
-    const CGridLook& look = sheet.LookAt(col, row);
-    const CGridCellType& type = sheet.Looks().Type(look.Type);
-    const QFontMetrics& fm = sheet.Looks().Metrics(look.Font);
-    QString text = DisplayText(type.Type == SS_TYPE_CHECKBOX ? type.Text : sheet.At(col, row).Data);
+    const CGridCellType& type = looks.Type(look.Type);
+    const QFontMetrics& fm = looks.Metrics(look.Font);
+    QString text = DisplayText(type.Type == SS_TYPE_CHECKBOX ? type.Text : data);
     int extra = 2 * GRID_TEXT_MARGIN_X;
     if (type.Type == SS_TYPE_CHECKBOX)
         extra += CHECK_BOX_SIZE + (text.isEmpty() ? 0 : 4);
@@ -466,7 +467,7 @@ QSize GridTextSize(const CGridSheet& sheet, int col, int row)
     if (text.isEmpty()) {
         size = QSize(0, fm.height());
     } else if (a.Wrap) {
-        const int width = std::max(1, sheet.ColLines()[col].Pixels - extra);
+        const int width = std::max(1, colPixels - extra);
         const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
         const QRect one = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text);
         size = QSize(one.width(), r.height());
@@ -477,19 +478,47 @@ QSize GridTextSize(const CGridSheet& sheet, int col, int row)
     return QSize(size.width() + extra, size.height() + 2 * GRID_TEXT_MARGIN_Y);
 }
 
-int GridTextNeededWidth(const CGridSheet& sheet, int col, int row)
+// A wrapping text's longest word, margins included.
+int MeasureLongestWord(const QFontMetrics& fm, const QString& data)
 {
-    const CGridLook& look = sheet.LookAt(col, row);
-    const CGridCellType& type = sheet.Looks().Type(look.Type);
-    if (type.Type == SS_TYPE_PICTURE || (type.Type != SS_TYPE_CHECKBOX && sheet.At(col, row).Data.isEmpty()))
-        return 0;
-    if (!AlignmentOf(type).Wrap || type.Type == SS_TYPE_CHECKBOX)
-        return GridTextSize(sheet, col, row).width();
-    const QFontMetrics& fm = sheet.Looks().Metrics(look.Font);
     int widest = 0;
-    const QStringList words = DisplayText(sheet.At(col, row).Data).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                          Qt::SkipEmptyParts);
+    const QStringList words = DisplayText(data).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (const QString& word : words)
         widest = std::max(widest, fm.horizontalAdvance(word));
     return widest + 2 * GRID_TEXT_MARGIN_X;
+}
+
+} // namespace
+
+QSize GridTextSize(const CGridSheet& sheet, int col, int row)
+{
+    const CGridLooks& looks = sheet.Looks();
+    const CGridLook& look = sheet.LookAt(col, row);
+    const CGridCellType& type = looks.Type(look.Type);
+    const bool checkBox = type.Type == SS_TYPE_CHECKBOX;
+    const int colPixels = AlignmentOf(type).Wrap ? sheet.ColLines()[col].Pixels : -1;
+    CGridTextMeasureKey key{look.Font, look.Type, colPixels, false, checkBox ? QString() : sheet.At(col, row).Data};
+    if (const QSize* known = looks.FindTextMeasure(key))
+        return *known;
+    const QSize size = MeasureTextSize(looks, look, key.Text, colPixels);
+    looks.KeepTextMeasure(std::move(key), size);
+    return size;
+}
+
+int GridTextNeededWidth(const CGridSheet& sheet, int col, int row)
+{
+    const CGridLooks& looks = sheet.Looks();
+    const CGridLook& look = sheet.LookAt(col, row);
+    const CGridCellType& type = looks.Type(look.Type);
+    const QString& data = sheet.At(col, row).Data;
+    if (type.Type == SS_TYPE_PICTURE || (type.Type != SS_TYPE_CHECKBOX && data.isEmpty()))
+        return 0;
+    if (!AlignmentOf(type).Wrap || type.Type == SS_TYPE_CHECKBOX)
+        return GridTextSize(sheet, col, row).width();
+    CGridTextMeasureKey key{look.Font, look.Type, -1, true, data};
+    if (const QSize* known = looks.FindTextMeasure(key))
+        return known->width();
+    const int width = MeasureLongestWord(looks.Metrics(look.Font), data);
+    looks.KeepTextMeasure(std::move(key), QSize(width, 0));
+    return width;
 }

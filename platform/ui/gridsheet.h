@@ -162,6 +162,10 @@ public:
     // shrink with it. The count drops by one; false, nothing changed, outside.
     bool DeleteCol(int col);
     bool DeleteRow(int row);
+    // What deleting count rows at row and inserting count rows there makes, without moving the
+    // rows after them: the rows made anew as InsertRow makes them, spans and lists changed as
+    // the deletions and insertions change them. False, nothing changed, for rows outside.
+    bool RenewRows(int row, int count);
     // Copies the data and the looks (type, font, colours, borders, lock) of a block (from a
     // range made by MakeRange) to the block of the same size at col, row; overlapping blocks
     // copy as they were before. Spans, tags and user values stay. False when the target block

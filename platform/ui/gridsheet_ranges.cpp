@@ -120,6 +120,27 @@ bool CGridSheet::DeleteRow(int row)
     return true;
 }
 
+bool CGridSheet::RenewRows(int row, int count)
+{
+    if (row < 1 || count < 0 || row + count - 1 > m_iRows)
+        return false;
+    // Spans and lists are few next to the cells: they take the deletions and insertions one by
+    // one, the cells are reset where they are.
+    for (int i = 0; i < count; ++i)
+        ShiftKeyed(false, row, -1);
+    for (int i = 0; i < count; ++i)
+        ShiftKeyed(false, row, +1);
+    for (int r = row; r < row + count; ++r) {
+        m_RowLines[size_t(r)] = m_RowDefault;
+        At(0, r) = CGridCell{};
+        for (int c = 1; c <= m_iCols; ++c) {
+            At(c, r) = CGridCell{};
+            At(c, r).Look = NewCellLook(m_ColLines[size_t(c)]);
+        }
+    }
+    return true;
+}
+
 bool CGridSheet::CopyRange(const CGridRange& from, int col, int row)
 {
     const int cols = from.Col2 - from.Col1 + 1, rows = from.Row2 - from.Row1 + 1;

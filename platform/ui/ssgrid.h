@@ -243,6 +243,9 @@ bool SSInsRow(TSpread* grid, int row);
 // Deletes a column or a row (from 1 to the count); the count drops by one.
 bool SSDelCol(TSpread* grid, int col);
 bool SSDelRow(TSpread* grid, int row);
+// count rows from row made anew, as deleting and inserting them would, in one pass and without
+// moving the rows below (CGridSheet::RenewRows).
+bool GridRenewRows(TSpread* grid, int row, int count);
 // Copies a block's data, types and looks to the block of the same size at destCol, destRow
 // (spans, tags and user values stay where they are). False when either block leaves the sheet.
 bool SSCopyRange(TSpread* grid, int col1, int row1, int col2, int row2, int destCol, int destRow);

@@ -120,6 +120,14 @@ bool SSDelRow(TSpread* grid, int row)
     return true;
 }
 
+bool GridRenewRows(TSpread* grid, int row, int count)
+{
+    if (!grid || !grid->Sheet().RenewRows(row, count))
+        return false;
+    grid->GeometryChanged();
+    return true;
+}
+
 bool SSCopyRange(TSpread* grid, int col1, int row1, int col2, int row2, int destCol, int destRow)
 {
     CGridRange from;

@@ -80,19 +80,40 @@ CXlsxLook CGridXlsxSource::Look(int col, int row)
     SSGetColor(&m_Grid, col, row, &back, &fore);
     look.Back = Bgr(back, true);
     look.Fore = Bgr(fore, false);
-    QFont font;
-    const bool hasFont = SSGetFont(&m_Grid, col, row, &font) >= 0;
-    look.Bold = hasFont && font.bold();
-    if (m_pSheet)
-        look.FontSize = m_pSheet->GetCellFontSize(col, row);
-    else
-        look.FontSize = hasFont && font.pointSizeF() > 0 ? font.pointSizeF() : -1;
+    const int font = SSGetFont(&m_Grid, col, row, nullptr);
+    if (font >= 0) {
+        const CFontLook& f = FontLook(font, col, row);
+        look.Bold = f.Bold;
+        look.FontSize = f.Size;
+    } else {
+        look.Bold = false;
+        look.FontSize = m_pSheet ? m_pSheet->GetCellFontSize(col, row) : -1;
+    }
     quint32 colour = 0;
     SSGetBorder(&m_Grid, col, row, &look.Sides, &look.BorderStyle, &colour);
     CGridCellType type;
     if (SSGetCellType(&m_Grid, col, row, &type))
         AlignmentCodes(type, &look.HAlign, &look.VAlign);
     return look;
+}
+
+const CGridXlsxSource::CFontLook& CGridXlsxSource::FontLook(int font, int col, int row)
+{
+    if (size_t(font) >= m_FontLooks.size())
+        m_FontLooks.resize(size_t(font) + 1);
+    CFontLook& f = m_FontLooks[size_t(font)];
+    if (f.Known)
+        return f;
+    // The cell's font is the one of that index.
+    QFont qfont;
+    SSGetFont(&m_Grid, col, row, &qfont);
+    f.Known = true;
+    f.Bold = qfont.bold();
+    if (m_pSheet)
+        f.Size = m_pSheet->GetCellFontSize(col, row);
+    else
+        f.Size = qfont.pointSizeF() > 0 ? qfont.pointSizeF() : -1;
+    return f;
 }
 
 bool CGridXlsxSource::IsPicture(int col, int row)

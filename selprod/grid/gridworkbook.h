@@ -5,6 +5,8 @@
 #include "platform/ui/gridexport.h"
 #include "selprod/xlsxgrid.h"
 
+#include <vector>
+
 class CSSheet;
 
 // Reads a grid through its SS... calls; a CSSheet answers fonts and range sizes itself. The grid
@@ -29,9 +31,18 @@ public:
     QSize RangePixels(int col1, int row1, int col2, int row2) override;
 
 private:
+    // Boldness and size of a grid font, found once per font: thousands of cells share a few.
+    struct CFontLook {
+        bool Known = false;
+        bool Bold = false;
+        double Size = -1;
+    };
+    const CFontLook& FontLook(int font, int col, int row);
+
     TSpread& m_Grid;
     CSSheet* m_pSheet; // the same grid when it is one, else null
     int m_iSheet = 1;  // the sheet chosen last
+    std::vector<CFontLook> m_FontLooks; // by the grid's font index
 };
 
 // Writes a grid's visible sheets as a workbook (flags are not used).

@@ -3,6 +3,8 @@
 // passed to the handlers.
 #include "output_support.h"
 
+#include "helpers/textfit.h"
+
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
@@ -174,6 +176,28 @@ TEST(OutputContainer, AppendedRowsGoBeforeTheEmptyInputRowAndReadBack)
     EXPECT_EQ(g.container.GetRowCount(), 0);
     EXPECT_FALSE(g.container.GetFirstRow(cells, &row));
     EXPECT_EQ(g.container.RowKind(g.container.GridRows()), quint32(RK_DATA | RK_EMPTY_INPUT));
+}
+
+// A row written anew after the columns were fitted (as Suggest writes its results into the
+// pasted rows) widens its column to its text, the grid's redraw paused meanwhile or not.
+TEST(OutputContainer, ARowWrittenAgainWidensItsColumnToItsNewText)
+{
+    for (const bool paused : {true, false}) {
+        OutputTextGrid g;
+        for (const char* text : {"one", "two", "three"})
+            g.AddRow(QString::fromLatin1(text));
+        ASSERT_EQ(textfit::CutTexts(g.Grid()), QStringList());
+        const int narrow = g.Grid()->GetColWidthInPixels(2);
+        if (paused)
+            ASSERT_TRUE(g.container.DisableRedraw());
+        CMessageBase message;
+        message.SetText(1, QStringLiteral("a result much wider than the pasted texts"), true);
+        ASSERT_TRUE(g.container.AddMessageRow(&message, nullptr, 2, false));
+        if (paused)
+            ASSERT_TRUE(g.container.EnableRedraw(true));
+        EXPECT_EQ(textfit::CutTexts(g.Grid()), QStringList()) << (paused ? "paused" : "shown");
+        EXPECT_GT(g.Grid()->GetColWidthInPixels(2), narrow) << (paused ? "paused" : "shown");
+    }
 }
 
 TEST(OutputContainer, BlockedRowsAppearAtReleaseExceptFilteredOnes)

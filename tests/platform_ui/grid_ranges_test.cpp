@@ -1,5 +1,10 @@
 #include "grid_support.h"
 
+#include "platform/ui/gridsheet.h"
+
+#include <array>
+#include <string>
+
 namespace {
 
 class GridRanges : public GridTest {
@@ -217,3 +222,94 @@ TEST_F(GridRanges, OperationsOutsideTheSheetChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A sheet of every kind of state rows carry: data, tags, user values, a column's colour for the
+// cells it gains, spans inside, across and below the first rows, a list, sizes, a hidden row
+// and frozen rows.
+void BuildRenewSheet(CGridLooks& looks, CGridSheet& s)
+{
+    ASSERT_TRUE(s.SetCols(4));
+    ASSERT_TRUE(s.SetRows(8));
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 0; c <= 4; ++c) {
+            s.At(c, r).Data = QStringLiteral("%1,%2").arg(c).arg(r);
+            s.At(c, r).Tag = QStringLiteral("t%1").arg(r);
+            s.At(c, r).User = quintptr(r * 10 + c);
+        }
+    CGridRange column;
+    ASSERT_TRUE(s.MakeRange(3, -1, 3, -1, column));
+    CGridLook red;
+    red.Back = 0x0000FF;
+    s.SetLook(column, red, GRID_ASPECT_COLOR);
+    CGridCellType combo;
+    combo.Type = SS_TYPE_COMBOBOX;
+    combo.Items = {QStringLiteral("DN 15"), QStringLiteral("DN 20")};
+    CGridLook list;
+    list.Type = looks.TypeIndex(combo);
+    CGridRange cell;
+    ASSERT_TRUE(s.MakeRange(2, 2, 2, 2, cell));
+    s.SetLook(cell, list, GRID_ASPECT_TYPE);
+    ASSERT_NE(s.List(2, 2), nullptr);
+    s.List(2, 2)->Current = 1;
+    ASSERT_TRUE(s.AddSpan(1, 1, 2, 1)); // inside row 1
+    ASSERT_TRUE(s.AddSpan(3, 2, 1, 3)); // from row 2 into row 4
+    ASSERT_TRUE(s.AddSpan(1, 4, 2, 2)); // rows 4 and 5
+    ASSERT_TRUE(s.AddSpan(4, 1, 1, 8)); // every row
+    ASSERT_TRUE(s.SetRowUnits(2, 30));
+    ASSERT_TRUE(s.SetRowHidden(3, true));
+    ASSERT_TRUE(s.SetFreeze(0, 3));
+}
+
+std::array<int, 4> SpanOf(const CGridSheet& s, int c, int r)
+{
+    const CGridSpan* span = s.SpanAt(c, r);
+    return span ? std::array<int, 4>{span->Col, span->Row, span->Cols, span->Rows} : std::array<int, 4>{};
+}
+
+} // namespace
+
+// Rows made anew in place end as deleting and inserting them would leave the sheet.
+TEST(GridRenewRows, LeaveTheSheetAsDeletingAndInsertingTheRowsWould)
+{
+    const struct {
+        int Row, Count;
+    } cases[] = {{1, 1}, {1, 2}, {1, 3}, {2, 2}, {4, 1}, {7, 2}, {1, 0}};
+    for (const auto& k : cases) {
+        CGridLooks looks;
+        CGridSheet moved(looks), renewed(looks);
+        BuildRenewSheet(looks, moved);
+        BuildRenewSheet(looks, renewed);
+        for (int i = 0; i < k.Count; ++i)
+            ASSERT_TRUE(moved.DeleteRow(k.Row));
+        for (int i = 0; i < k.Count; ++i)
+            ASSERT_TRUE(moved.InsertRow(k.Row));
+        ASSERT_TRUE(renewed.RenewRows(k.Row, k.Count));
+        const QString at = QStringLiteral("rows %1 + %2").arg(k.Row).arg(k.Count);
+        ASSERT_EQ(renewed.Rows(), moved.Rows()) << at.toStdString();
+        EXPECT_EQ(renewed.FrozenRows(), moved.FrozenRows()) << at.toStdString();
+        for (int r = 0; r <= moved.Rows(); ++r) {
+            const CGridLine &a = moved.RowLines()[size_t(r)], &b = renewed.RowLines()[size_t(r)];
+            EXPECT_EQ(b.Units, a.Units) << at.toStdString() << " row " << r;
+            EXPECT_EQ(b.Hidden, a.Hidden) << at.toStdString() << " row " << r;
+            for (int c = 0; c <= moved.Cols(); ++c) {
+                const std::string where = at.toStdString() + " cell " + std::to_string(c) + "," + std::to_string(r);
+                EXPECT_EQ(renewed.At(c, r).Data, moved.At(c, r).Data) << where;
+                EXPECT_EQ(renewed.At(c, r).Tag, moved.At(c, r).Tag) << where;
+                EXPECT_EQ(renewed.At(c, r).User, moved.At(c, r).User) << where;
+                EXPECT_EQ(renewed.At(c, r).Look, moved.At(c, r).Look) << where;
+                EXPECT_EQ(SpanOf(renewed, c, r), SpanOf(moved, c, r)) << where;
+                CGridComboList *la = moved.List(c, r), *lb = renewed.List(c, r);
+                ASSERT_EQ(lb != nullptr, la != nullptr) << where;
+                if (la)
+                    EXPECT_EQ(lb->Current, la->Current) << where;
+            }
+        }
+    }
+    CGridLooks looks;
+    CGridSheet sheet(looks);
+    BuildRenewSheet(looks, sheet);
+    EXPECT_FALSE(sheet.RenewRows(8, 2));
+    EXPECT_FALSE(sheet.RenewRows(0, 1));
+}

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
+
 namespace {
 
 constexpr quint32 kEllipsisStatic = 0xA20000; // static text, centred, ellipsis (the result views' header form)
@@ -20,13 +22,14 @@ constexpr quint32 kEllipsisStatic = 0xA20000; // static text, centred, ellipsis 
 // A created sheet of 4 columns of 8 units (56 pixels): rows 1 and 2 headings, rows 3 to 6 values.
 class SheetFit : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Prepare(m_Sheet); }
+    static void Prepare(CSSheet& sheet)
     {
-        ASSERT_EQ(m_Sheet.Create(0, QRect(0, 0, 900, 300), nullptr, 1), 1);
-        ASSERT_TRUE(SSSetMaxCols(&m_Sheet, 4));
-        ASSERT_TRUE(SSSetMaxRows(&m_Sheet, 6));
-        ASSERT_TRUE(SSSetColWidth(&m_Sheet, -1, 8));
-        ASSERT_TRUE(m_Sheet.SetStaticText(1, 1, 4, 6, QString(), kEllipsisStatic));
+        ASSERT_EQ(sheet.Create(0, QRect(0, 0, 900, 300), nullptr, 1), 1);
+        ASSERT_TRUE(SSSetMaxCols(&sheet, 4));
+        ASSERT_TRUE(SSSetMaxRows(&sheet, 6));
+        ASSERT_TRUE(SSSetColWidth(&sheet, -1, 8));
+        ASSERT_TRUE(sheet.SetStaticText(1, 1, 4, 6, QString(), kEllipsisStatic));
     }
     void Text(int col, int row, const QString& text) { ASSERT_TRUE(m_Sheet.SetData(col, row, text)); }
     int Width(int col) { return m_Sheet.GetColWidthInPixels(col); }
@@ -115,6 +118,57 @@ TEST_F(SheetFit, OnlyTheRowsFromTheFirstMeasuredOneCount)
     Text(2, 6, QStringLiteral("a long value measured now"));
     ASSERT_TRUE(m_Sheet.FitColumnsToTexts(3, 5));
     EXPECT_GT(Width(2), GridColUnitsToPixels(8));
+}
+
+// Texts are measured once and remembered: a cell changed after a fit is measured anew, so its
+// column is as wide as its widest text and a wrapping heading's row as high as its lines.
+TEST_F(SheetFit, ACellChangedAfterAFitIsMeasuredAnew)
+{
+    const struct {
+        const char* change;
+        std::function<void(CSSheet&)> apply;
+        bool headingWraps = false; // onto more lines than at first
+    } cases[] = {
+        {"a longer text", [](CSSheet& s) { s.SetData(2, 4, QStringLiteral("a much longer value than the first one")); }},
+        {"a larger font",
+         [](CSSheet& s) {
+             QFont font;
+             SSGetFont(&s, 2, 4, &font);
+             font.setPointSize(font.pointSize() * 2);
+             SSSetFont(&s, 2, 4, font, 0);
+         }},
+        {"a bold font",
+         [](CSSheet& s) {
+             QFont font;
+             SSGetFont(&s, 2, 4, &font);
+             font.setBold(true);
+             SSSetFont(&s, 2, 4, font, 0);
+         }},
+        {"a narrower heading column", [](CSSheet& s) { SSSetColWidthInPixels(&s, 1, 60); }, true},
+        {"a list cell's button",
+         [](CSSheet& s) {
+             CGridCellType list;
+             list.Type = SS_TYPE_COMBOBOX;
+             list.Items = {QStringLiteral("Brass and bronze")};
+             SSSetCellType(&s, 2, 4, list);
+         }},
+    };
+    for (const auto& c : cases) {
+        CSSheet sheet;
+        Prepare(sheet);
+        ASSERT_TRUE(sheet.SetData(1, 1, QStringLiteral("Differential pressure at full opening")));
+        ASSERT_TRUE(sheet.SetData(2, 4, QStringLiteral("Brass and bronze")));
+        // The heading's column wide enough for its one line.
+        ASSERT_TRUE(SSSetColWidthInPixels(&sheet, 1, 400));
+        ASSERT_TRUE(sheet.FitColumnsToTexts(3));
+        ASSERT_EQ(textfit::CutTexts(&sheet), QStringList()) << c.change;
+        const int height = sheet.GetRowHeightInPixels(1);
+        c.apply(sheet);
+        ASSERT_TRUE(sheet.FitColumnsToTexts(3));
+        EXPECT_EQ(textfit::CutTexts(&sheet), QStringList()) << c.change;
+        if (c.headingWraps)
+            EXPECT_GT(sheet.GetRowHeightInPixels(1), height) << c.change;
+    }
 }
 
 TEST_F(SheetFit, APrintedTableFitsItsTextsBeforeItIsLaidOutOnThePage)
