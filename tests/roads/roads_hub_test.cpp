@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QApplication>
+#include <QLabel>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTreeWidget>
 #include <QProcess>
@@ -50,9 +52,125 @@ TSpread* StationSheet(int stations)
     return nullptr;
 }
 
+// The hub selection opened from the gallery with "Heating" chosen in its Application list, as
+// a new user finds it; stations 0 keeps the dialog's own number.
+QWidget* OpenHubSelection(int stations)
+{
+    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Sorvane"))) {
+        ADD_FAILURE() << "no Sorvane in the Select tab's gallery";
+        return nullptr;
+    }
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    // "Select One" leaves the list at the first real choice: the list opened, one down, Return.
+    auto* application = qobject_cast<QComboBox*>(LabelledField(pane, QStringLiteral("Application")));
+    if (!application) {
+        ADD_FAILURE() << "no Application list\n" << Describe(pane).toStdString();
+        return nullptr;
+    }
+    Click(application);
+    if (!WaitFor([application] { return application->view()->isVisible(); }, 10000))
+        return nullptr;
+    QTest::keyClick(application->view(), Qt::Key_Down);
+    QTest::keyClick(application->view(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(application->currentText(), QStringLiteral("Heating"));
+    if (stations > 0) {
+        EXPECT_TRUE(ChooseInLabelledCombo(pane, QStringLiteral("Number of stations"), QString::number(stations)));
+    }
+    // The closed lists hand the keyboard back to the window.
+    EXPECT_TRUE(ActivateMainWindow());
+    return pane;
+}
+
+// A turn of the mouse wheel over the grid, one notch down.
+void WheelOver(TSpread* grid)
+{
+    QWidget* target = grid->viewport();
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    Settle();
+}
+
+// The visible texts of the pane's labels, one a line.
+QString LabelTexts(QWidget* pane)
+{
+    QString texts;
+    for (QLabel* label : Visible<QLabel>(pane))
+        texts += Plain(label->text()) + u'\n';
+    return texts;
+}
+
 } // namespace
 
 class RoadHub : public RoadTest {};
+
+// A new user leaves the hub at the dialog's eight stations and types the flows of four: Select
+// stays greyed, and the pane says which stations still lack a flow; fewer stations make it
+// selectable.
+TEST_F(RoadHub, EightStationsWithFourFlowsSayWhichLackAFlowAndFourAreSelectable)
+{
+    QWidget* pane = OpenHubSelection(0);
+    ASSERT_NE(pane, nullptr);
+    TSpread* stations = StationSheet(8);
+    ASSERT_NE(stations, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint flowTitle = FindCell(stations, QStringLiteral("Flow"));
+    ASSERT_FALSE(flowTitle.isNull()) << DescribeGrid(stations).toStdString();
+    const int flows[] = {150, 200, 250, 300};
+    for (int i = 0; i < 4; ++i)
+        TypeIntoCellAndEnd(stations, QPoint(flowTitle.x(), 6 + i), QString::number(flows[i]), Qt::Key_Return);
+    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(select->isEnabled());
+    EXPECT_TRUE(LabelTexts(pane).contains(QStringLiteral("No flow yet at station 5, 6, 7, 8.")))
+        << LabelTexts(pane).toStdString();
+
+    ASSERT_TRUE(ChooseInLabelledCombo(pane, QStringLiteral("Number of stations"), QStringLiteral("4")));
+    Settle();
+    EXPECT_TRUE(WaitUntilEnabled(select)) << DescribeViewGrids().toStdString();
+    EXPECT_FALSE(LabelTexts(pane).contains(QStringLiteral("No flow yet"))) << LabelTexts(pane).toStdString();
+    QuitProgramDiscarding();
+}
+
+// Flows typed over the cells' zeros and over a flow typed before, ended by Return, by a click
+// elsewhere after a turn of the wheel, and the last one not ended at all: Select, clicked at once
+// after its last digit, takes the hub with all four.
+TEST_F(RoadHub, TheLastFlowTypedAndSelectClickedAtOnceAreTaken)
+{
+    QWidget* pane = OpenHubSelection(4);
+    ASSERT_NE(pane, nullptr);
+    TSpread* stations = StationSheet(4);
+    ASSERT_NE(stations, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint flowTitle = FindCell(stations, QStringLiteral("Flow"));
+    ASSERT_FALSE(flowTitle.isNull()) << DescribeGrid(stations).toStdString();
+    TypeIntoCellAndEnd(stations, QPoint(flowTitle.x(), 6), QStringLiteral("120"), Qt::Key_Return);
+    TypeIntoCellAndEnd(stations, QPoint(flowTitle.x(), 6), QStringLiteral("150"), Qt::Key_Return);
+    TypeIntoCellAndEnd(stations, QPoint(flowTitle.x(), 7), QStringLiteral("200"), Qt::Key_Tab);
+    ClickCell(stations, flowTitle.x(), 8);
+    Type(QStringLiteral("250"));
+    WheelOver(stations);
+    ClickCell(stations, 2, 9);
+    Settle();
+    ClickCell(stations, flowTitle.x(), 9);
+    Type(QStringLiteral("300"));
+
+    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(WaitUntilEnabled(select)) << "Select stays greyed while the last flow is typed\n"
+                                          << DescribeGrid(stations).toStdString();
+    auto confirm = OnNextModal([&](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+    Click(select);
+    ASSERT_TRUE(confirm->Done());
+    Settle();
+    CTable* selected = Project()->GetTable(QStringLiteral("SELHUB_TAB"));
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->GetItemCount(), 1);
+    auto* hub = dynamic_cast<CDS_HmHub*>(selected->GetFirst().MP);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_NEAR(hub->GetQ() * 3600.0 * 1000.0, 900.0, 1e-6);
+    QuitProgramDiscarding();
+}
 
 TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
 {
