@@ -3,6 +3,7 @@
 // whose XML carries the flows.
 #include "roads/roadhelpers.h"
 #include "roads/roadsteps.h"
+#include "helpers/workbookreader.h"
 
 #include "app/mainframe.h"
 #include "core/table.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QFileInfo>
 #include <QApplication>
 #include <QLabel>
@@ -80,6 +82,15 @@ QWidget* OpenHubSelection(int stations)
     // The closed lists hand the keyboard back to the window.
     EXPECT_TRUE(ActivateMainWindow());
     return pane;
+}
+
+// The titles of a workbook's sheets as its reader gives them, one a line.
+QString SheetTitles(const QJsonObject& book)
+{
+    QString titles;
+    for (const QJsonValue& sheet : book.value(QStringLiteral("sheets")).toArray())
+        titles += sheet.toObject().value(QStringLiteral("title")).toString() + u'\n';
+    return titles;
 }
 
 // A turn of the mouse wheel over the grid, one notch down.
@@ -238,6 +249,7 @@ TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 summary += list->topLevelItem(i)->text(0) + u'\n';
         TypeIntoLabelled(dialog, QStringLiteral("First reference:"), QStringLiteral("Flat 3"));
+        EXPECT_TRUE(TypeIntoLabelled(dialog, QStringLiteral("Price"), QStringLiteral("1234.56"))) << Describe(dialog).toStdString();
         ClickButton(dialog, QStringLiteral("OK"));
     });
     Click(select);
@@ -266,6 +278,56 @@ TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
                 EXPECT_FALSE(CellText(grid, cell.x(), cell.y()).contains(QStringLiteral("(not available)")))
                     << tab.toStdString() << "\n" << DescribeGrid(grid).toStdString();
     }
+
+    // The Results tab lists the hub as what was selected: one article of its order code with its
+    // name, description, price and total, and the valves it is made of as its content; its
+    // valves are no balancing valves of the hydronic calculation.
+    ASSERT_TRUE(ClickTab(GetMainFrame(), QStringLiteral("Sorvane"))) << Describe(GetMainFrame()).toStdString();
+    Settle();
+    TSpread* hubPage = ViewGridShowing(QStringLiteral("SORVANE"));
+    ASSERT_NE(hubPage, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint code = FindCell(hubPage, QStringLiteral("SORVANE"));
+    EXPECT_EQ(CellText(hubPage, 2, code.y()), QStringLiteral("Flat 3")) << DescribeGrid(hubPage).toStdString();
+    EXPECT_EQ(CellText(hubPage, 11, code.y()), QStringLiteral("1234.56")) << DescribeGrid(hubPage).toStdString();
+    EXPECT_EQ(CellText(hubPage, 12, code.y()), QStringLiteral("1234.56")) << DescribeGrid(hubPage).toStdString();
+    EXPECT_FALSE(FindCell(hubPage, description).isNull()) << DescribeGrid(hubPage).toStdString();
+    EXPECT_FALSE(FindCell(hubPage, QStringLiteral("Hub ball valve"), true).isNull()) << DescribeGrid(hubPage).toStdString();
+    for (TSpread* grid : ViewGrids())
+        EXPECT_TRUE(FindCell(grid, QStringLiteral("from hydraulic circuit calculation"), true).isNull())
+            << DescribeGrid(grid).toStdString();
+    ASSERT_TRUE(ClickTab(GetMainFrame(), QStringLiteral("Article list")));
+    Settle();
+    TSpread* articles = ViewGridShowing(QStringLiteral("SORVANE"));
+    ASSERT_NE(articles, nullptr) << DescribeViewGrids().toStdString();
+    const int articleRow = FindCell(articles, QStringLiteral("SORVANE")).y();
+    bool priced = false;
+    for (int col = 1; col <= 15; ++col)
+        priced = priced || CellText(articles, col, articleRow) == QLatin1String("1234.56");
+    EXPECT_TRUE(priced) << DescribeGrid(articles).toStdString();
+
+    // The workbook holds the hub's page with the same line, its price a number.
+    const QString workbook = OutputPath(QStringLiteral("Hub.xlsx"));
+    auto saved = ChooseFileNext(workbook);
+    ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Export data"), QStringLiteral("Export selected products")}));
+    ASSERT_TRUE(saved->Done());
+    Settle();
+    bool sheetFound = false, codeFound = false, priceFound = false;
+    const QJsonObject book = ReadWorkbook(workbook);
+    for (const QJsonValue& sheet : book.value(QStringLiteral("sheets")).toArray()) {
+        // Sheets are numbered after their pages' titles: "Sorvane (1)".
+        if (!sheet.toObject().value(QStringLiteral("title")).toString().startsWith(QLatin1String("Sorvane")))
+            continue;
+        sheetFound = true;
+        const QJsonObject all = sheet.toObject().value(QStringLiteral("cells")).toObject();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            const QJsonObject cell = it.value().toObject();
+            codeFound = codeFound || cell.value(QStringLiteral("value")).toString() == QLatin1String("SORVANE");
+            priceFound = priceFound || (cell.value(QStringLiteral("type")).toString() == QLatin1String("float") &&
+                                        cell.value(QStringLiteral("value")).toDouble() == 1234.56);
+        }
+    }
+    EXPECT_TRUE(sheetFound && codeFound && priceFound)
+        << sheetFound << codeFound << priceFound << "\n" << SheetTitles(book).toStdString();
 
     // The Results tab exports it: the XML carries the flows and the total.
     QAbstractButton* exportButton = FindButton(GetMainFrame()->GetLeftPane(), QStringLiteral("Export configuration file..."));
