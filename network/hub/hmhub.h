@@ -171,6 +171,9 @@ public:
     void OnHubValveProduct(int location, const IDPTR& product) override;
     // A catalogue control valve of another control type: the return valve choice is emptied.
     void OnHubCvCtrlType() override;
+    // The primary valve of a station of a balancing type the station valves pair: the products
+    // of those return-side station valves, so that the valve sized is one its row can name.
+    bool GetOwnBvProducts(int location, std::vector<CDB_KelProduct*>& products) const override;
 
     // Copies into another station: control-valve mode, module data, type, valves, actuator,
     // plug flag (not the actuator group).
