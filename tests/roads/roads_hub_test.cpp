@@ -26,6 +26,9 @@
 
 using namespace road;
 
+// The print road's step: an output of the print window printed to a PDF file, its text.
+QString PrintOutputToPdf(const QString& output, const QString& pdf);
+
 namespace {
 
 // The text of the archive's XML entries as a reader extracts them; empty when none was read.
@@ -328,6 +331,11 @@ TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
     }
     EXPECT_TRUE(sheetFound && codeFound && priceFound)
         << sheetFound << codeFound << priceFound << "\n" << SheetTitles(book).toStdString();
+
+    // The print of the selected products shows the hub as the tab does.
+    const QString printed = PrintOutputToPdf(QStringLiteral("Selected products"), OutputPath(QStringLiteral("Hub.pdf")));
+    for (const QString& text : {QStringLiteral("SORVANE"), QStringLiteral("1234.56"), description})
+        EXPECT_TRUE(printed.contains(text)) << text.toStdString() << "\n" << printed.left(3000).toStdString();
 
     // The Results tab exports it: the XML carries the flows and the total.
     QAbstractButton* exportButton = FindButton(GetMainFrame()->GetLeftPane(), QStringLiteral("Export configuration file..."));
