@@ -290,6 +290,31 @@ void CDS_HmHub::SetReturnValveID(const QString& ID)
     }
 }
 
+bool CDS_HmHub::GetOwnBvProducts(int location, std::vector<CDB_KelProduct*>& products) const
+{
+    if (location != eBVprim)
+        return false;
+    CTable* links = CatalogueTable("HUBSUPRET_TAB");
+    CTable* valves = CatalogueTable("HUBVALV_TAB");
+    if (!links || !valves)
+        return false;
+    const int kind = HasDpC() ? 1 : 2;
+    const size_t before = products.size();
+    for (const CDB_HubSupRetLnk* link : Children<CDB_HubSupRetLnk>(links)) {
+        if (link->GetRefID() != m_BalTypeIDPtr.ID)
+            continue;
+        const QString& family = kind == 2 ? link->m_Text2 : link->m_Text1;
+        for (const CDB_HubValv* valve : Children<CDB_HubValv>(valves)) {
+            auto* product = dynamic_cast<CDB_KelProduct*>(valve->GetValveIDPtr().MP);
+            if (valve->m_iKind != kind || valve->m_Text1 != family || !product || !product->IsSelectable(1))
+                continue;
+            if (std::find(products.begin(), products.end(), product) == products.end())
+                products.push_back(product);
+        }
+    }
+    return products.size() > before;
+}
+
 IDPTR CDS_HmHub::FindHubValv(int kind, const IDPTR& product) { return FindValve<CDB_HubValv>("HUBVALV_TAB", kind, product); }
 
 void CDS_HmHub::OnHubValveProduct(int location, const IDPTR& product)

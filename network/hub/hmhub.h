@@ -66,6 +66,10 @@ public:
     // controller, else the return valve); the controller's product picks the return valve. A
     // product no hub valve carries leaves the choice as it is.
     void OnHubValveProduct(int location, const IDPTR& product) override;
+    // The primary valve: the products of the hub valves of its side (the return side, or the
+    // supply side before a controller) that the hub's balancing type pairs, so that the valve
+    // sized is one the hub names.
+    bool GetOwnBvProducts(int location, std::vector<CDB_KelProduct*>& products) const override;
 
     // The full copy into another hub: module data, the hub's values, its valve choice when both
     // share the balancing type, connections, type and selection information.

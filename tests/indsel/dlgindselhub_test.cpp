@@ -761,7 +761,7 @@ TEST_F(IndSelHubTest, AHubStoredAndTheNextPreparedWriteNothingIntoTheCheckOutput
 
 // The valve a station is sized with is one of the hub's own station valves, so that the name its
 // row shows and the figures beside it are those of one valve, at small flows and large.
-TEST_F(IndSelHubTest, EachStationIsSizedWithTheHubValveItsRowNames)
+TEST_F(IndSelHubTest, TheHubAndEachStationAreSizedWithTheHubValvesTheirRowsName)
 {
     ShowHubs();
     ChooseApplication(CDlgIndSelHub::eAppHeating);
@@ -775,6 +775,13 @@ TEST_F(IndSelHubTest, EachStationIsSizedWithTheHubValveItsRowNames)
     Hub()->OnComponentChanged(eceResize, nullptr);
     Hub()->ComputeAll();
     View()->Redraw();
+    // The hub's own balancing valve on the main return likewise.
+    ASSERT_TRUE(Hub()->GetpBv());
+    const auto* main = dynamic_cast<const CDB_HubValv*>(Hub()->GetReturnValveIDPtr().MP);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Hub()->GetpBv()->GetIDPtr().MP, main->GetValveIDPtr().MP)
+        << "hub: sized with " << Hub()->GetpBv()->GetIDPtr().ID.toStdString() << ", named "
+        << main->GetValveIDPtr().ID.toStdString();
     CSSheetSorvane* sheet = View()->GetStationSheet();
     for (int pos = 1; pos <= 4; ++pos) {
         auto* station = dynamic_cast<CDS_HmHubStation*>(m_pHub->GetHubPicture()->GetStation(pos).MP);
