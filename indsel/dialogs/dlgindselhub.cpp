@@ -19,6 +19,7 @@
 #include "platform/messagepump.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
+#include "project/hydromodbase.h"
 #include "project/selectedinfos.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -52,6 +53,7 @@ constexpr int kIdsHubCooling = 22650;
 constexpr int kIdsHubPrimary = 21657;
 constexpr int kIdsHubSecondary = 21658;
 constexpr int kIdsHubMvTip = 21717;
+constexpr int kIdsHubNoFlow = 31790;
 // The tab and category that show this dialog.
 constexpr int kHubSelectionTab = 1;
 // Select grows by this factor while a stored hub is edited, "Apply modifications" being longer.
@@ -190,6 +192,10 @@ void CDlgIndSelHub::BuildControls()
     layout->addWidget(input);
     layout->addWidget(BuildModeGroup());
     layout->addWidget(BuildButtonRow());
+    m_pNoFlowHint = new QLabel(this);
+    m_pNoFlowHint->setWordWrap(true);
+    m_pNoFlowHint->hide();
+    layout->addWidget(m_pNoFlowHint);
     auto* remark = new QLabel(this);
     SetDlgCtrlID(remark, IDC_STATICREMARK);
     remark->setWordWrap(true);
@@ -428,6 +434,18 @@ void CDlgIndSelHub::FillComboStationConnection()
         m_pComboConnect->setEnabled(false);
 }
 
+namespace {
+// The stations of a hub in table order.
+std::vector<CDS_HmHubStation*> HubStations(CDS_HmHub* hub)
+{
+    std::vector<CDS_HmHubStation*> out;
+    for (CHydroModBase* module : ModuleChildren(hub))
+        if (auto* station = dynamic_cast<CDS_HmHubStation*>(module))
+            out.push_back(station);
+    return out;
+}
+} // namespace
+
 // ---- The temporary hub ----------------------------------------------------------------------
 
 void CDlgIndSelHub::UpdateTmpHub(bool bNew)
@@ -459,10 +477,15 @@ void CDlgIndSelHub::ComputeTmpHub(CDS_HmHub* hub) const
     hub->ComputeAll();
 }
 
-void CDlgIndSelHub::RedrawHubView() const
+IHubResultView* CDlgIndSelHub::HubView() const
 {
     const CMainFrame* frame = GetMainFrame();
-    if (auto* view = frame ? dynamic_cast<IHubResultView*>(frame->GetExistingRightView(kRightViewIndex)) : nullptr)
+    return frame ? dynamic_cast<IHubResultView*>(frame->GetExistingRightView(kRightViewIndex)) : nullptr;
+}
+
+void CDlgIndSelHub::RedrawHubView() const
+{
+    if (IHubResultView* view = HubView())
         view->Redraw();
 }
 
@@ -551,12 +574,47 @@ void CDlgIndSelHub::OnCbnSelChangeMvLoc()
 void CDlgIndSelHub::UpdateSelectButton(CDS_HmHub* hub)
 {
     EnableSelectButton(false);
+    ShowStationsWithoutFlow(hub);
     if (!hub)
         return;
     if (hub->GetSelectionMode() == 3)
         EnableSelectButton(true);
     else if (hub->IsHubCompletelyDefined())
         EnableSelectButton(hub->GetQ() <= kMaxTotalFlow);
+    else
+        EnableSelectButton(IsCompleteWithPendingFlow(hub));
+}
+
+bool CDlgIndSelHub::IsCompleteWithPendingFlow(CDS_HmHub* hub) const
+{
+    IHubResultView* view = HubView();
+    double q = 0;
+    CDS_HmHubStation* typed = view ? view->GetPendingStationFlow(q) : nullptr;
+    if (!typed || typed->GetOwnerTable() != hub)
+        return false;
+    // The typed station is sized once its flow is applied; Select applies it before it stores.
+    for (CDS_HmHubStation* station : HubStations(hub))
+        if (station != typed && !station->IsCompletelyDefined(eALL))
+            return false;
+    return hub->GetQ() - typed->GetQ() + q <= kMaxTotalFlow;
+}
+
+void CDlgIndSelHub::ShowStationsWithoutFlow(CDS_HmHub* hub)
+{
+    QStringList positions;
+    double q = 0;
+    IHubResultView* view = HubView();
+    CDS_HmHubStation* typed = view ? view->GetPendingStationFlow(q) : nullptr;
+    if (hub && hub->GetSelectionMode() != 3)
+        for (CDS_HmHubStation* station : HubStations(hub))
+            if (!station->IsPlug() && station != typed && station->GetQ() <= 0)
+                positions << QString::number(station->GetPos());
+    if (positions.isEmpty()) {
+        m_pNoFlowHint->hide();
+        return;
+    }
+    m_pNoFlowHint->setText(AppServices().LoadLocalizedString(kIdsHubNoFlow).replace(QLatin1String("%1"), positions.join(QStringLiteral(", "))));
+    m_pNoFlowHint->show();
 }
 
 void CDlgIndSelHub::SyncStationCountCombo()
@@ -579,8 +637,14 @@ void CDlgIndSelHub::OnBnClickedNew()
 
 void CDlgIndSelHub::OnBnClickedSelect()
 {
+    // A flow or text still in its cell is part of the hub the user selects.
+    if (IHubResultView* view = HubView())
+        view->CommitPendingEdit();
     CDS_HmHub* hub = GetTmpHub();
     if (!hub)
+        return;
+    UpdateSelectButton(hub);
+    if (!GetpButtonSelect()->isEnabled())
         return;
     CSelectedInfos* infos = hub->GetSelectedInfos();
     // The confirmation replaces the hub its link names: the stored hub this copy edits.

@@ -21,9 +21,11 @@
 #include <set>
 
 class CDS_HmHub;
+class CDS_HmHubStation;
 class CExtComboBox;
 class CHubPicture;
 class CMyToolTipCtrl;
+class QLabel;
 class QRadioButton;
 
 // What the hub dialog asks of the hub result view (right view 16), whichever window is it.
@@ -32,6 +34,11 @@ public:
     virtual ~IHubResultView() = default;
     // Draws the dialog's temporary hub again.
     virtual void Redraw() = 0;
+    // The station whose flow is typed into its cell and not yet applied, with that flow (m3/s);
+    // null when none.
+    virtual CDS_HmHubStation* GetPendingStationFlow(double& q) = 0;
+    // What is typed into a hub cell and not yet applied is applied.
+    virtual void CommitPendingEdit() = 0;
 };
 
 class CDlgIndSelHub : public CDlgIndSelBase, public IHubSelectionDialog {
@@ -114,7 +121,8 @@ public:
     // The measuring valve of the hub's controller to the chosen side (a user's choice).
     void OnCbnSelChangeMvLoc();
     // Select enabled: always in direct selection; else for a completely defined hub up to
-    // kMaxTotalFlow. Disabled without hub.
+    // kMaxTotalFlow, a flow being typed counted as given when every other station is defined.
+    // Disabled without hub. Below it, the stations in service still without flow.
     void UpdateSelectButton(CDS_HmHub* hub);
     // The station count item of the temporary hub's number of stations, when there is one.
     void SyncStationCountCombo();
@@ -160,6 +168,11 @@ private:
     // others that were there before) numbered after the stored ones and named uniquely among them.
     void TakeNextTmpHub(const std::set<QString>& others);
     void RedrawHubView() const;
+    IHubResultView* HubView() const;
+    // Complete once the flow being typed into one station's cell is applied.
+    bool IsCompleteWithPendingFlow(CDS_HmHub* hub) const;
+    // "No flow yet at station 5, 6." under Select, hidden when every station in service has one.
+    void ShowStationsWithoutFlow(CDS_HmHub* hub);
     void ComputeTmpHub(CDS_HmHub* hub) const;
     // The copy's choices into the controls.
     void LoadControlsFrom(CDS_HmHub* copy);
@@ -174,6 +187,7 @@ private:
     QRadioButton* m_pRadioLeft = nullptr;
     QRadioButton* m_pRadioRight = nullptr;
     QRadioButton* m_pRadioMode[4] = {};
+    QLabel* m_pNoFlowHint = nullptr;
     QFont m_RemarkFont;
     bool m_bApplicationNotSet = true;
     bool m_bTmpHubRebuildPending = true;

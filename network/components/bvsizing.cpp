@@ -291,7 +291,15 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
     // Candidates in catalogue order under their size keys.
     CDpC* dpc = hm.GetpDpC();
     const bool mvSecondary = dpc && dpc->IsMvLocSecondary();
-    EnterWindowCandidates(m_CandidateMap, BvCandidates(*db, type->GetID(), dpc != nullptr), mvSecondary, lower, upper);
+    // A module with valves of its own (a hub station) is sized among them, so that the valve
+    // sized is the one it names.
+    std::vector<CDB_KelProduct*> own;
+    std::vector<BvListEntry> ownEntries;
+    if (hm.GetOwnBvProducts(m_Located, own))
+        for (CDB_KelProduct* product : own)
+            ownEntries.push_back({product, product->GetSizeKey()});
+    EnterWindowCandidates(m_CandidateMap, own.empty() ? BvCandidates(*db, type->GetID(), dpc != nullptr) : ownEntries,
+                          mvSecondary, lower, upper);
     if (m_CandidateMap.empty())
         return;
 

@@ -20,6 +20,7 @@
 #include "project/selectedinfos.h"
 #include "project/waterchar.h"
 
+#include <algorithm>
 #include <utility>
 
 TV_IMPLEMENT_CLASS(CDS_HmHub)
@@ -287,6 +288,31 @@ void CDS_HmHub::SetReturnValveID(const QString& ID)
             }
         }
     }
+}
+
+bool CDS_HmHub::GetOwnBvProducts(int location, std::vector<CDB_KelProduct*>& products) const
+{
+    if (location != eBVprim)
+        return false;
+    CTable* links = CatalogueTable("HUBSUPRET_TAB");
+    CTable* valves = CatalogueTable("HUBVALV_TAB");
+    if (!links || !valves)
+        return false;
+    const int kind = HasDpC() ? 1 : 2;
+    const size_t before = products.size();
+    for (const CDB_HubSupRetLnk* link : Children<CDB_HubSupRetLnk>(links)) {
+        if (link->GetRefID() != m_BalTypeIDPtr.ID)
+            continue;
+        const QString& family = kind == 2 ? link->m_Text2 : link->m_Text1;
+        for (const CDB_HubValv* valve : Children<CDB_HubValv>(valves)) {
+            auto* product = dynamic_cast<CDB_KelProduct*>(valve->GetValveIDPtr().MP);
+            if (valve->m_iKind != kind || valve->m_Text1 != family || !product || !product->IsSelectable(1))
+                continue;
+            if (std::find(products.begin(), products.end(), product) == products.end())
+                products.push_back(product);
+        }
+    }
+    return products.size() > before;
 }
 
 IDPTR CDS_HmHub::FindHubValv(int kind, const IDPTR& product) { return FindValve<CDB_HubValv>("HUBVALV_TAB", kind, product); }
@@ -665,6 +691,29 @@ void CDS_HmHubStation::OnHubValveProduct(int location, const IDPTR& product)
     m_bFollowing = true;
     SetReturnValveID(valve.ID);
     m_bFollowing = false;
+}
+
+bool CDS_HmHubStation::GetOwnBvProducts(int location, std::vector<CDB_KelProduct*>& products) const
+{
+    if (location != eBVprim)
+        return false;
+    CTable* links = CatalogueTable("STASUPRET_TAB");
+    CTable* valves = CatalogueTable("HUBSTAVALV_TAB");
+    if (!links || !valves)
+        return false;
+    const size_t before = products.size();
+    for (const CDB_HubSupRetLnk* link : Children<CDB_HubSupRetLnk>(links)) {
+        if (link->GetRefID() != m_BalTypeIDPtr.ID)
+            continue;
+        for (const CDB_HubStaValv* valve : Children<CDB_HubStaValv>(valves)) {
+            auto* product = dynamic_cast<CDB_KelProduct*>(valve->GetValveIDPtr().MP);
+            if (valve->m_iKind != 2 || valve->m_Text1 != link->m_Text2 || !product || !product->IsSelectable(1))
+                continue;
+            if (std::find(products.begin(), products.end(), product) == products.end())
+                products.push_back(product);
+        }
+    }
+    return products.size() > before;
 }
 
 void CDS_HmHubStation::OnHubCvCtrlType()

@@ -66,6 +66,10 @@ public:
     // controller, else the return valve); the controller's product picks the return valve. A
     // product no hub valve carries leaves the choice as it is.
     void OnHubValveProduct(int location, const IDPTR& product) override;
+    // The primary valve: the products of the hub valves of its side (the return side, or the
+    // supply side before a controller) that the hub's balancing type pairs, so that the valve
+    // sized is one the hub names.
+    bool GetOwnBvProducts(int location, std::vector<CDB_KelProduct*>& products) const override;
 
     // The full copy into another hub: module data, the hub's values, its valve choice when both
     // share the balancing type, connections, type and selection information.
@@ -171,6 +175,9 @@ public:
     void OnHubValveProduct(int location, const IDPTR& product) override;
     // A catalogue control valve of another control type: the return valve choice is emptied.
     void OnHubCvCtrlType() override;
+    // The primary valve of a station of a balancing type the station valves pair: the products
+    // of those return-side station valves, so that the valve sized is one its row can name.
+    bool GetOwnBvProducts(int location, std::vector<CDB_KelProduct*>& products) const override;
 
     // Copies into another station: control-valve mode, module data, type, valves, actuator,
     // plug flag (not the actuator group).

@@ -15,6 +15,7 @@
 class CDB_CircSchemeCateg;
 class IHydroModX;
 class CDB_CircuitScheme;
+class CDB_KelProduct;
 class CDB_Pipe;
 class CDS_ProjectParams;
 class CDS_TechnicalParameter;
@@ -306,6 +307,14 @@ public:
     virtual void OnHubValveProduct(int location, const IDPTR& product) { (void)location, (void)product; }
     // The control valve's control type changed: a station's valve choice no longer holds.
     virtual void OnHubCvCtrlType() {}
+    // The products a balancing valve of the module (at its location) is sized from when the
+    // module has valves of its own (a hub station: its hub's station valves); false, nothing
+    // added, when the catalogue's range is meant.
+    virtual bool GetOwnBvProducts(int location, std::vector<CDB_KelProduct*>& products) const
+    {
+        (void)location, (void)products;
+        return false;
+    }
 
     // The project's module operations (copies, creation for a scheme, replacement), in
     // hmcopyops.cpp. The scheme flag is the kinds' business: the plain module has no control

@@ -163,6 +163,19 @@ void CRViewSSelHub::RefillMeasuringValveList()
 
 void CRViewSSelHub::Redraw() { Redraw(pDlgIndSelHub ? pDlgIndSelHub->GetTmpHub() : nullptr); }
 
+CDS_HmHubStation* CRViewSSelHub::GetPendingStationFlow(double& q)
+{
+    q = 0;
+    return m_pStationSheet ? m_pStationSheet->GetPendingStationFlow(q) : nullptr;
+}
+
+void CRViewSSelHub::CommitPendingEdit()
+{
+    for (CSSheetSorvane* sheet : {m_pHubSheet, m_pStationSheet})
+        if (sheet)
+            sheet->CommitPendingEdit();
+}
+
 void CRViewSSelHub::Redraw(CDS_HmHub* hub)
 {
     if (!MakeSheets())

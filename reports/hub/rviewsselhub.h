@@ -40,6 +40,8 @@ public:
     bool IsCreated();
     // IHubResultView: the dialog's temporary hub built again into both sheets.
     void Redraw() override;
+    CDS_HmHubStation* GetPendingStationFlow(double& q) override;
+    void CommitPendingEdit() override;
     // Both sheets built again for the hub (nothing while a grid window is missing).
     void Redraw(CDS_HmHub* hub);
     // Rows filled again, pictures drawn again, layout.

@@ -20,6 +20,7 @@
 #include <memory>
 
 class CDS_HmHub;
+class CDS_HmHubStation;
 class CDS_HydroMod;
 class CDataBase;
 class CDlgComboBoxHM;
@@ -113,6 +114,11 @@ public:
     void ExpandAllGroups();
     void CollapseAllGroups();
     bool HasPendingChange() const { return m_bPendingChange; }
+    // The station whose flow cell holds a typed flow not yet applied, with that flow (m3/s);
+    // null when no flow is pending.
+    CDS_HmHubStation* GetPendingStationFlow(double& q);
+    // What is typed into a cell and not yet applied is applied as Return applies it.
+    void CommitPendingEdit();
     // A pop-up's choice is already in the module: computed and refreshed.
     void OnSpreadComboClosed(QWidget* popup, bool result) override;
 

@@ -38,6 +38,7 @@ constexpr quint32 kSorvEdWhite = 0xFFFFFF;
 constexpr int kSorvEdButtonRow = 2;
 constexpr int kSorvEdNameRefused = 22272;
 constexpr int kSorvEdKeyEnter = 13;
+constexpr int kSorvEdFlowCol = 6;
 
 // The station of a row, or null (the hub row, an empty row).
 CDS_HmHubStation* SorvEdStation(CDS_HydroMod* module) { return dynamic_cast<CDS_HmHubStation*>(module); }
@@ -156,6 +157,30 @@ void CSSheetSorvane::OnEditChange(int col, int row)
         m_pPendingObject = reinterpret_cast<CData*>(GetCellParam(col, row));
         m_bPendingChange = m_pPendingObject != nullptr;
     }
+    // Select follows a flow as it is typed: the user may click it before ending the cell.
+    if (!m_bHubMode && col == kSorvEdFlowCol && m_pView)
+        m_pView->UpdateDialogSelectButton(m_pHub);
+}
+
+CDS_HmHubStation* CSSheetSorvane::GetPendingStationFlow(double& q)
+{
+    q = 0;
+    if (m_bHubMode || !m_bPendingChange || m_iPendingCol != kSorvEdFlowCol || m_dPendingNumber <= 0)
+        return nullptr;
+    CDS_HmHubStation* station = SorvEdStation(GetModuleAtRow(m_iPendingRow));
+    if (station)
+        q = ConvertUserToSI(PHYS_FLOW, m_dPendingNumber);
+    return station;
+}
+
+void CSSheetSorvane::CommitPendingEdit()
+{
+    if (!m_bPendingChange || !GetModuleAtRow(m_iPendingRow))
+        return;
+    const int col = m_iPendingCol, row = m_iPendingRow;
+    if (GetActiveCol() == col && GetActiveRow() == row)
+        OnEditChange(col, row);
+    OnLeaveCell(col, row, -1, -1);
 }
 
 // A text that reads once its first exponent mark or, then, its first sign is dropped is a
@@ -552,7 +577,7 @@ bool CSSheetSorvane::ApplyStationValue(int col, CDS_HydroMod* station)
     unit->GetQInputs(&flowMode, &power, &dT);
     unit->GetDpInputs(&dpMode, &dpRef, &qRef);
     switch (col) {
-    case 6: {
+    case kSorvEdFlowCol: {
         const double q = ConvertUserToSI(PHYS_FLOW, m_dPendingNumber);
         if (q == unit->GetQ())
             return false;

@@ -151,8 +151,9 @@ void CSelProdDockPane::CreatePages()
     m_pProject = dynamic_cast<CKelDatastruct*>(GetProjectDatabase());
     m_uPagesGeneration = m_pProject ? m_pProject->GetGeneration() : 0;
     if (m_pProject) {
+        // The stored hubs are articles of their own with their valves as content: the hub page
+        // lists them from their table, so that no other page lists their valves again.
         CollectNetworkItems(m_pProject->GetTable(QStringLiteral("PIPING_TAB")));
-        CollectNetworkItems(m_pProject->GetTable(QStringLiteral("SELHUB_TAB")));
     }
     m_Context.Clear();
     m_bPagesCreated = true;

@@ -7,8 +7,10 @@
 
 #include "catalogue/dpcontroller.h"
 #include "catalogue/hub.h"
+#include "catalogue/product.h"
 #include "catalogue/multistring.h"
 #include "indsel/dialogs/dlgindselhub.h"
+#include "network/components/bv.h"
 #include "network/components/dpc.h"
 #include "network/components/pipes.h"
 #include "network/components/termunit.h"
@@ -755,4 +757,47 @@ TEST_F(IndSelHubTest, AHubStoredAndTheNextPreparedWriteNothingIntoTheCheckOutput
     for (const auto& [id, kind] : output.lines)
         written << QStringLiteral("%1/%2").arg(id).arg(kind);
     EXPECT_TRUE(output.lines.empty()) << written.join(u' ').toStdString();
+}
+
+// The valve a station is sized with is one of the hub's own station valves, so that the name its
+// row shows and the figures beside it are those of one valve, at small flows and large.
+TEST_F(IndSelHubTest, TheHubAndEachStationAreSizedWithTheHubValvesTheirRowsName)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    Choose(m_pHub->GetpComboStations(), m_pHub->GetpComboStations()->findData(4));
+    const double flows[] = {40, 150, 300, 900}; // l/h
+    for (int pos = 1; pos <= 4; ++pos) {
+        auto* station = dynamic_cast<CDS_HmHubStation*>(m_pHub->GetHubPicture()->GetStation(pos).MP);
+        ASSERT_NE(station, nullptr);
+        station->GetpTermUnit()->SetQ(flows[pos - 1] / 3600.0 / 1000.0, true);
+    }
+    Hub()->OnComponentChanged(eceResize, nullptr);
+    Hub()->ComputeAll();
+    View()->Redraw();
+    // The hub's own balancing valve on the main return likewise.
+    ASSERT_TRUE(Hub()->GetpBv());
+    const auto* main = dynamic_cast<const CDB_HubValv*>(Hub()->GetReturnValveIDPtr().MP);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Hub()->GetpBv()->GetIDPtr().MP, main->GetValveIDPtr().MP)
+        << "hub: sized with " << Hub()->GetpBv()->GetIDPtr().ID.toStdString() << ", named "
+        << main->GetValveIDPtr().ID.toStdString();
+    CSSheetSorvane* sheet = View()->GetStationSheet();
+    for (int pos = 1; pos <= 4; ++pos) {
+        auto* station = dynamic_cast<CDS_HmHubStation*>(m_pHub->GetHubPicture()->GetStation(pos).MP);
+        ASSERT_TRUE(station && station->GetpBv());
+        const auto* valve = dynamic_cast<const CDB_HubStaValv*>(station->GetReturnValveIDPtr().MP);
+        ASSERT_NE(valve, nullptr) << "station " << pos;
+        EXPECT_EQ(station->GetpBv()->GetIDPtr().MP, valve->GetValveIDPtr().MP)
+            << "station " << pos << ": sized with " << station->GetpBv()->GetIDPtr().ID.toStdString() << ", named "
+            << valve->GetValveIDPtr().ID.toStdString();
+        EXPECT_GT(station->GetpBv()->GetSetting(), 0.0) << "station " << pos;
+        // The row names the valve by its product's name.
+        const auto* product = dynamic_cast<const CDB_Product*>(station->GetpBv()->GetIDPtr().MP);
+        ASSERT_NE(product, nullptr);
+        bool named = false;
+        for (int col = 1; col <= SSGetMaxCols(sheet); ++col)
+            named = named || sheet->GetCellText(col, 5 + pos) == product->GetName();
+        EXPECT_TRUE(named) << "station " << pos << ": " << product->GetName().toStdString();
+    }
 }

@@ -505,12 +505,13 @@ TEST_F(HubViewTest, EnterAppliesATypedFlowAndTheNetworkIsComputedAgain)
     const QString setting = Stations()->GetCellText(17, 7);
     const double hubFlow = m_pPicture->GetHub()->GetQ();
     SSSetActiveCell(Stations(), 6, 7);
-    Stations()->SetData(6, 7, QStringLiteral("1.5"));
+    // Twice the station's flow (the fixture's flow unit is m3/s): a flow a hub station carries.
+    Stations()->SetData(6, 7, QStringLiteral("0.0002"));
     CGridKeyNotify enter;
     enter.Code = SSN_KEYPRESS;
     enter.Key = 13;
     emit Stations()->KeyPress(enter);
-    EXPECT_DOUBLE_EQ(Station(2)->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 1.5));
+    EXPECT_DOUBLE_EQ(Station(2)->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 0.0002));
     // Computed: the hub carries the new flow and the return valve opens further.
     EXPECT_GT(m_pPicture->GetHub()->GetQ(), hubFlow);
     EXPECT_NE(Stations()->GetCellText(17, 7), setting);

@@ -3,6 +3,7 @@
 // whose XML carries the flows.
 #include "roads/roadhelpers.h"
 #include "roads/roadsteps.h"
+#include "helpers/workbookreader.h"
 
 #include "app/mainframe.h"
 #include "core/table.h"
@@ -13,14 +14,20 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QFileInfo>
 #include <QApplication>
+#include <QLabel>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTreeWidget>
 #include <QProcess>
 #include <QRegularExpression>
 
 using namespace road;
+
+// The print road's step: an output of the print window printed to a PDF file, its text.
+QString PrintOutputToPdf(const QString& output, const QString& pdf);
 
 namespace {
 
@@ -50,9 +57,134 @@ TSpread* StationSheet(int stations)
     return nullptr;
 }
 
+// The hub selection opened from the gallery with "Heating" chosen in its Application list, as
+// a new user finds it; stations 0 keeps the dialog's own number.
+QWidget* OpenHubSelection(int stations)
+{
+    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Sorvane"))) {
+        ADD_FAILURE() << "no Sorvane in the Select tab's gallery";
+        return nullptr;
+    }
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    // "Select One" leaves the list at the first real choice: the list opened, one down, Return.
+    auto* application = qobject_cast<QComboBox*>(LabelledField(pane, QStringLiteral("Application")));
+    if (!application) {
+        ADD_FAILURE() << "no Application list\n" << Describe(pane).toStdString();
+        return nullptr;
+    }
+    Click(application);
+    if (!WaitFor([application] { return application->view()->isVisible(); }, 10000))
+        return nullptr;
+    QTest::keyClick(application->view(), Qt::Key_Down);
+    QTest::keyClick(application->view(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(application->currentText(), QStringLiteral("Heating"));
+    if (stations > 0) {
+        EXPECT_TRUE(ChooseInLabelledCombo(pane, QStringLiteral("Number of stations"), QString::number(stations)));
+    }
+    // The closed lists hand the keyboard back to the window.
+    EXPECT_TRUE(ActivateMainWindow());
+    return pane;
+}
+
+// The titles of a workbook's sheets as its reader gives them, one a line.
+QString SheetTitles(const QJsonObject& book)
+{
+    QString titles;
+    for (const QJsonValue& sheet : book.value(QStringLiteral("sheets")).toArray())
+        titles += sheet.toObject().value(QStringLiteral("title")).toString() + u'\n';
+    return titles;
+}
+
+// A turn of the mouse wheel over the grid, one notch down.
+void WheelOver(TSpread* grid)
+{
+    QWidget* target = grid->viewport();
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    Settle();
+}
+
+// The visible texts of the pane's labels, one a line.
+QString LabelTexts(QWidget* pane)
+{
+    QString texts;
+    for (QLabel* label : Visible<QLabel>(pane))
+        texts += Plain(label->text()) + u'\n';
+    return texts;
+}
+
 } // namespace
 
 class RoadHub : public RoadTest {};
+
+// A new user leaves the hub at the dialog's eight stations and types the flows of four: Select
+// stays greyed, and the pane says which stations still lack a flow; fewer stations make it
+// selectable.
+TEST_F(RoadHub, EightStationsWithFourFlowsSayWhichLackAFlowAndFourAreSelectable)
+{
+    QWidget* pane = OpenHubSelection(0);
+    ASSERT_NE(pane, nullptr);
+    TSpread* stations = StationSheet(8);
+    ASSERT_NE(stations, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint flowTitle = FindCell(stations, QStringLiteral("Flow"));
+    ASSERT_FALSE(flowTitle.isNull()) << DescribeGrid(stations).toStdString();
+    const int flows[] = {150, 200, 250, 300};
+    for (int i = 0; i < 4; ++i)
+        TypeIntoCellAndEnd(stations, QPoint(flowTitle.x(), 6 + i), QString::number(flows[i]), Qt::Key_Return);
+    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(select->isEnabled());
+    EXPECT_TRUE(LabelTexts(pane).contains(QStringLiteral("No flow yet at station 5, 6, 7, 8.")))
+        << LabelTexts(pane).toStdString();
+
+    ASSERT_TRUE(ChooseInLabelledCombo(pane, QStringLiteral("Number of stations"), QStringLiteral("4")));
+    Settle();
+    EXPECT_TRUE(WaitUntilEnabled(select)) << DescribeViewGrids().toStdString();
+    EXPECT_FALSE(LabelTexts(pane).contains(QStringLiteral("No flow yet"))) << LabelTexts(pane).toStdString();
+    QuitProgramDiscarding();
+}
+
+// Flows typed over the cells' zeros and over a flow typed before, ended by Return, by a click
+// elsewhere after a turn of the wheel, and the last one not ended at all: Select, clicked at once
+// after its last digit, takes the hub with all four.
+TEST_F(RoadHub, TheLastFlowTypedAndSelectClickedAtOnceAreTaken)
+{
+    QWidget* pane = OpenHubSelection(4);
+    ASSERT_NE(pane, nullptr);
+    TSpread* stations = StationSheet(4);
+    ASSERT_NE(stations, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint flowTitle = FindCell(stations, QStringLiteral("Flow"));
+    ASSERT_FALSE(flowTitle.isNull()) << DescribeGrid(stations).toStdString();
+    TypeIntoCellAndEnd(stations, QPoint(flowTitle.x(), 6), QStringLiteral("120"), Qt::Key_Return);
+    TypeIntoCellAndEnd(stations, QPoint(flowTitle.x(), 6), QStringLiteral("150"), Qt::Key_Return);
+    TypeIntoCellAndEnd(stations, QPoint(flowTitle.x(), 7), QStringLiteral("200"), Qt::Key_Tab);
+    ClickCell(stations, flowTitle.x(), 8);
+    Type(QStringLiteral("250"));
+    WheelOver(stations);
+    ClickCell(stations, 2, 9);
+    Settle();
+    ClickCell(stations, flowTitle.x(), 9);
+    Type(QStringLiteral("300"));
+
+    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(WaitUntilEnabled(select)) << "Select stays greyed while the last flow is typed\n"
+                                          << DescribeGrid(stations).toStdString();
+    auto confirm = OnNextModal([&](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+    Click(select);
+    ASSERT_TRUE(confirm->Done());
+    Settle();
+    CTable* selected = Project()->GetTable(QStringLiteral("SELHUB_TAB"));
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->GetItemCount(), 1);
+    auto* hub = dynamic_cast<CDS_HmHub*>(selected->GetFirst().MP);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_NEAR(hub->GetQ() * 3600.0 * 1000.0, 900.0, 1e-6);
+    QuitProgramDiscarding();
+}
 
 TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
 {
@@ -120,6 +252,7 @@ TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 summary += list->topLevelItem(i)->text(0) + u'\n';
         TypeIntoLabelled(dialog, QStringLiteral("First reference:"), QStringLiteral("Flat 3"));
+        EXPECT_TRUE(TypeIntoLabelled(dialog, QStringLiteral("Price"), QStringLiteral("1234.56"))) << Describe(dialog).toStdString();
         ClickButton(dialog, QStringLiteral("OK"));
     });
     Click(select);
@@ -148,6 +281,61 @@ TEST_F(RoadHub, FourStationsByFlowAreStoredAndExportedWithTheirFlows)
                 EXPECT_FALSE(CellText(grid, cell.x(), cell.y()).contains(QStringLiteral("(not available)")))
                     << tab.toStdString() << "\n" << DescribeGrid(grid).toStdString();
     }
+
+    // The Results tab lists the hub as what was selected: one article of its order code with its
+    // name, description, price and total, and the valves it is made of as its content; its
+    // valves are no balancing valves of the hydronic calculation.
+    ASSERT_TRUE(ClickTab(GetMainFrame(), QStringLiteral("Sorvane"))) << Describe(GetMainFrame()).toStdString();
+    Settle();
+    TSpread* hubPage = ViewGridShowing(QStringLiteral("SORVANE"));
+    ASSERT_NE(hubPage, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint code = FindCell(hubPage, QStringLiteral("SORVANE"));
+    EXPECT_EQ(CellText(hubPage, 2, code.y()), QStringLiteral("Flat 3")) << DescribeGrid(hubPage).toStdString();
+    EXPECT_EQ(CellText(hubPage, 11, code.y()), QStringLiteral("1234.56")) << DescribeGrid(hubPage).toStdString();
+    EXPECT_EQ(CellText(hubPage, 12, code.y()), QStringLiteral("1234.56")) << DescribeGrid(hubPage).toStdString();
+    EXPECT_FALSE(FindCell(hubPage, description).isNull()) << DescribeGrid(hubPage).toStdString();
+    EXPECT_FALSE(FindCell(hubPage, QStringLiteral("Hub ball valve"), true).isNull()) << DescribeGrid(hubPage).toStdString();
+    for (TSpread* grid : ViewGrids())
+        EXPECT_TRUE(FindCell(grid, QStringLiteral("from hydraulic circuit calculation"), true).isNull())
+            << DescribeGrid(grid).toStdString();
+    ASSERT_TRUE(ClickTab(GetMainFrame(), QStringLiteral("Article list")));
+    Settle();
+    TSpread* articles = ViewGridShowing(QStringLiteral("SORVANE"));
+    ASSERT_NE(articles, nullptr) << DescribeViewGrids().toStdString();
+    const int articleRow = FindCell(articles, QStringLiteral("SORVANE")).y();
+    bool priced = false;
+    for (int col = 1; col <= 15; ++col)
+        priced = priced || CellText(articles, col, articleRow) == QLatin1String("1234.56");
+    EXPECT_TRUE(priced) << DescribeGrid(articles).toStdString();
+
+    // The workbook holds the hub's page with the same line, its price a number.
+    const QString workbook = OutputPath(QStringLiteral("Hub.xlsx"));
+    auto saved = ChooseFileNext(workbook);
+    ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Export data"), QStringLiteral("Export selected products")}));
+    ASSERT_TRUE(saved->Done());
+    Settle();
+    bool sheetFound = false, codeFound = false, priceFound = false;
+    const QJsonObject book = ReadWorkbook(workbook);
+    for (const QJsonValue& sheet : book.value(QStringLiteral("sheets")).toArray()) {
+        // Sheets are numbered after their pages' titles: "Sorvane (1)".
+        if (!sheet.toObject().value(QStringLiteral("title")).toString().startsWith(QLatin1String("Sorvane")))
+            continue;
+        sheetFound = true;
+        const QJsonObject all = sheet.toObject().value(QStringLiteral("cells")).toObject();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            const QJsonObject cell = it.value().toObject();
+            codeFound = codeFound || cell.value(QStringLiteral("value")).toString() == QLatin1String("SORVANE");
+            priceFound = priceFound || (cell.value(QStringLiteral("type")).toString() == QLatin1String("float") &&
+                                        cell.value(QStringLiteral("value")).toDouble() == 1234.56);
+        }
+    }
+    EXPECT_TRUE(sheetFound && codeFound && priceFound)
+        << sheetFound << codeFound << priceFound << "\n" << SheetTitles(book).toStdString();
+
+    // The print of the selected products shows the hub as the tab does.
+    const QString printed = PrintOutputToPdf(QStringLiteral("Selected products"), OutputPath(QStringLiteral("Hub.pdf")));
+    for (const QString& text : {QStringLiteral("SORVANE"), QStringLiteral("1234.56"), description})
+        EXPECT_TRUE(printed.contains(text)) << text.toStdString() << "\n" << printed.left(3000).toStdString();
 
     // The Results tab exports it: the XML carries the flows and the total.
     QAbstractButton* exportButton = FindButton(GetMainFrame()->GetLeftPane(), QStringLiteral("Export configuration file..."));

@@ -127,7 +127,7 @@ TEST_F(PDefPageTest, NetworkModulesAreListedWithQuantityOneAndComponentsSkipped)
     EXPECT_EQ(RowOf(2, QStringLiteral("M2")), 0);
 }
 
-TEST_F(PDefPageTest, TheHubPageNeverShows)
+TEST_F(PDefPageTest, TheHubPageShowsNothingWithoutStoredHubs)
 {
     CSelProdPageHub hub(&m_Articles);
     CSelProdPageBase::ItemList items{{CSelProdPageBase::epHydroMod, Add(nullptr, 1)}};
