@@ -188,13 +188,15 @@ TEST(OutputContainer, ARowWrittenAgainWidensItsColumnToItsNewText)
             g.AddRow(QString::fromLatin1(text));
         ASSERT_EQ(textfit::CutTexts(g.Grid()), QStringList());
         const int narrow = g.Grid()->GetColWidthInPixels(2);
-        if (paused)
+        if (paused) {
             ASSERT_TRUE(g.container.DisableRedraw());
+        }
         CMessageBase message;
         message.SetText(1, QStringLiteral("a result much wider than the pasted texts"), true);
         ASSERT_TRUE(g.container.AddMessageRow(&message, nullptr, 2, false));
-        if (paused)
+        if (paused) {
             ASSERT_TRUE(g.container.EnableRedraw(true));
+        }
         EXPECT_EQ(textfit::CutTexts(g.Grid()), QStringList()) << (paused ? "paused" : "shown");
         EXPECT_GT(g.Grid()->GetColWidthInPixels(2), narrow) << (paused ? "paused" : "shown");
     }

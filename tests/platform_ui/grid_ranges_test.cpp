@@ -302,8 +302,9 @@ TEST(GridRenewRows, LeaveTheSheetAsDeletingAndInsertingTheRowsWould)
                 EXPECT_EQ(SpanOf(renewed, c, r), SpanOf(moved, c, r)) << where;
                 CGridComboList *la = moved.List(c, r), *lb = renewed.List(c, r);
                 ASSERT_EQ(lb != nullptr, la != nullptr) << where;
-                if (la)
+                if (la) {
                     EXPECT_EQ(lb->Current, la->Current) << where;
+                }
             }
         }
     }

@@ -166,8 +166,9 @@ TEST_F(SheetFit, ACellChangedAfterAFitIsMeasuredAnew)
         c.apply(sheet);
         ASSERT_TRUE(sheet.FitColumnsToTexts(3));
         EXPECT_EQ(textfit::CutTexts(&sheet), QStringList()) << c.change;
-        if (c.headingWraps)
+        if (c.headingWraps) {
             EXPECT_GT(sheet.GetRowHeightInPixels(1), height) << c.change;
+        }
     }
 }
 
