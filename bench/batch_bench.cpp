@@ -297,6 +297,19 @@ QApplication& GuiApp()
     return *app;
 }
 
+// Flows of `rowCount` rows in the clipboard, as a user copies them from a workbook, and the first
+// input cell clicked so that a paste lands there.
+void CopyRowsAndClickFirstCell(BatchFrame& f, int rowCount)
+{
+    QString rows;
+    for (int row = 0; row < rowCount; ++row)
+        rows += QStringLiteral("R%1\t\t%2\r\n").arg(row + 1).arg(RowFlow(row, rowCount) * 3.6e6, 0, 'f', 1);
+    QGuiApplication::clipboard()->setText(rows);
+    CDlgBatchSelectionOutput::_sOutputState* grid = f.output->GetOutputState(CDlgBatchSelBv::kKind);
+    grid->iClickedColumn = CDlgBatchSelBase::ColRef1;
+    grid->iClickedRow = f.output->GetContainer(CDlgBatchSelBv::kKind)->LastHeaderRow() + 1;
+}
+
 void BM_BatchDialogPasteToShownBv(benchmark::State& state)
 {
     GuiApp();
@@ -308,11 +321,6 @@ void BM_BatchDialogPasteToShownBv(benchmark::State& state)
         return;
     }
     const int rowCount = int(state.range(0));
-    QString rows;
-    for (int row = 0; row < rowCount; ++row)
-        rows += QStringLiteral("R%1\t\t%2\r\n").arg(row + 1).arg(RowFlow(row, rowCount) * 3.6e6, 0, 'f', 1);
-    QGuiApplication::clipboard()->setText(rows);
-    CDlgBatchSelectionOutput::_sOutputState* grid = f.output->GetOutputState(CDlgBatchSelBv::kKind);
     BatchSelData* data = f.dialog->GetBatchSelData();
     int found = 0;
     for (auto _ : state) {
@@ -320,8 +328,7 @@ void BM_BatchDialogPasteToShownBv(benchmark::State& state)
         f.output->OnCommand(CDlgBatchSelectionOutput::ID_CLEARALL);
         f.dialog->OnAddColumn(-1);
         QCoreApplication::processEvents();
-        grid->iClickedColumn = CDlgBatchSelBase::ColRef1;
-        grid->iClickedRow = f.output->GetContainer(CDlgBatchSelBv::kKind)->LastHeaderRow() + 1;
+        CopyRowsAndClickFirstCell(f, rowCount);
         state.ResumeTiming();
         f.output->OnCommand(CDlgBatchSelectionOutput::ID_PASTE);
         if (int(data->m_mapRows.size()) != rowCount || data->m_iInputState != 1) {
@@ -352,15 +359,9 @@ void BM_BatchShowResultColumnOver10000Rows(benchmark::State& state)
         return;
     }
     constexpr int rowCount = 10000;
-    QString rows;
-    for (int row = 0; row < rowCount; ++row)
-        rows += QStringLiteral("R%1\t\t%2\r\n").arg(row + 1).arg(RowFlow(row, rowCount) * 3.6e6, 0, 'f', 1);
-    QGuiApplication::clipboard()->setText(rows);
-    CDlgBatchSelectionOutput::_sOutputState* grid = f.output->GetOutputState(CDlgBatchSelBv::kKind);
     f.dialog->OnAddColumn(-1);
     QCoreApplication::processEvents();
-    grid->iClickedColumn = CDlgBatchSelBase::ColRef1;
-    grid->iClickedRow = f.output->GetContainer(CDlgBatchSelBv::kKind)->LastHeaderRow() + 1;
+    CopyRowsAndClickFirstCell(f, rowCount);
     f.output->OnCommand(CDlgBatchSelectionOutput::ID_PASTE);
     f.dialog->Suggest();
     QCoreApplication::processEvents();
