@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/numformat.h"
 #include "core/table.h"
+#include "core/textdb.h"
 #include "core/textwriter.h"
 #include "core/xmltab.h"
 
@@ -292,6 +293,15 @@ std::unique_ptr<CCurveSpline> CopyCurve(const CCurveSpline* pCurve)
     auto copy = std::make_unique<CCurveSpline>(pCurve->GetColumnCount());
     pCurve->CopyTo(*copy);
     return copy;
+}
+
+void NumberPairKey(const QString& value, double& a, double& b, const char* name)
+{
+    std::vector<double> v;
+    if (ReadDoubleArray(v, value) < 2)
+        throw std::invalid_argument(std::string(name) + " needs two numbers");
+    a = v[0];
+    b = v[1];
 }
 
 int ColumnCountKey(const QString& value, const char* what)

@@ -94,6 +94,9 @@ int ColumnCountKey(const QString& value, const char* what);
 // columns columns when there is none; columns below 1 become the point's count of values. False,
 // nothing changed, for a value that is not x and at least that many (and the curve's) numbers.
 bool AddPointKey(const QString& value, int& columns, std::unique_ptr<CCurveSpline>& curve);
+// A two-number key ("::KvminKvm=0.5\\2"): its first two numbers into a and b. Fewer raise
+// std::invalid_argument "<name> needs two numbers", a and b unchanged.
+void NumberPairKey(const QString& value, double& a, double& b, const char* name);
 
 // A number as the positional lines and the key values read it back (no keywords).
 QString Num(double v);

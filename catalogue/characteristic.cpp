@@ -346,25 +346,32 @@ bool CalcValveSetting(double q, double Dp, double* pSetting, double rho, double 
             return false;
     }
     if (discrete) {
-        switch (roundingMode) {
-        case CDB_ValveCharacteristic::eRoundNearest:
-            s = std::max(std::floor(s + 0.5), 1.0);
-            break;
-        case CDB_ValveCharacteristic::eRoundDown:
-            if (s < 1.0)
-                return false;
-            s = std::floor(s);
-            break;
-        case CDB_ValveCharacteristic::eRoundUp:
-            if (s < 1.0)
-                return false;
-            s = std::ceil(s);
-            break;
-        default:
-            break;
-        }
+        if (!RoundDiscreteSetting(s, roundingMode, 1.0))
+            return false;
     }
     *pSetting = s;
+    return true;
+}
+
+bool RoundDiscreteSetting(double& s, int roundingMode, double lowest)
+{
+    switch (roundingMode) {
+    case CDB_ValveCharacteristic::eRoundNearest:
+        s = std::max(std::floor(s + 0.5), lowest);
+        break;
+    case CDB_ValveCharacteristic::eRoundDown:
+        if (s < lowest)
+            return false;
+        s = std::floor(s);
+        break;
+    case CDB_ValveCharacteristic::eRoundUp:
+        if (s < lowest)
+            return false;
+        s = std::ceil(s);
+        break;
+    default:
+        break;
+    }
     return true;
 }
 

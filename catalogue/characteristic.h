@@ -122,3 +122,6 @@ private:
 // viscosity; rounded by the mode when settings are whole steps. False when no setting fits.
 bool CalcValveSetting(double q, double Dp, double* pSetting, double rho, double nu,
                       const CDB_ValveCharacteristic* pChar, int roundingMode);
+// A raw setting of whole steps rounded by the mode (eRound*; another mode leaves it), nearest
+// no lower than lowest; false, s unchanged, where rounding down or up starts below lowest.
+bool RoundDiscreteSetting(double& s, int roundingMode, double lowest);

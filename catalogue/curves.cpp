@@ -187,19 +187,12 @@ bool CDB_DromelCurve::SetKeyValue(const QString& text)
     if (!key.Named())
         return false;
     const QString& value = key.Value();
-    const auto pair = [&](double& a, double& b, const char* key) {
-        std::vector<double> v;
-        if (ReadDoubleArray(v, value) < 2)
-            throw std::invalid_argument(std::string(key) + " needs two numbers");
-        a = v[0];
-        b = v[1];
-    };
     if (key.Is("::qNminqNmax=")) {
-        pair(m_dqNmin, m_dqNmax, "qNminqNmax");
+        NumberPairKey(value, m_dqNmin, m_dqNmax, "qNminqNmax");
         return true;
     }
     if (key.Is("::PminPmax=")) {
-        pair(m_dPmin, m_dPmax, "PminPmax");
+        NumberPairKey(value, m_dPmin, m_dPmax, "PminPmax");
         return true;
     }
     if (key.Is("::CurveName=")) {

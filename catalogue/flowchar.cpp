@@ -82,15 +82,8 @@ bool CDB_DpCCharacteristic::SetKeyValue(const QString& text)
     if (!key.Named())
         return CDB_Characteristic::SetKeyValue(text);
     const QString& value = key.Value();
-    const auto pair = [&](double& a, double& b, const char* key) {
-        std::vector<double> v;
-        if (ReadDoubleArray(v, value) < 2)
-            throw std::invalid_argument(std::string(key) + " needs two numbers");
-        a = v[0];
-        b = v[1];
-    };
     if (key.Is("::KvminKvm=")) {
-        pair(m_dKvmin, m_dKvm, "KvminKvm");
+        NumberPairKey(value, m_dKvmin, m_dKvm, "KvminKvm");
         return true;
     }
     if (key.Is("::PBType=")) {
@@ -108,11 +101,11 @@ bool CDB_DpCCharacteristic::SetKeyValue(const QString& text)
         return true;
     }
     if (key.Is("::DplMinMax=")) {
-        pair(m_dDplmin, m_dDplmax, "DplMinMax");
+        NumberPairKey(value, m_dDplmin, m_dDplmax, "DplMinMax");
         return true;
     }
     if (key.Is("::QMinMax=")) {
-        pair(m_dQmin, m_dQmax, "QMinMax");
+        NumberPairKey(value, m_dQmin, m_dQmax, "QMinMax");
         return true;
     }
     if (key.Is("::SPPoints=")) {
@@ -123,7 +116,7 @@ bool CDB_DpCCharacteristic::SetKeyValue(const QString& text)
             return true;
         }
         double Dpl = 0.0, setting = 0.0;
-        pair(Dpl, setting, "SPPoints");
+        NumberPairKey(value, Dpl, setting, "SPPoints");
         std::vector<double> values(size_t(std::max(m_pSetPointCurve->GetColumnCount(), 1)), 0.0);
         values[0] = setting;
         m_pSetPointCurve->AddPoint(Dpl, values.data(), false);

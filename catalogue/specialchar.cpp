@@ -162,24 +162,8 @@ bool CDB_ThermoCharacteristic::GetSettingFromQDp(double q, double Dp, double* pS
     if (!GetSettingRaw(CalcKvFromQDp(q, Dp, rho), &s, position))
         return false;
     if (IsDiscrete()) {
-        const double lowest = GetMinRecSetting();
-        switch (roundingMode) {
-        case eRoundNearest:
-            s = std::max(std::floor(s + 0.5), lowest);
-            break;
-        case eRoundDown:
-            if (s < lowest)
-                return false;
-            s = std::floor(s);
-            break;
-        case eRoundUp:
-            if (s < lowest)
-                return false;
-            s = std::ceil(s);
-            break;
-        default:
-            break;
-        }
+        if (!RoundDiscreteSetting(s, roundingMode, GetMinRecSetting()))
+            return false;
     }
     *pSetting = s;
     return true;

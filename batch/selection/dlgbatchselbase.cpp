@@ -173,6 +173,15 @@ void CDlgBatchSelBase::ReadSizeKeys()
     m_iDN65 = key("DN_65");
 }
 
+void CDlgBatchSelBase::SetUpKind(quint16 layoutWindow, quint16 layoutSheet, const QString& recordTable)
+{
+    SetColumnLayoutRecord(layoutWindow, layoutSheet);
+    m_strRecordTable = recordTable;
+    BuildControls();
+    BindControls();
+    OnInitDialog();
+}
+
 void CDlgBatchSelBase::BindControls()
 {
     auto item = [this](int id) { return GetDlgItem(id); };
@@ -946,9 +955,12 @@ bool CDlgBatchSelBase::ValidateResults()
 {
     if (!m_pBatchSelData)
         return false;
-    if (!m_pBatchSelData->m_bSomeNone && !m_pBatchSelData->m_bSomeSeveral)
-        return true;
-    return AppServices().MessageBoxById(kIdsConfirmPartialValidate, MB_OKCANCEL | MB_ICONWARNING) != IDCANCEL;
+    const bool confirmed = (!m_pBatchSelData->m_bSomeNone && !m_pBatchSelData->m_bSomeSeveral)
+                           || AppServices().MessageBoxById(kIdsConfirmPartialValidate, MB_OKCANCEL | MB_ICONWARNING)
+                                  != IDCANCEL;
+    if (!confirmed || m_strRecordTable.isEmpty())
+        return confirmed;
+    return StoreSolvedRows(m_strRecordTable, [this](BatchSelRow& row) { return CreateRowSelection(row); });
 }
 
 void CDlgBatchSelBase::Validate()

@@ -167,7 +167,9 @@ public:
     // Validate is off and 23901 tells where the records are. In edit mode the edited row takes
     // the view's choice (ApplyResultViewSelection).
     virtual void Validate();
-    // True when every row has one product, or the user confirms 23894 that only those are kept.
+    // True when every row has one product, or the user confirms 23894 that only those are kept;
+    // then, for a kind with a record table, one record per solved row into it (StoreSolvedRows
+    // through CreateRowSelection), true when one was stored.
     virtual bool ValidateResults();
     // Edit mode ends without a choice: the view's Escape, then the view cleared.
     virtual void Cancel();
@@ -280,6 +282,12 @@ protected:
     // The kinds call it once their layout exists: binds the base's controls by id (a missing one
     // stays null) and connects them to the virtual operations.
     void BindControls();
+    // How a kind's constructor ends: the layout record of its grid and the project table its
+    // records go into, its own controls built (BuildControls), the base's bound (BindControls),
+    // then OnInitDialog.
+    void SetUpKind(quint16 layoutWindow, quint16 layoutSheet, const QString& recordTable);
+    // The kind's own controls and layout; the base's controls are bound after them.
+    virtual void BuildControls() {}
     CDS_BatchSelParameter* GetBatchSelParameter() const;
     // Writes the ID into the stored field only when it differs, cut to the stored length.
     static void StoreID(QString& stored, const QString& ID);
@@ -391,6 +399,11 @@ protected:
     // column of the grid.
     bool IsResultCellWanted(const DlgOutputHelper::CMessageBase* message, const CData* product, qint32 columnId,
                             qint32 first, qint32 last, bool known) const;
+    // The definition of the column's cells where a result cell of it is to be written
+    // (IsResultCellWanted with a column of the grid); null otherwise.
+    const DlgOutputHelper::CColumnDef* WantedResultColumn(const DlgOutputHelper::CMessageBase* message,
+                                                          const CData* product, qint32 columnId, qint32 first,
+                                                          qint32 last) const;
     // The sheet information of a valve-and-actuator row: the chosen valve's on its columns
     // [firstValve, lastValve], the row's actuator's on [firstActuator, lastActuator].
     void ValveActuatorSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
@@ -563,6 +576,8 @@ private:
     // The column layout's record; -1: the kind keeps none.
     int m_iLayoutWindow = -1;
     quint16 m_uLayoutSheet = 0;
+    // Where Validate stores the rows' records; empty: the kind stores none.
+    QString m_strRecordTable;
     void ReadSizeKeys();
     // The catalogue entries of a level for the kind, filtered by the levels above and the
     // range's sizes; an empty list for a kind without criteria lists.

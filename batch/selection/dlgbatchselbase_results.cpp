@@ -89,6 +89,16 @@ bool CDlgBatchSelBase::IsResultCellWanted(const DlgOutputHelper::CMessageBase* m
     return !known || m_pBatchSelData->m_mapColumns.count(columnId) != 0;
 }
 
+const DlgOutputHelper::CColumnDef* CDlgBatchSelBase::WantedResultColumn(const DlgOutputHelper::CMessageBase* message,
+                                                                        const CData* product, qint32 columnId,
+                                                                        qint32 first, qint32 last) const
+{
+    if (!IsResultCellWanted(message, product, columnId, first, last, false))
+        return nullptr;
+    const auto column = m_pBatchSelData->m_mapColumns.find(columnId);
+    return column == m_pBatchSelData->m_mapColumns.end() ? nullptr : &column->second.m_DataDef;
+}
+
 void CDlgBatchSelBase::ValveActuatorSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
                                               CData** product, qint32* kind, qint32 firstValve, qint32 lastValve,
                                               qint32 firstActuator, qint32 lastActuator) const

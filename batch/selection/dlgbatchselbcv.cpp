@@ -81,10 +81,7 @@ void BCvFillCodes(QComboBox* combo, CSortedList& list)
 
 CDlgBatchSelBCv::CDlgBatchSelBCv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
-    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
-    BuildControls();
-    BindControls();
-    OnInitDialog();
+    SetUpKind(kLayoutWindow, kLayoutSheet, QStringLiteral("CTRLVALVE_TAB"));
 }
 
 CDlgBatchSelBCv::~CDlgBatchSelBCv() = default;
@@ -384,13 +381,6 @@ CDS_SSelBCv* CDlgBatchSelBCv::CreateSSelBCv(const BatchSelRow& row)
     WriteRowActuator(record, row);
     WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
-}
-
-bool CDlgBatchSelBCv::ValidateResults()
-{
-    if (!CDlgBatchSelBase::ValidateResults())
-        return false;
-    return StoreSolvedRows(QStringLiteral("CTRLVALVE_TAB"), [this](BatchSelRow& row) { return CreateSSelBCv(row); });
 }
 
 // ---- Edit path ------------------------------------------------------------------------------

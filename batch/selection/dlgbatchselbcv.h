@@ -88,9 +88,6 @@ public:
     // One valve per row by CBatchSelectBCVList and, for a solved row, its best actuator (none
     // when no actuator fits); false, the grid unchanged, without fluid or the grid's message.
     bool SuggestAllRows() override;
-    // The base's question, then one record per row of one valve into "CTRLVALVE_TAB"; true when
-    // one was stored.
-    bool ValidateResults() override;
     // A new record of the row's valve and actuator (the project's, in no table); null without a
     // chosen control valve.
     CDS_SSelBCv* CreateSSelBCv(const BatchSelRow& row);
@@ -118,7 +115,7 @@ public:
     CExtComboBox* GetComboCtrlType() const { return m_pComboCtrlType; }
 
 private:
-    void BuildControls();
+    void BuildControls() override;
     // The Dp box and the kind's two heading combos to their handlers.
     void ConnectControls();
     // The accepted steps of the cascade.

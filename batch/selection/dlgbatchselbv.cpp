@@ -55,10 +55,7 @@ constexpr BvIDField kBvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
 
 CDlgBatchSelBv::CDlgBatchSelBv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
-    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
-    BuildControls();
-    BindControls();
-    OnInitDialog();
+    SetUpKind(kLayoutWindow, kLayoutSheet, QStringLiteral("REGVALV_TAB"));
 }
 
 CDlgBatchSelBv::~CDlgBatchSelBv() = default;
@@ -253,13 +250,11 @@ void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, con
 {
     auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
     auto* product = valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
+    const DlgOutputHelper::CColumnDef* wanted = WantedResultColumn(message, product, columnId, ColName, ColPipeV);
+    if (!wanted)
+        return;
+    const DlgOutputHelper::CColumnDef& def = *wanted;
     const CWaterChar* fluid = GetProjectFluid();
-    if (!message || !product || !fluid || !m_pBatchSelData || columnId < ColName || columnId > ColPipeV)
-        return;
-    const auto column = m_pBatchSelData->m_mapColumns.find(columnId);
-    if (column == m_pBatchSelData->m_mapColumns.end())
-        return;
-    const DlgOutputHelper::CColumnDef& def = column->second.m_DataDef;
     auto number = [&](double si) {
         return message->SetNumber(columnId, si, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
     };
@@ -387,13 +382,6 @@ CDS_SSelBv* CDlgBatchSelBv::CreateSSelBv(const BatchSelRow& row)
     WriteRowProductCriteria(record, product, true);
     WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
-}
-
-bool CDlgBatchSelBv::ValidateResults()
-{
-    if (!CDlgBatchSelBase::ValidateResults())
-        return false;
-    return StoreSolvedRows(QStringLiteral("REGVALV_TAB"), [this](BatchSelRow& row) { return CreateSSelBv(row); });
 }
 
 // ---- Edit path ------------------------------------------------------------------------------

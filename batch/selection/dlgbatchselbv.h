@@ -68,9 +68,6 @@ public:
     void GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
                              qint32* kind) override;
 
-    // The base's question, then one record per row of one product into "REGVALV_TAB"; true
-    // when one was stored.
-    bool ValidateResults() override;
     // A new record of the row's chosen valve (the project's, in no table), its references those
     // of the valve and of the row; null without a chosen valve.
     CDS_SSelBv* CreateSSelBv(const BatchSelRow& row);
@@ -89,7 +86,7 @@ public:
     QCheckBox* GetCheckDp() const { return m_pCheckDp; }
 
 private:
-    void BuildControls();
+    void BuildControls() override;
 
     QCheckBox* m_pCheckDp = nullptr;
 };

@@ -73,10 +73,7 @@ void CDlgBatchSelDpC_DpcBvCtrlTab::dragEnterEvent(QDragEnterEvent* e) { e->ignor
 
 CDlgBatchSelDpC::CDlgBatchSelDpC(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
-    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
-    BuildControls();
-    BindControls();
-    OnInitDialog();
+    SetUpKind(kLayoutWindow, kLayoutSheet, QStringLiteral("DPCONTR_TAB"));
 }
 
 CDlgBatchSelDpC::~CDlgBatchSelDpC()
@@ -596,13 +593,6 @@ CDS_SSelDpC* CDlgBatchSelDpC::CreateSSelDpC(const BatchSelRow& row)
     const CSelectedValve* mv = MvSuggestion(row);
     record->SetProductIDPtr(mv ? mv->GetIDPtr() : IDPTR());
     return record;
-}
-
-bool CDlgBatchSelDpC::ValidateResults()
-{
-    if (!CDlgBatchSelBase::ValidateResults())
-        return false;
-    return StoreSolvedRows(QStringLiteral("DPCONTR_TAB"), [this](BatchSelRow& row) { return CreateSSelDpC(row); });
 }
 
 // ---- Edit path ------------------------------------------------------------------------------

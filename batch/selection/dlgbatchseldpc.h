@@ -144,7 +144,6 @@ public:
                              qint32* kind) override;
 
     // ---- Validate and the edit path ----
-    bool ValidateResults() override;
     // A new record of the row's pair (the project's, in no table); null without a controller.
     CDS_SSelDpC* CreateSSelDpC(const BatchSelRow& row);
     // The row's candidates gathered, its own individual list made and suggested by the view in
@@ -180,7 +179,7 @@ protected:
     virtual CDlgBatchSelDpC_BvTab* NewBvTab();
 
 private:
-    void BuildControls();
+    void BuildControls() override;
     void DestroyTabs();
     // The option combo's cascade: confirmation, index stored, then clear-and-suggest.
     bool ConfirmOption(CExtComboBox* combo, int& stored);

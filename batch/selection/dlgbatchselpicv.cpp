@@ -61,10 +61,7 @@ int PICvRange(bool above50) { return above50 ? kPICvRangeAbove50 : kPICvRangeBel
 CDlgBatchSelPICv::CDlgBatchSelPICv(QWidget* parent)
     : CDlgBatchSelBase(kKind, IDD, parent), m_pComboHelper(std::make_unique<CDlgSelComboHelperPIBCV>(1))
 {
-    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
-    BuildControls();
-    BindControls();
-    OnInitDialog();
+    SetUpKind(kLayoutWindow, kLayoutSheet, QStringLiteral("CTRLVALVE_TAB"));
 }
 
 CDlgBatchSelPICv::~CDlgBatchSelPICv() = default;
@@ -346,13 +343,6 @@ CDS_SSelPICv* CDlgBatchSelPICv::CreateSSelPICv(const BatchSelRow& row)
     WriteRowActuator(record, row);
     WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
-}
-
-bool CDlgBatchSelPICv::ValidateResults()
-{
-    if (!CDlgBatchSelBase::ValidateResults())
-        return false;
-    return StoreSolvedRows(QStringLiteral("CTRLVALVE_TAB"), [this](BatchSelRow& row) { return CreateSSelPICv(row); });
 }
 
 // ---- Edit path ------------------------------------------------------------------------------

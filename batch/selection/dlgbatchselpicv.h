@@ -89,9 +89,6 @@ public:
     // best actuator (none when no actuator fits); false, the grid unchanged, without fluid or the
     // grid's message.
     bool SuggestAllRows() override;
-    // The base's question, then one record per solved row into "CTRLVALVE_TAB"; true when one
-    // was stored.
-    bool ValidateResults() override;
     // A new record of the row's valve and actuator (the project's, in no table); null without a
     // chosen PICV.
     CDS_SSelPICv* CreateSSelPICv(const BatchSelRow& row);
@@ -112,7 +109,7 @@ public:
     CCriteriaComboBox* GetComboCtrlType() const { return m_pComboCtrlType; }
 
 private:
-    void BuildControls();
+    void BuildControls() override;
     // The criteria combo of a level and range as the cascade sees it.
     CCriteriaComboBox* CriteriaCombo(bool above50, int level) const;
     // The cascade's fill of one level of a range, the wanted ID selected (else the first item).

@@ -59,10 +59,7 @@ const SSepLevel kSepLevelsOf[CDlgBatchSelSeparator::kSepLevels] = {
 
 CDlgBatchSelSeparator::CDlgBatchSelSeparator(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
-    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
-    BuildControls();
-    BindControls();
-    OnInitDialog();
+    SetUpKind(kLayoutWindow, kLayoutSheet, QStringLiteral("AIRVENTSEP_TAB"));
 }
 
 CDlgBatchSelSeparator::~CDlgBatchSelSeparator() = default;
@@ -309,13 +306,11 @@ void CDlgBatchSelSeparator::WriteResultCell(DlgOutputHelper::CMessageBase* messa
                                             qint32 columnId)
 {
     auto* product = row.m_pSelected ? dynamic_cast<CDB_Separator*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
+    const DlgOutputHelper::CColumnDef* wanted = WantedResultColumn(message, product, columnId, ColName, ColPipeV);
+    if (!wanted)
+        return;
+    const DlgOutputHelper::CColumnDef& def = *wanted;
     const CWaterChar* fluid = GetProjectFluid();
-    if (!message || !product || !fluid || !m_pBatchSelData || columnId < ColName || columnId > ColPipeV)
-        return;
-    const auto column = m_pBatchSelData->m_mapColumns.find(columnId);
-    if (column == m_pBatchSelData->m_mapColumns.end())
-        return;
-    const DlgOutputHelper::CColumnDef& def = column->second.m_DataDef;
     auto text = [&](const QString& t) { message->SetText(columnId, t, true); };
     switch (columnId) {
     case ColName: text(product->GetName()); break;
@@ -352,14 +347,6 @@ CDS_SSelAirVentSeparator* CDlgBatchSelSeparator::CreateSSelAirVentSeparator(cons
     WriteRowProductCriteria(record, product, false);
     WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
-}
-
-bool CDlgBatchSelSeparator::ValidateResults()
-{
-    if (!CDlgBatchSelBase::ValidateResults())
-        return false;
-    return StoreSolvedRows(QStringLiteral("AIRVENTSEP_TAB"),
-                           [this](BatchSelRow& row) { return CreateSSelAirVentSeparator(row); });
 }
 
 // ---- Edit path ------------------------------------------------------------------------------

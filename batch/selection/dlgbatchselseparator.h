@@ -99,9 +99,6 @@ public:
     void GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
                              qint32* kind) override;
 
-    // The base's question, then one record per row of one product into "AIRVENTSEP_TAB"; true
-    // when one was stored, false without the table.
-    bool ValidateResults() override;
     // A new record of the row's chosen separator (the project's, in no table), its references
     // those of the product and of the row, quantity 1; null without a chosen product.
     CDS_SSelAirVentSeparator* CreateSSelAirVentSeparator(const BatchSelRow& row);
@@ -116,7 +113,7 @@ public:
     void GetInputs(SSelectionInputs* inputs) override;
 
 private:
-    void BuildControls();
+    void BuildControls() override;
     void FillSepCombo(int level);
     void OnSepSelChange(int level);
     // The criteria field of a level (small-size record).

@@ -30,15 +30,11 @@ constexpr int kBcvIdsSetOption = 23663;
 constexpr int kBcvIdsSuggest = 23379;
 constexpr int kBcvIdsSelect = 23367;
 constexpr int kBcvIdsCancel = 22906;
-// 23710: giving up a set-only valve is to be confirmed.
-constexpr int kBcvIdsGiveUpSet = 23710;
 // Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
 constexpr int kBcvAnyCtrlProp = 4;
 constexpr int kBcvContext = 1;
 // PARAM_INDSEL keeps IDs of at most this length.
 constexpr int kBcvStoredIDLength = 23;
-// The part-of-a-set value of valves sold as sets by preference.
-constexpr int kBcvPartOfSetPreferred = 3;
 } // namespace
 
 CDlgIndSelBCV::CDlgIndSelBCV(QWidget* parent) : CDlgIndSelCtrlBase(kKind, IDD, parent)
@@ -234,17 +230,8 @@ void CDlgIndSelBCV::OnCbnSelChangePN()
 
 void CDlgIndSelBCV::OnBnClickedSetOption()
 {
-    if (!m_pCheckSet->isChecked() && m_abPartOfSet[kBcvPartOfSetPreferred]
-        && AppServices().MessageBoxById(kBcvIdsGiveUpSet, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        // The set stays, and so do the criteria and the suggestions made with it.
-        m_pCheckSet->setChecked(true);
-        m_iPackageCheck = 1;
+    if (!TakeSetOptionClick())
         return;
-    }
-    // The user's wish outlasts refills that admit other valves (UpdatePackageCheck).
-    m_bPackageWanted = m_pCheckSet->isChecked();
-    m_iPackageCheck = m_bPackageWanted ? 1 : 0;
-    ClearResults();
     FillTypeCombo(QString());
     FillComboCtrlType(eCvProportional);
     OnCbnSelChangeCtrlType();

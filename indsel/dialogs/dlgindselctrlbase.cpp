@@ -41,6 +41,11 @@ constexpr int kCtrlTypeLadderSteps = 7;
 constexpr int kCtrlTypeLadderStepsModulating = 3;
 constexpr int kCtrlOnOff = 1;
 
+// 23710: giving up a set-only valve is to be confirmed.
+constexpr int kCtrlIdsGiveUpSet = 23710;
+// The part-of-a-set value of valves sold as sets by preference.
+constexpr int kCtrlPartOfSetPreferred = 3;
+
 } // namespace
 
 CDlgIndSelCtrlBase::CDlgIndSelCtrlBase(int selectionKind, int dialogId, QWidget* parent)
@@ -426,6 +431,23 @@ void CDlgIndSelCtrlBase::ApplySetOption(const CSortedList& valves)
 {
     UpdatePackageCheck(valves);
     ShowSetOption();
+}
+
+bool CDlgIndSelCtrlBase::TakeSetOptionClick()
+{
+    if (!m_pCheckSet->isChecked() && m_abPartOfSet[kCtrlPartOfSetPreferred]
+        && AppServices().MessageBoxById(kCtrlIdsGiveUpSet, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        // The set stays, and so do the criteria and the suggestions made with it: refilling
+        // them would clear what the user just chose to keep.
+        m_pCheckSet->setChecked(true);
+        m_iPackageCheck = 1;
+        return false;
+    }
+    // The user's wish outlasts refills that admit other valves (UpdatePackageCheck).
+    m_bPackageWanted = m_pCheckSet->isChecked();
+    m_iPackageCheck = m_bPackageWanted ? 1 : 0;
+    ClearResults();
+    return true;
 }
 
 void CDlgIndSelCtrlBase::RestoreActuatorChain(const QString& powerSupply, const QString& inputSignal, int failSafe)

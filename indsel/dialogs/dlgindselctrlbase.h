@@ -226,6 +226,10 @@ protected:
     void ShowSetOption();
     // UpdatePackageCheck over these valves, then the box.
     void ApplySetOption(const CSortedList& valves);
+    // The set option's box clicked. Unticked where sets are preferred, a No to "give up the
+    // set?" ticks it again, keeps everything else and returns false; otherwise the tick is the
+    // user's wish, the results go, and true: the kind refills its criteria.
+    bool TakeSetOptionClick();
     // The remembered actuator choices back: the set option, the chain re-selecting them (the
     // "all" items where they are gone); the results go and Select waits for a Suggest.
     void RestoreActuatorChain(const QString& powerSupply, const QString& inputSignal, int failSafe);

@@ -35,10 +35,6 @@ constexpr int kDpcbcvIdsDpToStabilize = 24644;
 constexpr int kDpcbcvIdsWithVRS = 24714;
 constexpr int kDpcbcvIdsInfoWnd = 24715;
 constexpr int kDpcbcvIdsUnknown = 21497;
-// 23710: giving up a set-only valve is to be confirmed.
-constexpr int kDpcbcvIdsGiveUpSet = 23710;
-// The part-of-a-set value of valves sold as sets by preference.
-constexpr int kDpcbcvPartOfSetPreferred = 3;
 // Ids of the criteria combos by cascade level, with their label and its text.
 constexpr int kDpcbcvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
 constexpr int kDpcbcvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
@@ -219,18 +215,8 @@ void CDlgIndSelDpCBCV::FillActuatorCombo(CExtComboBox* combo, const CSortedList&
 
 void CDlgIndSelDpCBCV::OnBnClickedSetOption()
 {
-    if (!m_pCheckSet->isChecked() && m_abPartOfSet[kDpcbcvPartOfSetPreferred]
-        && AppServices().MessageBoxById(kDpcbcvIdsGiveUpSet, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        // The set stays, and so do the criteria and the suggestions made with it: refilling
-        // them would clear what the user just chose to keep.
-        m_pCheckSet->setChecked(true);
-        m_iPackageCheck = 1;
+    if (!TakeSetOptionClick())
         return;
-    }
-    // The user's wish outlasts refills that admit other valves (UpdatePackageCheck).
-    m_bPackageWanted = m_pCheckSet->isChecked();
-    m_iPackageCheck = m_bPackageWanted ? 1 : 0;
-    ClearResults();
     // Every criterion below the type returns to its first item; the actuator lists follow the
     // new set-only filter.
     RefillBelow(0);

@@ -429,6 +429,16 @@ bool CRViewSSelSS::IsShiftDown() const
     return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
 }
 
+void CRViewSSelSS::FocusAfterChoice(CSheetDescription* sheet, int nameCol, int row)
+{
+    int nextRow = -1;
+    CSheetDescription* next = nullptr;
+    if (TabToNextSheet(sheet, nameCol, row, false, &nextRow, &next, nullptr) == TabNext && next)
+        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
+    else
+        SelectCell(sheet, sheet->GetClickColumn(), row, false);
+}
+
 int CRViewSSelSS::TabToNextSheet(CSheetDescription* sheet, int col, int row, bool fromKey, int* outRow,
                                  CSheetDescription** outSheet, bool* shift)
 {

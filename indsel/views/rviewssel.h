@@ -189,6 +189,8 @@ public:
     // or choice.
     static CData* ChosenProductOf(CSheetDescription* sheet);
     static int ProductRowOf(CSheetDescription* sheet, int index);
+    // The row of the sheet's first product cell holding the product; -1 when none.
+    static int ProductRowOf(CSheetDescription* sheet, const CData* product);
     CData* GetCellDescriptionProduct(int col, int row, CSheetDescription* sheet,
                                      CCellDescriptionProduct** cell = nullptr);
 
@@ -285,6 +287,9 @@ protected:
     int TabToNextSheet(CSheetDescription* sheet, int col, int row, bool fromKey, int* outRow,
                        CSheetDescription** outSheet, bool* shift);
     void MoveFocus(CSheetDescription* sheet, int key);
+    // After a choice on the row: onto the first row of the next sheet with rows to choose (tabbed
+    // from the name column nameCol), else back onto the row's click column.
+    void FocusAfterChoice(CSheetDescription* sheet, int nameCol, int row);
     // Whether SHIFT is down for a TAB: the application's keyboard state.
     virtual bool IsShiftDown() const;
     void NotifySelectionChanged(bool selected);

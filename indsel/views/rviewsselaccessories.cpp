@@ -140,6 +140,18 @@ int CRViewSSelSS::ProductRowOf(CSheetDescription* sheet, int index)
     return index < cells.size() ? cells[index]->GetRow() : -1;
 }
 
+int CRViewSSelSS::ProductRowOf(CSheetDescription* sheet, const CData* product)
+{
+    if (!sheet || !product)
+        return -1;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    for (CCellDescription* c : cells)
+        if (static_cast<CCellDescriptionProduct*>(c)->GetProduct() == product)
+            return c->GetRow();
+    return -1;
+}
+
 CData* CRViewSSelSS::ChosenProductOf(CSheetDescription* sheet)
 {
     qintptr cell = 0;

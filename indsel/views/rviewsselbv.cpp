@@ -98,9 +98,7 @@ void CRViewSSelBv::SetSelectedProductCell(CCellDescriptionProduct* cell)
 void CRViewSSelBv::GetDialogInputs()
 {
     m_Inputs = Inputs();
-    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
-    if (auto* dialog = tab ? dynamic_cast<CDlgSelectionBase*>(tab->GetSelectionDialog(0)) : nullptr)
-        dialog->GetInputs(&m_Inputs);
+    ReadDialogInputs(0, &m_Inputs);
 }
 
 const CSelectedValve* CRViewSSelBv::FindValve(const CData* product) const
@@ -112,15 +110,8 @@ CRViewSSelSS::SProductColumns CRViewSSelBv::SheetColumns() const { return kBvShe
 
 // ---- Suggest --------------------------------------------------------------------------------
 
-void CRViewSSelBv::FillValveHeader(CSSheet* grid)
+void CRViewSSelBv::FillHeadings(CSSheet* grid)
 {
-    grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, ColLast, 4, QString(), kBvStaticStyle);
-    const double heights[4] = {6.375, 19.125, 25.5, 15.3};
-    for (int r = 0; r < 4; ++r)
-        SSSetRowHeight(grid, r + 1, heights[r]);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
     for (const BvColumn& c : kBvColumns) {
         grid->SetCellTextByID(c.Col, 3, c.HeaderId);
         if (c.Quantity == -2)
@@ -133,13 +124,11 @@ void CRViewSSelBv::FillValveHeader(CSSheet* grid)
 
 int CRViewSSelBv::FillSheet(CDB_KelProduct* edited)
 {
-    CSheetDescription* sheet = CreateSSheet(kValveSheet);
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid)
+    CSheetDescription* sheet = NewProductSheet();
+    if (!sheet)
         return 0;
-    InitResultGrid(grid);
-    auto* first = m_pList && !m_pList->GetSelected().empty()
-                      ? dynamic_cast<CSelectedValve*>(m_pList->GetSelected().begin()->second) : nullptr;
+    CSSheet* grid = sheet->GetSSheetPointer();
+    const auto* first = dynamic_cast<const CSelectedValve*>(FirstSuggestion());
     auto* firstProduct = first ? dynamic_cast<CDB_KelProduct*>(first->GetIDPtr().MP) : nullptr;
     if (!firstProduct) {
         grid->SetRedraw(true);
@@ -149,18 +138,7 @@ int CRViewSSelBv::FillSheet(CDB_KelProduct* edited)
     const bool kvSignal = firstProduct->IsKvSignal();
     GetDialogInputs();
 
-    SSSetMaxCols(grid, ColLast);
-    SSSetMaxRows(grid, 4);
-    FillValveHeader(grid);
-    sheet->SetSelectionRange(1, 4, 1, SD_ROW_MODE);
-    if (!m_RememberedWidths.contains(kValveSheet))
-        InitColumnWidths(kValveSheet);
-    const QMap<quint16, int> widths = m_RememberedWidths.value(kValveSheet);
-    for (auto it = widths.begin(); it != widths.end(); ++it)
-        sheet->SetColWidthInPixels(it.key(), it.value());
-    sheet->AddSelectionColumn(ColPointer);
-    sheet->SetClickColumn(ColName);
-    sheet->SetHighlightColumns(ColCheck, ColTemp);
+    LayOutProductSheet(sheet, ColLast);
 
     int separator = 0;
     const int editedRow = FillSuggestedRows(
@@ -440,22 +418,11 @@ QString CRViewSSelBv::ValveTip(CSheetDescription* sheet, int col, int row, CDB_K
     return tip;
 }
 
-bool CRViewSSelBv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width,
-                                  QString* text, CGridTextTipNotify& request)
+QString CRViewSSelBv::ProductTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product,
+                                const CSelectedBase& suggestion)
 {
-    if (!IsFilled() || !sheet)
-        return false;
-    if (CRViewSSelSS::OnTextTipFetch(sheet, col, row, lineMode, width, text, request))
-        return true;
-    if (sheet->GetSheetID() == kAccessorySheet)
-        return (col == 2 || col == 3) && ShowTip(sheet, GetTextTipForTruncatedCell(col, row, sheet), width, text);
-    if (sheet->GetSheetID() != kValveSheet || !m_pList)
-        return false;
-    auto* product = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(ColPointer, row, sheet));
-    const CSelectedValve* valve = FindValve(product);
-    if (!valve)
-        return false;
-    return ShowTip(sheet, ValveTip(sheet, col, row, product, valve), width, text);
+    const auto* valve = dynamic_cast<const CSelectedValve*>(&suggestion);
+    return valve ? ValveTip(sheet, col, row, product, valve) : QString();
 }
 
 // ---- Widths ---------------------------------------------------------------------------------

@@ -52,8 +52,6 @@ public:
     void LoadColumnWidths(CDS_SelParameterBase* parameters) override;
     void SaveColumnWidths(CDS_SelParameterBase* parameters) override;
     bool IsProductSelected() override { return GetSelectedBv() != nullptr; }
-    bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
-                        CGridTextTipNotify& request) override;
 
     // The product of the chosen row, null when none.
     CDB_KelProduct* GetSelectedBv() { return ChosenProduct(); }
@@ -74,7 +72,9 @@ private:
     SProductColumns SheetColumns() const override;
     // The row of the edited product, -1 when none (0 without grid).
     int FillSheet(CDB_KelProduct* edited) override;
-    void FillValveHeader(CSSheet* grid);
+    void FillHeadings(CSSheet* grid) override;
+    QString ProductTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product,
+                       const CSelectedBase& suggestion) override;
     // One valve row at the sheet's end; true when it is the edited product's.
     bool FillValveRow(CSheetDescription* sheet, CSelectedValve* valve, CDB_KelProduct* product, CDB_KelProduct* edited);
     bool FillValveValues(CSheetDescription* sheet, int row, CSelectedValve* valve, CDB_KelProduct* product);

@@ -167,18 +167,6 @@ CDS_TechnicalParameter* CRViewSSelCtrl::GetTechParams() const
     return m_pList ? m_pList->GetpTechParam() : nullptr;
 }
 
-int CRViewSSelCtrl::GetProductRow(CSheetDescription* sheet, const CData* product)
-{
-    if (!sheet || !product)
-        return -1;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    for (CCellDescription* c : cells)
-        if (static_cast<CCellDescriptionProduct*>(c)->GetProduct() == product)
-            return c->GetRow();
-    return -1;
-}
-
 CSelectedValve* CRViewSSelCtrl::FindSuggestion(const CData* product) const
 {
     if (!m_pList || !product)
@@ -253,7 +241,7 @@ void CRViewSSelCtrl::ReTickEdited(CDS_SSel* edited)
     }
     CSheetDescription* actuators = Sheets().GetSheetDescription(kActuatorSheet);
     CData* actuator = record->GetActuatorIDPtr().MP;
-    const int actuatorRow = GetProductRow(actuators, actuator);
+    const int actuatorRow = ProductRowOf(actuators, actuator);
     if (actuatorRow < 0)
         return;
     if (CCellDescriptionProduct* cell = FindCellDescriptionProduct(actuatorRow, actuator, actuators))
@@ -553,12 +541,7 @@ bool CRViewSSelCtrl::OnProductClicked(CSheetDescription* sheet, CCellDescription
         NotifySelectionChanged(IsProductSelected());
         return true;
     }
-    int nextRow = -1;
-    CSheetDescription* next = nullptr;
-    if (TabToNextSheet(sheet, ColName, row, false, &nextRow, &next, nullptr) == TabNext && next)
-        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
-    else
-        SelectCell(sheet, sheet->GetClickColumn(), row, false);
+    FocusAfterChoice(sheet, ColName, row);
     grid->SetRedraw(true);
     NotifySelectionChanged(IsProductSelected());
     return true;

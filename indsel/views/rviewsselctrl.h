@@ -121,8 +121,6 @@ public:
     CDB_Actuator* GetSelectedActuator();
     // The list of the last Suggest as the kinds' common list; null when none or another kind.
     CSelectCtrlList* GetCurrentSelectList() const;
-    // The row of the sheet's first product cell holding the product; -1 when none.
-    int GetProductRow(CSheetDescription* sheet, const CData* product);
     CSheetDescription* GetValveSheet() { return Sheets().GetSheetDescription(kValveSheet); }
     int GetSelectedValveRow() const { return m_iSelectedValveRow; }
     CCDButtonExpandCollapseRows* GetValveRowsButton() const { return m_pValveRowsButton; }

@@ -124,18 +124,6 @@ CSelectedValve* CRViewSSelDpC::FindSuggestion(const CSelectedProductList* list, 
     return nullptr;
 }
 
-int CRViewSSelDpC::GetProductRow(CSheetDescription* sheet, const CData* product)
-{
-    if (!sheet || !product)
-        return -1;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    for (CCellDescription* c : cells)
-        if (static_cast<CCellDescriptionProduct*>(c)->GetProduct() == product)
-            return c->GetRow();
-    return -1;
-}
-
 bool CRViewSSelDpC::IsSetController(const CDB_Product* dpc) const
 {
     const auto* product = dynamic_cast<const CDB_KelProduct*>(dpc);
@@ -197,7 +185,7 @@ void CRViewSSelDpC::RestoreEdited(CSheetDescription* sheet, CCellDescriptionProd
     TickStored(record->GetDpCAccessoryList(), m_DpCBoxes);
     CData* valve = record->GetProductIDPtr().MP;
     CSheetDescription* mvSheet = GetMvSheet();
-    const int mvRow = GetProductRow(mvSheet, valve);
+    const int mvRow = ProductRowOf(mvSheet, valve);
     if (mvRow <= 0)
         return;
     // A set's only valve came with the controller: a click would release it.
@@ -519,7 +507,7 @@ bool CRViewSSelDpC::OnDpCClicked(CSheetDescription* sheet, CCellDescriptionProdu
         OnMvClicked(mvSheet, mvCell, mvCell->GetRow(), false);
         SetSetBoxes(mvCell->GetRow(), 1);
     } else {
-        FocusAfterChoice(sheet, row);
+        FocusAfterChoice(sheet, ColName, row);
     }
     NotifySelectionChanged(IsProductSelected());
     return true;
@@ -555,16 +543,6 @@ void CRViewSSelDpC::ReleaseDpC(CSheetDescription* sheet, int row, bool setContro
     m_iDpCRow = 0;
     // The information window keeps what it showed.
     NotifySelectionChanged(IsProductSelected());
-}
-
-void CRViewSSelDpC::FocusAfterChoice(CSheetDescription* sheet, int row)
-{
-    int nextRow = -1;
-    CSheetDescription* next = nullptr;
-    if (TabToNextSheet(sheet, ColName, row, false, &nextRow, &next, nullptr) == TabNext && next)
-        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
-    else
-        SelectCell(sheet, sheet->GetClickColumn(), row, false);
 }
 
 void CRViewSSelDpC::SetSetBoxes(int mvRow, int state)

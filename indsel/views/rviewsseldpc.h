@@ -111,7 +111,6 @@ private:
     // The first suggestion of the list whose product it is; null for none.
     static CSelectedValve* FindSuggestion(const CSelectedProductList* list, const CData* product);
     // The first product row of the product in the sheet; -1 when none.
-    int GetProductRow(CSheetDescription* sheet, const CData* product);
     bool IsSetController(const CDB_Product* dpc) const;
     bool IsSetMode() const { return m_bKindOption; }
 
@@ -126,8 +125,6 @@ private:
     void ForgetDependentChoices(CSheetDescription* sheet);
     // The chosen row clicked again: nothing chosen, the sheets below gone.
     void ReleaseDpC(CSheetDescription* sheet, int row, bool setController);
-    // Onto the first row of the next sheet with rows to choose, else back onto the clicked row.
-    void FocusAfterChoice(CSheetDescription* sheet, int row);
     void UpdateDpCPresettings(bool clear);
     // The Dp the controllers stabilise (Pa) from the inputs: the branch Dp or the control valve's.
     double DpToStabiliseFromInputs() const;

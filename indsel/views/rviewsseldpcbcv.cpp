@@ -563,7 +563,7 @@ void CRViewSSelDpCBCV::OnSuggestDone(CDS_SSel* edited)
 int CRViewSSelDpCBCV::GetShutoffValveRow(const CData* product)
 {
     CSheetDescription* sheet = GetShutoffSheet();
-    return sheet ? GetProductRow(sheet, product) : -1;
+    return sheet ? ProductRowOf(sheet, product) : -1;
 }
 
 QStringList CRViewSSelDpCBCV::GetShutoffNames() { return ProductNamesOf(GetShutoffSheet()); }

@@ -290,7 +290,7 @@ bool CRViewSSelDpC::OnMvClicked(CSheetDescription* sheet, CCellDescriptionProduc
     grid->SelectRow(row, ColCheck, MvColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
     FillAccessorySheet(kMvAccessorySheet, static_cast<CDB_Product*>(cell->GetProduct()), kMvSheet, m_MvBoxes,
                        m_pMvGroupButton);
-    FocusAfterChoice(sheet, row);
+    FocusAfterChoice(sheet, ColName, row);
     if (userClick && set)
         SetSetBoxes(row, 1);
     NotifySelectionChanged(IsProductSelected());

@@ -91,15 +91,8 @@ quint32 CRViewSSelFlowProduct::FlaggedDpColour(const CSelectedBase& suggestion, 
 
 // ---- Suggest --------------------------------------------------------------------------------
 
-void CRViewSSelFlowProduct::FillHeader(CSSheet* grid)
+void CRViewSSelFlowProduct::FillHeadings(CSSheet* grid)
 {
-    grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, LastCol(), 4, QString(), kFlowStaticStyle);
-    const double heights[4] = {6.375, 19.125, 25.5, 15.3};
-    for (int r = 0; r < 4; ++r)
-        SSSetRowHeight(grid, r + 1, heights[r]);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
     for (const FlowColumn& c : kFlowColumns) {
         const int col = Col(c.Field);
         if (!col)
@@ -113,31 +106,18 @@ void CRViewSSelFlowProduct::FillHeader(CSSheet* grid)
 
 int CRViewSSelFlowProduct::FillSheet(CDB_KelProduct* edited)
 {
-    CSheetDescription* sheet = CreateSSheet(kProductSheet);
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid)
+    CSheetDescription* sheet = NewProductSheet();
+    if (!sheet)
         return 0;
-    InitResultGrid(grid);
-    const CSelectedBase* first =
-        m_pList && !m_pList->GetSelected().empty() ? m_pList->GetSelected().begin()->second : nullptr;
+    CSSheet* grid = sheet->GetSSheetPointer();
+    const CSelectedBase* first = FirstSuggestion();
     if (!first || !dynamic_cast<CDB_KelProduct*>(first->GetIDPtr().MP)) {
         grid->SetRedraw(true);
         return -1;
     }
     GetDialogInputs();
 
-    SSSetMaxCols(grid, LastCol());
-    SSSetMaxRows(grid, 4);
-    FillHeader(grid);
-    sheet->SetSelectionRange(1, 4, 1, SD_ROW_MODE);
-    if (!m_RememberedWidths.contains(kProductSheet))
-        InitColumnWidths(kProductSheet);
-    const QMap<quint16, int> widths = m_RememberedWidths.value(kProductSheet);
-    for (auto it = widths.begin(); it != widths.end(); ++it)
-        sheet->SetColWidthInPixels(it.key(), it.value());
-    sheet->AddSelectionColumn(Col(FPointer));
-    sheet->SetClickColumn(Col(FName));
-    sheet->SetHighlightColumns(Col(FCheck), Col(FTemp));
+    LayOutProductSheet(sheet, LastCol());
 
     int separator = 0;
     const int editedRow = FillSuggestedRows(
@@ -262,28 +242,16 @@ QString CRViewSSelFlowProduct::PipeTip(CSheetDescription* sheet, int col, int ro
     return out;
 }
 
-bool CRViewSSelFlowProduct::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode,
-                                           qint16* width, QString* text, CGridTextTipNotify& request)
+QString CRViewSSelFlowProduct::ProductTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product,
+                                         const CSelectedBase& suggestion)
 {
-    if (!IsFilled() || !sheet)
-        return false;
-    if (CRViewSSelSS::OnTextTipFetch(sheet, col, row, lineMode, width, text, request))
-        return true;
-    if (sheet->GetSheetID() == kAccessorySheet)
-        return (col == 2 || col == 3) && ShowTip(sheet, GetTextTipForTruncatedCell(col, row, sheet), width, text);
-    if (sheet->GetSheetID() != kProductSheet || !m_pList)
-        return false;
-    auto* product = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(Col(FPointer), row, sheet));
-    const CSelectedBase* suggestion = FindSuggestion(product);
-    if (!suggestion)
-        return false;
     // The pressure drop has no tip: its colour says enough.
     QString tip;
-    if (col == Col(FTemp) && suggestion->IsFlagSet(CSelectedBase::eTemperature))
+    if (col == Col(FTemp) && suggestion.IsFlagSet(CSelectedBase::eTemperature))
         FormatStringById1(tip, 23449, product->GetTempRange(true));
     else if (col == Col(FPipeLinDp) || col == Col(FPipeV))
         tip = PipeTip(sheet, col, row, m_pList->GetpTechParam());
-    return ShowTip(sheet, tip.left(1024), width, text);
+    return tip.left(1024);
 }
 
 // ---- Widths ---------------------------------------------------------------------------------
@@ -337,17 +305,7 @@ void CRViewSSelSeparator::GetDialogInputs()
 {
     m_Inputs = Inputs();
     m_Inputs.bValid = true;
-    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
-    auto* dialog = tab ? dynamic_cast<CDlgSelectionBase*>(tab->GetSelectionDialog(CDlgIndSelSeparator::kCategory))
-                       : nullptr;
-    if (!dialog)
-        return;
-    SSeparatorInputs given;
-    dialog->GetInputs(&given);
-    m_Inputs.iTypeIndex = given.iTypeIndex;
-    m_Inputs.iConnectIndex = given.iConnectIndex;
-    m_Inputs.iVersionIndex = given.iVersionIndex;
-    m_Inputs.PipeSeriesIDPtr = given.PipeSeriesIDPtr;
+    ReadDialogInputs(CDlgIndSelSeparator::kCategory, &m_Inputs);
 }
 
 void CRViewSSelSeparator::ShowChoiceColumns(CSSheet* grid)

@@ -20,6 +20,7 @@
 // GUI thread only.
 
 #include "core/data.h"
+#include "indsel/dialogs/dlgindselseparator.h"
 #include "indsel/views/rviewsselchoice.h"
 
 #include <vector>
@@ -58,8 +59,6 @@ public:
     void LoadColumnWidths(CDS_SelParameterBase* parameters) override;
     void SaveColumnWidths(CDS_SelParameterBase* parameters) override;
     bool IsProductSelected() override { return GetSelectedProduct() != nullptr; }
-    bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
-                        CGridTextTipNotify& request) override;
 
     // The column of a field, 0 when the kind has none.
     int Col(Field f) const { return m_Layout.col[f]; }
@@ -91,7 +90,9 @@ protected:
 private:
     // The row of the edited product, -1 when none (0 without grid).
     int FillSheet(CDB_KelProduct* edited) override;
-    void FillHeader(CSSheet* grid);
+    void FillHeadings(CSSheet* grid) override;
+    QString ProductTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product,
+                       const CSelectedBase& suggestion) override;
     // One product row at the sheet's end; true when it is the edited product's.
     bool FillProductRow(CSheetDescription* sheet, const CSelectedBase* suggestion, CDB_KelProduct* product,
                         const CDB_KelProduct* edited);
@@ -116,12 +117,8 @@ public:
     };
 
     // The dialog's inputs: the Type, Connection and Version positions, -1 until given.
-    struct Inputs {
+    struct Inputs : SSeparatorInputs {
         bool bValid = false;
-        int iTypeIndex = -1;
-        int iConnectIndex = -1;
-        int iVersionIndex = -1;
-        IDPTR PipeSeriesIDPtr;
     };
 
     explicit CRViewSSelSeparator(QWidget* parent = nullptr);

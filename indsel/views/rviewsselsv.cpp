@@ -30,18 +30,7 @@ void CRViewSSelSv::GetDialogInputs()
 {
     m_Inputs = Inputs();
     m_Inputs.bValid = true;
-    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
-    auto* dialog =
-        tab ? dynamic_cast<CDlgSelectionBase*>(tab->GetSelectionDialog(CDlgIndSelSv::kCategory)) : nullptr;
-    if (!dialog)
-        return;
-    SSvInputs given;
-    dialog->GetInputs(&given);
-    m_Inputs.iMaterialIndex = given.iMaterialIndex;
-    m_Inputs.iConnectIndex = given.iConnectIndex;
-    m_Inputs.iVersionIndex = given.iVersionIndex;
-    m_Inputs.iPNIndex = given.iPNIndex;
-    m_Inputs.PipeSeriesIDPtr = given.PipeSeriesIDPtr;
+    ReadDialogInputs(CDlgIndSelSv::kCategory, &m_Inputs);
 }
 
 void CRViewSSelSv::ShowChoiceColumns(CSSheet* grid)

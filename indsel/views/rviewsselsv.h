@@ -7,6 +7,7 @@
 //
 // Invariant: as CRViewSSelFlowProduct. GUI thread only.
 
+#include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/views/rviewsselseparator.h"
 
 class CRViewSSelSv : public CRViewSSelFlowProduct {
@@ -20,13 +21,8 @@ public:
     };
 
     // The dialog's inputs: the Material, Connection, Version and PN positions, -1 until given.
-    struct Inputs {
+    struct Inputs : SSvInputs {
         bool bValid = false;
-        int iMaterialIndex = -1;
-        int iConnectIndex = -1;
-        int iVersionIndex = -1;
-        int iPNIndex = -1;
-        IDPTR PipeSeriesIDPtr;
     };
 
     explicit CRViewSSelSv(QWidget* parent = nullptr);

@@ -113,18 +113,6 @@ CDB_KelProduct* CRViewSSelTrv::GetSelectedReturnValve()
     return dynamic_cast<CDB_KelProduct*>(ChosenProductOf(Sheets().GetSheetDescription(kReturnValveSheet)));
 }
 
-int CRViewSSelTrv::GetProductRow(CSheetDescription* sheet, const CData* product)
-{
-    if (!sheet || !product)
-        return -1;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    for (CCellDescription* c : cells)
-        if (static_cast<CCellDescriptionProduct*>(c)->GetProduct() == product)
-            return c->GetRow();
-    return -1;
-}
-
 int CRViewSSelTrv::SupplyCheckColumn(const CSheetDescription* sheet) const
 {
     return sheet && sheet->GetSheetID() == kFlcvSheet ? int(FlcvColCheck) : int(TrvColCheck);
@@ -209,7 +197,7 @@ void CRViewSSelTrv::ReplayEditedChoice(CDS_SSelRadSet* record, int supplyRow)
         TrvTickStored(this, record->GetAccessoryList(), &m_SupplyAccessoryBoxes);
         CSheetDescription* actuators = Sheets().GetSheetDescription(m_iActuatorSheetId);
         CData* actuator = dynamic_cast<CDB_Actuator*>(record->GetActuatorIDPtr().MP);
-        const int row = actuators && actuators->GetSSheetPointer() ? GetProductRow(actuators, actuator) : -1;
+        const int row = actuators && actuators->GetSSheetPointer() ? ProductRowOf(actuators, actuator) : -1;
         if (CCellDescriptionProduct* c = row > 0 ? FindCellDescriptionProduct(row, actuator, actuators) : nullptr) {
             OnProductClicked(actuators, c, actuators->GetClickColumn(), row);
             ShowAllPrioritiesIfHidden(actuators, row);
@@ -217,7 +205,7 @@ void CRViewSSelTrv::ReplayEditedChoice(CDS_SSelRadSet* record, int supplyRow)
     }
     CSheetDescription* returns = Sheets().GetSheetDescription(kReturnValveSheet);
     CData* ret = dynamic_cast<CDB_KelProduct*>(record->GetReturnValveIDPtr().MP);
-    const int row = returns && returns->GetSSheetPointer() ? GetProductRow(returns, ret) : -1;
+    const int row = returns && returns->GetSSheetPointer() ? ProductRowOf(returns, ret) : -1;
     if (CCellDescriptionProduct* c = row > 0 ? FindCellDescriptionProduct(row, ret, returns) : nullptr) {
         OnProductClicked(returns, c, returns->GetClickColumn(), row);
         ShowAllPrioritiesIfHidden(returns, row);

@@ -140,8 +140,6 @@ public:
     const std::vector<CCDBCheckboxAccessory*>& GetReturnAccessoryBoxes() const { return m_ReturnAccessoryBoxes; }
     double GetOtherInsertDp() const { return m_dOtherInsertDp; }
     const Inputs& GetInputs() const { return m_Inputs; }
-    // The row of the sheet's first product cell holding the product; -1 when none.
-    int GetProductRow(CSheetDescription* sheet, const CData* product);
 
     // What the dialog's tests drive: the names of the supply rows and of the suggested return
     // valves, top down; the supply row of an index clicked as the user would (-1: the chosen one

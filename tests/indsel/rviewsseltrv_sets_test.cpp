@@ -313,7 +313,7 @@ TEST_F(TrvSetTest, TheHeadColumnsReadTheHeadsValues)
         head->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::CapillaryLength=") + QString::number(capillary));
     });
     Click(1);
-    const int again = m_pTrvView->GetProductRow(Sheet(V::kHeadSheet), head);
+    const int again = m_pTrvView->ProductRowOf(Sheet(V::kHeadSheet), head);
     ASSERT_GT(again, 0);
     EXPECT_EQ(Text(V::HeadColHysteresis, again, V::kHeadSheet), QStringLiteral("-"));
     EXPECT_EQ(Text(V::HeadColCapillary, again, V::kHeadSheet), QStringLiteral("-"));
