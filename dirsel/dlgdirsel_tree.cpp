@@ -21,7 +21,9 @@
 #include "ui/extlistctrl.h"
 #include "ui/exttreectrl.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,17 @@ QString ProductItemText(CDB_Product* product)
         text += QStringLiteral(" - ") + DirSelValveCoefficientLabel() + QStringLiteral(" = ") +
                 FormatPhysValue(PHYS_VALVCOEFF, static_cast<CDB_ControlValve*>(product)->GetKvs(), true);
     return text;
+}
+
+// The sets of the two products in the order of their table (by ID): the found sets come keyed by
+// their addresses, which would let the memory layout order the accessories.
+std::vector<CDB_Set*> SetsInTableOrder(const CTableSet& sets, const QString& firstID, const QString& secondID)
+{
+    std::set<CDB_Set*> found;
+    sets.FindSets(found, firstID, secondID);
+    std::vector<CDB_Set*> ordered(found.begin(), found.end());
+    std::sort(ordered.begin(), ordered.end(), [](const CDB_Set* a, const CDB_Set* b) { return CompareID(a->GetID(), b->GetID()) < 0; });
+    return ordered;
 }
 
 QString ActuatorItemText(const CDB_Actuator* actuator)
@@ -224,9 +237,7 @@ void CDlgDirSel::AddCompatibleActuators(QTreeWidgetItem* familyItem)
             CTableSet* sets = valve->GetActrSetTab();
             if (!sets)
                 continue;
-            std::set<CDB_Set*> found;
-            sets->FindSets(found, valve->GetID(), actuator->GetID());
-            for (CDB_Set* set : found) {
+            for (CDB_Set* set : SetsInTableOrder(*sets, valve->GetID(), actuator->GetID())) {
                 const IDPTR table = set->GetAccessoryTableIDPtr();
                 if (table.ID != QLatin1String("NO_ID") && dynamic_cast<CDB_RuledTable*>(table.MP))
                     InsertAccessories(actuatorItem, kTitleAccessories, static_cast<CTable*>(table.MP), 2, levels, m_bCvSetCategory);

@@ -51,7 +51,8 @@ public:
     virtual double GetMeasFlow() const { return 0; }
     // The design flow.
     virtual double ComputeFlow() const { return 0; }
-    // Measured temperature n (0 to 2).
+    // Measured temperature n (0 to 2): 0 the hand-held's own probe, 1 and 2 the Dp sensor's
+    // probes 1 and 2.
     virtual double GetMeasTemperature(int n) const { (void)n; return -273.15; }
     // The temperatures (0 to 2) of the difference's two roles; 4 none.
     virtual int GetTempIndex(int role) const { (void)role; return 4; }

@@ -68,6 +68,14 @@ QTreeWidgetItem* AddItem(QTreeWidget* tree, QTreeWidgetItem* parent, const QStri
     return item;
 }
 
+// A root that says there is nothing to download: no check box, nothing to tick.
+void AddPlaceholder(QTreeWidget* tree, const QString& text)
+{
+    auto* item = new QTreeWidgetItem(tree);
+    item->setText(0, text);
+    item->setFlags(Qt::ItemIsEnabled);
+}
+
 // An instrument time stamp (calendar fields taken as UTC) with 22120 and 22121.
 QString FormatStamp(qint64 seconds)
 {
@@ -328,11 +336,11 @@ bool CDlgPanelVantrixDownload::FillMeasurementsTree()
     }
     if (read && logs->childCount() == 0) {
         delete logs;
-        AddItem(m_pMeasTree, nullptr, VantrixText(23217), nullptr)->setFlags(Qt::ItemIsEnabled);
+        AddPlaceholder(m_pMeasTree, VantrixText(23217));
     }
     if (read && quick->childCount() == 0) {
         delete quick;
-        AddItem(m_pMeasTree, nullptr, VantrixText(23218), nullptr)->setFlags(Qt::ItemIsEnabled);
+        AddPlaceholder(m_pMeasTree, VantrixText(23218));
     }
     m_pMeasTree->expandAll();
     return read;

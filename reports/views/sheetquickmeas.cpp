@@ -39,8 +39,9 @@ struct SQmGroup {
 constexpr SQmGroup kQmGroups[CSSheetQuickMeas::GroupCount] = {
     {7, 11, kQmCircuit, 12}, {13, 13, kQmDpGroup, 14}, {15, 18, kQmFlow, 19}, {20, 23, kQmTemperature, 24}, {25, 25, kQmPower, 0},
 };
-// The column of each measured temperature (0 to 2).
-constexpr int kQmTemperatureColumns[] = {22, 21, 20};
+// The column of each measured temperature (0 to 2): the hand-held's own probe under "Temp. on
+// HH", then the Dp sensor's probes 1 and 2 under "Temp. 1 on DPS" and "Temp. 2 on DPS".
+constexpr int kQmTemperatureColumns[] = {20, 21, 22};
 
 bool IsSeparator(int col) { return std::find(std::begin(kQmSeparators), std::end(kQmSeparators), col) != std::end(kQmSeparators); }
 bool IsCv() { return GetUnitDB() && GetUnitDB()->GetDefaultUnitIndex(PHYS_VALVCOEFF) != 0; }

@@ -2,6 +2,8 @@
 // what the caret shows.
 #include "dirsel/dirsel_support.h"
 
+#include "catalogue/productset.h"
+
 namespace {
 const QStringList kCvFamily = {"Balancing and control", "Control valves", "Two-way control valves", "Valve family CV"};
 const QStringList kCvSetFamily = {"Balancing and control", "Control valve sets", "Two-way control valves", "Valve family CV"};
@@ -91,6 +93,50 @@ TEST_F(DirSelTest, ActuatorInTwoSetsGivesBothSetsAccessoriesUnderOneTitle)
     EXPECT_EQ(own->GetAccessoryCategory(), 0);
     EXPECT_EQ(ofSet->GetAccessoryCategory(), 2);
     EXPECT_EQ(ofSet->GetRuledTable()->GetID(), QStringLiteral("SETACC_2"));
+}
+
+// The sets of one valve and actuator give their accessories in the set table's order, whatever
+// the order of the sets in memory: eight more sets of the same pair, read in a shuffled order,
+// each with a table of its own.
+TEST_F(DirSelTest, SetsOfOneActuatorGiveTheirAccessoriesInTheSetTablesOrder)
+{
+    QString text;
+    for (const int k : {7, 3, 5, 1, 6, 2, 4, 0})
+        text += QStringLiteral("new:CDB_RuledTable(SETACC_Z%1)->ROOT_TABLE\n{\n\"Set Z%1 accessories\"\nADP_1\n}\n"
+                               "new:CDB_Set(SET_Z%1)->CVACTSET_TAB\n{\n{\n0\n1\n0\n0\n0\n0\n}\n\"SET-Z%1\"\n\"Set Z%1\"\n"
+                               "CV_15\nACT_E\nSETACC_Z%1\n\"\"\n}\n")
+                    .arg(k);
+    CBinIStream in = Utf16Stream(text);
+    int line = 0;
+    Catalogue().ReadTextObjects(in, line);
+    QStringList inTableOrder{"SET_1", "SET_2"};
+    for (int k = 0; k < 8; ++k)
+        inTableOrder << QStringLiteral("SET_Z%1").arg(k);
+    std::vector<std::pair<const CDB_Set*, QString>> inMemoryOrder;
+    for (const QString& id : inTableOrder) {
+        const auto* set = Object<CDB_Set>(id.toLatin1().constData());
+        ASSERT_NE(set, nullptr) << id.toStdString();
+        inMemoryOrder.emplace_back(set, id);
+    }
+    std::sort(inMemoryOrder.begin(), inMemoryOrder.end());
+    QStringList byAddress;
+    for (const auto& [set, id] : inMemoryOrder)
+        byAddress << id;
+    ASSERT_NE(byAddress, inTableOrder) << "the sets lie in memory as in their table: the case is not made";
+
+    Open();
+    ChooseFamily(kCvSetFamily);
+    QTreeWidgetItem* valve = Article({ValveCv15()});
+    ASSERT_NE(valve, nullptr);
+    QTreeWidgetItem* title = Find(m_pDlg->GetArticleTree(), {valve->text(0), "Compatible actuators", "Motor E [ACT-E]", "Compatible accessories"});
+    ASSERT_NE(title, nullptr);
+    QStringList tables;
+    for (int i = 0; i < title->childCount(); ++i)
+        tables << static_cast<CDlgDirSel::CTreeItemAccessory*>(CDlgDirSel::ItemData(title->child(i)))->GetRuledTable()->GetID();
+    QStringList expected{"ACCGRP_ACT"};
+    for (const QString& id : inTableOrder)
+        expected << QString(id).replace(QLatin1String("SET_"), QLatin1String("SETACC_"));
+    EXPECT_EQ(tables, expected);
 }
 
 TEST_F(DirSelTest, HiddenSetPartnersGiveNoMeasuringValveTitle)

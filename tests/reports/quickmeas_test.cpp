@@ -43,7 +43,7 @@ public:
     double GetMeasDp() const override { return 12000; }
     double GetMeasFlow() const override { return Ratio != 0 ? 0.5 / 3600 * Ratio / 100 : 0; }
     double ComputeFlow() const override { return Ratio != 0 ? 0.5 / 3600 : 0; }
-    double GetMeasTemperature(int n) const override { return n == 0 ? 70.0 : -273.15; }
+    double GetMeasTemperature(int n) const override { return n >= 0 && n < 3 ? Temperatures[n] : -273.15; }
     const CQuickMeas* GetNextInChain() const override { return Next; }
 
     qint64 When = kQmNov2023;
@@ -51,6 +51,8 @@ public:
     CWaterChar Fluid;
     int Type = QMDp;
     double Ratio = 0;
+    // On the hand-held, probe 1 and probe 2 of the Dp sensor.
+    std::array<double, 3> Temperatures{70.0, -273.15, -273.15};
     const CQuickMeas* Next = nullptr;
 };
 
@@ -262,14 +264,42 @@ TEST_F(QuickMeasTest, PrintingShowsEveryNonEmptyColumnAndHidesTheEmptyOnes)
     EXPECT_TRUE(Hidden(s.sheet, 5));
     EXPECT_TRUE(Hidden(s.sheet, 10));
     ASSERT_TRUE(s.sheet.Init(false, true));
-    for (int col : {3, 4, 5, 8, 9, 10, 11, 13, 15, 16, 17, 18, 22})
+    for (int col : {3, 4, 5, 8, 9, 10, 11, 13, 15, 16, 17, 18, 20})
         EXPECT_FALSE(Hidden(s.sheet, col)) << col;
-    // Empty: the fluid (shared), the two other temperatures, the difference and the power.
-    for (int col : {1, 7, 20, 21, 23, 25})
+    // Empty: the fluid (shared), the two probes of the Dp sensor, the difference and the power.
+    for (int col : {1, 7, 21, 22, 23, 25})
         EXPECT_TRUE(Hidden(s.sheet, col)) << col;
     EXPECT_TRUE(s.sheet.IsGroupHidden(CSSheetQuickMeas::GroupPower));
     EXPECT_FALSE(s.sheet.IsGroupHidden(CSSheetQuickMeas::GroupTemperature));
     EXPECT_EQ(s.sheet.GetColWidth(25), 0);
+}
+
+// Each temperature column shows the probe its heading names and stays empty when that probe
+// measured nothing.
+TEST_F(QuickMeasTest, EachTemperatureColumnShowsTheProbeItsHeadingNames)
+{
+    constexpr double kNone = -273.15;
+    const struct {
+        std::array<double, 3> measured; // hand-held, Dp sensor probe 1, Dp sensor probe 2
+        const char *onHH, *probe1, *probe2;
+    } cases[] = {
+        {{kNone, 70.0, 55.0}, "", "70", "55"},
+        {{40.0, kNone, kNone}, "40", "", ""},
+        {{40.0, 70.0, kNone}, "40", "70", ""},
+        {{kNone, kNone, 55.0}, "", "", "55"},
+    };
+    CTestQuickMeas* m = Add("Q1", CQuickMeas::QMDp | CQuickMeas::QMTemp);
+    for (const auto& c : cases) {
+        m->Temperatures = c.measured;
+        SCreatedSheet s;
+        ASSERT_TRUE(s.sheet.Init(false, true));
+        EXPECT_EQ(s.sheet.GetCellText(20, 6), QStringLiteral("Temp. on HH"));
+        EXPECT_EQ(s.sheet.GetCellText(21, 6), QStringLiteral("Temp. 1 on DPS"));
+        EXPECT_EQ(s.sheet.GetCellText(22, 6), QStringLiteral("Temp. 2 on DPS"));
+        const QStringList shown{s.sheet.GetCellText(20, 8), s.sheet.GetCellText(21, 8), s.sheet.GetCellText(22, 8)};
+        EXPECT_EQ(shown, (QStringList{QLatin1String(c.onHH), QLatin1String(c.probe1), QLatin1String(c.probe2)}))
+            << c.measured[0] << " " << c.measured[1] << " " << c.measured[2];
+    }
 }
 
 TEST_F(QuickMeasTest, NoMeasurementShowsTheViewsMessageInPlaceOfTheSheet)

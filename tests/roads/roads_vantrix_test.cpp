@@ -2,8 +2,9 @@
 // sample files, Communication › "Vantrix communication", Download, a plant, the first member of a
 // quick-measurement pair and a logging ticked at their check boxes, Download (the questions
 // answered OK), the summary on the start panel, Close; the plant's module and the logging in the
-// project tree, the circuits' measurements in the riser's Measurements sheet, the logging charted
-// on the chart view's first show. The download goes into a new project over one the user built,
+// project tree, the circuits' measurements in the riser's Measurements sheet, the pair's
+// temperatures under the probes that took them in the Quick Measurements sheet, the logging
+// charted on the chart view's first show. The download goes into a new project over one the user built,
 // whose calculation lines leave the output.
 #include "roads/roadhelpers.h"
 
@@ -206,6 +207,31 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
             continue; // measured by its Dp and temperatures only
         EXPECT_GT(CellNumber(sheet, flows.front(), row, &ok), 0.0) << DescribeGrid(sheet).toStdString();
         EXPECT_TRUE(ok);
+    }
+    // The Quick Measurements sheet: the pair's first member was taken with the Dp sensor's two
+    // probes (70 and 55 degC), the hand-held's own probe measured nothing.
+    ASSERT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Quick Measurements")}));
+    TSpread* quick = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (quick = ViewGridShowing(QStringLiteral("QM supply"))) != nullptr; }, 10000));
+    const int supply = FindCell(quick, QStringLiteral("QM supply")).y();
+    // The column of a heading the sheet shows, 0 when it shows none.
+    const auto shownHeading = [&](const QString& text) {
+        for (const QPoint& cell : AllCells(quick))
+            if (cell.y() < supply && CellText(quick, cell.x(), cell.y()) == text && CellRect(quick, cell.x(), cell.y()).width() > 0)
+                return cell.x();
+        return 0;
+    };
+    EXPECT_EQ(shownHeading(QStringLiteral("Temp. on HH")), 0) << "an empty column is shown: " << DescribeGrid(quick).toStdString();
+    const struct {
+        const char* heading;
+        double measured;
+    } probes[] = {{"Temp. 1 on DPS", 70.0}, {"Temp. 2 on DPS", 55.0}};
+    for (const auto& p : probes) {
+        const int col = shownHeading(QLatin1String(p.heading));
+        ASSERT_GT(col, 0) << p.heading << ": " << DescribeGrid(quick).toStdString();
+        bool ok = false;
+        EXPECT_DOUBLE_EQ(CellNumber(quick, col, supply, &ok), p.measured) << p.heading;
+        EXPECT_TRUE(ok) << p.heading;
     }
     ASSERT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Logged Data"), QStringLiteral("Logging mode 6")}));
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetActiveRightViewIndex() == CMainFrame::kViewLoggedDataChart; }, 10000));

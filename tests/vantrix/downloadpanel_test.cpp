@@ -421,6 +421,31 @@ TEST_F(DownloadPanelTest, AnExchangeFileThatDoesNotReadLeavesTheTwoGroupsAndSays
     }
 }
 
+// "No logging" and "No quick measurement" only say that there is nothing: they carry no check
+// box and a click where one would be ticks nothing and offers no download.
+TEST_F(DownloadPanelTest, ThePlaceholdersOfAnEmptyInstrumentHaveNoCheckBox)
+{
+    WriteInstrument();
+    CKelDataStructX empty;
+    ASSERT_TRUE(empty.CreateTables());
+    ASSERT_TRUE(Save(empty, InstrumentFile(QStringLiteral("keldsx.vtr"))));
+    StartAndOpenDownload();
+    const QStringList placeholders{m_App->LoadLocalizedString(23217), m_App->LoadLocalizedString(23218)};
+    ASSERT_EQ(Roots(Meas()), placeholders);
+    for (const QString& text : placeholders) {
+        SCOPED_TRACE(text.toStdString());
+        QTreeWidgetItem* item = Find(Meas(), text);
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->data(0, Qt::CheckStateRole).isValid()) << "a check box is drawn";
+        EXPECT_FALSE(item->flags() & Qt::ItemIsUserCheckable);
+        ClickAt(Meas(), CheckBox(Meas(), item));
+        QTest::keyClick(Meas()->viewport(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(item->data(0, Qt::CheckStateRole).isValid());
+        EXPECT_FALSE(NextShown());
+    }
+}
+
 TEST_F(DownloadPanelTest, WhileThePlantIsFetchedASecondDownloadTreeClicksAndKeysDoNothing)
 {
     CDS_HydroMod* riser = Module("Riser", "DC_BV", true);
