@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 
 namespace {
 
@@ -157,6 +158,15 @@ CRViewStartPage::CRViewStartPage(QWidget* parent) : QScrollArea(parent)
     CreateFonts();
 }
 
+void CRViewStartPage::resizeEvent(QResizeEvent* e)
+{
+    // The bars, if any, are taken from the new size before the page's width is measured.
+    const QSize room = e->size();
+    const int height = std::max(room.height(), int(kMinPageHeight));
+    m_pPage->setMinimumSize(MinimumPageWidth(height), kMinPageHeight);
+    QScrollArea::resizeEvent(e);
+}
+
 CRViewStartPage::~CRViewStartPage()
 {
     if (g_pStartPage == this)
@@ -193,28 +203,66 @@ const StartPageItem* CRViewStartPage::FindItem(int index) const
 QRect CRViewStartPage::GetPageRect() const
 {
     const QSize client = viewport()->size();
-    return QRect(0, 0, std::max(client.width(), kMinPageWidth), std::max(client.height(), kMinPageHeight));
+    const int height = std::max(client.height(), kMinPageHeight);
+    return QRect(0, 0, std::max(client.width(), MinimumPageWidth(height)), height);
 }
 
-QRect CRViewStartPage::GetInnerRect() const
+int CRViewStartPage::MinimumPageWidth(int height) const
 {
-    const QRect page = GetPageRect();
+    // The fonts and icons follow the height alone; the least width at which every entry's text
+    // shows whole beside its icon (wrapped where its cell has the lines' height) is searched
+    // for, never more than the designed minimum.
+    const QRect inner = InnerRectOf(QRect(0, 0, kMinPageWidth, height));
+    const QFont heading = PageFont(true, inner.height());
+    const QFont normal = PageFont(false, inner.height());
+    const auto fits = [&](int width) {
+        const QRect page(0, 0, width, height);
+        for (const StartPageItem& item : m_Items) {
+            const QString text = GetItemText(item);
+            const QFontMetrics fm(item.heading ? heading : normal, viewport());
+            const QRect room = TextRectOf(item, page);
+            if (!text.isEmpty() && fm.horizontalAdvance(text) > room.width() && !FitsWrapped(fm, text, room))
+                return false;
+        }
+        return true;
+    };
+    int low = 1, high = kMinPageWidth;
+    if (!fits(high))
+        return high;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (fits(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return high;
+}
+
+QRect CRViewStartPage::GetInnerRect() const { return InnerRectOf(GetPageRect()); }
+
+QRect CRViewStartPage::InnerRectOf(const QRect& page)
+{
     const int margin = page.width() / 10;
     return QRect(page.x() + margin, page.y() + 10, page.width() - 2 * margin, page.height() - 20);
 }
 
-QRect CRViewStartPage::GetColumnRect(int column) const
+QRect CRViewStartPage::GetColumnRect(int column) const { return ColumnRectOf(column, GetPageRect()); }
+
+QRect CRViewStartPage::ColumnRectOf(int column, const QRect& page)
 {
-    const QRect inner = GetInnerRect();
-    const int width = (inner.width() - GetHorizontalMargin()) / 2;
+    const QRect inner = InnerRectOf(page);
+    const int width = (inner.width() - page.width() / 10) / 2;
     const int left = column == 0 ? inner.x() : inner.x() + inner.width() - width;
     return QRect(left, inner.y(), width, inner.height());
 }
 
-QRect CRViewStartPage::GetCellRect(const StartPageItem& item) const
+QRect CRViewStartPage::GetCellRect(const StartPageItem& item) const { return CellRectOf(item, GetPageRect()); }
+
+QRect CRViewStartPage::CellRectOf(const StartPageItem& item, const QRect& page)
 {
     // The rows overlap by the remainder of the division: the last row takes it.
-    const QRect column = GetColumnRect(item.column);
+    const QRect column = ColumnRectOf(item.column, page);
     const int rowHeight = column.height() / kRows;
     const int top = column.y() + item.row * rowHeight;
     const int bottom = column.y() + column.height() - (kRows - 1 - item.row) * rowHeight;
@@ -234,27 +282,35 @@ void CRViewStartPage::CreateFonts()
     const int inner = GetInnerRect().height();
     m_iHeadingHeight = -(inner / 25);
     m_iNormalHeight = -(inner / 35);
-    m_HeadingFont = QFont(PageFontFamily());
-    m_HeadingFont.setWeight(QFont::Bold);
-    m_HeadingFont.setPixelSize(std::max(1, -m_iHeadingHeight));
-    m_NormalFont = QFont(PageFontFamily());
-    m_NormalFont.setWeight(QFont::Normal);
-    m_NormalFont.setPixelSize(std::max(1, -m_iNormalHeight));
+    m_HeadingFont = PageFont(true, inner);
+    m_NormalFont = PageFont(false, inner);
 }
 
-QRect CRViewStartPage::GetTextRect(const StartPageItem& item) const
+QFont CRViewStartPage::PageFont(bool heading, int innerHeight)
 {
-    QRect cell = GetCellRect(item);
-    const int icon = GetIconSize();
+    QFont font(PageFontFamily());
+    font.setWeight(heading ? QFont::Bold : QFont::Normal);
+    font.setPixelSize(std::max(1, innerHeight / (heading ? 25 : 35)));
+    return font;
+}
+
+QRect CRViewStartPage::GetTextRect(const StartPageItem& item) const { return TextRectOf(item, GetPageRect()); }
+
+QRect CRViewStartPage::TextRectOf(const StartPageItem& item, const QRect& page)
+{
+    QRect cell = CellRectOf(item, page);
+    const int icon = IconSizeOf(InnerRectOf(page).height());
     if (item.iconId != 0 && icon > 0)
         cell.setLeft(cell.left() + icon / 2 + 2 * icon);
     return cell;
 }
 
-int CRViewStartPage::GetIconSize() const
+int CRViewStartPage::GetIconSize() const { return IconSizeOf(GetInnerRect().height()); }
+
+int CRViewStartPage::IconSizeOf(int innerHeight)
 {
     // d = inner height / 22.5, truncated; the size is rounded up to the next multiple of 16.
-    const int d = int(GetInnerRect().height() / 22.5);
+    const int d = int(innerHeight / 22.5);
     return d - d % 16 + 16;
 }
 

@@ -7,7 +7,7 @@
 // action, after which the project tree is rebuilt keeping its current item.
 //
 // Geometry, from the page rectangle (the view's client area, at least 700 x 500: below that the
-// page scrolls): horizontal margin page width / 10, vertical margin 10; two columns of
+// page scrolls; narrower where every entry still shows whole): horizontal margin page width / 10, vertical margin 10; two columns of
 // (inner width - margin) / 2 with the margin between them; row height column height / 15, the
 // cell of row r from top + r x row height to bottom - (14 - r) x row height; heading font
 // inner height / 25 and normal font inner height / 35 pixels (integer division); icon size
@@ -63,7 +63,8 @@ public:
     const StartPageItem* FindItem(int index) const;
 
     // ---- Geometry (page coordinates) -------------------------------------------------------
-    // (0, 0, max(width, 700), max(height, 500)) of the view's client area.
+    // (0, 0, max(width, w), max(height, 500)) of the view's client area, w the least width up to
+    // 700 at which every entry shows whole.
     QRect GetPageRect() const;
     QRect GetInnerRect() const;
     int GetHorizontalMargin() const { return GetPageRect().width() / 10; }
@@ -128,8 +129,21 @@ signals:
     // The project tree was asked to rebuild after an entry's action.
     void ProjectTreeRebuilt();
 
+protected:
+    // The page's least size follows the view's height (its fonts do).
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     class CPage;
+    // The geometry of a page of the rectangle, and the fonts of its inner height.
+    static QRect InnerRectOf(const QRect& page);
+    static QRect ColumnRectOf(int column, const QRect& page);
+    static QRect CellRectOf(const StartPageItem& item, const QRect& page);
+    static QRect TextRectOf(const StartPageItem& item, const QRect& page);
+    static int IconSizeOf(int innerHeight);
+    static QFont PageFont(bool heading, int innerHeight);
+    // The least page width of the height at which every entry shows whole, 700 at most.
+    int MinimumPageWidth(int height) const;
     friend class CPage;
     void Paint(QPainter& painter);
     void ShowRibbonCategory(int which) const;

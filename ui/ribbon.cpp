@@ -989,10 +989,18 @@ public:
         QList<QPair<CRibbonCategory*, QRect>> tabs;
         int x = 4;
         const QFontMetrics fm(font());
-        for (CRibbonCategory* c : m_pBar->GetVisibleTabs()) {
-            const int w = fm.horizontalAdvance(c->GetName()) + 20;
-            tabs.append({c, QRect(x, CRibbonBar::kCaptionHeight, w, CRibbonBar::kTabHeight)});
-            x += w + 2;
+        const QList<CRibbonCategory*> visible = m_pBar->GetVisibleTabs();
+        for (int i = 0; i < visible.size();) {
+            int j = i + 1;
+            const int context = visible[i]->GetContextID();
+            while (context && j < visible.size() && visible[j]->GetContextID() == context)
+                ++j;
+            const QList<int> widths = GroupWidths(fm, visible.mid(i, j - i));
+            for (int k = i; k < j; ++k) {
+                tabs.append({visible[k], QRect(x, CRibbonBar::kCaptionHeight, widths[k - i], CRibbonBar::kTabHeight)});
+                x += widths[k - i] + 2;
+            }
+            i = j;
         }
         return tabs;
     }
@@ -1057,6 +1065,25 @@ protected:
     }
 
 private:
+    // The widths of the tabs of one group (one permanent tab, or the tabs of one context): each as
+    // wide as its name, and a context's tabs together as wide as the caption drawn over them.
+    QList<int> GroupWidths(const QFontMetrics& fm, const QList<CRibbonCategory*>& group) const
+    {
+        QList<int> widths;
+        int span = -2;
+        for (CRibbonCategory* c : group) {
+            widths << fm.horizontalAdvance(c->GetName()) + 20;
+            span += widths.last() + 2;
+        }
+        const int context = group.front()->GetContextID();
+        const int caption = context ? fm.horizontalAdvance(m_pBar->GetContextCaption(context)) + 12 : 0;
+        // The room the caption lacks shared out over the group's tabs, the first ones taking the rest.
+        const int lack = std::max(0, caption - span);
+        for (int k = 0; k < widths.size(); ++k)
+            widths[k] += lack / int(widths.size()) + (k < lack % int(widths.size()) ? 1 : 0);
+        return widths;
+    }
+
     CRibbonBar* m_pBar;
 };
 

@@ -381,6 +381,13 @@ private:
     // its span's shown width when it wraps) in its font, with the text margins, over the rows
     // it spans; what a span lacks goes to its last row.
     void FitHeaderRows(int firstCol, int lastCol);
+    // The shown columns grow, never shrink, to their header texts: a cell's widest line (its
+    // widest word when it wraps) in its font, with the text margins, over the shown columns it
+    // spans (its first one may be hidden); what a span lacks goes to its last shown column. A
+    // group the user hid stays hidden.
+    void FitHeaderColumns(int firstCol, int lastCol);
+    // Both, the columns first: the rows' wrapping depends on the widths.
+    void FitHeaders(int firstCol, int lastCol);
     // The sheet's geometry shared by the layouts: widths, static cells, frozen panes, heights.
     void PrepareSheetGrid(int logical, int cols);
     void WriteGroup(int firstCol, int lastCol, int textId, quint32 back, bool hasBack);

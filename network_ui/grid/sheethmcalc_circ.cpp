@@ -472,7 +472,7 @@ void CSheetHMCalc::FillCircuitsSheet()
     UpdateColumnGroups(3, kFirstModuleRow, 67, Rows(), 2);
     FixLastColumnButtonColors(1);
     HideOrphanSeparators(5, 67, kFirstModuleRow, SheetCircuits);
-    FitHeaderRows(3, 67);
+    FitHeaders(3, 67);
     d->WriteRemarks(rows + 1, 3, 68);
 }
 

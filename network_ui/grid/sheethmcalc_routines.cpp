@@ -292,6 +292,52 @@ void CSheetHMCalc::FitHeaderRows(int firstCol, int lastCol)
         }
 }
 
+void CSheetHMCalc::FitHeaderColumns(int firstCol, int lastCol)
+{
+    for (int row = 1; row < kFirstModuleRow; ++row)
+        for (int col = firstCol; col <= lastCol; ++col) {
+            int anchorCol = col, anchorRow = row, spanCols = 1, spanRows = 1;
+            if (SSGetCellSpan(this, col, row, &anchorCol, &anchorRow, &spanCols, &spanRows) == 1
+                && (anchorCol != col || anchorRow != row))
+                continue;
+            // A joined cell whose first column is hidden shows its text over its other columns.
+            QString text;
+            CGridCellType type;
+            if (SSGetData(this, col, row, &text) <= 0 || !SSGetCellType(this, col, row, &type))
+                continue;
+            if (type.Type != SS_TYPE_STATICTEXT && type.Type != SS_TYPE_EDIT && type.Type != SS_TYPE_COMBOBOX)
+                continue;
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            QFont font;
+            SSGetFont(this, col, row, &font);
+            const QFontMetrics fm(font, this);
+            const bool wraps = type.Style & SS_STYLE_WORDWRAP;
+            int widest = 0;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                for (const QString& piece : wraps ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{line})
+                    widest = std::max(widest, fm.horizontalAdvance(piece));
+            const int button = type.Type == SS_TYPE_COMBOBOX ? GRID_LIST_BUTTON_WIDTH : 0;
+            const int needed = widest + 2 * GRID_TEXT_MARGIN_X + button + 1;
+            int shown = 0, last = 0, lastPixels = 0;
+            for (int i = col; i < col + spanCols; ++i) {
+                int pixels = 0;
+                if (!SSIsColHidden(this, i) && SSGetColWidthInPixels(this, i, &pixels) && pixels > 0) {
+                    shown += pixels;
+                    last = i;
+                    lastPixels = pixels;
+                }
+            }
+            if (last > 0 && needed > shown)
+                SSSetColWidthInPixels(this, last, lastPixels + needed - shown);
+        }
+}
+
+void CSheetHMCalc::FitHeaders(int firstCol, int lastCol)
+{
+    FitHeaderColumns(firstCol, lastCol);
+    FitHeaderRows(firstCol, lastCol);
+}
+
 void CSheetHMCalc::FinishSheet(int firstCol, int lastCol, int logical)
 {
     HideEmptyColumns();
@@ -300,7 +346,7 @@ void CSheetHMCalc::FinishSheet(int firstCol, int lastCol, int logical)
     const QList<int>& separators = kHmSeparators[logical];
     if (!separators.isEmpty())
         HideOrphanSeparators(separators.first(), lastCol, kFirstModuleRow, logical);
-    FitHeaderRows(firstCol, lastCol);
+    FitHeaders(firstCol, lastCol);
 }
 
 quint32 CSheetHMCalc::WriteModuleRowHead(int row, CDS_HydroMod* hm, bool isShown, const SModuleRowHead& cols)

@@ -74,14 +74,16 @@ bool IsGreyText(QRgb c) { return qAbs(qRed(c) - qGreen(c)) < 12 && qAbs(qGreen(c
 
 } // namespace
 
-TEST_F(StartPageTest, LaysOutAPageOfAtLeast700By500)
+TEST_F(StartPageTest, LaysOutAPageAsWideAsItsEntriesNeedUpTo700By500)
 {
+    // At a height of 500 every entry shows whole from 619 pixels on; at 800 not below 700.
     const struct {
         QSize view;
         QSize page;
         bool horizontal, vertical;
     } cases[] = {
-        {{600, 400}, {700, 500}, true, true},
+        {{600, 400}, {619, 500}, true, true},
+        {{640, 400}, {626, 500}, false, true}, // the view less its vertical bar
         {{1000, 700}, {1000, 700}, false, false},
         {{650, 800}, {700, 0}, true, false}, // the page takes the height left by the bar
     };

@@ -39,11 +39,15 @@ inline QStringList CutTexts(TSpread* grid, int dpi = 0, int* measured = nullptr)
         if (SSIsRowHidden(grid, row))
             continue;
         for (int col = 1; col <= cols; ++col) {
-            if (SSIsColHidden(grid, col))
-                continue;
             int anchorCol = col, anchorRow = row, spanCols = 1, spanRows = 1;
-            if (SSGetCellSpan(grid, col, row, &anchorCol, &anchorRow, &spanCols, &spanRows) == 1
-                && (anchorCol != col || anchorRow != row))
+            const bool spanned = SSGetCellSpan(grid, col, row, &anchorCol, &anchorRow, &spanCols, &spanRows) == 1;
+            if (spanned && (anchorCol != col || anchorRow != row))
+                continue;
+            // A joined cell whose first column is hidden shows its text over its other columns.
+            bool shown = false;
+            for (int c = col; c < col + spanCols && !shown; ++c)
+                shown = !SSIsColHidden(grid, c);
+            if (!shown)
                 continue;
             CGridCellType type;
             QString text;

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -193,6 +194,29 @@ inline QRect DrawnPart(QWidget* w, QWidget* root)
     const QRect text = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(), int(label->alignment()),
                                                     label->isEnabled(), Drawn(label->text()));
     return QRect(label->mapTo(root, text.topLeft()), text.size()) & shown;
+}
+
+// One line per shown line edit under the root (not a combo's or a spin box's own) whose text is
+// wider than the room its frame and margins leave it, so that it shows scrolled; empty when all
+// show whole.
+inline QStringList CutEdits(QWidget* root)
+{
+    QStringList cut;
+    for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->text().isEmpty() || IsInnerPart(edit, root))
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QMargins margins = edit->textMargins();
+        // The edit's own margin of two pixels on either side, and its cursor's pixel.
+        const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width()
+                         - margins.left() - margins.right() - 4 - 1;
+        const int needed = edit->fontMetrics().horizontalAdvance(edit->displayText());
+        if (needed > room)
+            cut << QStringLiteral("QLineEdit '%1' needs %2 of %3").arg(edit->displayText()).arg(needed).arg(room);
+    }
+    return cut;
 }
 
 // One line per pair of controls under the root that lie over each other where the user sees

@@ -1266,7 +1266,7 @@ bool InWizard(const std::function<void()>& click, const std::function<void(QWidg
     return done;
 }
 
-QString BuildThreeCircuitNetwork(const std::function<void(QWidget*)>& look)
+QString AddModuleWithoutCircuits()
 {
     if (!ClickRibbonTab(QStringLiteral("Project")) || !ClickRibbonButton(QStringLiteral("Hydronic circuit calculation"))) {
         ADD_FAILURE() << "no \"Hydronic circuit calculation\" on the Project tab";
@@ -1301,7 +1301,15 @@ QString BuildThreeCircuitNetwork(const std::function<void(QWidget*)>& look)
         return QString();
     }
     network->setExpanded(true);
-    const QString module = Plain(network->child(0)->text(0));
+    return Plain(network->child(0)->text(0));
+}
+
+QString BuildThreeCircuitNetwork(const std::function<void(QWidget*)>& look)
+{
+    const QString module = AddModuleWithoutCircuits();
+    if (module.isEmpty())
+        return QString();
+    QTreeWidget* tree = ProjectTree();
 
     // Three circuits with their terminal units in the module.
     int circuits = 0;

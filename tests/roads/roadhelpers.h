@@ -249,6 +249,10 @@ void TypeIntoCellAndEnd(TSpread* grid, QPoint cell, const QString& text, int key
 // step could not be done. The look, when given, sees the circuits' wizard on its page of
 // schemes and again on its circuit page with the values typed in.
 QString BuildThreeCircuitNetwork(const std::function<void(QWidget*)>& look = {});
+// Its first step: the hydronic circuit calculation chosen on the Project tab and the module added
+// to the network, no circuit in it. The module's name as the tree shows it; empty, with
+// failures, when a step could not be done.
+QString AddModuleWithoutCircuits();
 
 // ---- The program ------------------------------------------------------------------------------
 // Tarvello brought up as main does, in a home of its own: temporary HOME, XDG folders and

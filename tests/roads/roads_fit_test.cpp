@@ -19,6 +19,7 @@
 #include "dialogs/proppages/dlgctrlproptree.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "platform/ui/ssgrid.h"
+#include "ui/ribbon.h"
 
 #include <QApplication>
 #include <limits>
@@ -774,4 +775,99 @@ TEST_F(RoadTextsFit, TheApplicationMenuShowsItsSubItemsWholeInsideTheScreen)
     SCOPED_TRACE(ScreenName());
     OpenAtDefaultSize(Frame());
     EXPECT_EQ(Lines(CutApplicationMenuTexts()).toStdString(), std::string());
+}
+
+namespace {
+
+// The context captions of the ribbon that are wider than the span of their tabs, drawn over it:
+// each context shown in turn, as its view shows it, and measured in the tab row's font.
+QString CutContextCaptions(CRibbonBar* bar)
+{
+    QStringList cut;
+    QList<int> contexts;
+    for (CRibbonCategory* category : bar->GetCategories())
+        if (category->GetContextID() && !contexts.contains(category->GetContextID()))
+            contexts << category->GetContextID();
+    for (const int context : contexts) {
+        bar->ShowContextCategories(context, true);
+        Settle();
+        QRect span;
+        for (CRibbonCategory* category : bar->GetVisibleTabs())
+            if (category->GetContextID() == context)
+                span |= bar->GetTabRect(category);
+        const QString caption = bar->GetContextCaption(context);
+        const int needed = QFontMetrics(bar->GetTabRow()->font()).horizontalAdvance(caption);
+        if (needed > span.width())
+            cut << QStringLiteral("'%1' needs %2 of %3").arg(caption).arg(needed).arg(span.width());
+        bar->ShowContextCategories(context, false);
+    }
+    if (contexts.isEmpty())
+        cut << QStringLiteral("no context category");
+    return Lines(cut);
+}
+
+} // namespace
+
+TEST_F(RoadTextsFit, EveryContextCaptionOfTheRibbonShowsWholeOverItsTabs)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    CRibbonBar* bar = Frame()->findChild<CRibbonBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(CutContextCaptions(bar).toStdString(), std::string());
+}
+
+TEST_F(RoadTextsFit, AModuleWithoutCircuitsShowsItsDistributionHeadersWhole)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = AddModuleWithoutCircuits();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    Settle();
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Distribution")));
+    Settle();
+    auto* sheet = dynamic_cast<CSheetHMCalc*>(ViewGridShowing(module));
+    ASSERT_NE(sheet, nullptr) << DescribeViewGrids().toStdString();
+    EXPECT_EQ(HeaderTextsCut(sheet).toStdString(), std::string());
+}
+
+TEST_F(RoadTextsFit, TheCircuitWizardShowsALongNameWholeInItsNameField)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = AddModuleWithoutCircuits();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    // As long a name as a module may have.
+    const QString name = QStringLiteral("Boiler house, north wing, riser 1 west");
+    bool typed = false;
+    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                     return;
+                 typed = TypeIntoLabelled(wizard, QStringLiteral("Name"), name);
+                 Press(Qt::Key_Tab);
+                 Settle();
+                 auto* field = qobject_cast<QLineEdit*>(LabelledField(wizard, QStringLiteral("Name")));
+                 EXPECT_TRUE(field && field->text() == name) << (field ? field->text().toStdString() : "no Name field");
+                 EXPECT_EQ(Lines(widgetfit::CutEdits(wizard)).toStdString(), std::string());
+                 EXPECT_EQ(Lines(widgetfit::CutControls(wizard)).toStdString(), std::string());
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    EXPECT_TRUE(typed) << "no Name field";
+}
+
+TEST_F(RoadTextsFit, TheStartPageFitsItsViewsWidthAtTheDefaultSize)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    std::vector<CRViewStartPage*> pages = Visible<CRViewStartPage>(Frame());
+    ASSERT_EQ(pages.size(), 1u);
+    CRViewStartPage* page = pages.front();
+    EXPECT_FALSE(page->horizontalScrollBar()->isVisible())
+        << "the page " << page->widget()->width() << " wide in a view " << page->viewport()->width() << " wide";
+    EXPECT_LE(page->widget()->width(), page->viewport()->width());
+    EXPECT_EQ(CutOnStartPage(page).toStdString(), std::string());
 }

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <algorithm>
@@ -127,9 +128,24 @@ void CPanelCirc2::BuildControls()
     m_pLine->setProperty("controlId", int(IDC_LINE));
     m_pLine->setFrameShape(QFrame::HLine);
     connect(m_pName, &QLineEdit::editingFinished, this, &CPanelCirc2::OnNameEdited);
+    connect(m_pName, &QLineEdit::textChanged, this, &CPanelCirc2::FitNameField);
     connect(m_pDescr, &QLineEdit::editingFinished, this, &CPanelCirc2::OnDescriptionEdited);
     connect(m_pInsertIn, &QComboBox::activated, this, &CPanelCirc2::OnInsertInChanged);
     connect(m_pPos, &QComboBox::activated, this, &CPanelCirc2::OnPositionChanged);
+}
+
+void CPanelCirc2::FitNameField()
+{
+    QStyleOptionFrame option;
+    option.initFrom(m_pName);
+    option.lineWidth = m_pName->hasFrame() ? m_pName->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_pName) : 0;
+    // The frame's part of the field's width, and the text's: its margins, the edit's own two
+    // pixels either side and the cursor's pixel.
+    const int frame = m_pName->width() - m_pName->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_pName).width();
+    const QMargins margins = m_pName->textMargins();
+    const int text = m_pName->fontMetrics().horizontalAdvance(m_pName->text()) + margins.left() + margins.right() + 4 + 1;
+    const int natural = m_pName->sizeHint().width();
+    m_pName->setMinimumWidth(std::max(natural, std::min(frame + text, width() / 2)));
 }
 
 bool CPanelCirc2::OnInitDialog()
@@ -647,6 +663,7 @@ void CPanelCirc2::Resize(const QRect& client)
 {
     if (!m_pLine || !m_pSheet)
         return;
+    FitNameField();
     auto* controls = static_cast<QGridLayout*>(layout());
     controls->activate();
     const int lineTop = controls->cellRect(0, 0).bottom() + kPc2LineGap;

@@ -108,6 +108,9 @@ private:
     CDB_CircuitScheme* SelectedScheme() const;
     bool IsFrozen() const;
     void BuildControls();
+    // The Name field as wide as the name it shows, up to half the panel (the description beside
+    // it gives the room first).
+    void FitNameField();
     void AddModuleToCombo(CTable* table);
     // The module the frame and the caller work on: the frame's module and, when the caller gave
     // one, its result variable (a CTable* it reads after the wizard).
