@@ -107,6 +107,35 @@ TEST_F(MakeKitTest, RefusesAKitThatWouldDeleteAnInstalledFileUnlessTold)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("kit2/tarvello/tarvello/demo/sft-qor.txt"))));
 }
 
+// A kit holds the installation's programs and data, nothing of the build's test tree: a tree with
+// a test program, benchmark or emulator (a build folder's bin/) is refused, naming it and the
+// installed tree to make the kit of; the installation's own programs pass.
+TEST_F(MakeKitTest, RefusesATreeHoldingTheBuildsTestPrograms)
+{
+    const auto executable = [this](const QString& name) {
+        Write(QStringLiteral("tree/") + name, "\x7f" "ELF a program");
+        QFile::setPermissions(Path(QStringLiteral("tree/") + name),
+                              QFile::permissions(Path(QStringLiteral("tree/") + name)) | QFile::ExeOwner | QFile::ExeGroup
+                                  | QFile::ExeOther);
+    };
+    for (const char* name : {"Tarvello", "morvady", "pelvorn", "strennix"})
+        executable(QLatin1String(name));
+    ASSERT_EQ(MakeKit({QStringLiteral("--installed"), Path(QStringLiteral("installed")), QStringLiteral("--allow-removal")}), 0)
+        << qPrintable(m_Output);
+    QFile::remove(Table());
+
+    for (const char* file : {"roads_tests", "bench_link_check", "kordel-emulator", "tools/morvady-sign", "DATA/helper"}) {
+        const QString name = QLatin1String(file);
+        executable(name);
+        EXPECT_NE(MakeKit({QStringLiteral("--installed"), Path(QStringLiteral("installed")), QStringLiteral("--allow-removal")}), 0)
+            << qPrintable(name);
+        EXPECT_TRUE(m_Output.contains(name)) << qPrintable(m_Output);
+        EXPECT_TRUE(m_Output.contains(QLatin1String("cmake --install"))) << qPrintable(m_Output);
+        EXPECT_FALSE(QFile::exists(Table())) << qPrintable(name);
+        QFile::remove(Path(QStringLiteral("tree/") + name));
+    }
+}
+
 // The kit's version is the one the tree's program carries: named otherwise, the kit is refused;
 // not named, it is that one.
 TEST_F(MakeKitTest, TakesTheVersionTheTreesProgramCarries)

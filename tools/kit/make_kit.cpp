@@ -4,6 +4,9 @@
 //                     [--server-folder FOLDER/] [--installed FOLDER] [--allow-removal]
 //                     TREE KIT
 //
+// TREE is an installed tree (`cmake --install BUILD --prefix STAGE`: STAGE/lib/tarvello), not a
+// build folder's bin/: a tree with programs other than the installation's four is refused.
+//
 // The kit's version is the one TREE's "Tarvello" carries (its version stamp); --version, when
 // given, must name that one, and is needed only for a tree without a stamped program.
 //
@@ -81,6 +84,20 @@ QStringList FilesBelow(const QString& folder)
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The programs of the tree that no installation holds: all but the four at its top. A build
+// folder's bin/ holds its test programs, benchmarks, emulators and tools beside them, which an
+// update would install everywhere.
+QStringList ForeignPrograms(const QString& tree, const QStringList& files)
+{
+    static const QStringList programs{QStringLiteral("Tarvello"), QStringLiteral("morvady"), QStringLiteral("pelvorn"),
+                                      QStringLiteral("strennix")};
+    QStringList foreign;
+    for (const QString& relative : files)
+        if (!programs.contains(relative) && QFileInfo(QDir(tree).filePath(relative)).isExecutable())
+            foreign << relative;
+    return foreign;
 }
 
 // The install paths the installation holds: its table's, or its files when it has none.
@@ -233,6 +250,13 @@ int MakeKit(const SOptions& o)
     if (!QFileInfo(o.tree).isDir())
         return Fail(QStringLiteral("%1 is no folder").arg(o.tree));
     const QStringList files = FilesBelow(o.tree);
+    if (const QStringList foreign = ForeignPrograms(o.tree, files); !foreign.isEmpty())
+        return Fail(QStringLiteral("%1 holds %2 program(s) an installation does not (%3): a build folder's test programs, "
+                                   "benchmarks and tools; make the kit of the installed tree: cmake --install BUILD "
+                                   "--prefix STAGE, then STAGE/lib/tarvello")
+                        .arg(o.tree)
+                        .arg(foreign.size())
+                        .arg(foreign.mid(0, 5).join(QStringLiteral(", "))));
 
     // What the kit would delete of the installation it is for.
     if (!o.allowRemoval) {
