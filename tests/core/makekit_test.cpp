@@ -136,6 +136,36 @@ TEST_F(MakeKitTest, RefusesATreeHoldingTheBuildsTestPrograms)
     }
 }
 
+// An installation holding the catalogue's text sources (a copy of a build folder) compiles its
+// catalogue from them at every start: a kit of an installed tree, which has the compiled catalogue
+// only, is refused while the update would leave those sources there; when its table lists them,
+// the update deletes them, told so.
+TEST_F(MakeKitTest, RefusesAKitWhoseCatalogueTheInstallationWouldNotUse)
+{
+    Write(QStringLiteral("tree/DATA/KELDB.DB"), "the compiled catalogue");
+    Write(QStringLiteral("installed/DATA/Keldb.txt"), "the catalogue's text source");
+    const QString listing = QStringLiteral("installed/hft-qor.txt");
+    const struct {
+        bool table;  // the installation's table lists its files, the source among them
+        bool made;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        QFile::remove(Path(listing));
+        QFile::remove(Table());
+        if (c.table)
+            ASSERT_EQ(Run(QStringLiteral(TARVELLO_FILE_TABLE), {Path(QStringLiteral("installed")), QStringLiteral("tarvello"),
+                                                               QStringLiteral("1.0.0.1")}),
+                      0)
+                << qPrintable(m_Output);
+        const int code = MakeKit({QStringLiteral("--installed"), Path(QStringLiteral("installed")), QStringLiteral("--allow-removal")});
+        ASSERT_EQ(code == 0, c.made) << c.table << qPrintable(m_Output);
+        EXPECT_EQ(QFile::exists(Table()), c.made) << c.table;
+        if (!c.made)
+            EXPECT_TRUE(m_Output.contains(QLatin1String("DATA/Keldb.txt")) && m_Output.contains(QLatin1String("cmake --install")))
+                << qPrintable(m_Output);
+    }
+}
+
 // The kit's version is the one the tree's program carries: named otherwise, the kit is refused;
 // not named, it is that one.
 TEST_F(MakeKitTest, TakesTheVersionTheTreesProgramCarries)

@@ -100,20 +100,42 @@ QStringList ForeignPrograms(const QString& tree, const QStringList& files)
     return foreign;
 }
 
+// The install paths the installation's table lists; nullopt when it has none.
+std::optional<QStringList> TablePaths(const QString& folder)
+{
+    const QString table = FindPathNoCase(folder, QStringLiteral("hft-qor.txt"));
+    CFileTable installed;
+    if (!QFileInfo(table).isFile() || !installed.Load(table))
+        return std::nullopt;
+    QStringList paths;
+    for (bool end = installed.GetFirst(); !end; end = installed.GetNext())
+        paths << QString(installed.GetCurrent().szInstallPath).replace(u'/', u'\\');
+    return paths;
+}
+
 // The install paths the installation holds: its table's, or its files when it has none.
 QStringList InstalledPaths(const QString& folder)
 {
+    if (std::optional<QStringList> listed = TablePaths(folder))
+        return *listed;
     QStringList paths;
-    const QString table = FindPathNoCase(folder, QStringLiteral("hft-qor.txt"));
-    CFileTable installed;
-    if (QFileInfo(table).isFile() && installed.Load(table)) {
-        for (bool end = installed.GetFirst(); !end; end = installed.GetNext())
-            paths << QString(installed.GetCurrent().szInstallPath).replace(u'/', u'\\');
-        return paths;
-    }
     for (const QString& relative : FilesBelow(folder))
         paths << QString(relative).replace(u'/', u'\\');
     return paths;
+}
+
+// An installation holding the catalogue's text sources (a copy of a build folder) compiles its
+// catalogue from them at every start. A kit without them leaves them there, unless the
+// installation's table lists them (the update then deletes them), and its compiled catalogue
+// would never be used.
+bool LeavesCatalogueSources(const SOptions& o, const QStringList& files)
+{
+    const QString source = QStringLiteral("DATA/Keldb.txt");
+    if (o.installed.isEmpty() || !QFileInfo(FindPathNoCase(o.installed, source)).isFile()
+        || files.contains(source, Qt::CaseInsensitive))
+        return false;
+    const std::optional<QStringList> listed = TablePaths(o.installed);
+    return !listed || !listed->contains(QStringLiteral("DATA\\Keldb.txt"), Qt::CaseInsensitive);
 }
 
 std::optional<SOptions> ParseArguments(const QStringList& args)
@@ -257,6 +279,12 @@ int MakeKit(const SOptions& o)
                         .arg(o.tree)
                         .arg(foreign.size())
                         .arg(foreign.mid(0, 5).join(QStringLiteral(", "))));
+
+    if (LeavesCatalogueSources(o, files))
+        return Fail(QStringLiteral("%1 compiles its catalogue from DATA/Keldb.txt at every start and would not use the "
+                                   "kit's: it is a copy of a build folder; replace it once by a copy of an installed tree "
+                                   "(cmake --install BUILD --prefix STAGE, then STAGE/lib/tarvello)")
+                        .arg(o.installed));
 
     // What the kit would delete of the installation it is for.
     if (!o.allowRemoval) {
