@@ -30,11 +30,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    int Run(const QString& program, const QStringList& args, bool mkpath = false)
+    int Run(const QString& program, const QStringList& args, bool mkpath = false, const QString& workingFolder = {})
     {
         if (mkpath)
             QDir().mkpath(args.last());
         QProcess p;
+        p.setWorkingDirectory(workingFolder);
         p.start(program, args);
         if (!p.waitForFinished(60000))
             return -1;
@@ -105,6 +106,23 @@ TEST_F(MakeKitTest, RefusesAKitThatWouldDeleteAnInstalledFileUnlessTold)
                    QStringLiteral("--allow-removal"), Path(QStringLiteral("tree")), Path(QStringLiteral("kit2"))}),
               0);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("kit2/tarvello/tarvello/demo/sft-qor.txt"))));
+}
+
+// Folders named as a maker types them, relative to where the tool runs: the same kit.
+TEST_F(MakeKitTest, TakesFoldersRelativeToItsWorkingFolder)
+{
+    ASSERT_EQ(Run(QStringLiteral(TARVELLO_KIT_MAKER),
+                  {QStringLiteral("--market"), QStringLiteral("DEMO"), QStringLiteral("--key"), QStringLiteral("keys/morvady.key"),
+                   QStringLiteral("--version"), QStringLiteral("1.0.0.2"), QStringLiteral("--installed"), QStringLiteral("installed"),
+                   QStringLiteral("tree"), QStringLiteral("kit")},
+                  false, m_Dir.path()),
+              0)
+        << qPrintable(m_Output);
+    CFileTable table;
+    ASSERT_TRUE(table.LoadSigned(Table(), ReadTablePublicKey(Path(QStringLiteral("keys"))), QStringLiteral("sft-qor.txt"),
+                                 QStringLiteral("DEMO")));
+    EXPECT_EQ(table.GetCount(), 2);
+    EXPECT_TRUE(table.FindByName(QStringLiteral("DATA\\QorRc.xml")));
 }
 
 // A kit holds the installation's programs and data, nothing of the build's test tree: a tree with

@@ -174,8 +174,11 @@ std::optional<SOptions> ParseArguments(const QStringList& args)
     }
     if (positional.size() != 2 || o.market.isEmpty() || o.key.isEmpty())
         return std::nullopt;
-    o.tree = positional[0];
-    o.kit = positional[1];
+    // Absolute, so that the files found below a folder are named relative to it.
+    const auto absolute = [](const QString& path) { return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(); };
+    o.tree = absolute(positional[0]);
+    o.kit = absolute(positional[1]);
+    o.installed = absolute(o.installed);
     if (!o.serverFolder.endsWith(u'/'))
         o.serverFolder += u'/';
     return o;
