@@ -30,11 +30,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    int Run(const QString& program, const QStringList& args, bool mkpath = false)
+    int Run(const QString& program, const QStringList& args, bool mkpath = false, const QString& workingFolder = {})
     {
         if (mkpath)
             QDir().mkpath(args.last());
         QProcess p;
+        p.setWorkingDirectory(workingFolder);
         p.start(program, args);
         if (!p.waitForFinished(60000))
             return -1;
@@ -105,6 +106,82 @@ TEST_F(MakeKitTest, RefusesAKitThatWouldDeleteAnInstalledFileUnlessTold)
                    QStringLiteral("--allow-removal"), Path(QStringLiteral("tree")), Path(QStringLiteral("kit2"))}),
               0);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("kit2/tarvello/tarvello/demo/sft-qor.txt"))));
+}
+
+// Folders named as a maker types them, relative to where the tool runs: the same kit.
+TEST_F(MakeKitTest, TakesFoldersRelativeToItsWorkingFolder)
+{
+    ASSERT_EQ(Run(QStringLiteral(TARVELLO_KIT_MAKER),
+                  {QStringLiteral("--market"), QStringLiteral("DEMO"), QStringLiteral("--key"), QStringLiteral("keys/morvady.key"),
+                   QStringLiteral("--version"), QStringLiteral("1.0.0.2"), QStringLiteral("--installed"), QStringLiteral("installed"),
+                   QStringLiteral("tree"), QStringLiteral("kit")},
+                  false, m_Dir.path()),
+              0)
+        << qPrintable(m_Output);
+    CFileTable table;
+    ASSERT_TRUE(table.LoadSigned(Table(), ReadTablePublicKey(Path(QStringLiteral("keys"))), QStringLiteral("sft-qor.txt"),
+                                 QStringLiteral("DEMO")));
+    EXPECT_EQ(table.GetCount(), 2);
+    EXPECT_TRUE(table.FindByName(QStringLiteral("DATA\\QorRc.xml")));
+}
+
+// A kit holds the installation's programs and data, nothing of the build's test tree: a tree with
+// a test program, benchmark or emulator (a build folder's bin/) is refused, naming it and the
+// installed tree to make the kit of; the installation's own programs pass.
+TEST_F(MakeKitTest, RefusesATreeHoldingTheBuildsTestPrograms)
+{
+    const auto executable = [this](const QString& name) {
+        Write(QStringLiteral("tree/") + name, "\x7f" "ELF a program");
+        QFile::setPermissions(Path(QStringLiteral("tree/") + name),
+                              QFile::permissions(Path(QStringLiteral("tree/") + name)) | QFile::ExeOwner | QFile::ExeGroup
+                                  | QFile::ExeOther);
+    };
+    for (const char* name : {"Tarvello", "morvady", "pelvorn", "strennix"})
+        executable(QLatin1String(name));
+    ASSERT_EQ(MakeKit({QStringLiteral("--installed"), Path(QStringLiteral("installed")), QStringLiteral("--allow-removal")}), 0)
+        << qPrintable(m_Output);
+    QFile::remove(Table());
+
+    for (const char* file : {"roads_tests", "bench_link_check", "kordel-emulator", "tools/morvady-sign", "DATA/helper"}) {
+        const QString name = QLatin1String(file);
+        executable(name);
+        EXPECT_NE(MakeKit({QStringLiteral("--installed"), Path(QStringLiteral("installed")), QStringLiteral("--allow-removal")}), 0)
+            << qPrintable(name);
+        EXPECT_TRUE(m_Output.contains(name)) << qPrintable(m_Output);
+        EXPECT_TRUE(m_Output.contains(QLatin1String("cmake --install"))) << qPrintable(m_Output);
+        EXPECT_FALSE(QFile::exists(Table())) << qPrintable(name);
+        QFile::remove(Path(QStringLiteral("tree/") + name));
+    }
+}
+
+// An installation holding the catalogue's text sources (a copy of a build folder) compiles its
+// catalogue from them at every start: a kit of an installed tree, which has the compiled catalogue
+// only, is refused while the update would leave those sources there; when its table lists them,
+// the update deletes them, told so.
+TEST_F(MakeKitTest, RefusesAKitWhoseCatalogueTheInstallationWouldNotUse)
+{
+    Write(QStringLiteral("tree/DATA/KELDB.DB"), "the compiled catalogue");
+    Write(QStringLiteral("installed/DATA/Keldb.txt"), "the catalogue's text source");
+    const QString listing = QStringLiteral("installed/hft-qor.txt");
+    const struct {
+        bool table;  // the installation's table lists its files, the source among them
+        bool made;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        QFile::remove(Path(listing));
+        QFile::remove(Table());
+        if (c.table)
+            ASSERT_EQ(Run(QStringLiteral(TARVELLO_FILE_TABLE), {Path(QStringLiteral("installed")), QStringLiteral("tarvello"),
+                                                               QStringLiteral("1.0.0.1")}),
+                      0)
+                << qPrintable(m_Output);
+        const int code = MakeKit({QStringLiteral("--installed"), Path(QStringLiteral("installed")), QStringLiteral("--allow-removal")});
+        ASSERT_EQ(code == 0, c.made) << c.table << qPrintable(m_Output);
+        EXPECT_EQ(QFile::exists(Table()), c.made) << c.table;
+        if (!c.made)
+            EXPECT_TRUE(m_Output.contains(QLatin1String("DATA/Keldb.txt")) && m_Output.contains(QLatin1String("cmake --install")))
+                << qPrintable(m_Output);
+    }
 }
 
 // The kit's version is the one the tree's program carries: named otherwise, the kit is refused;

@@ -4,6 +4,9 @@
 //                     [--server-folder FOLDER/] [--installed FOLDER] [--allow-removal]
 //                     TREE KIT
 //
+// TREE is an installed tree (`cmake --install BUILD --prefix STAGE`: STAGE/lib/tarvello), not a
+// build folder's bin/: a tree with programs other than the installation's four is refused.
+//
 // The kit's version is the one TREE's "Tarvello" carries (its version stamp); --version, when
 // given, must name that one, and is needed only for a tree without a stamped program.
 //
@@ -83,20 +86,56 @@ QStringList FilesBelow(const QString& folder)
     return files;
 }
 
+// The programs of the tree that no installation holds: all but the four at its top. A build
+// folder's bin/ holds its test programs, benchmarks, emulators and tools beside them, which an
+// update would install everywhere.
+QStringList ForeignPrograms(const QString& tree, const QStringList& files)
+{
+    static const QStringList programs{QStringLiteral("Tarvello"), QStringLiteral("morvady"), QStringLiteral("pelvorn"),
+                                      QStringLiteral("strennix")};
+    QStringList foreign;
+    for (const QString& relative : files)
+        if (!programs.contains(relative) && QFileInfo(QDir(tree).filePath(relative)).isExecutable())
+            foreign << relative;
+    return foreign;
+}
+
+// The install paths the installation's table lists; nullopt when it has none.
+std::optional<QStringList> TablePaths(const QString& folder)
+{
+    const QString table = FindPathNoCase(folder, QStringLiteral("hft-qor.txt"));
+    CFileTable installed;
+    if (!QFileInfo(table).isFile() || !installed.Load(table))
+        return std::nullopt;
+    QStringList paths;
+    for (bool end = installed.GetFirst(); !end; end = installed.GetNext())
+        paths << QString(installed.GetCurrent().szInstallPath).replace(u'/', u'\\');
+    return paths;
+}
+
 // The install paths the installation holds: its table's, or its files when it has none.
 QStringList InstalledPaths(const QString& folder)
 {
+    if (std::optional<QStringList> listed = TablePaths(folder))
+        return *listed;
     QStringList paths;
-    const QString table = FindPathNoCase(folder, QStringLiteral("hft-qor.txt"));
-    CFileTable installed;
-    if (QFileInfo(table).isFile() && installed.Load(table)) {
-        for (bool end = installed.GetFirst(); !end; end = installed.GetNext())
-            paths << QString(installed.GetCurrent().szInstallPath).replace(u'/', u'\\');
-        return paths;
-    }
     for (const QString& relative : FilesBelow(folder))
         paths << QString(relative).replace(u'/', u'\\');
     return paths;
+}
+
+// An installation holding the catalogue's text sources (a copy of a build folder) compiles its
+// catalogue from them at every start. A kit without them leaves them there, unless the
+// installation's table lists them (the update then deletes them), and its compiled catalogue
+// would never be used.
+bool LeavesCatalogueSources(const SOptions& o, const QStringList& files)
+{
+    const QString source = QStringLiteral("DATA/Keldb.txt");
+    if (o.installed.isEmpty() || !QFileInfo(FindPathNoCase(o.installed, source)).isFile()
+        || files.contains(source, Qt::CaseInsensitive))
+        return false;
+    const std::optional<QStringList> listed = TablePaths(o.installed);
+    return !listed || !listed->contains(QStringLiteral("DATA\\Keldb.txt"), Qt::CaseInsensitive);
 }
 
 std::optional<SOptions> ParseArguments(const QStringList& args)
@@ -135,8 +174,11 @@ std::optional<SOptions> ParseArguments(const QStringList& args)
     }
     if (positional.size() != 2 || o.market.isEmpty() || o.key.isEmpty())
         return std::nullopt;
-    o.tree = positional[0];
-    o.kit = positional[1];
+    // Absolute, so that the files found below a folder are named relative to it.
+    const auto absolute = [](const QString& path) { return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(); };
+    o.tree = absolute(positional[0]);
+    o.kit = absolute(positional[1]);
+    o.installed = absolute(o.installed);
     if (!o.serverFolder.endsWith(u'/'))
         o.serverFolder += u'/';
     return o;
@@ -233,6 +275,19 @@ int MakeKit(const SOptions& o)
     if (!QFileInfo(o.tree).isDir())
         return Fail(QStringLiteral("%1 is no folder").arg(o.tree));
     const QStringList files = FilesBelow(o.tree);
+    if (const QStringList foreign = ForeignPrograms(o.tree, files); !foreign.isEmpty())
+        return Fail(QStringLiteral("%1 holds %2 program(s) an installation does not (%3): a build folder's test programs, "
+                                   "benchmarks and tools; make the kit of the installed tree: cmake --install BUILD "
+                                   "--prefix STAGE, then STAGE/lib/tarvello")
+                        .arg(o.tree)
+                        .arg(foreign.size())
+                        .arg(foreign.mid(0, 5).join(QStringLiteral(", "))));
+
+    if (LeavesCatalogueSources(o, files))
+        return Fail(QStringLiteral("%1 compiles its catalogue from DATA/Keldb.txt at every start and would not use the "
+                                   "kit's: it is a copy of a build folder; replace it once by a copy of an installed tree "
+                                   "(cmake --install BUILD --prefix STAGE, then STAGE/lib/tarvello)")
+                        .arg(o.installed));
 
     // What the kit would delete of the installation it is for.
     if (!o.allowRemoval) {
