@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,8 +134,18 @@ CDB_MultiString* CDlgGateway::Record() const
 
 bool CDlgGateway::IsIpAddress(const QString& text)
 {
-    QHostAddress address;
-    return text.count(u'.') == 3 && address.setAddress(text) && address.protocol() == QAbstractSocket::IPv4Protocol;
+    const QStringView trimmed = QStringView(text).trimmed();
+    int parts = 0;
+    for (const QStringView part : trimmed.split(u'.')) {
+        if (++parts > 4 || part.isEmpty() || part.size() > 3)
+            return false;
+        for (const QChar c : part)
+            if (c < u'0' || c > u'9')
+                return false;
+        if (part.toInt() > 255)
+            return false;
+    }
+    return parts == 4;
 }
 
 void CDlgGateway::Initialise()

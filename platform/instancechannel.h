@@ -4,12 +4,16 @@
 // process of the same user are acted on ("activate", and "open" with an absolute path of at
 // most kMaxOpenPath bytes of UTF-8 without control characters) and acknowledged with "ok";
 // anything else is dropped without an answer.
+//
+// The socket is a plain AF_UNIX stream socket served from the thread that owns the server,
+// without Qt's network module: the program loads none of it at start.
 
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include <vector>
+
+class QSocketNotifier;
 
 namespace platform {
 
@@ -24,10 +28,11 @@ public:
     explicit CInstanceServer(const QString& socketPath, QObject* parent = nullptr);
     ~CInstanceServer() override;
 
-    // Starts listening, readable and writable by this user only. A socket file left at the
-    // path is removed first, so call this only while holding the installation's instance
-    // lock (nobody else can be listening there then).
+    // Starts listening, readable and writable by this user only from its first moment. A file
+    // left at the path (the socket of an instance that died) is replaced, so call this only
+    // while holding the installation's instance lock (nobody else can be listening there then).
     bool Listen();
+    // Stops listening, hangs up on open connections and removes the socket file.
     void Close();
     bool IsListening() const;
     QString Path() const { return m_Path; }
@@ -38,16 +43,22 @@ signals:
     void openRequested(const QString& path);
 
 private:
+    class CPeer;
+
     void OnNewConnection();
-    void OnReadyRead(QLocalSocket* socket);
-    void Finish(QLocalSocket* socket);
+    void OnReadyRead(CPeer* peer);
+    void Finish(CPeer* peer);
 
     QString m_Path;
-    QLocalServer* m_pServer = nullptr;
-    int m_nOpen = 0;
+    int m_Fd = -1;
+    // The socket file's identity, so that Close removes only its own.
+    quint64 m_Device = 0, m_Inode = 0;
+    QSocketNotifier* m_pNotifier = nullptr;
+    // The connections being served; children of the server.
+    std::vector<CPeer*> m_Peers;
 };
 
-// Sends the activation request to the server at the path and returns as soon as the server has
+// Sends the activation request to the server at the path (a socket of this user only) and returns as soon as the server has
 // acknowledged it; false when nothing listens there, the server refused it, or no answer came
 // within the time (-1: none; it bounds a hung server only). reached, when given, tells whether
 // a listening server was reached: a request that reached one is not to be sent again.

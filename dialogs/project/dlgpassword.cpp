@@ -16,7 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,9 +29,24 @@ constexpr int kPasswordKeyBytes = 32; // the SHA-256 output size
 
 QString PasswordText(int id) { return AppServices().LoadLocalizedString(id); }
 
+// PBKDF2 with HMAC-SHA-256. The key is exactly one block of the hash, so only the first block
+// is derived.
 QByteArray DeriveKey(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, kPasswordKeyBytes);
+    static_assert(kPasswordKeyBytes == 32);
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
+    mac.addData(salt);
+    mac.addData("\0\0\0\1", 4); // the block's number, big-endian
+    QByteArray block = mac.result();
+    QByteArray key = block;
+    for (int i = 1; i < iterations; ++i) {
+        mac.reset();
+        mac.addData(block);
+        block = mac.result();
+        for (qsizetype j = 0; j < key.size(); ++j)
+            key[j] = char(key[j] ^ block[j]);
+    }
+    return key;
 }
 
 // Compares every byte whatever differs first, so the time tells nothing of the key.

@@ -180,6 +180,8 @@ TEST(GatewayAddressTest, OnlyADottedIpv4AddressCountsAsOne)
     } cases[] = {
         {"192.168.1.10", true}, {"0.0.0.0", true}, {"256.1.1.1", false}, {"10.0.0", false},
         {"proxy.example.com", false}, {"1.2.3.4.5", false}, {"", false}, {"::1", false},
+        {"1.2.3.", false}, {".1.2.3", false}, {"1..2.3", false}, {"1000.1.1.1", false}, {"1.2.3.-4", false},
+        {"1.2.3.4x", false}, {"255.255.255.255", true}, {" 10.1.2.3 ", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDlgGateway::IsIpAddress(QLatin1String(c.text)), c.address) << c.text;

@@ -28,6 +28,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPasswordDigestor>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -375,6 +376,29 @@ TEST_F(DialogsTest, PasswordsAreCheckedAgainstSaltedHashes)
     const QString made = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     EXPECT_EQ(made, first);
     EXPECT_TRUE(CDlgPassword::VerifyPassword(QStringLiteral("Open Sesame"), made));
+}
+
+// The derived key is PBKDF2-HMAC-SHA-256's: the published vector, and Qt's derivation for keys
+// longer than the hash's block and salts of every kind.
+TEST(PasswordHashTest, KeyIsPbkdf2HmacSha256)
+{
+    const auto key = [](const QString& stored) { return QByteArray::fromBase64(stored.section(u'$', 3).toLatin1()); };
+    EXPECT_EQ(key(CDlgPassword::HashPassword(QStringLiteral("password"), QByteArrayLiteral("salt"), 4096)).toHex(),
+              QByteArrayLiteral("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"));
+    const struct {
+        QString password;
+        QByteArray salt;
+        int iterations;
+    } cases[] = {
+        {QStringLiteral("Open Sesame"), QByteArrayLiteral("salt-one"), 1000},
+        {QString(100, u'\u00FC'), QByteArray(3, '\0'), 1001},
+        {QString(), QByteArray(200, 'x'), 1},
+        {QStringLiteral("p\u20ACss"), QByteArrayLiteral("\xFF\x00\x01"), 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(key(CDlgPassword::HashPassword(c.password, c.salt, c.iterations)),
+                  QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, c.password.toUtf8(), c.salt, c.iterations, 32))
+            << c.password.size() << " " << c.iterations;
 }
 
 TEST_F(DialogsTest, PasswordSwitchesTheModeOffOnOpeningAndOnByTheFirstOrSecondText)

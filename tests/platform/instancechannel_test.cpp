@@ -15,12 +15,15 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -171,6 +174,107 @@ TEST_F(InstanceChannelTest, RequestOfAnotherUserIsIgnored)
     ASSERT_TRUE(WaitUntil([&] { return count >= 1; }, 3000));
     WaitUntil([] { return false; }, 200);
     EXPECT_EQ(count, 1);
+}
+
+// The socket an instance leaves behind when it dies: bound, listened on, its process gone.
+void LeaveDeadSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(fd, 1), 0);
+    ::close(fd);
+}
+
+TEST_F(InstanceChannelTest, SocketOfADeadInstanceIsTakenOver)
+{
+    const QString stale = QDir(dir.path()).filePath(QStringLiteral("stale"));
+    LeaveDeadSocket(stale);
+    struct stat st{};
+    ASSERT_EQ(::lstat(QFile::encodeName(stale).constData(), &st), 0);
+    ASSERT_TRUE(S_ISSOCK(st.st_mode));
+    // Nobody listens there: the sender says so at once and may try again.
+    bool reached = true;
+    EXPECT_FALSE(platform::SendActivation(stale, 5000, &reached));
+    EXPECT_FALSE(reached);
+
+    platform::CInstanceServer next(stale);
+    int served = 0;
+    QObject::connect(&next, &platform::CInstanceServer::activationRequested, [&] { ++served; });
+    ASSERT_TRUE(next.Listen());
+    EXPECT_EQ(SendFromThread([&] { return platform::SendActivation(stale, 10000); }), 1);
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(count, 0);
+
+    // A plain file left there is replaced as well.
+    const QString plain = QDir(dir.path()).filePath(QStringLiteral("plain"));
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(platform::SendActivation(plain, 1000, &reached));
+    EXPECT_FALSE(reached);
+    platform::CInstanceServer other(plain);
+    ASSERT_TRUE(other.Listen());
+    EXPECT_EQ(SendFromThread([&] { return platform::SendActivation(plain, 10000); }), 1);
+}
+
+TEST_F(InstanceChannelTest, ClosedServerRemovesItsSocketOnly)
+{
+    server->Close();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(platform::SendActivation(path, 1000));
+
+    ASSERT_TRUE(server->Listen());
+    ASSERT_TRUE(QFileInfo::exists(path));
+    // Another socket put in its place since is not the closing server's to remove.
+    ASSERT_EQ(::unlink(QFile::encodeName(path).constData()), 0);
+    LeaveDeadSocket(path);
+    server->Close();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    // Nothing of the way the socket was made is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList({QStringLiteral("channel")}));
+}
+
+TEST_F(InstanceChannelTest, SocketIsClosedToOtherUsersWhateverTheUmask)
+{
+    const QString open = QDir(dir.path()).filePath(QStringLiteral("open"));
+    const mode_t was = ::umask(0);
+    platform::CInstanceServer careless(open);
+    const bool listening = careless.Listen();
+    ::umask(was);
+    ASSERT_TRUE(listening);
+    struct stat st{};
+    ASSERT_EQ(::lstat(QFile::encodeName(open).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+}
+
+TEST_F(InstanceChannelTest, SenderSpeaksOnlyToASocketOfItsUser)
+{
+    // Not a socket at all: nothing is written to it.
+    const QString plain = QDir(dir.path()).filePath(QStringLiteral("plain"));
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool reached = true;
+    EXPECT_FALSE(platform::SendOpenRequest(plain, QStringLiteral("/p/secret.wbl"), 1000, &reached));
+    EXPECT_FALSE(reached);
+    EXPECT_EQ(QFileInfo(plain).size(), 0);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the socket to another user";
+    // A listening socket of another user: its server never hears of the file.
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    EXPECT_EQ(SendFromThread([&] { return platform::SendOpenRequest(path, QStringLiteral("/p/secret.wbl"), 2000, &reached); }), 0);
+    EXPECT_FALSE(reached);
+    WaitUntil([] { return false; }, 100);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST(NamedObjectPath, DiffersByInstallationOnly)
