@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#if defined(TARVELLO_TEST_WIDGETS) || defined(TARVELLO_TEST_GUI)
+#include <QPointingDevice>
+#endif
 #ifdef TARVELLO_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -44,6 +47,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     TestApplication app(argc, argv);
+#if defined(TARVELLO_TEST_WIDGETS) || defined(TARVELLO_TEST_GUI)
+    // The mouse the offscreen platform lacks is made on the first mouse event; made here, on this
+    // thread, the application owns it, also when a test's first click is posted from a thread
+    // of its own (made there, it would have no parent and leak).
+    QPointingDevice::primaryPointingDevice();
+#endif
     // Tests never touch the user's own profile.
     QTemporaryDir profile;
     settings::SetFilePath(QDir(profile.path()).filePath(QStringLiteral("Tarvello.ini")));

@@ -170,17 +170,19 @@ TEST_F(MakeKitTest, RefusesAKitWhoseCatalogueTheInstallationWouldNotUse)
     for (const auto& c : cases) {
         QFile::remove(Path(listing));
         QFile::remove(Table());
-        if (c.table)
+        if (c.table) {
             ASSERT_EQ(Run(QStringLiteral(TARVELLO_FILE_TABLE), {Path(QStringLiteral("installed")), QStringLiteral("tarvello"),
                                                                QStringLiteral("1.0.0.1")}),
                       0)
                 << qPrintable(m_Output);
+        }
         const int code = MakeKit({QStringLiteral("--installed"), Path(QStringLiteral("installed")), QStringLiteral("--allow-removal")});
         ASSERT_EQ(code == 0, c.made) << c.table << qPrintable(m_Output);
         EXPECT_EQ(QFile::exists(Table()), c.made) << c.table;
-        if (!c.made)
+        if (!c.made) {
             EXPECT_TRUE(m_Output.contains(QLatin1String("DATA/Keldb.txt")) && m_Output.contains(QLatin1String("cmake --install")))
                 << qPrintable(m_Output);
+        }
     }
 }
 

@@ -276,7 +276,7 @@ TEST(KordelLink, SendingAndCollectingMakeARoundTrip)
     // The plant is now the instrument's: a second header of the name is refused.
     EXPECT_EQ(link.SendHeader(KordelHeaderData(QStringLiteral("Test"), QStringLiteral("WATER"), {}, {})), -1);
     // Any line beginning with "ERROR" is a refusal.
-    for (const QByteArray refusal : {QByteArray("ERROR"), QByteArray("ERROR plant exists"), QByteArray("ERROR:12")}) {
+    for (const QByteArray& refusal : {QByteArray("ERROR"), QByteArray("ERROR plant exists"), QByteArray("ERROR:12")}) {
         SCOPED_TRACE(refusal.constData());
         ASSERT_TRUE(emulator.Control("fault error-header " + refusal).startsWith(QStringLiteral("ok")));
         EXPECT_EQ(link.SendHeader(KordelHeaderData(QStringLiteral("Other"), QStringLiteral("WATER"), {}, {})), -1);
