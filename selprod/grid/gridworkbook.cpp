@@ -58,6 +58,8 @@ double CGridXlsxSource::ColWidth(int col)
     return width;
 }
 
+bool CGridXlsxSource::ColHidden(int col) { return SSIsColHidden(&m_Grid, col); }
+
 double CGridXlsxSource::RowHeight(int row)
 {
     double height = 0;
