@@ -58,7 +58,12 @@ double CGridXlsxSource::ColWidth(int col)
     return width;
 }
 
-bool CGridXlsxSource::ColHidden(int col) { return SSIsColHidden(&m_Grid, col); }
+bool CGridXlsxSource::ColHidden(int col)
+{
+    // A column sized to nothing is as unseen on screen as a hidden one.
+    double width = 0;
+    return SSIsColHidden(&m_Grid, col) || (SSGetColWidth(&m_Grid, col, &width) && width <= 0);
+}
 
 double CGridXlsxSource::RowHeight(int row)
 {
