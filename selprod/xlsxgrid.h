@@ -42,6 +42,8 @@ public:
     // Column width in the grid's column units, row height in its row units (points).
     virtual double ColWidth(int col) = 0;
     virtual double RowHeight(int row) = 0;
+    // A column the grid hides, or sizes to nothing, is hidden in the workbook and says nothing there.
+    virtual bool ColHidden(int col) { (void)col; return false; }
     virtual CXlsxSpan Span(int col, int row) = 0;
     // Colours, font and alignment of the cell; borders always of the cell itself.
     virtual CXlsxLook Look(int col, int row) = 0;

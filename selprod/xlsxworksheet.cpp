@@ -292,7 +292,8 @@ bool CXlsxWriter::WriteWorksheet(IXlsxGrid& grid, int n)
         xml.Raw("<cols>");
         for (int k = 1; k <= cols; ++k) {
             xml.Raw("<col min=\"").Int(k).Raw("\" max=\"").Int(k);
-            xml.Raw("\" width=\"").Text(Number(grid.ColWidth(k) * kColWidthFactor)).Raw("\"/>");
+            xml.Raw("\" width=\"").Text(Number(grid.ColWidth(k) * kColWidthFactor));
+            xml.Raw(grid.ColHidden(k) ? "\" hidden=\"1\"/>" : "\"/>");
         }
         xml.Raw("</cols>");
     }
@@ -332,8 +333,11 @@ void CXlsxWriter::WriteSheetData(CXmlBytes& xml, IXlsxGrid& grid, int n, QString
     const int cols = grid.Cols(), rows = grid.Rows();
     // The columns' letters once per sheet: every cell reference starts with them.
     std::vector<QByteArray> letters(size_t(std::max(cols, 0)) + 1);
-    for (int k = 1; k <= cols; ++k)
+    std::vector<char> hidden(letters.size(), 0);
+    for (int k = 1; k <= cols; ++k) {
         letters[size_t(k)] = ColumnLetters(k);
+        hidden[size_t(k)] = grid.ColHidden(k);
+    }
     xml.Raw("<sheetData>");
     for (int r = 1; r <= rows; ++r) {
         xml.Raw("<row r=\"").Int(r);
@@ -341,14 +345,14 @@ void CXlsxWriter::WriteSheetData(CXmlBytes& xml, IXlsxGrid& grid, int n, QString
             xml.Raw("\" spans=\"1:").Int(cols);
         xml.Raw("\" ht=\"").Text(Number(grid.RowHeight(r) * kRowHeightFactor)).Raw("\" customHeight=\"1\">");
         for (int k = 1; k <= cols; ++k)
-            WriteCell(xml, grid, n, r, k, letters[size_t(k)], merges);
+            WriteCell(xml, grid, n, r, k, letters[size_t(k)], merges, hidden[size_t(k)]);
         xml.Raw("</row>");
     }
     xml.Raw("</sheetData>");
 }
 
 void CXlsxWriter::WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int col, const QByteArray& letters,
-                            QStringList& merges)
+                            QStringList& merges, bool hidden)
 {
     // A span of more than one cell is merged at its anchor; the covered cells look like it.
     const CXlsxSpan span = grid.Span(col, row);
@@ -358,6 +362,14 @@ void CXlsxWriter::WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int
         merges.append(MakeCellRef(row, col) + u':' + MakeCellRef(span.Row + span.Rows - 1, span.Col + span.Cols - 1));
     const CXlsxLook own = grid.Look(col, row);
     const CXlsxLook style = spanned && !anchor ? grid.Look(span.Col, span.Row) : own;
+    // A hidden column's cell keeps its look only, unless it anchors a span that reaches a shown column.
+    bool silent = hidden;
+    for (int k = span.Col; silent && anchor && k < span.Col + span.Cols; ++k)
+        silent = grid.ColHidden(k);
+    if (silent) {
+        xml.Raw("<c r=\"").Raw(letters).Int(row).Raw("\" s=\"").Int(GetCellFormatIndex(style, own.Sides, own.BorderStyle)).Raw("\"/>");
+        return;
+    }
     if (grid.IsPicture(col, row)) {
         GetCellFormatIndex(style, own.Sides, own.BorderStyle);
         WritePicture(grid, n, col, row);

@@ -97,7 +97,8 @@ private:
     bool WriteWorksheet(IXlsxGrid& grid, int n);
     void WriteSheetData(CXmlBytes& xml, IXlsxGrid& grid, int n, QStringList& merges);
     // letters: the column's, as in its cell references.
-    void WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int col, const QByteArray& letters, QStringList& merges);
+    void WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int col, const QByteArray& letters, QStringList& merges,
+                   bool hidden);
     bool WritePicture(IXlsxGrid& grid, int n, int col, int row);
     int GetCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle, int decimals = 0);
     int NewCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle, int decimals);

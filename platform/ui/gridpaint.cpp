@@ -13,6 +13,8 @@ struct Alignment {
     Qt::Alignment Flags;
     bool Wrap = false;
     bool Ellipsis = false;
+    // A typed text too wide for its cell shows from its start: its middle cut at both edges reads as nothing.
+    bool StartWhenOver = false;
 };
 
 // The alignment of a style word in the form its cell type takes.
@@ -43,6 +45,7 @@ Alignment AlignmentOf(const CGridCellType& type)
     a.Flags = h | v;
     a.Wrap = s & SS_STYLE_WORDWRAP;
     a.Ellipsis = s & SS_STYLE_ELLIPSIS;
+    a.StartWhenOver = type.Type == SS_TYPE_EDIT;
     return a;
 }
 
@@ -261,9 +264,10 @@ void Painter::Text(const QRect& cell, const QRect& area, const QString& raw, con
             }
         }
         int x = area.left();
-        if (a.Flags & Qt::AlignHCenter)
+        const bool fromStart = a.StartWhenOver && w > area.width();
+        if (!fromStart && (a.Flags & Qt::AlignHCenter))
             x += (area.width() - w) / 2;
-        else if (a.Flags & Qt::AlignRight)
+        else if (!fromStart && (a.Flags & Qt::AlignRight))
             x = area.right() + 1 - w;
         int y = area.top();
         if (a.Flags & Qt::AlignVCenter)

@@ -801,7 +801,9 @@ void CDlgPrint::OnCheckItem(quintptr wParam, QTreeWidgetItem* item)
     } else {
         if (wParam & kExclusive)
             SetAllChecks(false);
-        SetCheck(item, state, false, false);
+        // A root of the circuit tables stands for no module of its own but for all below it.
+        const bool whole = GetOutput() == OutputProject && !IsStructureLayout() && !ItemObject(item);
+        SetCheck(item, state, false, whole);
     }
     UpdatePrintButtons();
 }

@@ -47,6 +47,10 @@ public:
     void SetQuantity(int v) { m_iQuantity = v; }
     void SetAvailable(bool v) { m_bAvailable = v; }
     void SetDeleted(bool v) { m_bDeleted = v; }
+    // A part the main article is made of (a hub's valves), not an accessory sold with it: how many
+    // go into it is shown on its row.
+    bool IsPartOfMain() const { return m_bPartOfMain; }
+    void SetPartOfMain(bool v) { m_bPartOfMain = v; }
 
 private:
     QString m_ID;
@@ -57,6 +61,7 @@ private:
     int m_iQuantity = 0;
     bool m_bAvailable = true;
     bool m_bDeleted = false;
+    bool m_bPartOfMain = false;
 };
 
 // The unit price of an article number in the product database's price list; 0 when none.

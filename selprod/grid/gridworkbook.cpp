@@ -58,6 +58,13 @@ double CGridXlsxSource::ColWidth(int col)
     return width;
 }
 
+bool CGridXlsxSource::ColHidden(int col)
+{
+    // A column sized to nothing is as unseen on screen as a hidden one.
+    double width = 0;
+    return SSIsColHidden(&m_Grid, col) || (SSGetColWidth(&m_Grid, col, &width) && width <= 0);
+}
+
 double CGridXlsxSource::RowHeight(int row)
 {
     double height = 0;

@@ -22,6 +22,7 @@ public:
     int Cols() override;
     int Rows() override;
     double ColWidth(int col) override;
+    bool ColHidden(int col) override;
     double RowHeight(int row) override;
     CXlsxSpan Span(int col, int row) override;
     CXlsxLook Look(int col, int row) override;

@@ -186,6 +186,11 @@ int CSelProdPageArtList::WriteGroupRows(CSheetDescription* sheet, int row, CArti
                 WriteCellText(sheet, 4, row, sub->GetLocArtNum(), false);
             WriteDescription(sheet, row, sub->GetDescription());
             WritePrices(sheet, row, sub->GetPrice(), sub->GetQuantity());
+            if (sub->IsPartOfMain()) {
+                grid->SetTextPatternProperty(TP_HALIGN, kAlAlignCentre);
+                WriteCellText(sheet, 6, row, QString::number(sub->GetQuantity()), false);
+                grid->SetTextPatternProperty(TP_HALIGN, kAlAlignLeft);
+            }
         }
         row = SSGetMaxRows(grid) + 1;
         first = false;

@@ -241,6 +241,7 @@ void CSelProdPageHub::AddHubArticles(CDS_HmHub* hub, const std::vector<std::pair
         article->SetLocArtNum(QStringLiteral("-"));
         article->SetDescription(ProductName(product));
         article->SetQuantity(count * std::max(1, infos->GetQuantity()));
+        article->SetPartOfMain(true);
         CArticleGroup::AddSubArticle(container, article);
     }
     AddArticleGroup(&group);

@@ -278,3 +278,34 @@ TEST_F(GridPaint, FrozenPanesStayWhileASpanAcrossThemScrolls)
 }
 
 } // namespace
+
+// A typed text wider than its centred cell shows from its start, as a left-aligned one does,
+// never its middle cut at both edges; a text that fits stays centred.
+TEST_F(GridPaint, ATypedTextTooWideForItsCentredCellShowsItsStart)
+{
+    const QString longText = QStringLiteral("Ground Floor North");
+    CGridCellType centred, left;
+    SSSetTypeEdit(Grid(), &centred, 0x220000, 35, 0, 1);
+    SSSetTypeEdit(Grid(), &left, 0x120000, 35, 0, 1);
+    SSSetColWidthInPixels(Grid(), 2, 60);
+    SSSetCellType(Grid(), 2, 2, centred);
+    SSSetCellType(Grid(), 2, 3, left);
+    SSSetCellType(Grid(), 2, 4, centred);
+    SSSetData(Grid(), 2, 2, longText);
+    SSSetData(Grid(), 2, 3, longText);
+    SSSetData(Grid(), 2, 4, QStringLiteral("N"));
+    const QImage image = Render();
+    const QRect c = Cell(2, 2), l = Cell(2, 3), s = Cell(2, 4);
+    ASSERT_GT(QFontMetrics(QApplication::font()).horizontalAdvance(longText), c.width());
+    auto shifted = [](std::vector<int> xs, int by) {
+        for (int& x : xs)
+            x -= by;
+        return xs;
+    };
+    const auto centredInk = InkColumns(image, c), leftInk = InkColumns(image, l);
+    ASSERT_FALSE(leftInk.empty());
+    EXPECT_EQ(shifted(centredInk, c.left()), shifted(leftInk, l.left()));
+    const auto shortInk = InkColumns(image, s);
+    ASSERT_FALSE(shortInk.empty());
+    EXPECT_GT(shortInk.front(), s.left() + s.width() / 3);
+}

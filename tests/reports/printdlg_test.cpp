@@ -77,6 +77,26 @@ TEST_F(PrintDialogTest, CircuitTablesCheckOnlyTheClickedItemAndSelectAllChecksEv
     EXPECT_FALSE(m_Dialog.GetPreviewButton()->isEnabled());
 }
 
+// "Hydraulic Network" stands for no module of its own but for the whole network: its tick is
+// every module's, and taken away again with them; a module's tick stays its own.
+TEST_F(PrintDialogTest, TickingTheNetworkRootTicksEveryModuleBelowIt)
+{
+    CDS_HydroMod* root = ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 2);
+    ModuleWithCircuits(root, QStringLiteral("West wing"), 2, 1);
+    ModuleWithCircuits(root, QStringLiteral("East wing"), 1, 1);
+    Open();
+    Click(QStringLiteral("Hydraulic Network"));
+    EXPECT_EQ(Checked(), (QStringList{"Hydraulic Network", "Boiler room", "East wing", "West wing"}));
+    EXPECT_TRUE(m_Dialog.GetPrintButton()->isEnabled());
+    Click(QStringLiteral("East wing"));
+    EXPECT_EQ(Checked(), (QStringList{"Hydraulic Network", "Boiler room", "West wing"}));
+    Click(QStringLiteral("Hydraulic Network"));
+    EXPECT_TRUE(Checked().isEmpty());
+    EXPECT_FALSE(m_Dialog.GetPrintButton()->isEnabled());
+    Click(QStringLiteral("Hydraulic Network"));
+    EXPECT_EQ(Checked(), (QStringList{"Hydraulic Network", "Boiler room", "East wing", "West wing"}));
+}
+
 // The ticks of the modules are the project's: Close and a new window finds them ticked with
 // Print enabled, the project has changed, and a module's record keeps its tick.
 TEST_F(PrintDialogTest, ModuleTicksPresetTheNextWindowAndGoWithTheRecord)

@@ -88,6 +88,7 @@ def main():
             "cells": cells(ws),
             "merges": sorted(str(r) for r in ws.merged_cells.ranges),
             "widths": {k: d.width for k, d in ws.column_dimensions.items()},
+            "hidden": sorted(k for k, d in ws.column_dimensions.items() if d.hidden),
             "heights": {str(k): d.height for k, d in ws.row_dimensions.items()},
             "pictures": drawings.get(i + 1, []),
             "formats": formats(path, i + 1),

@@ -166,6 +166,36 @@ TEST_F(WorkbookLooks, FontsBordersAlignmentSpansAndSizesAsSet)
     EXPECT_NEAR(sheet[QStringLiteral("heights")].toObject()[QStringLiteral("1")].toDouble(), GRID_DEFAULT_ROW_UNITS * 1.08, 0.14);
 }
 
+// A column hidden in the grid, or sized to nothing, is hidden in the workbook, and none of its
+// cells says anything there: no header of a column the user never saw. A span reaching a shown
+// column keeps its text.
+TEST_F(WorkbookLooks, HiddenColumnsAreHiddenAndCarryNoText)
+{
+    CSSheet& grid = Grid(1, 6, 3);
+    const char* headers[] = {"Name", "Radiator Info", "Pipe", "\u00a7", "Price", "Qty"};
+    for (int k = 0; k < 6; ++k)
+        SSSetData(&grid, k + 1, 1, QString::fromUtf8(headers[k]));
+    SSSetData(&grid, 2, 2, QStringLiteral("hidden value"));
+    SSSetData(&grid, 1, 3, QStringLiteral("spans into a hidden column"));
+    SSAddCellSpan(&grid, 1, 3, 2, 1);
+    SSShowCol(&grid, 2, false);
+    SSShowCol(&grid, 3, false);
+    SSShowCol(&grid, 4, false);
+    SSSetColWidth(&grid, 5, 0);
+    ASSERT_TRUE(Write(grid, Path(QStringLiteral("hidden.xlsx"))));
+
+    const QJsonObject sheet = Sheet(Read(Path(QStringLiteral("hidden.xlsx"))), 0);
+    EXPECT_EQ(sheet[QStringLiteral("hidden")].toArray(),
+              (QJsonArray{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")}));
+    for (const char* ref : {"B1", "C1", "D1", "E1", "B2"}) {
+        const QJsonValue value = Cell(sheet, ref)[QStringLiteral("value")];
+        EXPECT_TRUE(value.isNull() || value.isUndefined()) << ref << " " << value.toString().toStdString();
+    }
+    EXPECT_EQ(Cell(sheet, "A1")[QStringLiteral("value")].toString(), QStringLiteral("Name"));
+    EXPECT_EQ(Cell(sheet, "F1")[QStringLiteral("value")].toString(), QStringLiteral("Qty"));
+    EXPECT_EQ(Cell(sheet, "A3")[QStringLiteral("value")].toString(), QStringLiteral("spans into a hidden column"));
+}
+
 TEST(WorkbookCanvas, PictureWidenedToItsRangeThenCentredInALargeOne)
 {
     const struct {

@@ -99,6 +99,29 @@ TEST_F(ArtListTest, SubArticlesTakeARowEachWithoutQuantity)
     EXPECT_EQ(SSGetMaxRows(Grid()), 8);
 }
 
+// The parts an article is made of (a hub's valves) show how many of each go into it: their rows
+// carry their counts, while an accessory's row keeps its quantity column empty.
+TEST_F(ArtListTest, PartsOfAnAssemblyShowTheirCounts)
+{
+    AddGroup("HUB", "45 000-004", 2, 1234.56, {{"BALL", 8, 12.5}, {"STATION", 8, 30}, {"MAIN", 2, 50}});
+    CArticleContainer* hub = m_List.GetAt(0)->GetAt(0);
+    for (CArticleInfo* part = hub->GetFirstSubArticle(); part; part = hub->GetNextSubArticle())
+        part->SetPartOfMain(true);
+    AddGroup("VALVE", "52 000-015", 3, 10, {{"ACC1", 3, 2}});
+    ASSERT_TRUE(m_Page.FillPage(false, false));
+    struct Row {
+        QString col2, col3, col6, col8;
+    } rows[] = {{"45 000-004", "", "2", "2469.12"}, {"", "BALL", "8", "100.00"}, {"", "STATION", "8", "240.00"},
+                {"", "MAIN", "2", "100.00"}, {"52 000-015", "", "3", "30.00"}, {"", "ACC1", "", "6.00"}};
+    for (int i = 0; i < 6; ++i) {
+        const int r = 6 + i;
+        EXPECT_EQ(Cell(Grid(), 2, r), rows[i].col2) << r;
+        EXPECT_EQ(Cell(Grid(), 3, r), rows[i].col3) << r;
+        EXPECT_EQ(Cell(Grid(), 6, r), rows[i].col6) << r;
+        EXPECT_EQ(Cell(Grid(), 8, r), rows[i].col8) << r;
+    }
+}
+
 TEST_F(ArtListTest, SwitchesHideTheirColumns)
 {
     AddGroup("VALVE", "52 000-015", 1, 5);
