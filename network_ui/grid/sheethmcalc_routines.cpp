@@ -255,6 +255,25 @@ void CSheetHMCalc::WriteGroup(int firstCol, int lastCol, int textId, quint32 bac
     AddCellSpan(firstCol, 1, lastCol - firstCol + 1, 2);
 }
 
+void CSheetHMCalc::ForEachHeaderCell(int firstCol, int lastCol, const std::function<void(const SHeaderCell&)>& visit)
+{
+    for (int row = 1; row < kFirstModuleRow; ++row)
+        for (int col = firstCol; col <= lastCol; ++col) {
+            SHeaderCell cell;
+            cell.col = col;
+            cell.row = row;
+            int anchorCol = col, anchorRow = row;
+            if (SSGetCellSpan(this, col, row, &anchorCol, &anchorRow, &cell.spanCols, &cell.spanRows) == 1
+                && (anchorCol != col || anchorRow != row))
+                continue;
+            if (SSGetData(this, col, row, &cell.text) <= 0 || !SSGetCellType(this, col, row, &cell.type))
+                continue;
+            cell.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            SSGetFont(this, col, row, &cell.font);
+            visit(cell);
+        }
+}
+
 void CSheetHMCalc::FitHeaderRows(int firstCol, int lastCol)
 {
     const auto shownPixels = [this](int from, int count, bool cols) {
@@ -267,69 +286,48 @@ void CSheetHMCalc::FitHeaderRows(int firstCol, int lastCol)
         }
         return sum;
     };
-    for (int row = 1; row < kFirstModuleRow; ++row)
-        for (int col = firstCol; col <= lastCol; ++col) {
-            int anchorCol = col, anchorRow = row, spanCols = 1, spanRows = 1;
-            if (SSGetCellSpan(this, col, row, &anchorCol, &anchorRow, &spanCols, &spanRows) == 1
-                && (anchorCol != col || anchorRow != row))
-                continue;
-            QString text;
-            CGridCellType type;
-            if (SSIsColHidden(this, col) || SSGetData(this, col, row, &text) <= 0 || !SSGetCellType(this, col, row, &type))
-                continue;
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            QFont font;
-            SSGetFont(this, col, row, &font);
-            const QFontMetrics fm(font, this);
-            const int width = std::max(1, shownPixels(col, spanCols, true) - 2 * GRID_TEXT_MARGIN_X);
-            const int flags = (type.Style & SS_STYLE_WORDWRAP) ? int(Qt::TextWordWrap) : 0;
-            const int needed = fm.boundingRect(QRect(0, 0, width, 1 << 20), flags, text).height() + 2 * GRID_TEXT_MARGIN_Y + 1;
-            const int lastRow = std::min(row + spanRows - 1, kFirstModuleRow - 1);
-            const int lacking = needed - shownPixels(row, lastRow - row + 1, false);
-            int pixels = 0;
-            if (lacking > 0 && SSGetRowHeightInPixels(this, lastRow, &pixels))
-                SSSetRowHeight(this, lastRow, GridPixelsToRowUnits(pixels + lacking));
-        }
+    ForEachHeaderCell(firstCol, lastCol, [&](const SHeaderCell& cell) {
+        if (SSIsColHidden(this, cell.col))
+            return;
+        const QFontMetrics fm(cell.font, this);
+        const int width = std::max(1, shownPixels(cell.col, cell.spanCols, true) - 2 * GRID_TEXT_MARGIN_X);
+        const int flags = (cell.type.Style & SS_STYLE_WORDWRAP) ? int(Qt::TextWordWrap) : 0;
+        const int needed = fm.boundingRect(QRect(0, 0, width, 1 << 20), flags, cell.text).height() + 2 * GRID_TEXT_MARGIN_Y + 1;
+        const int lastRow = std::min(cell.row + cell.spanRows - 1, kFirstModuleRow - 1);
+        const int lacking = needed - shownPixels(cell.row, lastRow - cell.row + 1, false);
+        int pixels = 0;
+        if (lacking > 0 && SSGetRowHeightInPixels(this, lastRow, &pixels))
+            SSSetRowHeight(this, lastRow, GridPixelsToRowUnits(pixels + lacking));
+    });
 }
 
 void CSheetHMCalc::FitHeaderColumns(int firstCol, int lastCol)
 {
-    for (int row = 1; row < kFirstModuleRow; ++row)
-        for (int col = firstCol; col <= lastCol; ++col) {
-            int anchorCol = col, anchorRow = row, spanCols = 1, spanRows = 1;
-            if (SSGetCellSpan(this, col, row, &anchorCol, &anchorRow, &spanCols, &spanRows) == 1
-                && (anchorCol != col || anchorRow != row))
-                continue;
-            // A joined cell whose first column is hidden shows its text over its other columns.
-            QString text;
-            CGridCellType type;
-            if (SSGetData(this, col, row, &text) <= 0 || !SSGetCellType(this, col, row, &type))
-                continue;
-            if (type.Type != SS_TYPE_STATICTEXT && type.Type != SS_TYPE_EDIT && type.Type != SS_TYPE_COMBOBOX)
-                continue;
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            QFont font;
-            SSGetFont(this, col, row, &font);
-            const QFontMetrics fm(font, this);
-            const bool wraps = type.Style & SS_STYLE_WORDWRAP;
-            int widest = 0;
-            for (const QString& line : text.split(QLatin1Char('\n')))
-                for (const QString& piece : wraps ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{line})
-                    widest = std::max(widest, fm.horizontalAdvance(piece));
-            const int button = type.Type == SS_TYPE_COMBOBOX ? GRID_LIST_BUTTON_WIDTH : 0;
-            const int needed = widest + 2 * GRID_TEXT_MARGIN_X + button + 1;
-            int shown = 0, last = 0, lastPixels = 0;
-            for (int i = col; i < col + spanCols; ++i) {
-                int pixels = 0;
-                if (!SSIsColHidden(this, i) && SSGetColWidthInPixels(this, i, &pixels) && pixels > 0) {
-                    shown += pixels;
-                    last = i;
-                    lastPixels = pixels;
-                }
+    // A joined cell whose first column is hidden shows its text over its other columns.
+    ForEachHeaderCell(firstCol, lastCol, [&](const SHeaderCell& cell) {
+        const int kind = cell.type.Type;
+        if (kind != SS_TYPE_STATICTEXT && kind != SS_TYPE_EDIT && kind != SS_TYPE_COMBOBOX)
+            return;
+        const QFontMetrics fm(cell.font, this);
+        const bool wraps = cell.type.Style & SS_STYLE_WORDWRAP;
+        int widest = 0;
+        for (const QString& line : cell.text.split(QLatin1Char('\n')))
+            for (const QString& piece : wraps ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{line})
+                widest = std::max(widest, fm.horizontalAdvance(piece));
+        const int button = kind == SS_TYPE_COMBOBOX ? GRID_LIST_BUTTON_WIDTH : 0;
+        const int needed = widest + 2 * GRID_TEXT_MARGIN_X + button + 1;
+        int shown = 0, last = 0, lastPixels = 0;
+        for (int i = cell.col; i < cell.col + cell.spanCols; ++i) {
+            int pixels = 0;
+            if (!SSIsColHidden(this, i) && SSGetColWidthInPixels(this, i, &pixels) && pixels > 0) {
+                shown += pixels;
+                last = i;
+                lastPixels = pixels;
             }
-            if (last > 0 && needed > shown)
-                SSSetColWidthInPixels(this, last, lastPixels + needed - shown);
         }
+        if (last > 0 && needed > shown)
+            SSSetColWidthInPixels(this, last, lastPixels + needed - shown);
+    });
 }
 
 void CSheetHMCalc::FitHeaders(int firstCol, int lastCol)
