@@ -216,9 +216,9 @@ TEST_F(RoadNetwork, ThreeCircuitsTypedIntoTheWizardAreComputedWithTheirValves)
     EXPECT_EQ(brackets.size() % 2, 0) << brackets.join(u'\n').toStdString();
 }
 
-TEST_F(RoadNetwork, ACircuitWithADpControllerTypedIntoTheWizardIsAddedWithItsController)
+TEST_F(RoadNetwork, TwoLevelsWithDpControllersTypedIntoTheWizardAreAddedWithTheirControllers)
 {
-    const QString module = AddModuleWithoutCircuits();
+    const QString module = AddModuleWithoutCircuits(QStringLiteral("Diff. pressure control"));
     ASSERT_FALSE(module.isEmpty());
     QTreeWidget* tree = ProjectTree();
 
@@ -284,8 +284,22 @@ TEST_F(RoadNetwork, ACircuitWithADpControllerTypedIntoTheWizardIsAddedWithItsCon
     ASSERT_FALSE(name.isNull()) << DescribeGrid(sheet).toStdString();
     const int row = FindRow(sheet, name.x(), circuit->GetHMName());
     ASSERT_GT(row, 0) << DescribeGrid(sheet).toStdString();
-    const QPoint named = FindCell(sheet, product->GetName());
-    EXPECT_EQ(named.y(), row) << DescribeGrid(sheet).toStdString();
+    const QPoint group = FindCell(sheet, QStringLiteral("Dp Controller"));
+    ASSERT_FALSE(group.isNull()) << DescribeGrid(sheet).toStdString();
+    QPoint column;
+    for (const QPoint& cell : AllCells(sheet))
+        if (column.isNull() && cell.y() == name.y() && cell.x() >= group.x() && CellText(sheet, cell.x(), cell.y()) == "Name")
+            column = cell;
+    ASSERT_FALSE(column.isNull()) << DescribeGrid(sheet).toStdString();
+    EXPECT_EQ(CellText(sheet, column.x(), row), product->GetName()) << DescribeGrid(sheet).toStdString();
+    // The module's own controller, sized for the head its circuit needs, is named in its row.
+    ASSERT_NE(riser->GetpDpC(), nullptr);
+    const auto* upper = dynamic_cast<CDB_Product*>(riser->GetpDpC()->GetIDPtr().MP);
+    ASSERT_NE(upper, nullptr) << "the module's Dp controller has no product";
+    const int moduleRow = FindRow(sheet, name.x(), module);
+    ASSERT_GT(moduleRow, 0) << DescribeGrid(sheet).toStdString();
+    EXPECT_EQ(CellText(sheet, column.x(), moduleRow), upper->GetName()) << DescribeGrid(sheet).toStdString();
+    EXPECT_GT(riser->GetHAvail(false, false), circuit->GetHAvail(false, false));
 }
 
 class RoadDirectSelection : public RoadTest {};
