@@ -300,6 +300,14 @@ void CDS_HydroMod::CDpC::SelectBestDpC(double hAvail)
         const double kv = CalcKvFromQDp(q, avail, rho);
         ranked.emplace(100.0 * lo + 100.0 * std::fabs(kv / kvm - target), cand.pProduct);
     }
+    // A small flow passes every controller with less than the least Dp a controller is given:
+    // the zero-head choice then takes the one nearest that Dp, for without a product the sizing
+    // for the real head never runs and the controller would stay empty.
+    if (ranked.empty() && hAvail <= minDp) {
+        for (const auto& [key, cand] : m_CandidateMap)
+            if (cand.dDpFullyOpen > 0.0 && GetDpToStabilize(0) <= cand.pProduct->GetDpCCharacteristic()->GetDplmax())
+                ranked.emplace(minDp - cand.dDpFullyOpen, cand.pProduct);
+    }
     if (ranked.empty()) {
         OnNoCandidate();
         return;

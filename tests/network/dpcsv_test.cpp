@@ -295,6 +295,28 @@ TEST_F(ShippedValves, ControllerChoiceTakesAProductThatHoldsTheBranch)
     EXPECT_FALSE(hm->GetpDpC()->GetDpController());
 }
 
+TEST_F(ShippedValves, ASmallFlowStillGetsAControllerAtZeroHead)
+{
+    // 400 l/h: even the smallest controller, fully open, takes less than the least Dp a
+    // controller is given. Without a product the later sizing for the real head never runs, so
+    // the zero-head choice falls back to the controller that comes nearest that Dp.
+    CDS_HydroMod* hm = Kind("CDS_HydroMod", "DC_DP11", 0.4, 10000, 1);
+    ASSERT_TRUE(hm->GetpDpC());
+    hm->GetpDpC()->SetQ(0.4 / 3600);
+    hm->GetpDpC()->SelectBestDpC(0);
+    const CDB_DpController* p = hm->GetpDpC()->GetDpController();
+    ASSERT_TRUE(p) << "no controller for 400 l/h";
+    double nearest = 0.0;
+    for (const auto& [key, c] : hm->GetpDpC()->GetCandidateMap())
+        nearest = std::max(nearest, c.dDpFullyOpen);
+    EXPECT_GT(nearest, 0.0);
+    EXPECT_LT(nearest, 5000.0);
+    EXPECT_NEAR(hm->GetpDpC()->GetDpMin(false), nearest, 1e-6);
+    // Given the head it then needs, the sizing keeps it.
+    hm->GetpDpC()->SizeDpC(hm->GetpDpC()->GetDpToStabilize(0) + 10000.0);
+    EXPECT_EQ(hm->GetpDpC()->GetDpController(), p);
+}
+
 TEST_F(ShippedValves, ResizeSizesPipePrimaryValveControlValveAndControllerInThatOrder)
 {
     auto* hm = static_cast<OrderHM*>(Kind("OrderHM", "2WD_DP11", 0.8, 10000, 1));

@@ -1266,7 +1266,7 @@ bool InWizard(const std::function<void()>& click, const std::function<void(QWidg
     return done;
 }
 
-QString AddModuleWithoutCircuits()
+QString AddModuleWithoutCircuits(const QString& balancing)
 {
     if (!ClickRibbonTab(QStringLiteral("Project")) || !ClickRibbonButton(QStringLiteral("Hydronic circuit calculation"))) {
         ADD_FAILURE() << "no \"Hydronic circuit calculation\" on the Project tab";
@@ -1283,7 +1283,8 @@ QString AddModuleWithoutCircuits()
     bool added = false;
     InWizard([&] { ChooseInTreeMenu(tree, network, {QStringLiteral("Add Circuit")}); },
              [&](QWidget* wizard) {
-                 if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                 if ((!balancing.isEmpty() && !ChooseInLabelledCombo(wizard, QStringLiteral("Balancing type"), balancing))
+                     || !ChooseScheme(wizard, QStringLiteral("Direct circuit")))
                      return;
                  QAbstractButton* add = FindButton(wizard, QStringLiteral("Add"));
                  added = add && add->isEnabled();

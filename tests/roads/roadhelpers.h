@@ -250,9 +250,10 @@ void TypeIntoCellAndEnd(TSpread* grid, QPoint cell, const QString& text, int key
 // schemes and again on its circuit page with the values typed in.
 QString BuildThreeCircuitNetwork(const std::function<void(QWidget*)>& look = {});
 // Its first step: the hydronic circuit calculation chosen on the Project tab and the module added
-// to the network, no circuit in it. The module's name as the tree shows it; empty, with
-// failures, when a step could not be done.
-QString AddModuleWithoutCircuits();
+// to the network, no circuit in it, balanced as the wizard's "Balancing type" names (its first
+// type when empty). The module's name as the tree shows it; empty, with failures, when a step
+// could not be done.
+QString AddModuleWithoutCircuits(const QString& balancing = QString());
 
 // ---- The program ------------------------------------------------------------------------------
 // Tarvello brought up as main does, in a home of its own: temporary HOME, XDG folders and

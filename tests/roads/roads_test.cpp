@@ -11,6 +11,7 @@
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "network/components/bv.h"
+#include "network/components/dpc.h"
 #include "network/module/hydromod.h"
 #include "platform/ui/ssgrid.h"
 
@@ -213,6 +214,92 @@ TEST_F(RoadNetwork, ThreeCircuitsTypedIntoTheWizardAreComputedWithTheirValves)
         EXPECT_TRUE(brackets[i].startsWith(QStringLiteral("shown"))) << brackets[i].toStdString();
     }
     EXPECT_EQ(brackets.size() % 2, 0) << brackets.join(u'\n').toStdString();
+}
+
+TEST_F(RoadNetwork, TwoLevelsWithDpControllersTypedIntoTheWizardAreAddedWithTheirControllers)
+{
+    const QString module = AddModuleWithoutCircuits(QStringLiteral("Diff. pressure control"));
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+
+    // A circuit of 400 l/h under a Dp controller: every controller, fully open, takes less than
+    // the least Dp a controller is given at that flow.
+    QString shownController;
+    bool added = false;
+    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseInLabelledCombo(wizard, QStringLiteral("Balancing type"), QStringLiteral("Diff. pressure control"))
+                     || !ChooseScheme(wizard, QStringLiteral("Direct circuit"))) {
+                     ClickButton(wizard, QStringLiteral("Cancel"));
+                     return;
+                 }
+                 const std::vector<TSpread*> grids = Grids(wizard);
+                 TSpread* sheet = grids.empty() ? nullptr : grids.front();
+                 const QPoint flow = ValueOfLabel(sheet, QStringLiteral("Terminal Unit"), QStringLiteral("Flow"));
+                 const QPoint dp = ValueOfLabel(sheet, QStringLiteral("Terminal Unit"), QStringLiteral("Dp"));
+                 const QPoint length = ValueOfLabel(sheet, QStringLiteral("Circuit pipe"), QStringLiteral("Length"));
+                 const QPoint controller = ValueOfLabel(sheet, QStringLiteral("Dp Controller"), QStringLiteral("Name"));
+                 if (flow.isNull() || dp.isNull() || length.isNull() || controller.isNull()) {
+                     ADD_FAILURE() << "the circuit sheet lacks a cell\n" << DescribeGrid(sheet).toStdString();
+                     ClickButton(wizard, QStringLiteral("Cancel"));
+                     return;
+                 }
+                 TypeIntoCellAndEnd(sheet, flow, QStringLiteral("400"), Qt::Key_Return);
+                 TypeIntoCellAndEnd(sheet, dp, QStringLiteral("10"), Qt::Key_Tab);
+                 TypeIntoCellAndEnd(sheet, length, QStringLiteral("5"), Qt::Key_Return);
+                 shownController = CellText(sheet, controller.x(), controller.y());
+                 EXPECT_FALSE(shownController.isEmpty()) << "the Dp controller's card stays empty\n"
+                                                         << DescribeGrid(sheet).toStdString();
+                 QAbstractButton* add = FindButton(wizard, QStringLiteral("Add"));
+                 added = add && add->isEnabled();
+                 if (added)
+                     Click(add);
+                 else
+                     ADD_FAILURE() << "Add stays greyed\n" << DescribeGrid(sheet).toStdString();
+                 Settle();
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    ASSERT_TRUE(added);
+
+    // Stored: the circuit's controller holds the product the wizard named.
+    CTable* piping = Project()->GetTable(QStringLiteral("PIPING_TAB"));
+    ASSERT_NE(piping, nullptr);
+    auto* riser = dynamic_cast<CDS_HydroMod*>(piping->GetFirst().MP);
+    ASSERT_NE(riser, nullptr);
+    auto* circuit = dynamic_cast<CDS_HydroMod*>(riser->GetFirst().MP);
+    ASSERT_NE(circuit, nullptr);
+    ASSERT_NE(circuit->GetpDpC(), nullptr);
+    const auto* product = dynamic_cast<CDB_Product*>(circuit->GetpDpC()->GetIDPtr().MP);
+    ASSERT_NE(product, nullptr) << "the stored circuit's Dp controller has no product";
+    EXPECT_EQ(product->GetName(), shownController);
+    EXPECT_GT(circuit->GetpDpC()->GetSettingFromDpL(), 0.0);
+
+    // The module's sheet of the network names the controller in the circuit's row.
+    tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Circuits")));
+    TSpread* sheet = ViewGridShowing(module);
+    ASSERT_NE(sheet, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint name = FindCell(sheet, QStringLiteral("Name"));
+    ASSERT_FALSE(name.isNull()) << DescribeGrid(sheet).toStdString();
+    const int row = FindRow(sheet, name.x(), circuit->GetHMName());
+    ASSERT_GT(row, 0) << DescribeGrid(sheet).toStdString();
+    const QPoint group = FindCell(sheet, QStringLiteral("Dp Controller"));
+    ASSERT_FALSE(group.isNull()) << DescribeGrid(sheet).toStdString();
+    QPoint column;
+    for (const QPoint& cell : AllCells(sheet))
+        if (column.isNull() && cell.y() == name.y() && cell.x() >= group.x() && CellText(sheet, cell.x(), cell.y()) == "Name")
+            column = cell;
+    ASSERT_FALSE(column.isNull()) << DescribeGrid(sheet).toStdString();
+    EXPECT_EQ(CellText(sheet, column.x(), row), product->GetName()) << DescribeGrid(sheet).toStdString();
+    // The module's own controller, sized for the head its circuit needs, is named in its row.
+    ASSERT_NE(riser->GetpDpC(), nullptr);
+    const auto* upper = dynamic_cast<CDB_Product*>(riser->GetpDpC()->GetIDPtr().MP);
+    ASSERT_NE(upper, nullptr) << "the module's Dp controller has no product";
+    const int moduleRow = FindRow(sheet, name.x(), module);
+    ASSERT_GT(moduleRow, 0) << DescribeGrid(sheet).toStdString();
+    EXPECT_EQ(CellText(sheet, column.x(), moduleRow), upper->GetName()) << DescribeGrid(sheet).toStdString();
+    EXPECT_GT(riser->GetHAvail(false, false), circuit->GetHAvail(false, false));
 }
 
 class RoadDirectSelection : public RoadTest {};
