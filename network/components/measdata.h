@@ -30,6 +30,13 @@ public:
     enum Locate { undef = 0, InPrimary = 1, InSecondary = 2, InBypass = 3 };
     enum Mode { Kelmode = 0, Kvmode = 1 };
     enum Sensor { DTS2onDPS = 0, DTS1onDPS = 1, DTSonHH = 2, DTSRef = 3 };
+    // The newer instrument numbers its probes the other way round (0 the hand-held's own, 1 and
+    // 2 the Dp sensor's probes 1 and 2, 3 the reference): the sensor of an instrument index, and
+    // the instrument index of a sensor, since the swap is its own inverse. Other values pass.
+    static constexpr int InstrumentSensor(int index)
+    {
+        return index == 0 ? DTSonHH : index == 2 ? DTS2onDPS : index;
+    }
     enum Balanced {
         ekelbmNoBalancing = 0,
         ekelbmKelBalPlus = 1,

@@ -389,10 +389,10 @@ void CDS_HydroMod::ImportMeasDataFromHMX(IHydroModX* pHmx)
         md->m_dMeasDp = m->GetMeasDp();
         md->m_dMeasDpl = m->GetMeasDpl();
         for (int n = 0; n < 4; ++n)
-            md->m_dT[n] = pHmx->GetMeasTemperature(location, n);
+            md->m_dT[CMeasData::InstrumentSensor(n)] = pHmx->GetMeasTemperature(location, n);
         for (int role = 0; role < 2; ++role) {
             const int index = pHmx->GetTempIndex(location, role);
-            md->m_UsedDTSensor[role] = index >= 0 && index <= 3 ? index : -1;
+            md->m_UsedDTSensor[role] = index >= 0 && index <= 3 ? CMeasData::InstrumentSensor(index) : -1;
         }
         md->m_eBalanced = method;
         md->m_bKelBalMeasCompleted = m->IsCompleted();

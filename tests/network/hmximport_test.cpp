@@ -196,8 +196,9 @@ TEST_F(HmxImport, MeasurementsAreTakenOnceWithTheirValveAndTemperatures)
     EXPECT_EQ(md->m_dKv, 2.5);
     EXPECT_EQ(md->m_DpPVKelBal, 3300.0);
     EXPECT_EQ(md->m_dMeasDp, 12000.0);
-    EXPECT_EQ(md->m_UsedDTSensor[0], 2);
-    EXPECT_EQ(md->m_UsedDTSensor[1], 0);
+    // The instrument's Dp-sensor probe 2 and its hand-held probe, in the project's numbering.
+    EXPECT_EQ(md->m_UsedDTSensor[0], CDS_HydroMod::CMeasData::DTS2onDPS);
+    EXPECT_EQ(md->m_UsedDTSensor[1], CDS_HydroMod::CMeasData::DTSonHH);
     EXPECT_NEAR(md->GetMeasPower(), md->GetMeasFlow() * 20.0 * 998.2 * 4182.0, 1e-6);
     EXPECT_EQ(md->m_eBalanced, 1);
     ASSERT_TRUE(md->GetDistribPipeX() && md->GetTermUnitX());
@@ -212,6 +213,35 @@ TEST_F(HmxImport, MeasurementsAreTakenOnceWithTheirValveAndTemperatures)
     ASSERT_EQ(hm->GetMeasDataSize(), 3);
     EXPECT_EQ(hm->GetMeasData(2)->m_Locate, 2);
     EXPECT_TRUE(hm->GetMeasData(2)->m_KelPID.isEmpty());
+}
+
+// The instrument counts its probes from the hand-held's own (0), then the Dp sensor's probes 1
+// and 2, and 3 the reference; the project record counts 0 the Dp sensor's probe 2, 1 its probe
+// 1, 2 the hand-held's. Each temperature, and each index of the difference, lands on its probe.
+TEST_F(HmxImport, EachMeasuredTemperatureLandsOnTheProbeThatMeasuredIt)
+{
+    using MD = CDS_HydroMod::CMeasData;
+    const struct {
+        int instrument;
+        int project;
+    } cases[] = {{0, MD::DTSonHH}, {1, MD::DTS1onDPS}, {2, MD::DTS2onDPS}, {3, MD::DTSRef}};
+    int pos = 1;
+    for (const auto& c : cases) {
+        HandFilledHmx::Meas& m = Measure(1, 1000 + pos);
+        m.t[0] = m.t[1] = m.t[2] = m.t[3] = -273.15;
+        m.t[c.instrument] = 41.0 + c.instrument;
+        m.used[0] = c.instrument;
+        m.used[1] = 4;
+        CDS_HydroMod* hm = Add(nullptr, pos++);
+        hm->ImportMeasDataFromHMX(&m_Hmx);
+        ASSERT_EQ(hm->GetMeasDataSize(), 1);
+        const MD* md = hm->GetMeasData(0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(md->m_dT[i], i == c.project ? 41.0 + c.instrument : -273.15)
+                << "instrument index " << c.instrument << ", project index " << i;
+        EXPECT_EQ(md->m_UsedDTSensor[0], c.project) << "instrument index " << c.instrument;
+        EXPECT_EQ(md->m_UsedDTSensor[1], -1);
+    }
 }
 
 TEST_F(HmxImport, AnUndatedMeasurementNeedsCompletionOrMethodOneOrThree)

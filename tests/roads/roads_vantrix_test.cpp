@@ -208,6 +208,24 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
         EXPECT_GT(CellNumber(sheet, flows.front(), row, &ok), 0.0) << DescribeGrid(sheet).toStdString();
         EXPECT_TRUE(ok);
     }
+    // Circuit 1 was measured with the Dp sensor's two probes (70 and 55 degC): each under the
+    // heading that names its probe, and nothing under the hand-held's own.
+    {
+        const int row = FindRow(sheet, first.x(), QStringLiteral("Plant North Circuit 1"));
+        for (int col : ShownColumns(sheet, QStringLiteral("Temp. on HH")))
+            EXPECT_EQ(CellText(sheet, col, row), QString()) << DescribeGrid(sheet).toStdString();
+        const struct {
+            const char* heading;
+            double measured;
+        } probes[] = {{"Temp. 1 on DPS", 70.0}, {"Temp. 2 on DPS", 55.0}};
+        for (const auto& p : probes) {
+            const QList<int> cols = ShownColumns(sheet, QLatin1String(p.heading));
+            ASSERT_FALSE(cols.isEmpty()) << p.heading << ": " << DescribeGrid(sheet).toStdString();
+            bool ok = false;
+            EXPECT_DOUBLE_EQ(CellNumber(sheet, cols.front(), row, &ok), p.measured) << p.heading << ": " << DescribeGrid(sheet).toStdString();
+            EXPECT_TRUE(ok) << p.heading;
+        }
+    }
     // The Quick Measurements sheet: the pair's first member was taken with the Dp sensor's two
     // probes (70 and 55 degC), the hand-held's own probe measured nothing.
     ASSERT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Quick Measurements")}));
