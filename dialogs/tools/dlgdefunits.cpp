@@ -169,6 +169,8 @@ void CDlgDefUnits::FillUnitCombo(int quantity)
     for (int i = 0; i < m_Units.GetUnitCount(quantity); ++i)
         combo->addItem(m_Units.GetUnit(quantity, i).GetName().left(UnitDesc::kMaxNameLength));
     combo->setCurrentIndex(m_Units.GetDefaultUnitIndex(quantity));
+    // The longest unit name shows whole; the dialog widens for it rather than cut it.
+    combo->setMinimumWidth(combo->sizeHint().width());
 }
 
 void CDlgDefUnits::SelectValveCoefficient()

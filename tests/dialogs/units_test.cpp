@@ -191,6 +191,22 @@ TEST_F(UnitsTest, DefaultUnitsRenderTheirListsAndTheValveCoefficientBox)
     EXPECT_LT(dialog.GetpCombo(PHYS_DIFFPRESS)->geometry().right(), dialog.GetpCombo(PHYS_LENGTH)->geometry().left());
 }
 
+// Every list shows each of its unit names whole ("mm2/s", "kJ/kg.K", "W/m2.K"), not cut by a
+// narrow box.
+TEST_F(UnitsTest, DefaultUnitsListsShowEveryUnitNameWhole)
+{
+    CDlgDefUnits dialog;
+    dialog.Prepare(m_Table, s_pDB.get());
+    Show(dialog);
+    for (const auto& row : CDlgDefUnits::Rows()) {
+        CExtComboBox* combo = dialog.GetpCombo(row.quantity);
+        ASSERT_NE(combo, nullptr) << row.quantity;
+        EXPECT_GE(combo->width(), combo->sizeHint().width())
+            << GetPhysTypeName(row.quantity).toStdString() << ": " << combo->width() << " < "
+            << combo->sizeHint().width();
+    }
+}
+
 // ---- Unit converter -------------------------------------------------------------------------
 
 TEST_F(UnitsTest, ConvertsEitherWayWithFourDigitsAndRefusesBelowAbsoluteZero)

@@ -7,6 +7,7 @@
 #include "app/toolsdockablepane.h"
 #include "catalogue/product.h"
 #include "core/database.h"
+#include "core/units.h"
 #include "project/datastruct.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
@@ -15,7 +16,9 @@
 #include "network/module/hydromod.h"
 #include "platform/ui/ssgrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTreeWidget>
@@ -47,6 +50,27 @@ SListed ListedArticle(TSpread* articles, const QString& text)
     listed.total = CellNumber(articles, total.x(), at.y(), &ok[2]);
     listed.numbers = ok[0] && ok[1] && ok[2];
     return listed;
+}
+
+// Opens the combo beside the label, closes it again with Escape and walks to the item with the
+// arrow keys, as a user does who reads the list and then uses the keyboard.
+bool ChooseByKeys(QWidget* root, const QString& label, const QString& item)
+{
+    auto* combo = qobject_cast<QComboBox*>(LabelledField(root, label));
+    if (!combo || combo->findText(item, Qt::MatchFixedString) < 0)
+        return false;
+    Click(combo);
+    WaitFor([combo] { return combo->view()->isVisible(); }, 10000);
+    Press(Qt::Key_Escape);
+    WaitFor([combo] { return !combo->view()->isVisible(); }, 10000);
+    const int wanted = combo->findText(item, Qt::MatchFixedString);
+    while (combo->currentIndex() != wanted) {
+        const int before = combo->currentIndex();
+        Press(before < wanted ? Qt::Key_Down : Qt::Key_Up);
+        if (combo->currentIndex() == before)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -451,4 +475,74 @@ TEST_F(RoadPrint, PrintSetupOfTheApplicationMenuOpensThePrintersPageSetup)
     ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Print"), QStringLiteral("Print Setup")}));
     ASSERT_TRUE(setup->Done());
     EXPECT_EQ(kind, QStringLiteral("QPageSetupDialog")) << title.toStdString();
+}
+
+class RoadUsUnits : public RoadTest {};
+
+// The pipe quantities a user sets under Home > Default units show in those units in the
+// selection's suggestions and on the Results page; a switch there and back leaves the stored
+// valve alone.
+TEST_F(RoadUsUnits, PipeQuantitiesFollowTheDefaultUnitsAndASwitchBackKeepsTheValve)
+{
+    struct SRow {
+        const char* label;
+        int quantity;
+        const char* us;
+        const char* metric;
+    };
+    const SRow rows[] = {{"Velocity:", PHYS_VELOCITY, "ft/s", "m/s"},
+                         {"Linear Pressure Drop:", PHYS_LINDP, "ft H2O/100ft", "Pa/m"},
+                         {"Length:", PHYS_LENGTH, "ft", "m"}};
+    const auto current = [&rows](bool us) {
+        for (const SRow& r : rows)
+            EXPECT_EQ(CreateUnitDB().GetDefaultUnitName(r.quantity), QString::fromUtf8(us ? r.us : r.metric));
+    };
+    const auto choose = [&rows](bool us) {
+        if (!ClickRibbonTab(QStringLiteral("Home")))
+            return false;
+        auto step = OnNextModal([&rows, us](QWidget* dialog) {
+            for (const SRow& r : rows)
+                EXPECT_TRUE(ChooseByKeys(dialog, QString::fromUtf8(r.label), QString::fromUtf8(us ? r.us : r.metric)))
+                    << r.label << "\n" << Describe(dialog).toStdString();
+            ClickButton(dialog, QStringLiteral("OK"));
+        });
+        return ClickPanelLauncher(QStringLiteral("Default units")) && step->Done();
+    };
+    ASSERT_TRUE(choose(true));
+    current(true);
+
+    SChosen valve;
+    ASSERT_TRUE(SelectBalancingValve(valve, QStringLiteral("Riser U"), 1));
+    auto* table = dynamic_cast<CTable*>(Project()->Get(QStringLiteral("REGVALV_TAB")).MP);
+    ASSERT_NE(table, nullptr);
+    auto* stored = dynamic_cast<CDS_SSelBv*>(table->GetFirst().MP);
+    ASSERT_NE(stored, nullptr);
+    const double flow = stored->GetQ();
+    const double dp = stored->GetDp();
+
+    // The suggestions of the next selection, and the Results page's valve sheet.
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("600")));
+    ClickButton(pane, QStringLiteral("Suggest"));
+    ASSERT_TRUE(WaitFor([] { return !ViewGrids().empty(); }));
+    TSpread* suggestions = ViewGrids().front();
+    for (const char* unit : {"ft/s", "ft H2O/100ft"})
+        EXPECT_FALSE(FindCell(suggestions, QString::fromUtf8(unit)).isNull())
+            << unit << "\n" << DescribeGrid(suggestions).toStdString();
+    for (const char* unit : {"m/s", "Pa/m"})
+        EXPECT_TRUE(FindCell(suggestions, QString::fromUtf8(unit)).isNull())
+            << unit << "\n" << DescribeGrid(suggestions).toStdString();
+
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Balancing valves")));
+    TSpread* results = ViewGridShowing(QStringLiteral("Riser U"));
+    ASSERT_NE(results, nullptr) << DescribeViewGrids().toStdString();
+    EXPECT_FALSE(FindCell(results, QStringLiteral("ft/s"), true).isNull()) << DescribeGrid(results).toStdString();
+    EXPECT_TRUE(FindCell(results, QStringLiteral("m/s"), true).isNull()) << DescribeGrid(results).toStdString();
+
+    ASSERT_TRUE(choose(false));
+    current(false);
+    EXPECT_EQ(stored->GetQ(), flow);
+    EXPECT_EQ(stored->GetDp(), dp);
 }
