@@ -33,6 +33,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -223,6 +224,39 @@ TEST_F(RoadTextsFit, APaneTheUserDraggedNarrowerStaysSoAndIsRememberedAtTheNextS
     ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
     Settle();
     EXPECT_EQ(Frame()->GetLeftPane()->width(), dragged);
+}
+
+TEST_F(RoadTextsFit, ThePaneTheBatchGridsWidenedCanBeDraggedNarrowerOnTheResultsTab)
+{
+    OpenAtDefaultSize(Frame());
+    ASSERT_NE(PasteBalancingValveBatch(QStringLiteral("Riser north\t\t450\r\nRiser south\t\t1800\r\n")), nullptr);
+    QDockWidget* pane = Frame()->GetLeftPane();
+    ClickButton(pane, QStringLiteral("Suggest"));
+    Settle();
+    const int batchWidth = pane->width();
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
+    Settle();
+    // The Results tab needs no more than its own controls: what it asks of the pane.
+    auto* tabs = qobject_cast<QTabWidget*>(pane->widget());
+    ASSERT_NE(tabs, nullptr);
+    const int needed = tabs->currentWidget()->minimumSizeHint().width();
+    EXPECT_LE(pane->minimumSizeHint().width(), needed + 40)
+        << "the pane keeps " << pane->minimumSizeHint().width() << " of the batch's " << batchWidth;
+
+    // Dragged narrower through the window, as the user drags the pane's edge.
+    const int viewsLeft = Frame()->centralWidget()->geometry().left();
+    const QPoint grip((pane->geometry().right() + viewsLeft) / 2 + 1, pane->geometry().center().y());
+    const int target = std::max(needed + 40, 300);
+    if (pane->width() <= target + 20)
+        return;
+    const int by = pane->width() - target;
+    QWindow* window = Frame()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, grip);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(window, grip - QPoint(by * step / 8, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, grip - QPoint(by, 0));
+    EXPECT_TRUE(WaitFor([&] { return pane->width() <= target + 20; }, 10000))
+        << pane->width() << " after a drag to " << target << " (the batch left it " << batchWidth << ")";
 }
 
 TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
