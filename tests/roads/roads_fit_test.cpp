@@ -18,6 +18,7 @@
 #include "dialogs/proppages/dlgctrlproppage.h"
 #include "dialogs/proppages/dlgctrlproptree.h"
 #include "network_ui/grid/sheethmcalc.h"
+#include "reports/views/rviewhmcalc.h"
 #include "platform/ui/ssgrid.h"
 #include "ui/ribbon.h"
 
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QDockWidget>
 #include <QWindow>
 #include <QPushButton>
@@ -904,4 +906,69 @@ TEST_F(RoadTextsFit, TheStartPageFitsItsViewsWidthAtTheDefaultSize)
         << "the page " << page->widget()->width() << " wide in a view " << page->viewport()->width() << " wide";
     EXPECT_LE(page->widget()->width(), page->viewport()->width());
     EXPECT_EQ(CutOnStartPage(page).toStdString(), std::string());
+}
+
+namespace {
+
+// How far the title band's text keeps from the band's left and right ends, read from the shown
+// pixels: the band is the first coloured rows of the view, its text whatever differs from it.
+std::pair<int, int> TitleBandTextGaps(CRViewHMCalc* view)
+{
+    const QImage shot = view->viewport()->grab().toImage();
+    const QColor white(Qt::white);
+    const int probe = 8;
+    int top = 0;
+    while (top < view->GetGridTop() && shot.pixelColor(probe, top) == white)
+        ++top;
+    const QColor band = shot.pixelColor(probe, top);
+    int bottom = top;
+    while (bottom < view->GetGridTop() && shot.pixelColor(probe, bottom) == band)
+        ++bottom;
+    int bandLeft = probe, bandRight = probe;
+    while (bandLeft > 0 && shot.pixelColor(bandLeft - 1, top) == band)
+        --bandLeft;
+    while (bandRight + 1 < shot.width() && shot.pixelColor(bandRight + 1, top) == band)
+        ++bandRight;
+    int first = shot.width(), last = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = bandLeft; x <= bandRight; ++x)
+            if (shot.pixelColor(x, y) != band) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    if (last < 0)
+        return {-1, -1};
+    return {first - bandLeft, bandRight - last};
+}
+
+} // namespace
+
+TEST_F(RoadTextsFit, TheNetworkViewCentresALongModuleNameWholeInItsTitleBand)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = AddModuleWithoutCircuits();
+    ASSERT_FALSE(module.isEmpty());
+    const QString name = QStringLiteral("Boiler house, south wing, basement");
+    QTreeWidget* tree = ProjectTree();
+    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Rename")}); },
+             [&](QWidget* dialog) {
+                 std::vector<QLineEdit*> edits = Visible<QLineEdit>(dialog);
+                 ASSERT_FALSE(edits.empty()) << Describe(dialog).toStdString();
+                 edits.front()->selectAll();
+                 QTest::keyClicks(edits.front(), name);
+                 ClickButton(dialog, QStringLiteral("OK"));
+             });
+    Settle();
+    tree = ProjectTree();
+    ASSERT_NE(FindTreeItem(tree, name), nullptr) << "the module was not renamed";
+    ClickTreeItem(tree, FindTreeItem(tree, name));
+    Settle();
+    std::vector<CRViewHMCalc*> views = Visible<CRViewHMCalc>(Frame());
+    ASSERT_EQ(views.size(), 1u);
+    const auto [left, right] = TitleBandTextGaps(views.front());
+    ASSERT_GE(left, 0) << "no title text in the band";
+    // Centred and whole: as much room on its right as on its left.
+    EXPECT_GT(right, 2) << "the title runs to the band's right end, " << left << " px from its left";
+    EXPECT_LE(std::abs(left - right), 8) << left << " px on the left, " << right << " on the right";
 }
