@@ -57,7 +57,9 @@ void CRViewSheet::Redraw()
     m_bRelayout = true;
     m_bFilled = true;
     FillSheet();
-    m_pSheet->FitColumns(std::max(viewport()->width(), kMinimumWidth));
+    // The columns spread over what the view shows; they keep at least their own widths, beyond
+    // which the sheet's horizontal bar takes over.
+    m_pSheet->FitColumns(viewport()->width());
     MeasureClient();
     PlaceSheet();
     viewport()->update();
@@ -81,7 +83,7 @@ void CRViewSheet::resizeEvent(QResizeEvent* event)
     if (!m_pSheet)
         return;
     if (m_pSheet->IsCreated())
-        m_pSheet->FitColumns(std::max(viewport()->width(), kMinimumWidth));
+        m_pSheet->FitColumns(viewport()->width());
     PlaceSheet();
 }
 

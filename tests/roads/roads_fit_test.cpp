@@ -19,6 +19,8 @@
 #include "dialogs/proppages/dlgctrlproptree.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "reports/views/rviewhmcalc.h"
+#include "reports/views/reportsheets.h"
+#include "reports/views/rviewsheets.h"
 #include "platform/ui/ssgrid.h"
 #include "ui/ribbon.h"
 
@@ -971,4 +973,26 @@ TEST_F(RoadTextsFit, TheNetworkViewCentresALongModuleNameWholeInItsTitleBand)
     // Centred and whole: as much room on its right as on its left.
     EXPECT_GT(right, 2) << "the title runs to the band's right end, " << left << " px from its left";
     EXPECT_LE(std::abs(left - right), 8) << left << " px on the left, " << right << " on the right";
+}
+
+TEST_F(RoadTextsFit, TheNetworkListFitsItsColumnsInTheViewWithTheirTextsWhole)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_FALSE(AddModuleWithoutCircuits().isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, QStringLiteral("Hydraulic Network")));
+    Settle();
+    std::vector<CRViewHMSumm*> views = Visible<CRViewHMSumm>(Frame());
+    ASSERT_EQ(views.size(), 1u) << DescribeViewGrids().toStdString();
+    CReportSheet* sheet = views.front()->Sheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    // As it opens, before any scroll: the columns' texts leave room for them all in the view.
+    QRect last, client;
+    ASSERT_TRUE(SSGetCellRect(sheet, 6, 5, &last) && SSGetClientRect(sheet, &client));
+    EXPECT_LE(last.right(), client.right()) << "the last column ends at " << last.right() << " of " << client.right()
+                                            << " shown";
+    EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible() && sheet->horizontalScrollBar()->maximum() > 0)
+        << "a horizontal bar over a sheet whose columns fit the view";
+    EXPECT_EQ(CutTextsOf({sheet}), std::string());
 }
