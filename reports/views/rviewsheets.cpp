@@ -57,9 +57,7 @@ void CRViewSheet::Redraw()
     m_bRelayout = true;
     m_bFilled = true;
     FillSheet();
-    // The columns spread over what the view shows; they keep at least their own widths, beyond
-    // which the sheet's horizontal bar takes over.
-    m_pSheet->FitColumns(viewport()->width());
+    m_pSheet->FitColumns(std::max(viewport()->width(), kMinimumWidth));
     MeasureClient();
     PlaceSheet();
     viewport()->update();
@@ -83,7 +81,7 @@ void CRViewSheet::resizeEvent(QResizeEvent* event)
     if (!m_pSheet)
         return;
     if (m_pSheet->IsCreated())
-        m_pSheet->FitColumns(viewport()->width());
+        m_pSheet->FitColumns(std::max(viewport()->width(), kMinimumWidth));
     PlaceSheet();
 }
 

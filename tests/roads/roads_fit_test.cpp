@@ -230,37 +230,30 @@ TEST_F(RoadTextsFit, APaneTheUserDraggedNarrowerStaysSoAndIsRememberedAtTheNextS
     EXPECT_EQ(Frame()->GetLeftPane()->width(), dragged);
 }
 
-TEST_F(RoadTextsFit, ThePaneTheBatchGridsWidenedCanBeDraggedNarrowerOnTheResultsTab)
+TEST_F(RoadTextsFit, TheRoomTheBatchGridsTookIsGivenBackOnTheOtherTabs)
 {
     OpenAtDefaultSize(Frame());
-    ASSERT_NE(PasteBalancingValveBatch(QStringLiteral("Riser north\t\t450\r\nRiser south\t\t1800\r\n")), nullptr);
     QDockWidget* pane = Frame()->GetLeftPane();
-    ClickButton(pane, QStringLiteral("Suggest"));
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Press.-indep. bal. & control valves")));
+    ASSERT_TRUE(WaitFor([] { return HiddenInShownDialog().isEmpty(); }, 15000)) << HiddenInShownDialog().toStdString();
+    const int single = pane->width();
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Batch")));
     Settle();
-    const int batchWidth = pane->width();
-    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
-    Settle();
-    // The Results tab needs no more than its own controls: what it asks of the pane.
-    auto* tabs = qobject_cast<QTabWidget*>(pane->widget());
-    ASSERT_NE(tabs, nullptr);
-    const int needed = tabs->currentWidget()->minimumSizeHint().width();
-    EXPECT_LE(pane->minimumSizeHint().width(), needed + 40)
-        << "the pane keeps " << pane->minimumSizeHint().width() << " of the batch's " << batchWidth;
+    const int batch = pane->width();
+    ASSERT_GT(batch, single) << "the batch grids did not widen the pane";
 
-    // Dragged narrower through the window, as the user drags the pane's edge.
-    const int viewsLeft = Frame()->centralWidget()->geometry().left();
-    const QPoint grip((pane->geometry().right() + viewsLeft) / 2 + 1, pane->geometry().center().y());
-    const int target = std::max(needed + 40, 300);
-    if (pane->width() <= target + 20)
-        return;
-    const int by = pane->width() - target;
-    QWindow* window = Frame()->windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, grip);
-    for (int step = 1; step <= 8; ++step)
-        QTest::mouseMove(window, grip - QPoint(by * step / 8, 0));
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, grip - QPoint(by, 0));
-    EXPECT_TRUE(WaitFor([&] { return pane->width() <= target + 20; }, 10000))
-        << pane->width() << " after a drag to " << target << " (the batch left it " << batchWidth << ")";
+    // The Results and Project tabs need no more than the single selection did.
+    for (const char* tab : {"Results", "Project"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(ClickLeftTab(QString::fromUtf8(tab)));
+        Settle();
+        EXPECT_LE(pane->width(), single) << "the pane keeps the batch's " << pane->width();
+    }
+    // Back on the batch, its grids are whole again.
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    Settle();
+    EXPECT_GE(pane->width(), batch);
 }
 
 TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
@@ -975,7 +968,7 @@ TEST_F(RoadTextsFit, TheNetworkViewCentresALongModuleNameWholeInItsTitleBand)
     EXPECT_LE(std::abs(left - right), 8) << left << " px on the left, " << right << " on the right";
 }
 
-TEST_F(RoadTextsFit, TheNetworkListFitsItsColumnsInTheViewWithTheirTextsWhole)
+TEST_F(RoadTextsFit, TheNetworkListShowsEveryColumnWholeOrScrollsToIt)
 {
     SCOPED_TRACE(ScreenName());
     OpenAtDefaultSize(Frame());
@@ -987,12 +980,14 @@ TEST_F(RoadTextsFit, TheNetworkListFitsItsColumnsInTheViewWithTheirTextsWhole)
     ASSERT_EQ(views.size(), 1u) << DescribeViewGrids().toStdString();
     CReportSheet* sheet = views.front()->Sheet();
     ASSERT_TRUE(sheet && sheet->isVisible());
-    // As it opens, before any scroll: the columns' texts leave room for them all in the view.
-    QRect last, client;
-    ASSERT_TRUE(SSGetCellRect(sheet, 6, 5, &last) && SSGetClientRect(sheet, &client));
-    EXPECT_LE(last.right(), client.right()) << "the last column ends at " << last.right() << " of " << client.right()
-                                            << " shown";
-    EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible() && sheet->horizontalScrollBar()->maximum() > 0)
-        << "a horizontal bar over a sheet whose columns fit the view";
+    // The sheet keeps its least width and scrolls: the last column, scrolled to as the user
+    // scrolls, is whole inside what the sheet shows.
+    QRect client;
+    ASSERT_TRUE(SSGetClientRect(sheet, &client));
+    for (int col = 2; col <= 6; ++col) {
+        const QRect cell = CellRect(sheet, col, 5);
+        EXPECT_TRUE(client.contains(cell)) << "column " << col << " at " << cell.left() << "-" << cell.right() << " of "
+                                           << client.left() << "-" << client.right() << " shown";
+    }
     EXPECT_EQ(CutTextsOf({sheet}), std::string());
 }
