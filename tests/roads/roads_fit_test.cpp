@@ -991,3 +991,30 @@ TEST_F(RoadTextsFit, TheNetworkListShowsEveryColumnWholeOrScrollsToIt)
     }
     EXPECT_EQ(CutTextsOf({sheet}), std::string());
 }
+
+TEST_F(RoadTextsFit, TheDirectSelectionShowsEveryCategoryNameWhole)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    QString cut;
+    auto direct = OnNextModal([&](QWidget* dialog) {
+        const std::vector<QTreeWidget*> trees = Visible<QTreeWidget>(dialog);
+        ASSERT_GE(trees.size(), 2u) << Describe(dialog).toStdString();
+        QTreeWidget* categories = trees[0];
+        // Each category opened to its last level, as "*" opens a branch.
+        for (int i = 0; i < categories->topLevelItemCount(); ++i) {
+            ClickTreeItem(categories, categories->topLevelItem(i));
+            QTest::keyClick(categories, Qt::Key_Asterisk);
+            Settle();
+        }
+        cut = Lines(widgetfit::CutTreeItems(categories));
+        // The wider tree keeps the dialog on the screen.
+        EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " " << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height() << " on " << dialog->screen()->availableGeometry().width() << " x " << dialog->screen()->availableGeometry().height();
+        ClickButton(dialog, QStringLiteral("Close"));
+    });
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Direct")));
+    ASSERT_TRUE(direct->Done());
+    EXPECT_EQ(cut.toStdString(), std::string());
+}
