@@ -28,6 +28,7 @@
 #include <QTabWidget>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -259,6 +260,7 @@ bool CMainFrame::CreateLeftPane()
     m_pLeftTabs->OnCreate();
     m_pLeftTabs->ActivateTab(0);
     addDockWidget(Qt::LeftDockWidgetArea, m_pLeftPane);
+    connect(m_pLeftTabs, &QTabWidget::currentChanged, this, &CMainFrame::GiveBackLeftPaneWidening);
     m_bLeftPaneWidthChosen =
         settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthChosen"), 0) == 1;
     resizeDocks({m_pLeftPane}, {LeftPaneStartWidth(false)}, Qt::Horizontal);
@@ -292,13 +294,29 @@ void CMainFrame::FitLeftPaneToSelectionDialogs()
         return;
     m_bLeftPaneFitPending = false;
     WidenLeftPane(LeftPaneStartWidth(true) - m_pLeftPane->width());
+    // The width every single selection needs is the pane's own, not a widening to give back.
+    m_iLeftPaneWidthBeforeWidening = -1;
 }
 
 void CMainFrame::WidenLeftPane(int more)
 {
     // While a button is held on the frame the user may be dragging the pane's edge.
-    if (m_pLeftPane && more > 0 && !m_bLeftPaneWidthChosen && m_iLeftPaneWidthAtPress < 0)
-        resizeDocks({m_pLeftPane}, {m_pLeftPane->width() + more}, Qt::Horizontal);
+    if (!m_pLeftPane || more <= 0 || m_bLeftPaneWidthChosen || m_iLeftPaneWidthAtPress >= 0)
+        return;
+    if (m_iLeftPaneWidthBeforeWidening < 0)
+        m_iLeftPaneWidthBeforeWidening = m_pLeftPane->width();
+    resizeDocks({m_pLeftPane}, {m_pLeftPane->width() + more}, Qt::Horizontal);
+}
+
+void CMainFrame::GiveBackLeftPaneWidening(int tab)
+{
+    // Only the selection tab's dialogs widen the pane; the other tabs fit the width before that,
+    // and the selection tab widens it again when it shows.
+    if (!m_pLeftPane || tab == CDlgLeftTabSelManager::kTabIndex || m_iLeftPaneWidthBeforeWidening < 0)
+        return;
+    const int before = std::exchange(m_iLeftPaneWidthBeforeWidening, -1);
+    if (!m_bLeftPaneWidthChosen && m_pLeftPane->width() > before)
+        resizeDocks({m_pLeftPane}, {before}, Qt::Horizontal);
 }
 
 int CMainFrame::StoredLeftPaneWidth()
@@ -626,6 +644,9 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     if (m_pDoc)
         m_pDoc->OnCloseDocument();
     int width = m_pLeftPane ? m_pLeftPane->width() : 0;
+    // A widening for the shown selection is not the pane's width for the next start.
+    if (m_iLeftPaneWidthBeforeWidening >= 0 && !m_bLeftPaneWidthChosen)
+        width = m_iLeftPaneWidthBeforeWidening;
     // Closed before the dialogs were measured: the next start still shows the widest one whole.
     if (m_bLeftPaneFitPending && !m_bLeftPaneWidthChosen)
         width = std::max(width, LeftPaneStartWidth(true));

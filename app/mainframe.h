@@ -442,6 +442,9 @@ public:
     // Widens the left pane by more pixels (as far as the window allows), so that a selection
     // dialog is shown whole; nothing once the user has dragged the pane to a width of their own.
     void WidenLeftPane(int more);
+    // Another tab than the selection shown: the pane goes back to its width before the shown
+    // selection widened it (none when the user chose a width).
+    void GiveBackLeftPaneWidening(int tab);
     bool IsLeftPaneWidthChosen() const { return m_bLeftPaneWidthChosen; }
     // The first start's pane is yet to be widened to the widest selection dialog.
     bool IsLeftPaneFitPending() const { return m_bLeftPaneFitPending; }
@@ -572,6 +575,8 @@ private:
     // The user dragged the left pane (now or at an earlier start): its width is theirs.
     bool m_bLeftPaneWidthChosen = false;
     int m_iLeftPaneWidthAtPress = -1;
+    // The pane's width before WidenLeftPane widened it for the shown selection; -1 when it did not.
+    int m_iLeftPaneWidthBeforeWidening = -1;
     // No width was stored: the selection dialogs are yet to be measured (after the first paint).
     bool m_bLeftPaneFitPending = false;
     CDlgLTtabctrl* m_pLeftTabs = nullptr;

@@ -27,7 +27,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -106,7 +109,7 @@ void CDlgDirSel::BuildWindow()
     m_pCategoryTree = new CExtTreeCtrl(this);
     SetDlgCtrlID(m_pCategoryTree, IDC_TREECATEGORY);
     m_pCategoryTree->setHeaderHidden(true);
-    m_pCategoryTree->setMinimumSize(240, 325);
+    m_pCategoryTree->setMinimumSize(kCategoryTreeWidth, 325);
     m_pPicture = new CExtStatic(this);
     SetDlgCtrlID(m_pPicture, IDC_PICTURE);
     m_pPicture->setAlignment(Qt::AlignCenter);
@@ -192,8 +195,26 @@ bool CDlgDirSel::OnInitDialog()
 
 void CDlgDirSel::showEvent(QShowEvent* e)
 {
+    const bool first = !m_bInitDone;
     OnInitDialog();
     CDialogExt::showEvent(e);
+    if (first)
+        KeepInsideScreen();
+}
+
+void CDlgDirSel::KeepInsideScreen()
+{
+    // The category names widened the dialog after it was placed for its first size.
+    const QRect area = AvailableAreaFor(this);
+    if (area.isEmpty())
+        return;
+    resize(size().expandedTo(minimumSizeHint()));
+    const QRect outer = frameGeometry();
+    QPoint corner = outer.topLeft();
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
+    if (corner != outer.topLeft())
+        move(corner);
 }
 
 bool CDlgDirSel::event(QEvent* e)
@@ -286,6 +307,25 @@ void CDlgDirSel::FillCategoryTree()
         if (item->childCount() == 0)
             delete item;
     }
+    FitCategoryTreeWidth();
+}
+
+void CDlgDirSel::FitCategoryTreeWidth()
+{
+    // Wide enough for every name at its depth with all branches open, beside a vertical bar.
+    const QFontMetrics fm = m_pCategoryTree->fontMetrics();
+    const int margin = 2 * (m_pCategoryTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pCategoryTree) + 1);
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(m_pCategoryTree); *it; ++it) {
+        int depth = m_pCategoryTree->rootIsDecorated() ? 1 : 0;
+        for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        const int icon = (*it)->icon(0).isNull() ? 0 : m_pCategoryTree->iconSize().width() + 4;
+        widest = std::max(widest, depth * m_pCategoryTree->indentation() + icon + margin + fm.horizontalAdvance((*it)->text(0)));
+    }
+    const int frame = 2 * m_pCategoryTree->frameWidth();
+    const int bar = m_pCategoryTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pCategoryTree);
+    m_pCategoryTree->setMinimumWidth(std::max(kCategoryTreeWidth, widest + frame + bar));
 }
 
 void CDlgDirSel::AddSubCategories(QTreeWidgetItem* categoryItem, CDB_StringID* category)

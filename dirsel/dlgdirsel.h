@@ -263,6 +263,11 @@ protected:
 
     // The category tree (dlgdirsel.cpp).
     void FillCategoryTree();
+    // The tree's least width from its names, at kCategoryTreeWidth at least.
+    void FitCategoryTreeWidth();
+    // Moved back inside its screen's available area when its first fill made it wider.
+    void KeepInsideScreen();
+    static constexpr int kCategoryTreeWidth = 240;
     void AddSubCategories(QTreeWidgetItem* categoryItem, CDB_StringID* category);
     int AddProductFamilies(QTreeWidgetItem* typeItem, bool setFlag);
     int AddActuatorFamilies(QTreeWidgetItem* typeItem);

@@ -114,19 +114,26 @@ int CRViewHMCalc::DrawHeading(QPainter* dc, bool draw)
     const bool balancing = sheet == CSheetHMCalc::SheetMeasurements || sheet == CSheetHMCalc::SheetDiagnostic;
     const int width = m_rcPage.right - m_rcPage.left;
     const int spacing = DesignToDevice(m_iSpacing);
+    // The band is centred in what the view shows, however wide the page below it is laid out.
+    const auto drawBand = [&](int top, bool really) {
+        const int pageRight = std::exchange(m_rcPage.right, std::max(0, client.width() - 2 * m_iMargin));
+        const int bottom = DrawTitleBand(dc, m_iMargin, top, title, m_BandColor, really);
+        m_rcPage.right = pageRight;
+        return bottom;
+    };
     // The full heading, measured first; where it would leave the sheet less than its rows' room,
     // the band goes to the top edge and the block takes its compact form.
-    int y = DrawTitleBand(dc, m_iMargin, 0, title, m_BandColor, false) + spacing;
+    int y = drawBand(0, false) + spacing;
     y = DrawModuleInfo(dc, hm, m_iMargin, y, width, false, balancing, false) + spacing;
     if (client.height() - y >= SheetRoomNeeded()) {
         if (draw) {
-            y = DrawTitleBand(dc, m_iMargin, 0, title, m_BandColor, true) + spacing;
+            y = drawBand(0, true) + spacing;
             y = DrawModuleInfo(dc, hm, m_iMargin, y, width, true, balancing, false) + spacing;
         }
         return y;
     }
     const int gap = spacing / 4;
-    y = DrawTitleBand(dc, m_iMargin, gap - Gap(), title, m_BandColor, draw) + gap;
+    y = drawBand(gap - Gap(), draw) + gap;
     return DrawModuleInfoCompact(dc, hm, m_iMargin, y, width, draw, balancing) + gap;
 }
 

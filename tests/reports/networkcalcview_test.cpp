@@ -74,7 +74,7 @@ protected:
     }
 };
 
-TEST_F(NetworkCalcViewTest, ANarrowClientLaysTheBandAndBlockOutFor900WhileTheGridKeepsTheClient)
+TEST_F(NetworkCalcViewTest, ANarrowClientLaysTheBlockOutFor900AndTheBandWithinTheClientWhileTheGridKeepsTheClient)
 {
     CDS_HydroMod* sub = Network(3);
     const auto view = ShownView(sub, 700);
@@ -85,7 +85,8 @@ TEST_F(NetworkCalcViewTest, ANarrowClientLaysTheBandAndBlockOutFor900WhileTheGri
     EXPECT_EQ(view->m_rcPage.right, 900);
     EXPECT_EQ(grid->geometry(), QRect(0, view->GetGridTop(), 700, 600 - view->GetGridTop() - (view->height() - view->viewport()->height())));
 
-    // Drawn on a 900-pixel page: the band runs past the client's 700 pixels.
+    // The block is drawn on a 900-pixel page; the band, centred in what the view shows, ends
+    // inside the client's 700 pixels.
     QImage page(900, view->GetGridTop(), QImage::Format_RGB32);
     page.setDotsPerMeterX(qRound(view->viewport()->logicalDpiX() / 0.0254));
     page.setDotsPerMeterY(qRound(view->viewport()->logicalDpiY() / 0.0254));
@@ -95,8 +96,8 @@ TEST_F(NetworkCalcViewTest, ANarrowClientLaysTheBandAndBlockOutFor900WhileTheGri
     painter.end();
     page.save(QDir::temp().filePath(QStringLiteral("tarvello-network-calc-heading.png")));
     EXPECT_EQ(top, view->GetGridTop());
-    const QColor band = page.pixelColor(850, view->Gap() + 5);
-    EXPECT_EQ(band, view->m_BandColor) << "the band at x 850";
+    EXPECT_EQ(page.pixelColor(650, view->Gap() + 5), view->m_BandColor) << "the band at x 650";
+    EXPECT_EQ(page.pixelColor(850, view->Gap() + 5), QColor(Qt::white)) << "the band at x 850";
     view->grab().save(QDir::temp().filePath(QStringLiteral("tarvello-network-calc-view.png")));
 }
 

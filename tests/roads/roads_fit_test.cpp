@@ -18,6 +18,9 @@
 #include "dialogs/proppages/dlgctrlproppage.h"
 #include "dialogs/proppages/dlgctrlproptree.h"
 #include "network_ui/grid/sheethmcalc.h"
+#include "reports/views/rviewhmcalc.h"
+#include "reports/views/reportsheets.h"
+#include "reports/views/rviewsheets.h"
 #include "platform/ui/ssgrid.h"
 #include "ui/ribbon.h"
 
@@ -26,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QDockWidget>
 #include <QWindow>
 #include <QPushButton>
@@ -33,6 +37,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -223,6 +228,32 @@ TEST_F(RoadTextsFit, APaneTheUserDraggedNarrowerStaysSoAndIsRememberedAtTheNextS
     ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
     Settle();
     EXPECT_EQ(Frame()->GetLeftPane()->width(), dragged);
+}
+
+TEST_F(RoadTextsFit, TheRoomTheBatchGridsTookIsGivenBackOnTheOtherTabs)
+{
+    OpenAtDefaultSize(Frame());
+    QDockWidget* pane = Frame()->GetLeftPane();
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Press.-indep. bal. & control valves")));
+    ASSERT_TRUE(WaitFor([] { return HiddenInShownDialog().isEmpty(); }, 15000)) << HiddenInShownDialog().toStdString();
+    const int single = pane->width();
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Batch")));
+    Settle();
+    const int batch = pane->width();
+    ASSERT_GT(batch, single) << "the batch grids did not widen the pane";
+
+    // The Results and Project tabs need no more than the single selection did.
+    for (const char* tab : {"Results", "Project"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(ClickLeftTab(QString::fromUtf8(tab)));
+        Settle();
+        EXPECT_LE(pane->width(), single) << "the pane keeps the batch's " << pane->width();
+    }
+    // Back on the batch, its grids are whole again.
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    Settle();
+    EXPECT_GE(pane->width(), batch);
 }
 
 TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
@@ -870,4 +901,120 @@ TEST_F(RoadTextsFit, TheStartPageFitsItsViewsWidthAtTheDefaultSize)
         << "the page " << page->widget()->width() << " wide in a view " << page->viewport()->width() << " wide";
     EXPECT_LE(page->widget()->width(), page->viewport()->width());
     EXPECT_EQ(CutOnStartPage(page).toStdString(), std::string());
+}
+
+namespace {
+
+// How far the title band's text keeps from the band's left and right ends, read from the shown
+// pixels: the band is the first coloured rows of the view, its text whatever differs from it.
+std::pair<int, int> TitleBandTextGaps(CRViewHMCalc* view)
+{
+    const QImage shot = view->viewport()->grab().toImage();
+    const QColor white(Qt::white);
+    const int probe = 8;
+    int top = 0;
+    while (top < view->GetGridTop() && shot.pixelColor(probe, top) == white)
+        ++top;
+    const QColor band = shot.pixelColor(probe, top);
+    int bottom = top;
+    while (bottom < view->GetGridTop() && shot.pixelColor(probe, bottom) == band)
+        ++bottom;
+    int bandLeft = probe, bandRight = probe;
+    while (bandLeft > 0 && shot.pixelColor(bandLeft - 1, top) == band)
+        --bandLeft;
+    while (bandRight + 1 < shot.width() && shot.pixelColor(bandRight + 1, top) == band)
+        ++bandRight;
+    int first = shot.width(), last = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = bandLeft; x <= bandRight; ++x)
+            if (shot.pixelColor(x, y) != band) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    if (last < 0)
+        return {-1, -1};
+    return {first - bandLeft, bandRight - last};
+}
+
+} // namespace
+
+TEST_F(RoadTextsFit, TheNetworkViewCentresALongModuleNameWholeInItsTitleBand)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = AddModuleWithoutCircuits();
+    ASSERT_FALSE(module.isEmpty());
+    const QString name = QStringLiteral("Boiler house, south wing, basement");
+    QTreeWidget* tree = ProjectTree();
+    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Rename")}); },
+             [&](QWidget* dialog) {
+                 std::vector<QLineEdit*> edits = Visible<QLineEdit>(dialog);
+                 ASSERT_FALSE(edits.empty()) << Describe(dialog).toStdString();
+                 edits.front()->selectAll();
+                 QTest::keyClicks(edits.front(), name);
+                 ClickButton(dialog, QStringLiteral("OK"));
+             });
+    Settle();
+    tree = ProjectTree();
+    ASSERT_NE(FindTreeItem(tree, name), nullptr) << "the module was not renamed";
+    ClickTreeItem(tree, FindTreeItem(tree, name));
+    Settle();
+    std::vector<CRViewHMCalc*> views = Visible<CRViewHMCalc>(Frame());
+    ASSERT_EQ(views.size(), 1u);
+    const auto [left, right] = TitleBandTextGaps(views.front());
+    ASSERT_GE(left, 0) << "no title text in the band";
+    // Centred and whole: as much room on its right as on its left.
+    EXPECT_GT(right, 2) << "the title runs to the band's right end, " << left << " px from its left";
+    EXPECT_LE(std::abs(left - right), 8) << left << " px on the left, " << right << " on the right";
+}
+
+TEST_F(RoadTextsFit, TheNetworkListShowsEveryColumnWholeOrScrollsToIt)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_FALSE(AddModuleWithoutCircuits().isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, QStringLiteral("Hydraulic Network")));
+    Settle();
+    std::vector<CRViewHMSumm*> views = Visible<CRViewHMSumm>(Frame());
+    ASSERT_EQ(views.size(), 1u) << DescribeViewGrids().toStdString();
+    CReportSheet* sheet = views.front()->Sheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    // The sheet keeps its least width and scrolls: the last column, scrolled to as the user
+    // scrolls, is whole inside what the sheet shows.
+    QRect client;
+    ASSERT_TRUE(SSGetClientRect(sheet, &client));
+    for (int col = 2; col <= 6; ++col) {
+        const QRect cell = CellRect(sheet, col, 5);
+        EXPECT_TRUE(client.contains(cell)) << "column " << col << " at " << cell.left() << "-" << cell.right() << " of "
+                                           << client.left() << "-" << client.right() << " shown";
+    }
+    EXPECT_EQ(CutTextsOf({sheet}), std::string());
+}
+
+TEST_F(RoadTextsFit, TheDirectSelectionShowsEveryCategoryNameWhole)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    QString cut;
+    auto direct = OnNextModal([&](QWidget* dialog) {
+        const std::vector<QTreeWidget*> trees = Visible<QTreeWidget>(dialog);
+        ASSERT_GE(trees.size(), 2u) << Describe(dialog).toStdString();
+        QTreeWidget* categories = trees[0];
+        // Each category opened to its last level, as "*" opens a branch.
+        for (int i = 0; i < categories->topLevelItemCount(); ++i) {
+            ClickTreeItem(categories, categories->topLevelItem(i));
+            QTest::keyClick(categories, Qt::Key_Asterisk);
+            Settle();
+        }
+        cut = Lines(widgetfit::CutTreeItems(categories));
+        // The wider tree keeps the dialog on the screen.
+        EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " " << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height() << " on " << dialog->screen()->availableGeometry().width() << " x " << dialog->screen()->availableGeometry().height();
+        ClickButton(dialog, QStringLiteral("Close"));
+    });
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Direct")));
+    ASSERT_TRUE(direct->Done());
+    EXPECT_EQ(cut.toStdString(), std::string());
 }
