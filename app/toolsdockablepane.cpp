@@ -6,6 +6,7 @@
 #include "core/appservices.h"
 #include "platform/ui/winmessage.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QLabel>
@@ -143,6 +144,9 @@ bool CToolsDockablePane::Create(const QString& caption)
     m_pStrip = new QToolBar(m_pFrame);
     m_pStrip->setObjectName(QStringLiteral("ToolsPaneAutoHideStrip"));
     m_pStrip->setMovable(false);
+    // The strip stands in for the hidden pane; the pane's own entry shows and hides it, so the
+    // frame's menu does not list the strip (it has no title of its own).
+    m_pStrip->toggleViewAction()->setVisible(false);
     m_pStripButton = new QToolButton(m_pStrip);
     m_pStripButton->setText(caption);
     m_pStripButton->installEventFilter(this);

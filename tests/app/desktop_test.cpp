@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -252,6 +253,33 @@ TEST_F(DesktopTest, AMenusPromptIsClearedWhenTheMenuCloses)
         SettleDesktop();
         EXPECT_EQ(m_Frame->GetPromptText(), QString());
     }
+}
+
+// The pane's own menu (a right click on its title) lists what can be shown or hidden: every
+// entry names what it shows, none is an empty line.
+TEST_F(DesktopTest, TheToolsPanesMenuNamesEveryEntry)
+{
+    ShowAt1280By800();
+    CToolsDockablePane* tools = m_Frame->GetToolsPane();
+    ASSERT_NE(tools, nullptr);
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (action->isVisible() && !action->isSeparator())
+                    entries << action->text();
+            menu->close();
+        }
+    });
+    // The title band lies above the tabs.
+    const QPoint title(tools->width() / 2, std::max(1, tools->widget()->geometry().top() / 2));
+    // Through the window, as the platform delivers it: a right press there opens the menu.
+    QTest::mouseClick(m_Frame->windowHandle(), Qt::RightButton, {}, tools->mapTo(m_Frame.get(), title));
+    SettleDesktop();
+    ASSERT_FALSE(entries.isEmpty()) << "no menu opened on the pane's title";
+    for (const QString& entry : entries)
+        EXPECT_FALSE(entry.trimmed().isEmpty()) << "an entry without text among: "
+                                                << entries.join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace
