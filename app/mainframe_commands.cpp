@@ -595,11 +595,8 @@ bool CMainFrame::OnStartUpdater()
 {
     if (!QORApp)
         return false;
-    // The updater's own folder when it has one there, else the one beside the program (a build
-    // tree, a portable copy); a user who finds neither is told so.
-    QString folder = QORApp->GetUpdaterFolder();
-    if (folder.isEmpty() || !QFileInfo(FindPathNoCase(folder, QStringLiteral("morvady"))).isFile())
-        folder = QORApp->GetProgramFolder();
+    // A user who finds the updater in neither folder is told so.
+    const QString folder = QORApp->UpdaterRunFolder();
     QStringList arguments = {QStringLiteral("Tarvello")};
     // One updater: in automatic mode while an automatic update is pending, else the plain one.
     if (QORApp->IsAutoUpdatePending()) {

@@ -1564,10 +1564,16 @@ void CQuorraApp::RunAutomaticUpdate()
         StartUpdater({QStringLiteral("Tarvello"), QStringLiteral("*Auto")});
 }
 
+QString CQuorraApp::UpdaterRunFolder() const
+{
+    if (!m_UpdaterFolder.isEmpty() && QFileInfo(FindPathNoCase(m_UpdaterFolder, QStringLiteral("morvady"))).isFile())
+        return m_UpdaterFolder;
+    return GetProgramFolder();
+}
+
 void CQuorraApp::StartUpdater(const QStringList& arguments)
 {
-    const QString folder = m_UpdaterFolder.isEmpty() ? GetProgramFolder() : m_UpdaterFolder;
-    if (!RunProgram(folder + QStringLiteral("morvady"), arguments))
+    if (!RunProgram(UpdaterRunFolder() + QStringLiteral("morvady"), arguments))
         Log(LoadLocalizedString(kIdsCompanionMissing).arg(QStringLiteral("Morvady")));
 }
 

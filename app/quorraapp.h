@@ -136,6 +136,9 @@ public:
 
     QString GetSubLanguageKey() const { return GetMarketKey(); }
     QString GetUpdaterFolder() const { return m_UpdaterFolder; }
+    // Where the updater is started from: its own folder beside the program's when it is there,
+    // else the program's folder (an installed package, a build tree, a portable copy).
+    QString UpdaterRunFolder() const;
     // Tests set the folder that start-up derives from the program path.
     void SetUpdaterFolder(const QString& folder) { m_UpdaterFolder = folder; }
     // The language in use (fixed for the run) and the one chosen for the next start (lower case).

@@ -464,6 +464,22 @@ TEST_F(FrameCommandTest, TheUpdaterStartsOnceAutomaticWhenPendingElsePlain)
     EXPECT_EQ(WaitForLines(log, 2), QStringList({QStringLiteral("Tarvello *Auto"), QStringLiteral("Tarvello")}));
 }
 
+// An installed package keeps the updater beside the program, not in the sibling folder the
+// program's path names: the automatic start finds it there as the ribbon's start does.
+TEST_F(FrameCommandTest, TheAutomaticUpdaterStartsFromTheProgramsFolderWhenNoSiblingFolderHoldsIt)
+{
+    const QString log = m_Dir.path() + QStringLiteral("/updater.log");
+    const QString script = m_Dir.path() + QStringLiteral("/morvady");
+    ASSERT_TRUE(Write(script, QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(log).toUtf8()));
+    QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_App->SetUpdaterFolder(m_Dir.path() + QStringLiteral("/Morvady-DEMO/"));
+
+    m_App->StartSilentUpdate();
+    EXPECT_EQ(WaitForLines(log, 1), QStringList{QStringLiteral("Tarvello *Silent")});
+    ASSERT_TRUE(m_Frame->RunCommand(9028));
+    EXPECT_EQ(WaitForLines(log, 2), QStringList({QStringLiteral("Tarvello *Silent"), QStringLiteral("Tarvello")}));
+}
+
 TEST_F(FrameCommandTest, ThePeriodShowsInTheUsersLocaleWithTheDateAloneAtMidnight)
 {
     const QDateTime start(QDate(2026, 3, 1), QTime(0, 0));
