@@ -6,6 +6,7 @@
 #include "catalogue/separator.h"
 #include "catalogue/sortkey.h"
 #include "catalogue/values.h"
+#include "core/sortedlist.h"
 #include "core/table.h"
 #include "core/textdb.h"
 #include "project/techparam.h"
@@ -54,6 +55,19 @@ CDB_KelProduct* ProductOf(const CSelectedBase* s)
     return s ? dynamic_cast<CDB_KelProduct*>(s->GetIDPtr().MP) : nullptr;
 }
 } // namespace
+
+CBatchCandidateCache::CBatchCandidateCache() = default;
+CBatchCandidateCache::~CBatchCandidateCache() = default;
+
+const CSortedList& CBatchCandidateCache::Get(const QString& key, const std::function<void(CSortedList&)>& query)
+{
+    auto [it, fresh] = m_Lists.try_emplace(key);
+    if (fresh) {
+        it->second = std::make_unique<CSortedList>();
+        query(*it->second);
+    }
+    return *it->second;
+}
 
 IIndSelPipes* GetIndSelPipes() { return s_pIndSelPipes; }
 void SetIndSelPipes(IIndSelPipes* pPipes) { s_pIndSelPipes = pPipes; }
@@ -184,6 +198,15 @@ void CBatchSelectBaseList::InitSuggestion(CSelectedBase& suggestion, CDB_KelProd
     auto [it, fresh] = m_mapSizePriority.try_emplace(product.GetSizeKey(), product.GetPriorityLevel());
     if (!fresh && product.GetPriorityLevel() < it->second)
         it->second = product.GetPriorityLevel();
+}
+
+const CSortedList& CBatchSelectBaseList::Candidates(const QString& key, CSortedList& own,
+                                                    const std::function<void(CSortedList&)>& query) const
+{
+    if (m_pCandidateCache)
+        return m_pCandidateCache->Get(key, query);
+    query(own);
+    return own;
 }
 
 std::vector<CSelectedBase*> CBatchSelectBaseList::InOrder(const KeyMap& group)

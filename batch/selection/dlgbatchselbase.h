@@ -21,6 +21,7 @@
 #include <span>
 
 class CBatchSelectBaseList;
+class CBatchCandidateCache;
 class CData;
 class CDB_Actuator;
 class CDB_ControlValve;
@@ -310,8 +311,10 @@ protected:
     // What SuggestAllRows of a kind does: every row gets a new list from select (which answers
     // the list's result flags for the row's inputs) and its status, icon, tip and cells: none
     // 3; one (or several reported but one held) 1, relaxed 17; several 2, relaxed 18 when
-    // severalRelaxed, else always 2. False without fluid or message.
-    using RowSelector = std::function<int(BatchSelRow&, std::shared_ptr<CBatchSelectBaseList>&)>;
+    // severalRelaxed, else always 2. False without fluid or message. The cache holds the
+    // catalogue's answers for the whole Suggest: select hands it to the list before the run, and
+    // the list forgets it after.
+    using RowSelector = std::function<int(BatchSelRow&, std::shared_ptr<CBatchSelectBaseList>&, CBatchCandidateCache&)>;
     bool SuggestRows(const RowSelector& select, bool severalRelaxed);
     // The current row takes the suggestion of the product the view has chosen: a record made for
     // another product is deleted and made anew by create, the view fills it in, the row turns

@@ -69,12 +69,15 @@ bool CDlgBatchSelBase::SuggestRows(const RowSelector& select, bool severalRelaxe
         }
     };
     using List = CBatchSelectBaseList;
+    CBatchCandidateCache cache;
     for (auto& [dataRow, row] : data.m_mapRows) {
         message->Clear();
         row.m_pSelected = nullptr;
         ReadRowInputs(&row);
         std::shared_ptr<CBatchSelectBaseList> list;
-        const int result = select(row, list);
+        const int result = select(row, list, cache);
+        if (list)
+            list->SetCandidateCache(nullptr);
         row.m_pSelectList = list;
         const bool relaxed = result & List::eRelaxed;
         if (!list || (result & List::kNoProductMask)) {
