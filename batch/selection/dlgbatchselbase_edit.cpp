@@ -48,6 +48,7 @@ void CDlgBatchSelBase::FillResultCells(DlgOutputHelper::CMessageBase* message, c
 
 bool CDlgBatchSelBase::SuggestRows(const RowSelector& select, bool severalRelaxed)
 {
+    const CRowsPass pass(*this);
     const CWaterChar* fluid = GetProjectFluid();
     CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
     if (!fluid || !message)
