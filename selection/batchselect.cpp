@@ -200,15 +200,6 @@ void CBatchSelectBaseList::InitSuggestion(CSelectedBase& suggestion, CDB_KelProd
         it->second = product.GetPriorityLevel();
 }
 
-const CSortedList& CBatchSelectBaseList::Candidates(const QString& key, CSortedList& own,
-                                                    const std::function<void(CSortedList&)>& query) const
-{
-    if (m_pCandidateCache)
-        return m_pCandidateCache->Get(key, query);
-    query(own);
-    return own;
-}
-
 std::vector<CSelectedBase*> CBatchSelectBaseList::InOrder(const KeyMap& group)
 {
     std::vector<CSelectedBase*> v;

@@ -162,9 +162,17 @@ protected:
     // The same start for a suggestion the caller owns (the kinds that keep only some of their
     // candidates): the product, the design flow, eNotBestPriority alone, the size map.
     void InitSuggestion(CSelectedBase& suggestion, CDB_KelProduct& product);
-    // The answer of a catalogue query: from the cache under key when the list has one, else
-    // query fills own and own is the answer.
-    const CSortedList& Candidates(const QString& key, CSortedList& own, const std::function<void(CSortedList&)>& query) const;
+    // The answer of a catalogue query: from the cache under key() when the list has one, else
+    // query fills own and own is the answer (no key is made then).
+    template <class Key, class Query>
+    const CSortedList& Candidates(const Key& key, CSortedList& own, const Query& query) const
+    {
+        if (!m_pCandidateCache) {
+            query(own);
+            return own;
+        }
+        return m_pCandidateCache->Get(key(), query);
+    }
 
     CKelDatabase* m_pclProductDB = nullptr;
     CTable* m_pclDNTable = nullptr;

@@ -99,7 +99,10 @@ bool CBatchSelectBCVList::Evaluate(double Kv, bool looseCtrlType, const QString&
                                    double DpMin, double DpMax, Group& group1, Group& group2)
 {
     CSortedList own;
-    const QString key = QStringLiteral("BCV|%1|%2|%3|").arg(int(looseCtrlType)).arg(m_pclCriteria->CvFunc).arg(m_pclCriteria->CtrlType) + typeID;
+    const auto key = [&] {
+        return QStringLiteral("BCV|%1|%2|%3|").arg(int(looseCtrlType)).arg(m_pclCriteria->CvFunc).arg(m_pclCriteria->CtrlType)
+            + typeID;
+    };
     const CSortedList& valves = Candidates(key, own, [&](CSortedList& list) {
         m_pclProductDB->GetCvList(&list, kBCvKind, looseCtrlType, false, m_pclCriteria->CvFunc, typeID, QString(),
                                   QString(), QString(), QString(), QString(), kAnyCtrlPropType, m_pclCriteria->CtrlType,

@@ -67,10 +67,12 @@ bool CBatchSelectBvList::DoSelectBv(const CSortedList* pCandidates)
     const QString chosenType = type ? type->GetID() : QString();
 
     CSortedList queried;
-    if (!pCandidates)
-        pCandidates = &Candidates(QStringLiteral("BV|") + chosenType, queried, [&](CSortedList& list) {
+    if (!pCandidates) {
+        const auto key = [&] { return QStringLiteral("BV|") + chosenType; };
+        pCandidates = &Candidates(key, queried, [&](CSortedList& list) {
             m_pclProductDB->GetBvList(&list, chosenType, QString(), QString(), QString(), QString(), 1, 0, INT_MAX, 0, false);
         });
+    }
     SizeMap candidates;
     pCandidates->ForEach([&](const QString&, double, void* data) {
         if (auto* p = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data)))

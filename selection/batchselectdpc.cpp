@@ -97,7 +97,8 @@ bool CBatchSelectDpCList::DoSelectDpC()
     if (!GetSizeRange(highest, lowest))
         return false;
     CSortedList own;
-    const CSortedList& list = Candidates(QStringLiteral("DPC|%1").arg(m_pclCriteria->DpCLoc), own, [&](CSortedList& l) {
+    const auto key = [&] { return QStringLiteral("DPC|%1").arg(m_pclCriteria->DpCLoc); };
+    const CSortedList& list = Candidates(key, own, [&](CSortedList& l) {
         m_pclProductDB->GetDpCList(&l, m_pclCriteria->DpCLoc, QString(), QString(), QString(), QString(), QString(),
                                    QString(), kBatchContext, 0, INT_MAX, 0);
     });
@@ -169,7 +170,8 @@ bool CBatchSelectDpCList::SelectBvForDpC()
     m_pclBvList = new CBatchSelectBvList(m_pclWaterChar, m_iOption);
     // The measuring valves depend on the controller alone.
     CSortedList own;
-    const CSortedList& candidates = Candidates(QStringLiteral("DPCMV|") + dpc->GetID(), own, [&](CSortedList& list) {
+    const auto key = [&] { return QStringLiteral("DPCMV|") + dpc->GetID(); };
+    const CSortedList& candidates = Candidates(key, own, [&](CSortedList& list) {
         CSelectDpCList::CollectMeasuringValves(*m_pclProductDB, *dpc, m_pclTechParam, m_iOption, list);
     });
     m_pclBvList->SelectBv(m_dFlow, best->GetValue2(), m_pclBvCriteria, &candidates);

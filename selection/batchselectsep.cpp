@@ -36,7 +36,8 @@ bool CBatchSelectSeparatorList::DoSelectSeparator()
         !m_pclProductDB->Get(QStringLiteral("SEPARATOR_TAB")).MP || !GetSizeRange(highest, lowest))
         return false;
     CSortedList own;
-    const CSortedList& list = Candidates(QStringLiteral("SEP|") + m_pclCriteria->Below65.TypeID, own, [&](CSortedList& l) {
+    const auto key = [&] { return QStringLiteral("SEP|") + m_pclCriteria->Below65.TypeID; };
+    const CSortedList& list = Candidates(key, own, [&](CSortedList& l) {
         m_pclProductDB->GetSepList(&l, m_pclCriteria->Below65.TypeID, QString(), QString(), QString(), kBatchContext, 0,
                                    INT_MAX, 0);
     });
