@@ -73,6 +73,12 @@ TEST_F(ShippedBatchCache, EveryKindChoosesWithTheCachedAnswersWhatItChoosesAskin
         const char* what;
         MakeList make;
         Row row;
+        bool mvOfTheControllersSize = false; // the measuring valves then differ per controller
+    };
+    auto dpcRow = [&](R& l, double q, double Dp) {
+        // Every second row stabilised on a control valve, as a grid of both would run.
+        auto& d = static_cast<CBatchSelectDpCList&>(l);
+        return Outcome(l, Dp > 0 ? d.SelectDpC(q, 20000, 4, &onValve, &mv) : d.SelectDpC(q, 20000, 0, &branch, &mv));
     };
     const SKind kinds[] = {
         {"balancing valves", bvList, bvRow(bv)},
@@ -82,18 +88,22 @@ TEST_F(ShippedBatchCache, EveryKindChoosesWithTheCachedAnswersWhatItChoosesAskin
         {"separators",
          sepList,
          [&sep](R& l, double q, double) { return Outcome(l, static_cast<CBatchSelectSeparatorList&>(l).SelectSeparator(q, &sep)); }},
-        {"Dp controllers",
-         dpcList,
-         [&](R& l, double q, double Dp) {
-             // Every second row stabilised on a control valve, as a grid of both would run.
-             auto& d = static_cast<CBatchSelectDpCList&>(l);
-             return Outcome(l, Dp > 0 ? d.SelectDpC(q, 20000, 4, &onValve, &mv) : d.SelectDpC(q, 20000, 0, &branch, &mv));
-         }},
+        {"Dp controllers", dpcList, dpcRow},
+        {"Dp controllers with measuring valves of their size", dpcList, dpcRow, true},
     };
-    CBatchCandidateCache cache; // one Suggest's, shared by every kind
+    CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(&project);
+    ASSERT_TRUE(tech);
+    const double sameSize = tech->GetValue(CDS_TechnicalParameter::eMvWithSameSize);
+    // One Suggest's, shared by every kind; a change of the technical parameters comes with a new
+    // Suggest and so a new cache.
+    auto cache = std::make_unique<CBatchCandidateCache>();
     int chosen = 0;
     for (const SKind& kind : kinds) {
         SCOPED_TRACE(kind.what);
+        if (kind.mvOfTheControllersSize) {
+            tech->SetValue(CDS_TechnicalParameter::eMvWithSameSize, 1);
+            cache = std::make_unique<CBatchCandidateCache>();
+        }
         for (int step = 0; step < 48; ++step) {
             const double m3h = 0.02 * std::pow(10.0, step / 12.0); // 0.02 to 150 m3/h
             const double Dp = step % 2 ? 15000.0 : 0.0;
@@ -101,13 +111,14 @@ TEST_F(ShippedBatchCache, EveryKindChoosesWithTheCachedAnswersWhatItChoosesAskin
             std::unique_ptr<R> asking = kind.make();
             const QString expected = kind.row(*asking, m3h * kM3h, Dp);
             std::unique_ptr<R> cached = kind.make();
-            cached->SetCandidateCache(&cache);
+            cached->SetCandidateCache(cache.get());
             EXPECT_EQ(kind.row(*cached, m3h * kM3h, Dp), expected);
             chosen += asking->GetBestProduct() != nullptr;
         }
     }
+    tech->SetValue(CDS_TechnicalParameter::eMvWithSameSize, sameSize);
     // The sweep is worth something only when most rows get a product.
-    EXPECT_GT(chosen, 6 * 48 / 2);
+    EXPECT_GT(chosen, 7 * 48 / 2);
 }
 
 } // namespace
