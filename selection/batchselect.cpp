@@ -6,6 +6,7 @@
 #include "catalogue/separator.h"
 #include "catalogue/sortkey.h"
 #include "catalogue/values.h"
+#include "core/sortedlist.h"
 #include "core/table.h"
 #include "core/textdb.h"
 #include "project/techparam.h"
@@ -54,6 +55,19 @@ CDB_KelProduct* ProductOf(const CSelectedBase* s)
     return s ? dynamic_cast<CDB_KelProduct*>(s->GetIDPtr().MP) : nullptr;
 }
 } // namespace
+
+CBatchCandidateCache::CBatchCandidateCache() = default;
+CBatchCandidateCache::~CBatchCandidateCache() = default;
+
+const CSortedList& CBatchCandidateCache::Get(const QString& key, const std::function<void(CSortedList&)>& query)
+{
+    auto [it, fresh] = m_Lists.try_emplace(key);
+    if (fresh) {
+        it->second = std::make_unique<CSortedList>();
+        query(*it->second);
+    }
+    return *it->second;
+}
 
 IIndSelPipes* GetIndSelPipes() { return s_pIndSelPipes; }
 void SetIndSelPipes(IIndSelPipes* pPipes) { s_pIndSelPipes = pPipes; }

@@ -18,7 +18,9 @@
 
 #include "selection/selectedproducts.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -31,6 +33,24 @@ class CKelDatabase;
 class CKelPSortKey;
 class CTable;
 struct BatchSelCriteria;
+class CSortedList;
+
+// The catalogue's answers of one Suggest. Every row of a batch asks the catalogue the same
+// questions (the kind's fixed arguments and the dialog's criteria), so the first row's answer
+// serves the rest. It knows nothing of catalogue changes: it lives for one Suggest only.
+class CBatchCandidateCache {
+public:
+    CBatchCandidateCache();
+    ~CBatchCandidateCache();
+    CBatchCandidateCache(const CBatchCandidateCache&) = delete;
+    CBatchCandidateCache& operator=(const CBatchCandidateCache&) = delete;
+
+    // The list kept under key, filled by query at the key's first use.
+    const CSortedList& Get(const QString& key, const std::function<void(CSortedList&)>& query);
+
+private:
+    std::map<QString, std::unique_ptr<CSortedList>> m_Lists;
+};
 
 class CBatchSelectBaseList : public CSelectedProductList {
 public:
@@ -92,6 +112,10 @@ public:
     int GetDN50Key() const { return m_iDN50Key; }
     int GetDN15Key() const { return m_iDN15Key; }
     const std::vector<CSelectedBase*>& GetSuggestions() const { return m_vecSuggestions; }
+    // The answers the list's catalogue queries are taken from and kept in (not owned; null: each
+    // run asks the catalogue itself).
+    void SetCandidateCache(CBatchCandidateCache* pCache) { m_pCandidateCache = pCache; }
+    CBatchCandidateCache* GetCandidateCache() const { return m_pCandidateCache; }
 
 protected:
     // Size key -> candidate product, ascending.
@@ -138,6 +162,17 @@ protected:
     // The same start for a suggestion the caller owns (the kinds that keep only some of their
     // candidates): the product, the design flow, eNotBestPriority alone, the size map.
     void InitSuggestion(CSelectedBase& suggestion, CDB_KelProduct& product);
+    // The answer of a catalogue query: from the cache under key() when the list has one, else
+    // query fills own and own is the answer (no key is made then).
+    template <class Key, class Query>
+    const CSortedList& Candidates(const Key& key, CSortedList& own, const Query& query) const
+    {
+        if (!m_pCandidateCache) {
+            query(own);
+            return own;
+        }
+        return m_pCandidateCache->Get(key(), query);
+    }
 
     CKelDatabase* m_pclProductDB = nullptr;
     CTable* m_pclDNTable = nullptr;
@@ -152,6 +187,7 @@ protected:
     double m_dNu = 0;  // m2/s
     double m_dDp = 0;  // Pa; not above 0: the kind's default
     std::vector<CSelectedBase*> m_vecSuggestions;
+    CBatchCandidateCache* m_pCandidateCache = nullptr;
 
     // Destroys every suggestion and forgets the maps' references to them and the best product.
     void DestroySuggestions();

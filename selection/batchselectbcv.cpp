@@ -98,10 +98,16 @@ bool CBatchSelectBCVList::DoSelectBCv(double Kv)
 bool CBatchSelectBCVList::Evaluate(double Kv, bool looseCtrlType, const QString& typeID, int lowest, int highest,
                                    double DpMin, double DpMax, Group& group1, Group& group2)
 {
-    CSortedList valves;
-    m_pclProductDB->GetCvList(&valves, kBCvKind, looseCtrlType, false, m_pclCriteria->CvFunc, typeID, QString(),
-                              QString(), QString(), QString(), QString(), kAnyCtrlPropType, m_pclCriteria->CtrlType,
-                              kBatchContext, 0, INT_MAX, 0, 0, false);
+    CSortedList own;
+    const auto key = [&] {
+        return QStringLiteral("BCV|%1|%2|%3|").arg(int(looseCtrlType)).arg(m_pclCriteria->CvFunc).arg(m_pclCriteria->CtrlType)
+            + typeID;
+    };
+    const CSortedList& valves = Candidates(key, own, [&](CSortedList& list) {
+        m_pclProductDB->GetCvList(&list, kBCvKind, looseCtrlType, false, m_pclCriteria->CvFunc, typeID, QString(),
+                                  QString(), QString(), QString(), QString(), kAnyCtrlPropType, m_pclCriteria->CtrlType,
+                                  kBatchContext, 0, INT_MAX, 0, 0, false);
+    });
     SizeMap candidates;
     valves.ForEach([&](const QString&, double, void* data) {
         if (auto* v = dynamic_cast<CDB_ControlValve*>(static_cast<CData*>(data)))

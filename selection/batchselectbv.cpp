@@ -68,8 +68,10 @@ bool CBatchSelectBvList::DoSelectBv(const CSortedList* pCandidates)
 
     CSortedList queried;
     if (!pCandidates) {
-        m_pclProductDB->GetBvList(&queried, chosenType, QString(), QString(), QString(), QString(), 1, 0, INT_MAX, 0, false);
-        pCandidates = &queried;
+        const auto key = [&] { return QStringLiteral("BV|") + chosenType; };
+        pCandidates = &Candidates(key, queried, [&](CSortedList& list) {
+            m_pclProductDB->GetBvList(&list, chosenType, QString(), QString(), QString(), QString(), 1, 0, INT_MAX, 0, false);
+        });
     }
     SizeMap candidates;
     pCandidates->ForEach([&](const QString&, double, void* data) {

@@ -96,9 +96,12 @@ bool CBatchSelectDpCList::DoSelectDpC()
     int highest = 0, lowest = 0;
     if (!GetSizeRange(highest, lowest))
         return false;
-    CSortedList list;
-    m_pclProductDB->GetDpCList(&list, m_pclCriteria->DpCLoc, QString(), QString(), QString(), QString(), QString(),
-                               QString(), kBatchContext, 0, INT_MAX, 0);
+    CSortedList own;
+    const auto key = [&] { return QStringLiteral("DPC|%1").arg(m_pclCriteria->DpCLoc); };
+    const CSortedList& list = Candidates(key, own, [&](CSortedList& l) {
+        m_pclProductDB->GetDpCList(&l, m_pclCriteria->DpCLoc, QString(), QString(), QString(), QString(), QString(),
+                                   QString(), kBatchContext, 0, INT_MAX, 0);
+    });
     m_mapSizePriority.clear();
     m_mapSelectedTemp.clear();
 
@@ -165,8 +168,12 @@ bool CBatchSelectDpCList::SelectBvForDpC()
         return false;
     delete m_pclBvList;
     m_pclBvList = new CBatchSelectBvList(m_pclWaterChar, m_iOption);
-    CSortedList candidates;
-    CSelectDpCList::CollectMeasuringValves(*m_pclProductDB, *dpc, m_pclTechParam, m_iOption, candidates);
+    // The measuring valves depend on the controller alone.
+    CSortedList own;
+    const auto key = [&] { return QStringLiteral("DPCMV|") + dpc->GetID(); };
+    const CSortedList& candidates = Candidates(key, own, [&](CSortedList& list) {
+        CSelectDpCList::CollectMeasuringValves(*m_pclProductDB, *dpc, m_pclTechParam, m_iOption, list);
+    });
     m_pclBvList->SelectBv(m_dFlow, best->GetValue2(), m_pclBvCriteria, &candidates);
     return true;
 }

@@ -35,9 +35,13 @@ bool CBatchSelectSeparatorList::DoSelectSeparator()
     if (m_mapPipes.empty() || !m_pclCriteria || !m_pclProductDB ||
         !m_pclProductDB->Get(QStringLiteral("SEPARATOR_TAB")).MP || !GetSizeRange(highest, lowest))
         return false;
-    CSortedList list;
-    if (m_pclProductDB->GetSepList(&list, m_pclCriteria->Below65.TypeID, QString(), QString(), QString(),
-                                   kBatchContext, 0, INT_MAX, 0) == 0)
+    CSortedList own;
+    const auto key = [&] { return QStringLiteral("SEP|") + m_pclCriteria->Below65.TypeID; };
+    const CSortedList& list = Candidates(key, own, [&](CSortedList& l) {
+        m_pclProductDB->GetSepList(&l, m_pclCriteria->Below65.TypeID, QString(), QString(), QString(), kBatchContext, 0,
+                                   INT_MAX, 0);
+    });
+    if (list.GetCount() == 0)
         return false;
     m_mapSizePriority.clear();
 

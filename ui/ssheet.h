@@ -145,6 +145,11 @@ public:
     bool SetTextPatternProperty(int property, qintptr value);
     int GetTextPatternProperty(int property);
     bool ApplyTextPattern(int col1, int row1, int col2, int row2, bool applyStyle);
+    // A pattern the cache holds made current and applied as ApplyTextPattern applies it; false,
+    // nothing changed, when the cache does not hold it. A writer that gives many cells one look
+    // keeps the pattern ApplyTextPattern left current (CurrentPattern) and applies that again
+    // instead of setting every property of the look for each cell.
+    bool ApplyCachedTextPattern(const CTextPattern* pattern, int col1, int row1, int col2, int row2, bool applyStyle);
     bool CopyCellTextPattern(int col, int row);
     bool PasteCellTextPattern(int col, int row);
     // Title back colours; a flag counts only when exactly 1. -1 while not created.

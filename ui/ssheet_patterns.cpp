@@ -114,6 +114,16 @@ bool CSSheet::ApplyTextPattern(int col1, int row1, int col2, int row2, bool appl
     return SSSetColorRange(this, col1, row1, col2, row2, p.m_BackColor, p.m_TextColor) && ok;
 }
 
+bool CSSheet::ApplyCachedTextPattern(const CTextPattern* pattern, int col1, int row1, int col2, int row2,
+                                     bool applyStyle)
+{
+    if (!Live() || !InCache(pattern))
+        return false;
+    // Cached patterns are never changed (a change goes to a copy), so casting away const is safe.
+    SetCurrent(const_cast<CTextPattern*>(pattern), nullptr);
+    return ApplyTextPattern(col1, row1, col2, row2, applyStyle);
+}
+
 bool CSSheet::CopyCellTextPattern(int col, int row)
 {
     if (!Live())

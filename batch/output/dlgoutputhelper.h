@@ -56,6 +56,8 @@ public:
     bool m_bUnderline = false;
     quint32 m_crText = 0x000000;
     quint32 m_crBack = 0xFFFFFF;
+
+    bool operator==(const CFontDef&) const = default;
 };
 
 // The value of one grid cell; column id -1 while bound to no column. The base cell compares

@@ -713,23 +713,41 @@ bool CDlgOutputSpreadContainer::WriteTextCell(const QString& text, int col, int 
 {
     if (!font || !m_pSheet)
         return false;
-    m_pSheet->SetTextPattern(kOutputPattern);
-    m_pSheet->SetTextPatternProperty(TP_FACENAME, qintptr(&font->m_strFaceName));
-    m_pSheet->SetTextPatternProperty(TP_SIZE, font->m_iSize);
-    m_pSheet->SetTextPatternProperty(TP_HALIGN, font->m_iHorzAlign);
-    m_pSheet->SetTextPatternProperty(TP_VALIGN, font->m_iVertAlign);
-    m_pSheet->SetTextPatternProperty(TP_BOLD, font->m_bBold);
-    m_pSheet->SetTextPatternProperty(TP_ITALIC, font->m_bItalic);
-    m_pSheet->SetTextPatternProperty(TP_UNDERLINE, font->m_bUnderline);
-    m_pSheet->SetTextPatternProperty(TP_TEXTCOLOR, qintptr(font->m_crText));
-    m_pSheet->SetTextPatternProperty(TP_BACKCOLOR, qintptr(font->m_crBack));
-    m_pSheet->SetTextPatternProperty(TP_ELLIPSIS, 1);
-    if (!m_pSheet->ApplyTextPattern(col, row1, col, row2, true))
-        return false;
+    // The pattern a font definition ended in the last time is the one it ends in again.
+    auto kept = std::find_if(m_KeptPatterns.begin(), m_KeptPatterns.end(),
+                             [font](const auto& k) { return k.first == *font; });
+    if (kept == m_KeptPatterns.end() || !m_pSheet->ApplyCachedTextPattern(kept->second, col, row1, col, row2, true)) {
+        m_pSheet->SetTextPattern(kOutputPattern);
+        m_pSheet->SetTextPatternProperty(TP_FACENAME, qintptr(&font->m_strFaceName));
+        m_pSheet->SetTextPatternProperty(TP_SIZE, font->m_iSize);
+        m_pSheet->SetTextPatternProperty(TP_HALIGN, font->m_iHorzAlign);
+        m_pSheet->SetTextPatternProperty(TP_VALIGN, font->m_iVertAlign);
+        m_pSheet->SetTextPatternProperty(TP_BOLD, font->m_bBold);
+        m_pSheet->SetTextPatternProperty(TP_ITALIC, font->m_bItalic);
+        m_pSheet->SetTextPatternProperty(TP_UNDERLINE, font->m_bUnderline);
+        m_pSheet->SetTextPatternProperty(TP_TEXTCOLOR, qintptr(font->m_crText));
+        m_pSheet->SetTextPatternProperty(TP_BACKCOLOR, qintptr(font->m_crBack));
+        m_pSheet->SetTextPatternProperty(TP_ELLIPSIS, 1);
+        if (!m_pSheet->ApplyTextPattern(col, row1, col, row2, true))
+            return false;
+        KeepTextPattern(*font, m_pSheet->CurrentPattern());
+    }
     if (!SSSetDataRange(m_pSheet, col, row1, col, row2, text))
         return false;
     NoteRewrittenRows(std::min(row1, row2), std::max(row1, row2));
     return true;
+}
+
+void CDlgOutputSpreadContainer::KeepTextPattern(const CFontDef& font, const CTextPattern* pattern)
+{
+    // A handful of looks per grid; a grid of many starts over rather than search a long list.
+    if (m_KeptPatterns.size() >= kKeptPatterns)
+        m_KeptPatterns.clear();
+    auto kept = std::find_if(m_KeptPatterns.begin(), m_KeptPatterns.end(), [&](const auto& k) { return k.first == font; });
+    if (kept != m_KeptPatterns.end())
+        kept->second = pattern;
+    else
+        m_KeptPatterns.emplace_back(font, pattern);
 }
 
 void CDlgOutputSpreadContainer::NoteRewrittenRows(int row1, int row2)

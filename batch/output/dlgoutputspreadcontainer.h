@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct CGridTextTipNotify;
@@ -229,6 +230,8 @@ public:
     void WidenColumnsToTexts();
     // Rows a text was written into again: measured anew at the next fit.
     void NoteRewrittenRows(int row1, int row2);
+    // The sheet's pattern a font definition's look ended in (WriteTextCell applies it again).
+    void KeepTextPattern(const DlgOutputHelper::CFontDef& font, const CTextPattern* pattern);
     void LayoutTitleRows();
     // Rows just made (inserted or made anew) given their kind's formats and the height (-1: kept).
     void FormatNewRows(quint32 kind, int row1, int row2, double height);
@@ -298,6 +301,8 @@ private:
 
     int m_iOutputId;
     CSSheet* m_pSheet = nullptr;
+    static constexpr size_t kKeptPatterns = 32;
+    std::vector<std::pair<DlgOutputHelper::CFontDef, const CTextPattern*>> m_KeptPatterns;
     int m_iTotalWidth = 0;
     // The grid rows WidenColumnsToTexts measured, from 1, and the columns and header rows then;
     // the first and last of those rows written again since (0: none), measured at the next fit.

@@ -14,6 +14,7 @@
 
 #include "batch/selection/batchseldata.h"
 #include "indsel/dialogs/dlgselectionbase.h"
+#include "project/datastruct.h"
 
 #include <functional>
 #include <initializer_list>
@@ -21,6 +22,7 @@
 #include <span>
 
 class CBatchSelectBaseList;
+class CBatchCandidateCache;
 class CData;
 class CDB_Actuator;
 class CDB_ControlValve;
@@ -229,7 +231,8 @@ public:
     // The row's six values from its shown number input cells converted to SI (the others 0); in
     // Power/DT mode with the project's fluid and both above 0, the flow q = P / (rho cp DT).
     void ReadRowInputs(BatchSelRow* row) const;
-    // The project's fluid; null without "PARAM_WC".
+    // The project's fluid; null without "PARAM_WC". While the rows' cells are written (a
+    // CRowsPass lives), the one found at the pass's start.
     const CWaterChar* GetProjectFluid() const;
 
     // ---- The grid's notifications. The edit mode comes with the rows' selection. ----
@@ -310,8 +313,24 @@ protected:
     // What SuggestAllRows of a kind does: every row gets a new list from select (which answers
     // the list's result flags for the row's inputs) and its status, icon, tip and cells: none
     // 3; one (or several reported but one held) 1, relaxed 17; several 2, relaxed 18 when
-    // severalRelaxed, else always 2. False without fluid or message.
-    using RowSelector = std::function<int(BatchSelRow&, std::shared_ptr<CBatchSelectBaseList>&)>;
+    // severalRelaxed, else always 2. False without fluid or message. The cache holds the
+    // catalogue's answers for the whole Suggest: select hands it to the list before the run, and
+    // the list forgets it after.
+    // Every row written in one go asks for the project's fluid and technical parameters per cell;
+    // neither changes in between, so the pass looks them up once. Passes nest.
+    class CRowsPass {
+    public:
+        explicit CRowsPass(CDlgBatchSelBase& dialog);
+        ~CRowsPass();
+        CRowsPass(const CRowsPass&) = delete;
+        CRowsPass& operator=(const CRowsPass&) = delete;
+
+    private:
+        CDlgBatchSelBase& m_Dialog;
+        bool m_bOuter;
+        CKelDatastruct::CTechParamsPass m_TechParams;
+    };
+    using RowSelector = std::function<int(BatchSelRow&, std::shared_ptr<CBatchSelectBaseList>&, CBatchCandidateCache&)>;
     bool SuggestRows(const RowSelector& select, bool severalRelaxed);
     // The current row takes the suggestion of the product the view has chosen: a record made for
     // another product is deleted and made anew by create, the view fills it in, the row turns
@@ -573,6 +592,9 @@ protected:
     QPointer<CDlgOutput> m_pRegisteredOutput;
 
 private:
+    // The fluid a CRowsPass holds (m_bRowsPass), null when the project has none.
+    const CWaterChar* m_pPassFluid = nullptr;
+    bool m_bRowsPass = false;
     // The column layout's record; -1: the kind keeps none.
     int m_iLayoutWindow = -1;
     quint16 m_uLayoutSheet = 0;

@@ -48,6 +48,7 @@ void CDlgBatchSelBase::FillResultCells(DlgOutputHelper::CMessageBase* message, c
 
 bool CDlgBatchSelBase::SuggestRows(const RowSelector& select, bool severalRelaxed)
 {
+    const CRowsPass pass(*this);
     const CWaterChar* fluid = GetProjectFluid();
     CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
     if (!fluid || !message)
@@ -69,12 +70,15 @@ bool CDlgBatchSelBase::SuggestRows(const RowSelector& select, bool severalRelaxe
         }
     };
     using List = CBatchSelectBaseList;
+    CBatchCandidateCache cache;
     for (auto& [dataRow, row] : data.m_mapRows) {
         message->Clear();
         row.m_pSelected = nullptr;
         ReadRowInputs(&row);
         std::shared_ptr<CBatchSelectBaseList> list;
-        const int result = select(row, list);
+        const int result = select(row, list, cache);
+        if (list)
+            list->SetCandidateCache(nullptr);
         row.m_pSelectList = list;
         const bool relaxed = result & List::eRelaxed;
         if (!list || (result & List::kNoProductMask)) {

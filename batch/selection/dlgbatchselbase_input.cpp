@@ -135,8 +135,27 @@ void CDlgBatchSelBase::CheckInputCell(const CCellBase* cell, int dataRow)
     ResumeRedraw(paused);
 }
 
+CDlgBatchSelBase::CRowsPass::CRowsPass(CDlgBatchSelBase& dialog)
+    : m_Dialog(dialog), m_bOuter(!dialog.m_bRowsPass), m_TechParams(dialog.m_pProjectDB)
+{
+    if (!m_bOuter)
+        return;
+    dialog.m_pPassFluid = dialog.GetProjectFluid();
+    dialog.m_bRowsPass = true;
+}
+
+CDlgBatchSelBase::CRowsPass::~CRowsPass()
+{
+    if (!m_bOuter)
+        return;
+    m_Dialog.m_bRowsPass = false;
+    m_Dialog.m_pPassFluid = nullptr;
+}
+
 const CWaterChar* CDlgBatchSelBase::GetProjectFluid() const
 {
+    if (m_bRowsPass)
+        return m_pPassFluid;
     auto* wc = m_pProjectDB ? dynamic_cast<CDS_WaterCharacteristic*>(m_pProjectDB->Get(QStringLiteral("PARAM_WC")).MP)
                             : nullptr;
     return wc ? wc->GetpWC() : nullptr;

@@ -227,6 +227,7 @@ bool CDlgBatchSelBase::WriteColumnOfEveryRow(qint32 columnId, const RowCellWrite
     CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
     if (!message)
         return false;
+    const CRowsPass pass(*this);
     for (const auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
         message->Clear();
         write(message, row, columnId);

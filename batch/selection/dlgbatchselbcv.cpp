@@ -347,9 +347,10 @@ bool CDlgBatchSelBCv::SuggestAllRows()
 {
     const CWaterChar* fluid = GetProjectFluid();
     return SuggestRows(
-        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list) {
+        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
             auto bcvList = std::make_shared<CBatchSelectBCVList>(fluid, 1);
             list = bcvList;
+            bcvList->SetCandidateCache(&cache);
             const int result = bcvList->SelectBCv(row.m_dFlow, row.m_dDp, &m_pBatchSelData->m_Criteria);
             // Chosen before the row's cells are written.
             row.m_pActuator = BestActuatorFor(*bcvList, result);

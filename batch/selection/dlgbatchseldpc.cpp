@@ -531,9 +531,10 @@ bool CDlgBatchSelDpC::SuggestAllRows()
     const BatchSelCriteria* bvCriteria = &m_pBvTab->GetCriteria();
     using List = CBatchSelectBaseList;
     return SuggestRows(
-        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list) {
+        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
             auto dpcList = std::make_shared<CBatchSelectDpCList>(fluid, 1);
             list = dpcList;
+            dpcList->SetCandidateCache(&cache);
             row.m_pSelectedSecond = nullptr;
             const int result = dpcList->SelectDpC(row.m_dFlow, row.m_dDpBranch, row.m_dKvs, &dpcCriteria, bvCriteria);
             // The measuring valve of a row of one controller: the best of the controller's list.

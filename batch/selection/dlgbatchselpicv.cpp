@@ -313,9 +313,10 @@ bool CDlgBatchSelPICv::SuggestAllRows()
 {
     const CWaterChar* fluid = GetProjectFluid();
     return SuggestRows(
-        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list) {
+        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
             auto picvList = std::make_shared<CBatchSelectPICvList>(fluid, 1);
             list = picvList;
+            picvList->SetCandidateCache(&cache);
             const int result = picvList->SelectPICv(row.m_dFlow, &m_pBatchSelData->m_Criteria);
             // Chosen before the row's cells are written.
             row.m_pActuator = BestActuatorFor(*picvList, result);

@@ -293,9 +293,10 @@ bool CDlgBatchSelSeparator::SuggestAllRows()
 {
     const CWaterChar* fluid = GetProjectFluid();
     return SuggestRows(
-        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list) {
+        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
             auto sepList = std::make_shared<CBatchSelectSeparatorList>(fluid, 1);
             list = sepList;
+            sepList->SetCandidateCache(&cache);
             return sepList->SelectSeparator(row.m_dFlow, &m_pBatchSelData->m_Criteria);
         },
         true);

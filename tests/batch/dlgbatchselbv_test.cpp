@@ -975,3 +975,78 @@ TEST_F(BatchBvTest, TheDocumentationOfAResultCellIsTheChosenValveButNoneForThePi
             EXPECT_EQ(full, valve && chosen->HasDocumentation()) << id << " " << row;
         }
 }
+
+namespace {
+
+// Every shown data row as the user reads it: each column's text with its colour where it has one
+// (text/background), then every shown column's width.
+QString ShownGrid(CSSheet* sheet, int firstRow, int lastRow)
+{
+    QStringList lines;
+    const int columns = SSGetMaxCols(sheet);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        QStringList cells;
+        for (int col = 1; col <= columns; ++col) {
+            if (sheet->GetColWidthInPixels(col) <= 0)
+                continue;
+            QString cell = sheet->GetCellText(col, row);
+            const qint64 fore = sheet->GetForeColor(col, row);
+            const qint64 back = sheet->GetBackColor(col, row);
+            if (fore > 0 || back != 0xFFFFFF)
+                cell += QStringLiteral("{%1/%2}").arg(fore, 0, 16).arg(back, 0, 16);
+            cells.append(cell);
+        }
+        lines.append(cells.join(u'|'));
+    }
+    QStringList widths;
+    for (int col = 1; col <= columns; ++col)
+        if (const int w = sheet->GetColWidthInPixels(col); w > 0)
+            widths.append(QString::number(w));
+    lines.append(widths.join(u' '));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+// Flows over the whole range, small and large valves of different types, rows with and without a
+// Dp, a flow no valve takes and one of 0: every result text, colour, icon and column width is
+// what this grid showed when it was first written down.
+TEST_F(BatchBvTest, AMixedPasteIsSuggestedIntoTheSameTextsColoursAndWidths)
+{
+    // The small range on another type than the large one, so that both ranges' choices show.
+    QComboBox* smallType = m_pDlg->GetCombo(false, 0);
+    ASSERT_GT(smallType->count(), 1);
+    Choose(smallType, smallType->count() - 1);
+    ASSERT_NE(ItemIDs(smallType).value(smallType->currentIndex()), ItemIDs(m_pDlg->GetCombo(true, 0)).value(0));
+    m_pDlg->GetCheckDp()->click();
+    ASSERT_TRUE(m_pDlg->GetCheckDp()->isChecked());
+    PasteAt(Base::ColRef1, 1,
+            QStringLiteral("A\tone\t40\t\r\nB\t\t250\t10\r\nC\t\t1000\t\r\nD\t\t3000\t25\r\nE\t\t8000\t\r\n"
+                           "F\t\t20000\t5\r\nG\t\t60000\t\r\nH\t\t150000\t30\r\nI\t\t900000\t\r\nJ\t\t0\t\r\n"
+                           "K\t\t1500\t200\r\nL\t\t12.5\t\r\n"));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iInputState, 1);
+    m_pDlg->OnAddColumn(-1);
+    m_pDlg->GetSuggestButton()->click();
+    ASSERT_EQ(data->m_iResults, 1);
+    QStringList icons;
+    for (int row = 1; row <= 12; ++row)
+        icons.append(QString::number(StatusIcon(row)));
+    const QString shown = icons.join(u' ') + u'\n'
+        + ShownGrid(Sheet(), Grid()->LastHeaderRow() + 1, Grid()->LastHeaderRow() + 12);
+    const char* expected = R"(2077 2077 2077 2063 2077 2077 2077 2077 2077 2063 2077 2077
+||1|A|one|40|||RLV 10|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 10|1.75|-|3{66ff/ffffff}|0.109|-20/120|IDS_COPPER_10|117|0.221{66ff/ffffff}
+||1|B||250|10||RLV 10|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 10|3.87|-|10|4.24|-20/120|IDS_COPPER_18|105|0.345
+||1|C||1000|||RLV 20|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 20|5|-|15.6{66ff/ffffff}|15.6|-20/120|IDS_COPPER_28|119|0.523
+||1|D||3000|25|||||||||||||||
+||1|E||8000|||BVF 65|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 65|4.9|-|4.83{66ff/ffffff}|0.866|-10/120|IDS_COPPER_64|88.8|0.786
+||1|F||20000|5||BVF 65|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 65|8|-|5.41{66ff/ffffff}|5.41|-10/120|IDS_COPPER_76|192|1.36
+||1|G||60000|||BVF 100|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 100|8|-|9.75{66ff/ffffff}|9.75|-10/120|IDS_COPPER_108|254{66ff/ffffff}|2{66ff/ffffff}
+||1|H||150000|30||BVF 100|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 100|8|-|60.9{66ff/ffffff}|60.9|-10/120|IDS_COPPER_108|1375{66ff/ffffff}|5{66ff/ffffff}
+||1|I||900000|||BVF 100|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 100|8|-|2194{66ff/ffffff}|2194|-10/120|IDS_COPPER_108|40548{66ff/ffffff}|30{66ff/ffffff}
+||1|J||0||||||||||||||||
+||1|K||1500|200||RLV 20|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 20|2.94|-|200{66ff/ffffff}|35.2|-20/120|IDS_COPPER_35|90.6|0.518
+||1|L||12.5|||RLV 10|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 10|0.74|-|3{66ff/ffffff}|0.011|-20/120|IDS_COPPER_10|13.9|0.069{66ff/ffffff}
+63 14 70 70 70 70 70 14 70 106 146 88 70 70 70 70 70 70 70 101 70 70)";
+    EXPECT_EQ(shown.toStdString(), expected);
+}

@@ -1,4 +1,5 @@
 #include "ui/ssheet.h"
+#include "ui/textpattern.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,47 @@ TEST_F(TextPatterns, CopyAndPasteACellsPattern)
     CGridCellType type;
     ASSERT_TRUE(SSGetCellType(&m_Sheet, 2, 1, &type));
     EXPECT_EQ(type.Style, 0x09u) << "the current pattern's style";
+}
+
+TEST_F(TextPatterns, ACachedPatternAppliedAgainGivesTheCellsTheLookItsPropertiesGave)
+{
+    SSSetMaxCols(&m_Sheet, 3);
+    const QString face = QStringLiteral("DejaVu Serif");
+    ASSERT_TRUE(m_Sheet.SetTextPattern(5));
+    ASSERT_TRUE(m_Sheet.SetTextPatternProperty(TP_FACENAME, reinterpret_cast<qintptr>(&face)));
+    ASSERT_TRUE(m_Sheet.SetTextPatternProperty(TP_BOLD, 1));
+    ASSERT_TRUE(m_Sheet.SetTextPatternProperty(TP_TEXTCOLOR, 0x3366FF));
+    ASSERT_TRUE(m_Sheet.ApplyTextPattern(1, 1, 1, 1, true));
+    const CTextPattern* kept = m_Sheet.CurrentPattern();
+    // Another look in between, then the kept one on the next cell.
+    ASSERT_TRUE(m_Sheet.SetTextPattern(0));
+    ASSERT_TRUE(m_Sheet.ApplyTextPattern(3, 1, 3, 1, true));
+    const int cached = m_Sheet.PatternCacheSize();
+    ASSERT_TRUE(m_Sheet.ApplyCachedTextPattern(kept, 2, 1, 2, 1, true));
+    EXPECT_EQ(m_Sheet.CurrentPattern(), kept);
+    EXPECT_EQ(m_Sheet.PatternCacheSize(), cached);
+    QFont first, second;
+    ASSERT_GE(SSGetFont(&m_Sheet, 1, 1, &first), 0);
+    ASSERT_GE(SSGetFont(&m_Sheet, 2, 1, &second), 0);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second.family(), face);
+    quint32 back[2] = {}, fore[2] = {};
+    ASSERT_TRUE(SSGetColor(&m_Sheet, 1, 1, &back[0], &fore[0]));
+    ASSERT_TRUE(SSGetColor(&m_Sheet, 2, 1, &back[1], &fore[1]));
+    EXPECT_EQ(back[1], back[0]);
+    EXPECT_EQ(fore[1], 0x3366FFu);
+    CGridCellType a, b;
+    ASSERT_TRUE(SSGetCellType(&m_Sheet, 1, 1, &a));
+    ASSERT_TRUE(SSGetCellType(&m_Sheet, 2, 1, &b));
+    EXPECT_EQ(b.Style, a.Style);
+
+    // A pattern the cache does not hold changes nothing.
+    CTextPattern stranger(5, false);
+    EXPECT_FALSE(m_Sheet.ApplyCachedTextPattern(&stranger, 3, 1, 3, 1, true));
+    EXPECT_EQ(m_Sheet.CurrentPattern(), kept);
+    QFont third;
+    ASSERT_GE(SSGetFont(&m_Sheet, 3, 1, &third), 0);
+    EXPECT_NE(third, first);
 }
 
 } // namespace
