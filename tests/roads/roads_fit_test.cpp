@@ -890,6 +890,97 @@ TEST_F(RoadTextsFit, TheCircuitWizardShowsALongNameWholeInItsNameField)
     EXPECT_TRUE(typed) << "no Name field";
 }
 
+namespace {
+
+QPoint ActiveCell(TSpread* sheet)
+{
+    int col = 0, row = 0;
+    SSGetActiveCell(sheet, &col, &row);
+    return QPoint(col, row);
+}
+
+// Where the cell lies in the sheet's window now, without scrolling to it.
+QRect CellAt(TSpread* sheet, QPoint cell)
+{
+    QRect r;
+    SSGetCellRect(sheet, cell.x(), cell.y(), &r);
+    return r;
+}
+
+// The cell's part the user does not see: empty when it lies whole inside the sheet's window.
+QString CellNotShown(TSpread* sheet, QPoint cell)
+{
+    QRect client;
+    SSGetClientRect(sheet, &client);
+    const QRect r = CellAt(sheet, cell);
+    if (!r.isEmpty() && client.contains(r))
+        return QString();
+    return QStringLiteral("cell %1,%2 at %3,%4 %5 x %6 of a window %7 x %8")
+        .arg(cell.x()).arg(cell.y()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+        .arg(client.width()).arg(client.height());
+}
+
+} // namespace
+
+// The circuit wizard's sheet typed into as a spreadsheet: a cell clicked, a value typed, Return.
+// The next value cell becomes current and shows whole, and the sheet stays where it was, so the
+// cell just clicked is still under the same pixels and the next click lands where the user aims.
+TEST_F(RoadTextsFit, ReturnInTheCircuitWizardGoesToTheNextCellWithoutMovingTheSheet)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = AddModuleWithoutCircuits();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    const struct {
+        const char* box;
+        const char* label;
+        const char* value;
+    } typed[] = {
+        {"Terminal Unit", "Flow", "300"},
+        {"Terminal Unit", "Dp", "5"},
+        {"Circuit pipe", "Length", "10"},
+    };
+    int walked = 0;
+    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                     return;
+                 const std::vector<TSpread*> grids = Grids(wizard);
+                 ASSERT_FALSE(grids.empty());
+                 TSpread* sheet = grids.front();
+                 for (const auto& cell : typed) {
+                     SCOPED_TRACE(cell.label);
+                     const QPoint at = ValueOfLabel(sheet, QString::fromUtf8(cell.box), QString::fromUtf8(cell.label));
+                     ASSERT_FALSE(at.isNull()) << DescribeGrid(sheet).toStdString();
+                     ClickCell(sheet, at.x(), at.y());
+                     const QRect clicked = CellAt(sheet, at);
+                     Type(QString::fromUtf8(cell.value));
+                     Press(Qt::Key_Return);
+                     Settle();
+                     EXPECT_EQ(CellAt(sheet, at).top(), clicked.top()) << "the sheet moved under the pointer";
+                     EXPECT_NE(ActiveCell(sheet), at) << "Return stayed in the cell";
+                     EXPECT_EQ(CellNotShown(sheet, ActiveCell(sheet)).toStdString(), std::string());
+                 }
+                 // Return on through every value cell until it comes back to the first: none
+                 // needs the sheet to move.
+                 const QPoint first = ActiveCell(sheet);
+                 for (int step = 0; step < 40; ++step) {
+                     const QPoint from = ActiveCell(sheet);
+                     const QRect before = CellAt(sheet, from);
+                     Press(Qt::Key_Return);
+                     Settle();
+                     ++walked;
+                     EXPECT_EQ(CellAt(sheet, from).top(), before.top()) << "Return from cell " << from.x() << "," << from.y() << " moved the sheet";
+                     EXPECT_EQ(CellNotShown(sheet, ActiveCell(sheet)).toStdString(), std::string());
+                     if (ActiveCell(sheet) == first || ActiveCell(sheet) == from)
+                         break;
+                 }
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    EXPECT_GE(walked, 3);
+}
+
 TEST_F(RoadTextsFit, TheStartPageFitsItsViewsWidthAtTheDefaultSize)
 {
     SCOPED_TRACE(ScreenName());

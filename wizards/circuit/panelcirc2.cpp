@@ -65,6 +65,20 @@ std::vector<CDS_HydroMod*> Pc2Children(CTable* table)
     return out;
 }
 
+// A shown window that grew past the screen's bottom or right edge moves back inside it.
+void KeepOnScreen(QWidget* window)
+{
+    if (!window->isVisible())
+        return;
+    const QRect area = AvailableAreaFor(window);
+    const QRect outer = window->frameGeometry();
+    if (area.isEmpty() || area.contains(outer))
+        return;
+    const int dx = std::min(0, area.right() - outer.right());
+    const int dy = std::min(0, area.bottom() - outer.bottom());
+    window->move(std::max(area.left(), window->x() + dx), std::max(area.top(), window->y() + dy));
+}
+
 } // namespace
 
 CPanelCirc2::CPanelCirc2(QWidget* parent) : CDlgWizard(IDD, parent)
@@ -530,9 +544,17 @@ void CPanelCirc2::FitFrameToSheet()
     CWizardManager* frame = GetWizardManager();
     if (!frame || !m_pSheet)
         return;
-    const int lacking = m_pSheet->WidthForTexts() - m_pSheet->width();
-    if (lacking > 0)
-        ResizeWithinScreen(frame, QSize(frame->width() + lacking, frame->height()));
+    const int wider = std::max(0, m_pSheet->WidthForTexts() - m_pSheet->width());
+    const int taller = std::max(0, m_pSheet->HeightForRows() - m_pSheet->height());
+    if (wider > 0 || taller > 0) {
+        ResizeWithinScreen(frame, QSize(frame->width() + wider, frame->height() + taller));
+        KeepOnScreen(frame);
+    }
+    // Filled for the old height, the sheet may have scrolled to its cursor.
+    SSShowCell(m_pSheet, 0, 1, SS_SHOW_TOPLEFT);
+    int col = 0, row = 0;
+    if (SSGetActiveCell(m_pSheet, &col, &row) && col > 0 && row > 0)
+        SSShowCell(m_pSheet, col, row, SS_SHOW_NEAREST);
 }
 
 void CPanelCirc2::EnableNext(bool enable)
