@@ -981,6 +981,38 @@ TEST_F(RoadTextsFit, ReturnInTheCircuitWizardGoesToTheNextCellWithoutMovingTheSh
     EXPECT_GE(walked, 3);
 }
 
+// Opened again, the wizard keeps the size it had: its circuit sheet still fits its columns to
+// the window it shows them in, with no bar to drag sideways.
+TEST_F(RoadTextsFit, TheCircuitWizardOpenedAgainAtItsRememberedSizeShowsItsSheetWithoutASidewaysBar)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        bool looked = false;
+        InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
+                 [&](QWidget* wizard) {
+                     if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                         return;
+                     const std::vector<TSpread*> grids = Grids(wizard);
+                     ASSERT_FALSE(grids.empty());
+                     TSpread* sheet = grids.front();
+                     looked = true;
+                     QRect last;
+                     ASSERT_TRUE(SSGetCellRect(sheet, SSGetMaxCols(sheet), 1, &last));
+                     EXPECT_FALSE(SSIsHorizontalScrollBarVisible(sheet))
+                         << "the columns reach " << last.right() << " in a window " << sheet->viewport()->width() << " wide";
+                     EXPECT_LE(last.right(), sheet->viewport()->width());
+                     ClickButton(wizard, QStringLiteral("Cancel"));
+                 });
+        EXPECT_TRUE(looked);
+        tree = ProjectTree();
+    }
+}
+
 TEST_F(RoadTextsFit, TheStartPageFitsItsViewsWidthAtTheDefaultSize)
 {
     SCOPED_TRACE(ScreenName());

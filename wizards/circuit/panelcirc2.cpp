@@ -550,6 +550,9 @@ void CPanelCirc2::FitFrameToSheet()
         ResizeWithinScreen(frame, QSize(frame->width() + wider, frame->height() + taller));
         KeepOnScreen(frame);
     }
+    // Filled before its bars showed, the sheet's columns are fitted again to the window that
+    // holds them now (a frame kept at its remembered size gets no resize that would).
+    m_pSheet->SetColumnWidths();
     // Filled for the old height, the sheet may have scrolled to its cursor.
     SSShowCell(m_pSheet, 0, 1, SS_SHOW_TOPLEFT);
     int col = 0, row = 0;
