@@ -703,6 +703,64 @@ TEST_F(RoadTextsFit, TheCircuitWizardAndTheNetworkSheetsShowTheirTextsWholeAndTh
     EXPECT_GE(tabs, 2);
 }
 
+namespace {
+
+// The rows of the grid that hold a text and show whole inside its window, less its bars.
+int WholeTextRows(TSpread* grid)
+{
+    QRect client;
+    if (!grid->isVisible() || !SSGetClientRect(grid, &client))
+        return 0;
+    int whole = 0;
+    for (int row = 1; row <= SSGetMaxRows(grid); ++row)
+        for (int col = 1; col <= SSGetMaxCols(grid); ++col) {
+            QRect cell;
+            if (!CellText(grid, col, row).isEmpty() && SSGetCellRect(grid, col, row, &cell)) {
+                if (cell.top() >= client.top() && cell.bottom() <= client.bottom())
+                    ++whole;
+                break;
+            }
+        }
+    return whole;
+}
+
+} // namespace
+
+// The calculation's messages under the network sheets: the output pane, as high as the sheets
+// leave it, shows at least one message whole beside the counts, not a sliver under a bar.
+TEST_F(RoadTextsFit, TheOutputPaneUnderTheNetworkSheetsShowsAWholeMessage)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    Settle();
+    for (const char* tab : {"Distribution", "Circuits"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(ClickTab(Frame(), QString::fromUtf8(tab)));
+        Settle();
+        const std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
+        ASSERT_FALSE(grids.empty()) << "no output pane";
+        int whole = 0;
+        QStringList seen;
+        for (TSpread* grid : grids) {
+            whole += WholeTextRows(grid);
+            QRect client;
+            SSGetClientRect(grid, &client);
+            int rowHeight = 0;
+            SSGetRowHeightInPixels(grid, SSGetMaxRows(grid), &rowHeight);
+            seen << QStringLiteral("%1 x %2 of %3 x %4, horizontal bar %5, rows %6 high")
+                        .arg(client.width()).arg(client.height()).arg(grid->width()).arg(grid->height())
+                        .arg(SSIsHorizontalScrollBarVisible(grid) ? "shown" : "hidden").arg(rowHeight);
+            // Made narrower, its texts still show whole.
+            EXPECT_EQ(Lines(textfit::CutTexts(grid, 0)).toStdString(), std::string());
+        }
+        EXPECT_GE(whole, 1) << "no message shows whole in the output pane: " << Lines(seen).toStdString();
+    }
+}
+
 TEST_F(RoadTextsFit, TheStartPageAndTheLeftPanesTabsShowTheirTextsWholeAndApart)
 {
     SCOPED_TRACE(ScreenName());
