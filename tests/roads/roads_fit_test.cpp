@@ -1071,6 +1071,56 @@ TEST_F(RoadTextsFit, TheCircuitWizardOpenedAgainAtItsRememberedSizeShowsItsSheet
     }
 }
 
+namespace {
+
+// The texts of the grid that do not lie whole inside its window (less its bars), as it shows
+// them now.
+QStringList TextsNotShown(TSpread* grid)
+{
+    QStringList hidden;
+    QRect client;
+    SSGetClientRect(grid, &client);
+    for (int row = 1; row <= SSGetMaxRows(grid); ++row)
+        for (int col = 1; col <= SSGetMaxCols(grid); ++col) {
+            const QString text = CellText(grid, col, row);
+            QRect cell;
+            if (!text.isEmpty() && SSGetCellRect(grid, col, row, &cell) && !client.contains(cell))
+                hidden << QStringLiteral("'%1' at %2,%3 %4 x %5 of a window %6 x %7")
+                              .arg(text).arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height())
+                              .arg(client.width()).arg(client.height());
+        }
+    return hidden;
+}
+
+} // namespace
+
+// The wizard's first page offers the schemes: at the default window size each scheme of the
+// network's first level shows with its name, none below the page's edge to scroll to.
+TEST_F(RoadTextsFit, TheCircuitWizardShowsEverySchemeWithItsNameWithoutScrolling)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Project")));
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Hydronic circuit calculation")));
+    Settle();
+    QTreeWidget* tree = ProjectTree();
+    QTreeWidgetItem* network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    ASSERT_NE(network, nullptr);
+    int names = 0;
+    InWizard([&] { ChooseInTreeMenu(tree, network, {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 const std::vector<TSpread*> grids = Grids(wizard);
+                 ASSERT_FALSE(grids.empty());
+                 TSpread* sheet = grids.front();
+                 for (int row = 1; row <= SSGetMaxRows(sheet); ++row)
+                     for (int col = 1; col <= SSGetMaxCols(sheet); ++col)
+                         names += CellText(sheet, col, row).isEmpty() ? 0 : 1;
+                 EXPECT_EQ(Lines(TextsNotShown(sheet)).toStdString(), std::string());
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    EXPECT_GT(names, 5) << "the schemes of two rows";
+}
+
 TEST_F(RoadTextsFit, TheStartPageFitsItsViewsWidthAtTheDefaultSize)
 {
     SCOPED_TRACE(ScreenName());

@@ -20,6 +20,7 @@
 #include "ui/kordelrestredit.h"
 #include "wizards/circuit/panelcirc1.h"
 #include "wizards/circuit/sheetpanelcirc1.h"
+#include "wizards/circuit/sheetrows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,20 +64,6 @@ std::vector<CDS_HydroMod*> Pc2Children(CTable* table)
             out.push_back(hm);
     std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->GetPos() < b->GetPos(); });
     return out;
-}
-
-// A shown window that grew past the screen's bottom or right edge moves back inside it.
-void KeepOnScreen(QWidget* window)
-{
-    if (!window->isVisible())
-        return;
-    const QRect area = AvailableAreaFor(window);
-    const QRect outer = window->frameGeometry();
-    if (area.isEmpty() || area.contains(outer))
-        return;
-    const int dx = std::min(0, area.right() - outer.right());
-    const int dy = std::min(0, area.bottom() - outer.bottom());
-    window->move(std::max(area.left(), window->x() + dx), std::max(area.top(), window->y() + dy));
 }
 
 } // namespace
@@ -546,10 +533,7 @@ void CPanelCirc2::FitFrameToSheet()
         return;
     const int wider = std::max(0, m_pSheet->WidthForTexts() - m_pSheet->width());
     const int taller = std::max(0, m_pSheet->HeightForRows() - m_pSheet->height());
-    if (wider > 0 || taller > 0) {
-        ResizeWithinScreen(frame, QSize(frame->width() + wider, frame->height() + taller));
-        KeepOnScreen(frame);
-    }
+    GrowWithinScreen(frame, wider, taller);
     // Filled before its bars showed, the sheet's columns are fitted again to the window that
     // holds them now (a frame kept at its remembered size gets no resize that would).
     m_pSheet->SetColumnWidths();

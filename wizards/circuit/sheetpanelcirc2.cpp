@@ -1,5 +1,7 @@
 #include "wizards/circuit/sheetpanelcirc2.h"
 
+#include "wizards/circuit/sheetrows.h"
+
 #include "catalogue/circuitscheme.h"
 #include "core/appservices.h"
 #include "core/database.h"
@@ -567,29 +569,10 @@ int CSSheetPanelCirc2::WidthForTexts()
 
 int CSSheetPanelCirc2::LastUsedRow()
 {
-    int last = m_iPictRow > 0 && m_bFilled ? m_iPictRow + m_Layout.picture[2] - 1 : 0;
-    QString text;
-    for (int row = SSGetMaxRows(this); row > last; --row)
-        for (int col = 1; col <= kCols; ++col)
-            if (SSGetData(this, col, row, &text) > 0 && !text.trimmed().isEmpty())
-                return row;
-    return last;
+    return LastRowWithText(this, m_iPictRow > 0 && m_bFilled ? m_iPictRow + m_Layout.picture[2] - 1 : 0);
 }
 
-int CSSheetPanelCirc2::HeightForRows()
-{
-    int rows = 0;
-    for (int row = 1, last = LastUsedRow(); row <= last; ++row) {
-        int px = 0;
-        if (!SSIsRowHidden(this, row) && SSGetRowHeightInPixels(this, row, &px))
-            rows += px;
-    }
-    QRect client;
-    if (rows == 0 || !SSGetClientRect(this, &client))
-        return 0;
-    // The box's bottom line is drawn on the row's last pixel: one more keeps it in the window.
-    return rows + 1 + height() - client.height();
-}
+int CSSheetPanelCirc2::HeightForRows() { return HeightShowingRows(this, LastUsedRow()); }
 
 void CSSheetPanelCirc2::SetColumnWidths()
 {
