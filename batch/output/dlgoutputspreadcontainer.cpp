@@ -802,9 +802,12 @@ void CDlgOutputSpreadContainer::FitColumns(bool scrollToEnd)
         if (!m_bStretchColumns) {
             SSSetColWidthInPixels(m_pSheet, n, std::max(0, client - m_iTotalWidth - bar));
         } else if (client < m_iTotalWidth + bar) {
-            for (const auto& [id, def] : m_mapDataColumns)
-                if (def.m_bStretch)
-                    SSSetColWidthInPixels(m_pSheet, def.m_iGridColumn, def.m_iWidthPixels);
+            // A bar under the rows only for a text that needs it: in a low pane it would hide
+            // the only row there is room for.
+            if (!ShrinkStretchColumnsTo(client - bar))
+                for (const auto& [id, def] : m_mapDataColumns)
+                    if (def.m_bStretch)
+                        SSSetColWidthInPixels(m_pSheet, def.m_iGridColumn, def.m_iWidthPixels);
         } else {
             // Proportional shares of the free width, truncated: stretchable widths S, the
             // others F, free = client - F - bar.
@@ -821,6 +824,79 @@ void CDlgOutputSpreadContainer::FitColumns(bool scrollToEnd)
     }
     if (scrollToEnd && !m_mapDataColumns.empty())
         ShowLastDataRow();
+}
+
+bool CDlgOutputSpreadContainer::ShrinkStretchColumnsTo(int room)
+{
+    struct SShare {
+        int col = 0, design = 0, need = 0, width = 0;
+    };
+    std::vector<SShare> shares;
+    int fixed = 0, designed = 0;
+    for (const auto& [id, def] : m_mapDataColumns) {
+        if (SSIsColHidden(m_pSheet, def.m_iGridColumn))
+            continue;
+        const int design = std::max(0, def.m_iWidthPixels);
+        if (!def.m_bStretch) {
+            fixed += design;
+            continue;
+        }
+        shares.push_back({def.m_iGridColumn, design, 0, design});
+        designed += design;
+    }
+    const int first = m_iLastHeaderRow + 1, last = LastDataGridRow();
+    // What each column's own texts need; a text across columns is checked against them below.
+    // One pixel more: a text exactly as wide as its cell counts as cut.
+    for (SShare& share : shares)
+        for (int row = first; row <= last; ++row) {
+            int anchorCol = share.col, anchorRow = row, cols = 1, rows = 1;
+            int needed = 0;
+            if (SSGetCellSpan(m_pSheet, share.col, row, &anchorCol, &anchorRow, &cols, &rows) != 1
+                && SSGetTextCellNeededPixels(m_pSheet, share.col, row, &needed) && needed > 0)
+                share.need = std::max(share.need, needed + 1);
+        }
+    const int spare = room - fixed;
+    if (shares.empty() || designed <= 0 || spare <= 0)
+        return false;
+    int given = 0;
+    for (SShare& share : shares) {
+        share.width = std::max(share.need, int(qint64(share.design) * spare / designed));
+        given += share.width;
+    }
+    // What the needs took beyond the proportional shares comes off the columns with room to spare.
+    for (SShare& share : shares) {
+        const int take = std::min(given - spare, share.width - share.need);
+        if (take > 0) {
+            share.width -= take;
+            given -= take;
+        }
+    }
+    if (given > spare)
+        return false;
+    const auto widthOf = [this, &shares](int col) {
+        for (const SShare& share : shares)
+            if (share.col == col)
+                return share.width;
+        int pixels = 0;
+        return SSGetColWidthInPixels(m_pSheet, col, &pixels) ? pixels : 0;
+    };
+    for (const SShare& share : shares)
+        for (int row = first; row <= last; ++row) {
+            int anchorCol = 0, anchorRow = 0, cols = 1, rows = 1;
+            int needed = 0;
+            if (SSGetCellSpan(m_pSheet, share.col, row, &anchorCol, &anchorRow, &cols, &rows) != 1 || anchorCol != share.col
+                || anchorRow != row || !SSGetTextCellNeededPixels(m_pSheet, share.col, row, &needed))
+                continue;
+            int spanned = 0;
+            for (int col = share.col; col < share.col + cols; ++col)
+                if (!SSIsColHidden(m_pSheet, col))
+                    spanned += widthOf(col);
+            if (needed + 1 > spanned)
+                return false;
+        }
+    for (const SShare& share : shares)
+        SSSetColWidthInPixels(m_pSheet, share.col, share.width);
+    return true;
 }
 
 void CDlgOutputSpreadContainer::LayoutTitleRows()

@@ -225,6 +225,10 @@ public:
     bool AddRows(quint32 kind, int firstRow, int count, double height, bool insert);
     bool FormatRows(quint32 kind, int row1, int row2, int column);
     void FitColumns(bool scrollToEnd);
+    // Stretched columns in a window narrower than their design give up the room their texts
+    // leave free, in proportion to their design widths; false, and nothing changed, when the
+    // texts need more than the room.
+    bool ShrinkStretchColumnsTo(int room);
     // The columns' own widths widened to the texts of the rows not measured yet (all of them
     // after the rows above the data changed), the header rows wrapping.
     void WidenColumnsToTexts();

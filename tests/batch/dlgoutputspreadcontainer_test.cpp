@@ -487,6 +487,67 @@ TEST(OutputContainer, StretchModeHidesTheFillerAndGivesTheFreeWidthToStretchable
     EXPECT_FALSE(SSIsColHidden(g.Grid(), filler));
 }
 
+// Narrower than the stretched columns' design, the container gives up what their texts leave
+// free, so that no bar sideways covers its rows, every text still whole; a text wider than the
+// room keeps the design widths and the bar that reaches further.
+TEST(OutputContainer, StretchedColumnsNarrowerThanTheirDesignShrinkOnlyAsFarAsTheirTexts)
+{
+    const struct {
+        const char* what;
+        const char* wide;
+        const char* narrow;
+        bool spanned;
+        bool bar;
+    } cases[] = {
+        {"short texts", "Analysis of the network finished.", "*A.1", false, false},
+        {"a text across both", "... Analysis of circuits belonging to root module '*A' finished.", "", true, false},
+        {"a text wider than the room",
+         "The Dp controller of circuit '*A.1' is far larger than its flow needs: its setting lies below the least one "
+         "of its range and it cannot hold the differential pressure asked for at that flow",
+         "*A.1", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutputGrid g;
+        CColumnDef stretch = OutputColumn(CK_TEXT, 60.0);
+        stretch.m_bStretch = true;
+        g.container.AddDataColumn(1, OutputColumn(CK_TEXT, 10.0));
+        g.container.AddDataColumn(2, stretch);
+        stretch.m_dWidth = 40.0;
+        g.container.AddDataColumn(3, stretch);
+        g.container.SetStretchColumns(true);
+        CMessageBase message;
+        message.SetText(1, QStringLiteral("W"), true);
+        message.SetText(2, QString::fromUtf8(c.wide), true);
+        if (*c.narrow)
+            message.SetText(3, QString::fromUtf8(c.narrow), true);
+        if (c.spanned) {
+            auto* span = new CPreJobSpan;
+            span->m_iFirstColumnId = 2;
+            span->m_iLastColumnId = 3;
+            message.AddPreJob(span);
+        }
+        ASSERT_TRUE(g.container.AddMessageRow(&message, nullptr, -1, false));
+        g.container.FitColumns(false);
+        QApplication::processEvents();
+        ASSERT_GT(g.container.TotalWidth(), g.container.width()) << "the design fits: nothing to shrink";
+
+        int widths = 0;
+        for (int col = 2; col <= 4; ++col) {
+            int px = 0;
+            SSGetColWidthInPixels(g.Grid(), col, &px);
+            widths += px;
+        }
+        QRect client;
+        SSGetClientRect(g.Grid(), &client);
+        EXPECT_EQ(SSIsHorizontalScrollBarVisible(g.Grid()), c.bar) << widths << " px of columns in " << client.width();
+        EXPECT_EQ(widths > client.width(), c.bar) << widths << " px of columns in " << client.width();
+        if (!c.bar) {
+            EXPECT_EQ(textfit::CutTexts(g.Grid()).join(u'\n').toStdString(), std::string());
+        }
+    }
+}
+
 TEST(OutputContainer, AResetGridLivesOnOnceTheEventLoopHasRun)
 {
     OutputTextGrid g;

@@ -703,6 +703,64 @@ TEST_F(RoadTextsFit, TheCircuitWizardAndTheNetworkSheetsShowTheirTextsWholeAndTh
     EXPECT_GE(tabs, 2);
 }
 
+namespace {
+
+// The rows of the grid that hold a text and show whole inside its window, less its bars.
+int WholeTextRows(TSpread* grid)
+{
+    QRect client;
+    if (!grid->isVisible() || !SSGetClientRect(grid, &client))
+        return 0;
+    int whole = 0;
+    for (int row = 1; row <= SSGetMaxRows(grid); ++row)
+        for (int col = 1; col <= SSGetMaxCols(grid); ++col) {
+            QRect cell;
+            if (!CellText(grid, col, row).isEmpty() && SSGetCellRect(grid, col, row, &cell)) {
+                if (cell.top() >= client.top() && cell.bottom() <= client.bottom())
+                    ++whole;
+                break;
+            }
+        }
+    return whole;
+}
+
+} // namespace
+
+// The calculation's messages under the network sheets: the output pane, as high as the sheets
+// leave it, shows at least one message whole beside the counts, not a sliver under a bar.
+TEST_F(RoadTextsFit, TheOutputPaneUnderTheNetworkSheetsShowsAWholeMessage)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    Settle();
+    for (const char* tab : {"Distribution", "Circuits"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(ClickTab(Frame(), QString::fromUtf8(tab)));
+        Settle();
+        const std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
+        ASSERT_FALSE(grids.empty()) << "no output pane";
+        int whole = 0;
+        QStringList seen;
+        for (TSpread* grid : grids) {
+            whole += WholeTextRows(grid);
+            QRect client;
+            SSGetClientRect(grid, &client);
+            int rowHeight = 0;
+            SSGetRowHeightInPixels(grid, SSGetMaxRows(grid), &rowHeight);
+            seen << QStringLiteral("%1 x %2 of %3 x %4, horizontal bar %5, rows %6 high")
+                        .arg(client.width()).arg(client.height()).arg(grid->width()).arg(grid->height())
+                        .arg(SSIsHorizontalScrollBarVisible(grid) ? "shown" : "hidden").arg(rowHeight);
+            // Made narrower, its texts still show whole.
+            EXPECT_EQ(Lines(textfit::CutTexts(grid, 0)).toStdString(), std::string());
+        }
+        EXPECT_GE(whole, 1) << "no message shows whole in the output pane: " << Lines(seen).toStdString();
+    }
+}
+
 TEST_F(RoadTextsFit, TheStartPageAndTheLeftPanesTabsShowTheirTextsWholeAndApart)
 {
     SCOPED_TRACE(ScreenName());
@@ -888,6 +946,179 @@ TEST_F(RoadTextsFit, TheCircuitWizardShowsALongNameWholeInItsNameField)
                  ClickButton(wizard, QStringLiteral("Cancel"));
              });
     EXPECT_TRUE(typed) << "no Name field";
+}
+
+namespace {
+
+QPoint ActiveCell(TSpread* sheet)
+{
+    int col = 0, row = 0;
+    SSGetActiveCell(sheet, &col, &row);
+    return QPoint(col, row);
+}
+
+// Where the cell lies in the sheet's window now, without scrolling to it.
+QRect CellAt(TSpread* sheet, QPoint cell)
+{
+    QRect r;
+    SSGetCellRect(sheet, cell.x(), cell.y(), &r);
+    return r;
+}
+
+// The cell's part the user does not see: empty when it lies whole inside the sheet's window.
+QString CellNotShown(TSpread* sheet, QPoint cell)
+{
+    QRect client;
+    SSGetClientRect(sheet, &client);
+    const QRect r = CellAt(sheet, cell);
+    if (!r.isEmpty() && client.contains(r))
+        return QString();
+    return QStringLiteral("cell %1,%2 at %3,%4 %5 x %6 of a window %7 x %8")
+        .arg(cell.x()).arg(cell.y()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+        .arg(client.width()).arg(client.height());
+}
+
+} // namespace
+
+// The circuit wizard's sheet typed into as a spreadsheet: a cell clicked, a value typed, Return.
+// The next value cell becomes current and shows whole, and the sheet stays where it was, so the
+// cell just clicked is still under the same pixels and the next click lands where the user aims.
+TEST_F(RoadTextsFit, ReturnInTheCircuitWizardGoesToTheNextCellWithoutMovingTheSheet)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = AddModuleWithoutCircuits();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    const struct {
+        const char* box;
+        const char* label;
+        const char* value;
+    } typed[] = {
+        {"Terminal Unit", "Flow", "300"},
+        {"Terminal Unit", "Dp", "5"},
+        {"Circuit pipe", "Length", "10"},
+    };
+    int walked = 0;
+    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                     return;
+                 const std::vector<TSpread*> grids = Grids(wizard);
+                 ASSERT_FALSE(grids.empty());
+                 TSpread* sheet = grids.front();
+                 for (const auto& cell : typed) {
+                     SCOPED_TRACE(cell.label);
+                     const QPoint at = ValueOfLabel(sheet, QString::fromUtf8(cell.box), QString::fromUtf8(cell.label));
+                     ASSERT_FALSE(at.isNull()) << DescribeGrid(sheet).toStdString();
+                     ClickCell(sheet, at.x(), at.y());
+                     const QRect clicked = CellAt(sheet, at);
+                     Type(QString::fromUtf8(cell.value));
+                     Press(Qt::Key_Return);
+                     Settle();
+                     EXPECT_EQ(CellAt(sheet, at).top(), clicked.top()) << "the sheet moved under the pointer";
+                     EXPECT_NE(ActiveCell(sheet), at) << "Return stayed in the cell";
+                     EXPECT_EQ(CellNotShown(sheet, ActiveCell(sheet)).toStdString(), std::string());
+                 }
+                 // Return on through every value cell until it comes back to the first: none
+                 // needs the sheet to move.
+                 const QPoint first = ActiveCell(sheet);
+                 for (int step = 0; step < 40; ++step) {
+                     const QPoint from = ActiveCell(sheet);
+                     const QRect before = CellAt(sheet, from);
+                     Press(Qt::Key_Return);
+                     Settle();
+                     ++walked;
+                     EXPECT_EQ(CellAt(sheet, from).top(), before.top()) << "Return from cell " << from.x() << "," << from.y() << " moved the sheet";
+                     EXPECT_EQ(CellNotShown(sheet, ActiveCell(sheet)).toStdString(), std::string());
+                     if (ActiveCell(sheet) == first || ActiveCell(sheet) == from)
+                         break;
+                 }
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    EXPECT_GE(walked, 3);
+}
+
+// Opened again, the wizard keeps the size it had: its circuit sheet still fits its columns to
+// the window it shows them in, with no bar to drag sideways.
+TEST_F(RoadTextsFit, TheCircuitWizardOpenedAgainAtItsRememberedSizeShowsItsSheetWithoutASidewaysBar)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        bool looked = false;
+        InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
+                 [&](QWidget* wizard) {
+                     if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                         return;
+                     const std::vector<TSpread*> grids = Grids(wizard);
+                     ASSERT_FALSE(grids.empty());
+                     TSpread* sheet = grids.front();
+                     looked = true;
+                     QRect last;
+                     ASSERT_TRUE(SSGetCellRect(sheet, SSGetMaxCols(sheet), 1, &last));
+                     EXPECT_FALSE(SSIsHorizontalScrollBarVisible(sheet))
+                         << "the columns reach " << last.right() << " in a window " << sheet->viewport()->width() << " wide";
+                     EXPECT_LE(last.right(), sheet->viewport()->width());
+                     ClickButton(wizard, QStringLiteral("Cancel"));
+                 });
+        EXPECT_TRUE(looked);
+        tree = ProjectTree();
+    }
+}
+
+namespace {
+
+// The texts of the grid that do not lie whole inside its window (less its bars), as it shows
+// them now.
+QStringList TextsNotShown(TSpread* grid)
+{
+    QStringList hidden;
+    QRect client;
+    SSGetClientRect(grid, &client);
+    for (int row = 1; row <= SSGetMaxRows(grid); ++row)
+        for (int col = 1; col <= SSGetMaxCols(grid); ++col) {
+            const QString text = CellText(grid, col, row);
+            QRect cell;
+            if (!text.isEmpty() && SSGetCellRect(grid, col, row, &cell) && !client.contains(cell))
+                hidden << QStringLiteral("'%1' at %2,%3 %4 x %5 of a window %6 x %7")
+                              .arg(text).arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height())
+                              .arg(client.width()).arg(client.height());
+        }
+    return hidden;
+}
+
+} // namespace
+
+// The wizard's first page offers the schemes: at the default window size each scheme of the
+// network's first level shows with its name, none below the page's edge to scroll to.
+TEST_F(RoadTextsFit, TheCircuitWizardShowsEverySchemeWithItsNameWithoutScrolling)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Project")));
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Hydronic circuit calculation")));
+    Settle();
+    QTreeWidget* tree = ProjectTree();
+    QTreeWidgetItem* network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    ASSERT_NE(network, nullptr);
+    int names = 0;
+    InWizard([&] { ChooseInTreeMenu(tree, network, {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 const std::vector<TSpread*> grids = Grids(wizard);
+                 ASSERT_FALSE(grids.empty());
+                 TSpread* sheet = grids.front();
+                 for (int row = 1; row <= SSGetMaxRows(sheet); ++row)
+                     for (int col = 1; col <= SSGetMaxCols(sheet); ++col)
+                         names += CellText(sheet, col, row).isEmpty() ? 0 : 1;
+                 EXPECT_EQ(Lines(TextsNotShown(sheet)).toStdString(), std::string());
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    EXPECT_GT(names, 5) << "the schemes of two rows";
 }
 
 TEST_F(RoadTextsFit, TheStartPageFitsItsViewsWidthAtTheDefaultSize)

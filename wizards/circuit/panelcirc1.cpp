@@ -1,6 +1,7 @@
 #include "wizards/circuit/panelcirc1.h"
 
 #include "wizards/circuit/sheetpanelcirc1.h"
+#include "wizards/circuit/sheetrows.h"
 
 #include "catalogue/circuitscheme.h"
 #include "catalogue/controlprops.h"
@@ -440,7 +441,16 @@ void CPanelCirc1::RefreshSchemes()
     const bool inside = m_pModule ? m_pModule->GetLevel() > 0 : !Pc1IsNetworkRoot(m_pTable);
     m_pSheet->Init(m_pTable, m_pTermUnit->isChecked(), inside, !m_pDirect->isChecked(), m_pBalType->currentData().toInt(), function,
                    GetCtrlType(), m_pModule);
+    // Before the panel shows, its layout has not placed the sheet yet: OnActivated fits it.
+    if (isVisible())
+        FitFrameToSheet();
     m_pSheet->setFocus();
+}
+
+void CPanelCirc1::FitFrameToSheet()
+{
+    if (CWizardManager* frame = GetWizardManager())
+        GrowWithinScreen(frame, 0, HeightShowingRows(m_pSheet, LastRowWithText(m_pSheet)) - m_pSheet->height());
 }
 
 void CPanelCirc1::SelectKvsValues()
@@ -499,6 +509,7 @@ bool CPanelCirc1::OnActivated()
     } else if (frame) {
         frame->DisableButtons(WIZ_NEXT);
     }
+    FitFrameToSheet();
     m_pSheet->setFocus();
     return true;
 }

@@ -73,6 +73,9 @@ public:
     CSSheetPanelCirc1* GetSheet() const { return m_pSheet; }
 
 private:
+    // The frame grows (within the screen) to the height the schemes' rows ask for, so that every
+    // scheme and its name shows without scrolling where the screen has the room.
+    void FitFrameToSheet();
     CDlgWizCircuitFrame* Frame() const;
     CPrjParams* Params() const;
     void BuildControls();

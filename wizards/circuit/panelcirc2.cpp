@@ -20,6 +20,7 @@
 #include "ui/kordelrestredit.h"
 #include "wizards/circuit/panelcirc1.h"
 #include "wizards/circuit/sheetpanelcirc1.h"
+#include "wizards/circuit/sheetrows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -530,9 +531,17 @@ void CPanelCirc2::FitFrameToSheet()
     CWizardManager* frame = GetWizardManager();
     if (!frame || !m_pSheet)
         return;
-    const int lacking = m_pSheet->WidthForTexts() - m_pSheet->width();
-    if (lacking > 0)
-        ResizeWithinScreen(frame, QSize(frame->width() + lacking, frame->height()));
+    const int wider = std::max(0, m_pSheet->WidthForTexts() - m_pSheet->width());
+    const int taller = std::max(0, m_pSheet->HeightForRows() - m_pSheet->height());
+    GrowWithinScreen(frame, wider, taller);
+    // Filled before its bars showed, the sheet's columns are fitted again to the window that
+    // holds them now (a frame kept at its remembered size gets no resize that would).
+    m_pSheet->SetColumnWidths();
+    // Filled for the old height, the sheet may have scrolled to its cursor.
+    SSShowCell(m_pSheet, 0, 1, SS_SHOW_TOPLEFT);
+    int col = 0, row = 0;
+    if (SSGetActiveCell(m_pSheet, &col, &row) && col > 0 && row > 0)
+        SSShowCell(m_pSheet, col, row, SS_SHOW_NEAREST);
 }
 
 void CPanelCirc2::EnableNext(bool enable)

@@ -101,7 +101,9 @@ public:
     QComboBox* GetPositionCombo() const { return m_pPos; }
 
 private:
-    // The frame widens (within the screen) to the width the sheet's texts ask for.
+    // The frame grows (within the screen) to the width the sheet's texts ask for and the height
+    // its used rows ask for, so that moving between its cells never scrolls it; the sheet then
+    // shows its first row at the top.
     void FitFrameToSheet();
     CDlgWizCircuitFrame* Frame() const;
     CPanelCirc1* FirstPanel() const;

@@ -1,5 +1,7 @@
 #include "wizards/circuit/sheetpanelcirc2.h"
 
+#include "wizards/circuit/sheetrows.h"
+
 #include "catalogue/circuitscheme.h"
 #include "core/appservices.h"
 #include "core/database.h"
@@ -564,6 +566,13 @@ int CSSheetPanelCirc2::WidthForTexts()
     const int viewportWidth = int(std::ceil(scale * 111.0 * u)) + 3 * u;
     return viewportWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth();
 }
+
+int CSSheetPanelCirc2::LastUsedRow()
+{
+    return LastRowWithText(this, m_iPictRow > 0 && m_bFilled ? m_iPictRow + m_Layout.picture[2] - 1 : 0);
+}
+
+int CSSheetPanelCirc2::HeightForRows() { return HeightShowingRows(this, LastUsedRow()); }
 
 void CSSheetPanelCirc2::SetColumnWidths()
 {

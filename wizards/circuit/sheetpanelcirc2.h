@@ -114,6 +114,11 @@ public:
     // The sheet's width (its bars and frame included) at which no column needs a larger scale
     // than SetColumnWidths gives it; 0 when no text asks for more than the design.
     int WidthForTexts();
+    // The lowest row that a box's text or the scheme's picture reaches.
+    int LastUsedRow();
+    // The sheet's height (its bars and frame included) at which every used row shows whole
+    // without scrolling.
+    int HeightForRows();
     // The sheet on the printer given (the default one when null), fitted to the page width.
     bool PrintSheet(QPrinter* printer = nullptr);
 
