@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QTest>
@@ -333,15 +334,26 @@ class RoadDirectSelection : public RoadTest {};
 
 namespace {
 
-// The size of the picture a window's labels show, the largest; empty when none shows one.
+// The size of the picture a window's labels show as a user sees it, the largest: the bounds of
+// what a label holding a picture paints in other colours than its corner's. Empty when none
+// shows one.
 QSize ShownPicture(QWidget* window)
 {
     QSize largest;
     for (QLabel* label : Visible<QLabel>(window)) {
-        const QPixmap picture = label->pixmap();
-        if (!picture.isNull() && picture.width() * picture.height() > largest.width() * largest.height()
-            && label->contentsRect().width() >= picture.width() && label->contentsRect().height() >= picture.height())
-            largest = picture.size();
+        if (label->pixmap().isNull())
+            continue;
+        const QImage painted = label->grab().toImage();
+        const QRgb corner = painted.pixel(1, 1);
+        QRect drawn;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                if (painted.pixel(x, y) != corner)
+                    drawn |= QRect(x, y, 1, 1);
+        // The frame a label draws around itself is no picture.
+        drawn &= label->contentsRect().adjusted(1, 1, -1, -1);
+        if (drawn.width() * drawn.height() > largest.width() * largest.height())
+            largest = drawn.size();
     }
     return largest;
 }
