@@ -9,7 +9,9 @@
 #include "roads/roadhelpers.h"
 
 #include "app/mainframe.h"
+#include "app/startuprules.h"
 #include "batch/output/dlgoutputspreadcontainer.h"
+#include "helpers/textfit.h"
 #include "helpers/vantrixemulator.h"
 #include "reports/views/loggeddatachart.h"
 #include "reports/views/rviewchart.h"
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
@@ -251,6 +254,16 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
         EXPECT_DOUBLE_EQ(CellNumber(quick, col, supply, &ok), p.measured) << p.heading;
         EXPECT_TRUE(ok) << p.heading;
     }
+    // In the window a 1366 x 768 screen opens, the sheet's headings show whole: its columns
+    // follow the view's width, and a narrower view wraps a heading into more lines.
+    Frame()->setGeometry(DefaultWindowPlacement(QRect(0, 0, 1366, 768)));
+    Settle();
+    QStringList cutHeadings;
+    const QRegularExpression cellAt(QStringLiteral("^(\\d+),(\\d+) "));
+    for (const QString& line : textfit::CutTexts(quick))
+        if (const QRegularExpressionMatch m = cellAt.match(line); m.hasMatch() && m.captured(2).toInt() < supply)
+            cutHeadings << line;
+    EXPECT_EQ(cutHeadings.join(u'\n').toStdString(), std::string()) << "the view " << quick->width() << " px wide";
     ASSERT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Logged Data"), QStringLiteral("Logging mode 6")}));
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetActiveRightViewIndex() == CMainFrame::kViewLoggedDataChart; }, 10000));
     // The view's first show: the chart it made then is drawn whole, one curve per channel.
