@@ -1163,26 +1163,13 @@ TEST_F(RoadTextsFit, ACircuitRowsCutTextShowsWholeInTheTipOverItsCell)
             if (sheet->IsCellTextCut(col, row) && shown.contains(CellRect(sheet, col, row)))
                 cutCells.emplace_back(col, row);
     ASSERT_FALSE(cutCells.empty()) << "no circuit row shows a cut text: " << DescribeGrid(sheet).toStdString();
-    const QFontMetrics fm(sheet->font());
     for (const QPoint& at : cutCells) {
         const QString whole = sheet->GetCellText(at.x(), at.y());
         SCOPED_TRACE(whole.toStdString());
-        const QRect cell = CellRect(sheet, at.x(), at.y());
-        // From outside the sheet onto the cell, as the pointer comes.
-        QTest::mouseMove(sheet->viewport(), QPoint(1, 1));
-        QTest::mouseMove(sheet->viewport(), cell.center());
-        QLabel* tip = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            for (QLabel* label : sheet->findChildren<QLabel*>())
-                if (label->isVisible() && label->windowFlags().testFlag(Qt::ToolTip))
-                    tip = label;
-            return tip != nullptr;
-        }, 15000)) << "no tip over the cut cell " << at.x() << "," << at.y();
-        EXPECT_EQ(tip->text().toStdString(), whole.toStdString());
-        // Whole in the tip and inside the screen.
-        EXPECT_GE(tip->contentsRect().width(), widgetfit::WidestLine(tip->fontMetrics(), whole));
-        EXPECT_TRUE(tip->screen()->availableGeometry().contains(tip->frameGeometry()));
-        QTest::mouseMove(sheet->viewport(), QPoint(1, 1));
-        ASSERT_TRUE(WaitFor([&] { return !tip->isVisible(); }, 15000)) << "the tip stays once the pointer left";
+        const STipShown tip = RestOnCell(sheet, at.x(), at.y());
+        ASSERT_TRUE(tip.shown) << "no tip over the cut cell " << at.x() << "," << at.y();
+        EXPECT_EQ(tip.text.toStdString(), whole.toStdString());
+        EXPECT_TRUE(tip.whole) << "the tip cuts its text";
+        EXPECT_TRUE(tip.inside) << "the tip leaves the screen";
     }
 }

@@ -18,6 +18,7 @@
 #include "ui/ssheet.h"
 #include "instruments/vantrix/dlgpanelvantrixstart.h"
 #include "instruments/vantrix/dlgwizvantrix.h"
+#include "platform/ui/ssgrid.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -210,6 +211,20 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
             continue; // measured by its Dp and temperatures only
         EXPECT_GT(CellNumber(sheet, flows.front(), row, &ok), 0.0) << DescribeGrid(sheet).toStdString();
         EXPECT_TRUE(ok);
+    }
+    // A circuit's name cut in its cell shows whole in the tip over it.
+    {
+        auto* measured = dynamic_cast<CSSheet*>(sheet);
+        ASSERT_NE(measured, nullptr);
+        int cutRow = 0;
+        for (int row = first.y(); row <= SSGetMaxRows(sheet) && !cutRow; ++row)
+            if (measured->IsCellTextCut(first.x(), row) && sheet->viewport()->rect().contains(CellRect(sheet, first.x(), row)))
+                cutRow = row;
+        ASSERT_GT(cutRow, 0) << "no circuit name is cut: " << DescribeGrid(sheet).toStdString();
+        const STipShown tip = RestOnCell(sheet, first.x(), cutRow);
+        EXPECT_TRUE(tip.shown) << "no tip over " << CellText(sheet, first.x(), cutRow).toStdString();
+        EXPECT_EQ(tip.text, measured->GetCellText(first.x(), cutRow));
+        EXPECT_TRUE(tip.whole && tip.inside);
     }
     // Circuit 1 was measured with the Dp sensor's two probes (70 and 55 degC): each under the
     // heading that names its probe, and nothing under the hand-held's own.
