@@ -267,8 +267,8 @@ protected:
     // a vertical bar; kTreeWidth at least. Grows only, so that the dialog does not jump back.
     static void FitTreeWidth(QTreeWidget* tree);
     // The description lists' columns as wide as their widest rows (bold ones bold), the lists as
-    // wide as their columns, within what the screen leaves the dialog; grows only. Run once the
-    // rows written in one turn are all there.
+    // wide as their columns within what the screen leaves the dialog (the last column wraps what
+    // it cannot be given); grows only. Runs once the rows written in one turn are all there.
     void FitDescriptionLists();
     void FitDescriptionListsLater();
     // Grown to its layout's least size and moved back inside its screen's available area.
@@ -277,7 +277,6 @@ protected:
     // The description lists' first widths: article number, description.
     static constexpr int kArticleNumberWidth = 93;
     static constexpr int kDescriptionWidth = 236;
-    bool m_bDescriptionFitDue = false;
     void AddSubCategories(QTreeWidgetItem* categoryItem, CDB_StringID* category);
     int AddProductFamilies(QTreeWidgetItem* typeItem, bool setFlag);
     int AddActuatorFamilies(QTreeWidgetItem* typeItem);
@@ -355,6 +354,8 @@ protected:
     QTreeWidgetItem* m_hClearedSecond = nullptr;
     QTreeWidgetItem* m_hLastInserted = nullptr;
     std::vector<std::unique_ptr<CTreeItemData>> m_vecItemData;
+    // A fit of the description lists is posted for rows being written.
+    bool m_bDescriptionFitDue = false;
     std::vector<CAccessoryCheck> m_vecProductAccessories;
     std::vector<CAccessoryCheck> m_vecActuatorAccessories;
 
