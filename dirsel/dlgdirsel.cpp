@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -109,7 +110,7 @@ void CDlgDirSel::BuildWindow()
     m_pCategoryTree = new CExtTreeCtrl(this);
     SetDlgCtrlID(m_pCategoryTree, IDC_TREECATEGORY);
     m_pCategoryTree->setHeaderHidden(true);
-    m_pCategoryTree->setMinimumSize(kCategoryTreeWidth, 325);
+    m_pCategoryTree->setMinimumSize(kTreeWidth, 325);
     m_pPicture = new CExtStatic(this);
     SetDlgCtrlID(m_pPicture, IDC_PICTURE);
     m_pPicture->setAlignment(Qt::AlignCenter);
@@ -117,12 +118,12 @@ void CDlgDirSel::BuildWindow()
     m_pArticleTree = new CExtTreeCtrl(this);
     SetDlgCtrlID(m_pArticleTree, IDC_TREEPRODUCT);
     m_pArticleTree->setHeaderHidden(true);
-    m_pArticleTree->setMinimumSize(240, 325);
-    m_pInfoList = MakeDescriptionList(this, IDC_LISTINFO, 0, 236, Qt::AlignHCenter);
+    m_pArticleTree->setMinimumSize(kTreeWidth, 325);
+    m_pInfoList = MakeDescriptionList(this, IDC_LISTINFO, 0, kDescriptionWidth, Qt::AlignHCenter);
     m_pInfoList->setHeaderHidden(true);
     m_pInfoList->setEnabled(false);
     m_pInfoList->setMinimumSize(240, 143);
-    m_pSelectionList = MakeDescriptionList(this, IDC_LISTSELECTION, 93, 236, Qt::AlignLeft);
+    m_pSelectionList = MakeDescriptionList(this, IDC_LISTSELECTION, kArticleNumberWidth, kDescriptionWidth, Qt::AlignLeft);
     m_pSelectionList->setMinimumSize(333, 445);
     grid->addWidget(label(IDC_STATICCATEGORY), 0, 0);
     grid->addWidget(m_pCategoryTree, 1, 0);
@@ -160,6 +161,11 @@ void CDlgDirSel::BuildWindow()
     connect(m_pArticleTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnArticleTreeClick(item); });
     connect(m_pClose, &QPushButton::clicked, this, &QDialog::reject);
     m_pArticleTree->installEventFilter(this);
+    for (CExtListCtrl* list : {m_pInfoList, m_pSelectionList}) {
+        list->SetWrapLastColumn(true);
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] { FitDescriptionListsLater(); });
+        connect(list->model(), &QAbstractItemModel::dataChanged, this, [this] { FitDescriptionListsLater(); });
+    }
 }
 
 bool CDlgDirSel::OnInitDialog()
@@ -204,7 +210,8 @@ void CDlgDirSel::showEvent(QShowEvent* e)
 
 void CDlgDirSel::KeepInsideScreen()
 {
-    // The category names widened the dialog after it was placed for its first size.
+    // The category names widened the dialog after it was placed for its first size, the
+    // articles and their descriptions later.
     const QRect area = AvailableAreaFor(this);
     if (area.isEmpty())
         return;
@@ -307,25 +314,79 @@ void CDlgDirSel::FillCategoryTree()
         if (item->childCount() == 0)
             delete item;
     }
-    FitCategoryTreeWidth();
+    FitTreeWidth(m_pCategoryTree);
 }
 
-void CDlgDirSel::FitCategoryTreeWidth()
+void CDlgDirSel::FitTreeWidth(QTreeWidget* tree)
 {
-    // Wide enough for every name at its depth with all branches open, beside a vertical bar.
-    const QFontMetrics fm = m_pCategoryTree->fontMetrics();
-    const int margin = 2 * (m_pCategoryTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pCategoryTree) + 1);
+    const QFontMetrics fm = tree->fontMetrics();
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
     int widest = 0;
-    for (QTreeWidgetItemIterator it(m_pCategoryTree); *it; ++it) {
-        int depth = m_pCategoryTree->rootIsDecorated() ? 1 : 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
         for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
             ++depth;
-        const int icon = (*it)->icon(0).isNull() ? 0 : m_pCategoryTree->iconSize().width() + 4;
-        widest = std::max(widest, depth * m_pCategoryTree->indentation() + icon + margin + fm.horizontalAdvance((*it)->text(0)));
+        const int icon = (*it)->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
+        widest = std::max(widest, depth * tree->indentation() + icon + margin + fm.horizontalAdvance((*it)->text(0)));
     }
-    const int frame = 2 * m_pCategoryTree->frameWidth();
-    const int bar = m_pCategoryTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pCategoryTree);
-    m_pCategoryTree->setMinimumWidth(std::max(kCategoryTreeWidth, widest + frame + bar));
+    const int frame = 2 * tree->frameWidth();
+    const int bar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    tree->setMinimumWidth(std::max({kTreeWidth, tree->minimumWidth(), widest + frame + bar}));
+}
+
+void CDlgDirSel::FitDescriptionListsLater()
+{
+    if (m_bDescriptionFitDue)
+        return;
+    m_bDescriptionFitDue = true;
+    QTimer::singleShot(0, this, [this] { FitDescriptionLists(); });
+}
+
+void CDlgDirSel::FitDescriptionLists()
+{
+    m_bDescriptionFitDue = false;
+    const QRect area = AvailableAreaFor(this);
+    // What the screen leaves the lists to grow by, the info list served first: it cannot be
+    // scrolled; what the selection list cannot be given it wraps.
+    int spare = area.isEmpty() ? QWIDGETSIZE_MAX / 2 : std::max(0, area.width() - frameGeometry().width());
+    bool grown = false;
+    for (CExtListCtrl* list : {m_pInfoList, m_pSelectionList}) {
+        const int columns = list->columnCount();
+        int total = 0;
+        bool wider = false;
+        for (int column = 0; column < columns; ++column) {
+            if (list->isColumnHidden(column))
+                continue;
+            // The list draws each text after a blank.
+            const int first = column == 0 ? kArticleNumberWidth : kDescriptionWidth;
+            int widest = first;
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                const QString text = list->topLevelItem(row)->text(column);
+                if (text.isEmpty())
+                    continue;
+                QFont cellFont = list->font();
+                if (list->IsCellBold(row, column))
+                    cellFont.setWeight(QFont::Bold);
+                widest = std::max(widest, QFontMetrics(cellFont).horizontalAdvance(QLatin1Char(' ') + text) + 4);
+            }
+            wider = wider || widest > first;
+            // The last column stretches to what the list gives it.
+            if (column + 1 < columns && widest > list->columnWidth(column))
+                list->setColumnWidth(column, widest);
+            total += column + 1 < columns ? std::max(widest, list->columnWidth(column)) : widest;
+        }
+        if (!wider)
+            continue; // the first widths hold every text
+        const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        const int needed = std::min(total + 2 * list->frameWidth() + bar, list->width() + spare);
+        if (needed > list->minimumWidth()) {
+            spare -= std::max(0, needed - list->width());
+            list->setMinimumWidth(needed);
+            grown = true;
+        }
+    }
+    if (grown)
+        KeepInsideScreen();
 }
 
 void CDlgDirSel::AddSubCategories(QTreeWidgetItem* categoryItem, CDB_StringID* category)
@@ -473,6 +534,8 @@ void CDlgDirSel::OnCategorySelChanged()
             m_bCvSetCategory = DirSelIsSetSubCategory(subCategory) && !m_bDpCSetCategory;
             FillProductTree(item, IsSetCategory());
         }
+        FitTreeWidth(m_pArticleTree);
+        KeepInsideScreen();
     }
     m_pInfoList->clear();
     m_pInfoList->ClearStyles();

@@ -263,11 +263,20 @@ protected:
 
     // The category tree (dlgdirsel.cpp).
     void FillCategoryTree();
-    // The tree's least width from its names, at kCategoryTreeWidth at least.
-    void FitCategoryTreeWidth();
-    // Moved back inside its screen's available area when its first fill made it wider.
+    // A tree's least width from its items' texts at their depths with every branch open, beside
+    // a vertical bar; kTreeWidth at least. Grows only, so that the dialog does not jump back.
+    static void FitTreeWidth(QTreeWidget* tree);
+    // The description lists' columns as wide as their widest rows (bold ones bold), the lists as
+    // wide as their columns within what the screen leaves the dialog (the last column wraps what
+    // it cannot be given); grows only. Runs once the rows written in one turn are all there.
+    void FitDescriptionLists();
+    void FitDescriptionListsLater();
+    // Grown to its layout's least size and moved back inside its screen's available area.
     void KeepInsideScreen();
-    static constexpr int kCategoryTreeWidth = 240;
+    static constexpr int kTreeWidth = 240;
+    // The description lists' first widths: article number, description.
+    static constexpr int kArticleNumberWidth = 93;
+    static constexpr int kDescriptionWidth = 236;
     void AddSubCategories(QTreeWidgetItem* categoryItem, CDB_StringID* category);
     int AddProductFamilies(QTreeWidgetItem* typeItem, bool setFlag);
     int AddActuatorFamilies(QTreeWidgetItem* typeItem);
@@ -345,6 +354,8 @@ protected:
     QTreeWidgetItem* m_hClearedSecond = nullptr;
     QTreeWidgetItem* m_hLastInserted = nullptr;
     std::vector<std::unique_ptr<CTreeItemData>> m_vecItemData;
+    // A fit of the description lists is posted for rows being written.
+    bool m_bDescriptionFitDue = false;
     std::vector<CAccessoryCheck> m_vecProductAccessories;
     std::vector<CAccessoryCheck> m_vecActuatorAccessories;
 

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -18,6 +19,22 @@ constexpr int kFitMargin = 4;
 
 QColor ColorOf(quint32 colorref) { return GridResolveColor(colorref, false); }
 
+// Rows as high as their wrapped texts.
+class CWrappedRowDelegate : public QStyledItemDelegate {
+public:
+    explicit CWrappedRowDelegate(CExtListCtrl* list) : QStyledItemDelegate(list), m_pList(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (!index.parent().isValid())
+            size.setHeight(std::max(size.height(), m_pList->RowTextHeight(index.row())));
+        return size;
+    }
+
+private:
+    CExtListCtrl* m_pList;
+};
+
 } // namespace
 
 CExtListCtrl::CExtListCtrl(QWidget* parent) : QTreeWidget(parent)
@@ -30,6 +47,55 @@ CExtListCtrl::CExtListCtrl(QWidget* parent) : QTreeWidget(parent)
 }
 
 CExtListCtrl::~CExtListCtrl() = default;
+
+void CExtListCtrl::SetWrapLastColumn(bool wrap)
+{
+    if (wrap == m_bWrapLastColumn)
+        return;
+    m_bWrapLastColumn = wrap;
+    setUniformRowHeights(!wrap);
+    setWordWrap(wrap);
+    if (wrap) {
+        setItemDelegate(new CWrappedRowDelegate(this));
+        // A column of another width wraps its texts into other lines.
+        connect(header(), &QHeaderView::sectionResized, this, [this] {
+            if (m_bWrapLastColumn)
+                scheduleDelayedItemsLayout();
+        });
+    }
+    scheduleDelayedItemsLayout();
+}
+
+int CExtListCtrl::LastShownColumn() const
+{
+    for (int visual = header()->count() - 1; visual >= 0; --visual) {
+        const int logical = header()->logicalIndex(visual);
+        if (!header()->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
+QFont CExtListCtrl::CellFont(int row, int column) const
+{
+    QFont cellFont = font();
+    if (IsCellBold(row, column))
+        cellFont.setWeight(QFont::Bold);
+    return cellFont;
+}
+
+int CExtListCtrl::RowTextHeight(int row) const
+{
+    const QFontMetrics plain(font());
+    const QTreeWidgetItem* item = topLevelItem(row);
+    const int column = LastShownColumn();
+    if (!m_bWrapLastColumn || !item || column < 0 || item->text(column).isEmpty())
+        return plain.height();
+    const QFontMetrics fm(CellFont(row, column));
+    // The text starts a blank in (DrawItem).
+    const int width = std::max(1, header()->sectionSize(column) - fm.horizontalAdvance(QLatin1Char(' ')));
+    return std::max(plain.height(), fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, item->text(column)).height());
+}
 
 const CExtListCtrl::SCellStyle* CExtListCtrl::FindStyle(int row, int column) const
 {
@@ -192,9 +258,7 @@ void CExtListCtrl::DrawItem(QPainter* painter, int row, const QRect& rect, bool 
             icon.paint(painter, QRect(QPoint(left, rect.top() + (rect.height() - imageSize.height()) / 2), imageSize));
             textRect.setLeft(left + imageSize.width());
         }
-        QFont cellFont = font();
-        if (IsCellBold(row, logical))
-            cellFont.setWeight(QFont::Bold);
+        const QFont cellFont = CellFont(row, logical);
         painter->setFont(cellFont);
         painter->setPen(ColorOf(GetCellTextColor(row, logical, selected)));
         const bool right = (headerItem()->textAlignment(logical) & Qt::AlignRight) != 0;
@@ -203,7 +267,10 @@ void CExtListCtrl::DrawItem(QPainter* painter, int row, const QRect& rect, bool 
         // Opaque: the background fills what the text leaves of its rectangle.
         const qint64 own = (selected || focused) ? -1 : GetCellBackground(row, logical);
         painter->fillRect(textRect, own >= 0 ? ColorOf(quint32(own)) : background);
-        if (right) {
+        if (m_bWrapLastColumn && logical == LastShownColumn() && !right) {
+            const int blank = QFontMetrics(cellFont).horizontalAdvance(QLatin1Char(' '));
+            painter->drawText(textRect.adjusted(blank, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        } else if (right) {
             const QRect columnRect(left, rect.top(), width, rect.height());
             painter->drawText(columnRect.intersected(textRect), Qt::AlignRight | Qt::AlignVCenter, text + QLatin1Char(' '));
         } else {

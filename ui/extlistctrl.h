@@ -50,6 +50,13 @@ public:
     void ClearStyles();
     // On: selected and focused rows paint like the others.
     void HideSelection(bool hide);
+    // On: the texts of the last shown column wrap at words inside it and their rows grow to
+    // their lines; off (the default), one line a row as the rest of the program draws them.
+    void SetWrapLastColumn(bool wrap);
+    bool IsLastColumnWrapped() const { return m_bWrapLastColumn; }
+    // The height the row needs for its texts: the wrapped lines of its last shown column's text
+    // at that column's width, at least one line.
+    int RowTextHeight(int row) const;
     bool IsSelectionHidden() const { return m_bHideSelection; }
 
     quint32 GetCellTextColor(int row, int column, bool selected) const;
@@ -68,9 +75,13 @@ protected:
 private:
     // The cell's style, null when it has none.
     const SCellStyle* FindStyle(int row, int column) const;
+    // The logical index of the last shown column, -1 when none shows.
+    int LastShownColumn() const;
+    QFont CellFont(int row, int column) const;
     SCellStyle& StyleFor(int row, int column);
 
     std::map<int, std::map<int, SCellStyle>> m_CellStyles;
     int m_iStyleCount = 0;
     bool m_bHideSelection = false;
+    bool m_bWrapLastColumn = false;
 };

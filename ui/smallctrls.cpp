@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolBar>
@@ -82,6 +83,11 @@ void CExtStatic::paintEvent(QPaintEvent*)
     if (wordWrap())
         flags |= Qt::TextWordWrap;
     p.drawText(contentsRect(), flags, text());
+    // A picture static shows its bitmap placed as its alignment says.
+    if (const QPixmap picture = pixmap(); !picture.isNull()) {
+        const QSize size = picture.deviceIndependentSize().toSize();
+        p.drawPixmap(QStyle::alignedRect(layoutDirection(), alignment(), size, contentsRect()), picture);
+    }
     if (m_bDrawFrame) {
         p.setPen(m_FrameColor);
         p.setBrush(Qt::NoBrush);

@@ -377,27 +377,6 @@ private:
                         bool diversity);
     void FillSingularities(int row, CPipes* pipe, int firstCol, int* rowsUsed);
     void FinishSheet(int firstCol, int lastCol, int logical);
-    // A header cell (a row above the first module row) that anchors its span and holds a text:
-    // its place, its span, its text with "\n" line breaks, its cell type and its font.
-    struct SHeaderCell {
-        int col = 0, row = 0, spanCols = 1, spanRows = 1;
-        QString text;
-        CGridCellType type;
-        QFont font;
-    };
-    // Calls `visit` for each such cell of the columns firstCol..lastCol.
-    void ForEachHeaderCell(int firstCol, int lastCol, const std::function<void(const SHeaderCell&)>& visit);
-    // The header rows grow, never shrink, to the lines of their texts: a cell's lines (wrapped at
-    // its span's shown width when it wraps) in its font, with the text margins, over the rows
-    // it spans; what a span lacks goes to its last row.
-    void FitHeaderRows(int firstCol, int lastCol);
-    // The shown columns grow, never shrink, to their header texts: a cell's widest line (its
-    // widest word when it wraps) in its font, with the text margins, over the shown columns it
-    // spans (its first one may be hidden); what a span lacks goes to its last shown column. A
-    // group the user hid stays hidden.
-    void FitHeaderColumns(int firstCol, int lastCol);
-    // Both, the columns first: the rows' wrapping depends on the widths.
-    void FitHeaders(int firstCol, int lastCol);
     // The sheet's geometry shared by the layouts: widths, static cells, frozen panes, heights.
     void PrepareSheetGrid(int logical, int cols);
     void WriteGroup(int firstCol, int lastCol, int textId, quint32 back, bool hasBack);

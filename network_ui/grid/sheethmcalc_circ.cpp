@@ -26,6 +26,7 @@
 #include "network/module/schemeroles.h"
 #include "network_ui/grid/sheetcvside.h"
 #include "platform/ui/gridlooks.h"
+#include "ui/sheetheaderfit.h"
 
 namespace {
 enum : int {
@@ -472,7 +473,7 @@ void CSheetHMCalc::FillCircuitsSheet()
     UpdateColumnGroups(3, kFirstModuleRow, 67, Rows(), 2);
     FixLastColumnButtonColors(1);
     HideOrphanSeparators(5, 67, kFirstModuleRow, SheetCircuits);
-    FitHeaders(3, 67);
+    sheetheaderfit::Fit(this, 3, 67, kFirstModuleRow);
     d->WriteRemarks(rows + 1, 3, 68);
 }
 

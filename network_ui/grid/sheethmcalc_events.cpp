@@ -483,6 +483,10 @@ QString CSheetHMCalc::TipText(int col, int row, bool* give)
         if (col >= 45 && col <= 47)
             return hm->IsaModule() ? QString() : accessories(hm->GetpSecondaryPipe());
         return truncated();
+    case SheetMeasurements:
+    case SheetDiagnostic:
+        // A text cut in its cell is readable whole in the tip here too.
+        return truncated();
     default:
         *give = false;
         return QString();

@@ -12,6 +12,7 @@
 #include "platform/ui/gridpaint.h"
 #include "platform/ui/gridsheet.h"
 #include "platform/ui/ssgrid.h"
+#include "ui/sheetheaderfit.h"
 
 #include <QFontMetrics>
 
@@ -255,87 +256,6 @@ void CSheetHMCalc::WriteGroup(int firstCol, int lastCol, int textId, quint32 bac
     AddCellSpan(firstCol, 1, lastCol - firstCol + 1, 2);
 }
 
-void CSheetHMCalc::ForEachHeaderCell(int firstCol, int lastCol, const std::function<void(const SHeaderCell&)>& visit)
-{
-    for (int row = 1; row < kFirstModuleRow; ++row)
-        for (int col = firstCol; col <= lastCol; ++col) {
-            SHeaderCell cell;
-            cell.col = col;
-            cell.row = row;
-            int anchorCol = col, anchorRow = row;
-            if (SSGetCellSpan(this, col, row, &anchorCol, &anchorRow, &cell.spanCols, &cell.spanRows) == 1
-                && (anchorCol != col || anchorRow != row))
-                continue;
-            if (SSGetData(this, col, row, &cell.text) <= 0 || !SSGetCellType(this, col, row, &cell.type))
-                continue;
-            cell.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            SSGetFont(this, col, row, &cell.font);
-            visit(cell);
-        }
-}
-
-void CSheetHMCalc::FitHeaderRows(int firstCol, int lastCol)
-{
-    const auto shownPixels = [this](int from, int count, bool cols) {
-        int sum = 0;
-        for (int i = from; i < from + count; ++i) {
-            int pixels = 0;
-            if (cols ? (!SSIsColHidden(this, i) && SSGetColWidthInPixels(this, i, &pixels))
-                     : SSGetRowHeightInPixels(this, i, &pixels))
-                sum += pixels;
-        }
-        return sum;
-    };
-    ForEachHeaderCell(firstCol, lastCol, [&](const SHeaderCell& cell) {
-        if (SSIsColHidden(this, cell.col))
-            return;
-        const QFontMetrics fm(cell.font, this);
-        const int width = std::max(1, shownPixels(cell.col, cell.spanCols, true) - 2 * GRID_TEXT_MARGIN_X);
-        const int flags = (cell.type.Style & SS_STYLE_WORDWRAP) ? int(Qt::TextWordWrap) : 0;
-        const int needed = fm.boundingRect(QRect(0, 0, width, 1 << 20), flags, cell.text).height() + 2 * GRID_TEXT_MARGIN_Y + 1;
-        const int lastRow = std::min(cell.row + cell.spanRows - 1, kFirstModuleRow - 1);
-        const int lacking = needed - shownPixels(cell.row, lastRow - cell.row + 1, false);
-        int pixels = 0;
-        if (lacking > 0 && SSGetRowHeightInPixels(this, lastRow, &pixels))
-            SSSetRowHeight(this, lastRow, GridPixelsToRowUnits(pixels + lacking));
-    });
-}
-
-void CSheetHMCalc::FitHeaderColumns(int firstCol, int lastCol)
-{
-    // A joined cell whose first column is hidden shows its text over its other columns.
-    ForEachHeaderCell(firstCol, lastCol, [&](const SHeaderCell& cell) {
-        const int kind = cell.type.Type;
-        if (kind != SS_TYPE_STATICTEXT && kind != SS_TYPE_EDIT && kind != SS_TYPE_COMBOBOX)
-            return;
-        const QFontMetrics fm(cell.font, this);
-        const bool wraps = cell.type.Style & SS_STYLE_WORDWRAP;
-        int widest = 0;
-        for (const QString& line : cell.text.split(QLatin1Char('\n')))
-            for (const QString& piece : wraps ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{line})
-                widest = std::max(widest, fm.horizontalAdvance(piece));
-        const int button = kind == SS_TYPE_COMBOBOX ? GRID_LIST_BUTTON_WIDTH : 0;
-        const int needed = widest + 2 * GRID_TEXT_MARGIN_X + button + 1;
-        int shown = 0, last = 0, lastPixels = 0;
-        for (int i = cell.col; i < cell.col + cell.spanCols; ++i) {
-            int pixels = 0;
-            if (!SSIsColHidden(this, i) && SSGetColWidthInPixels(this, i, &pixels) && pixels > 0) {
-                shown += pixels;
-                last = i;
-                lastPixels = pixels;
-            }
-        }
-        if (last > 0 && needed > shown)
-            SSSetColWidthInPixels(this, last, lastPixels + needed - shown);
-    });
-}
-
-void CSheetHMCalc::FitHeaders(int firstCol, int lastCol)
-{
-    FitHeaderColumns(firstCol, lastCol);
-    FitHeaderRows(firstCol, lastCol);
-}
-
 void CSheetHMCalc::FinishSheet(int firstCol, int lastCol, int logical)
 {
     HideEmptyColumns();
@@ -344,7 +264,7 @@ void CSheetHMCalc::FinishSheet(int firstCol, int lastCol, int logical)
     const QList<int>& separators = kHmSeparators[logical];
     if (!separators.isEmpty())
         HideOrphanSeparators(separators.first(), lastCol, kFirstModuleRow, logical);
-    FitHeaders(firstCol, lastCol);
+    sheetheaderfit::Fit(this, firstCol, lastCol, kFirstModuleRow);
 }
 
 quint32 CSheetHMCalc::WriteModuleRowHead(int row, CDS_HydroMod* hm, bool isShown, const SModuleRowHead& cols)

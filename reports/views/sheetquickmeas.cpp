@@ -9,6 +9,7 @@
 #include "core/units.h"
 #include "platform/ui/waitcursor.h"
 #include "project/waterchar.h"
+#include "ui/sheetheaderfit.h"
 
 #include <algorithm>
 
@@ -440,6 +441,8 @@ void CSSheetQuickMeas::FitColumns(int widthInPixels)
 {
     m_dFittedWidth = widthInPixels;
     CReportSheet::FitColumns(widthInPixels);
+    // The widths follow the view: a narrower one wraps a group's heading into more lines.
+    sheetheaderfit::Fit(this, 1, kColumns, kFirstRow);
 }
 
 void CSSheetQuickMeas::OnButtonClick(int col, int row)

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -995,6 +996,34 @@ void WheelOver(QWidget* w, int notchesDown)
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &wheel);
     Settle();
+}
+
+STipShown RestOnCell(TSpread* grid, int col, int row, int boundMs)
+{
+    STipShown seen;
+    QWidget* viewport = grid->viewport();
+    QTest::mouseMove(viewport, QPoint(1, 1));
+    QTest::mouseMove(viewport, CellRect(grid, col, row).center());
+    QLabel* tip = nullptr;
+    WaitFor([&] {
+        for (QLabel* label : grid->findChildren<QLabel*>())
+            if (label->isVisible() && label->windowFlags().testFlag(Qt::ToolTip))
+                tip = label;
+        return tip != nullptr;
+    }, boundMs);
+    if (tip) {
+        seen.shown = true;
+        seen.text = tip->text();
+        int widest = 0;
+        for (const QString& line : seen.text.split(u'\n'))
+            widest = std::max(widest, tip->fontMetrics().horizontalAdvance(line));
+        seen.whole = tip->contentsRect().width() >= widest;
+        seen.inside = tip->screen()->availableGeometry().contains(tip->frameGeometry());
+    }
+    QTest::mouseMove(viewport, QPoint(1, 1));
+    if (tip)
+        WaitFor([&] { return !tip->isVisible(); }, boundMs);
+    return seen;
 }
 
 QRect CellRect(TSpread* grid, int col, int row)

@@ -164,6 +164,16 @@ bool ChooseInMenu(QMenu* menu, const QStringList& path);
 // The rectangle of a cell on screen (viewport coordinates), scrolled into view first.
 QRect CellRect(TSpread* grid, int col, int row);
 void ClickCell(TSpread* grid, int col, int row);
+// What the grid's tip showed while the pointer, brought from the grid's corner, rested on the
+// cell: its text (empty when no tip showed within the bound), whether its text had room in it
+// and whether it lay inside the screen. The pointer then leaves and the tip is waited away.
+struct STipShown {
+    bool shown = false;
+    QString text;
+    bool whole = false;
+    bool inside = false;
+};
+STipShown RestOnCell(TSpread* grid, int col, int row, int boundMs = 15000);
 void DoubleClickCell(TSpread* grid, int col, int row);
 // Right-clicks the cell; the pop-up menu that opened, null when none did.
 QMenu* RightClickCell(TSpread* grid, int col, int row);

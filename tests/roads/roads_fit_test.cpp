@@ -22,6 +22,7 @@
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
 #include "platform/ui/ssgrid.h"
+#include "ui/extlistctrl.h"
 #include "ui/ribbon.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -1248,4 +1250,157 @@ TEST_F(RoadTextsFit, TheDirectSelectionShowsEveryCategoryNameWhole)
     ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Direct")));
     ASSERT_TRUE(direct->Done());
     EXPECT_EQ(cut.toStdString(), std::string());
+}
+
+namespace {
+
+// Every row of a description list whose text runs past its column or the list's viewport: the
+// list draws " " + text from the column's left edge, the last column to the row's end, bold
+// cells bold; a last column that wraps needs each word inside and its lines inside the row.
+// The list is never scrolled sideways (the info list is disabled), so the viewport's right edge
+// is the room.
+QStringList CutDescriptionRows(CExtListCtrl* list, const QString& name)
+{
+    QStringList cut;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        for (int column = 0; column < list->columnCount(); ++column) {
+            const QString text = list->topLevelItem(row)->text(column);
+            if (text.isEmpty() || list->isColumnHidden(column))
+                continue;
+            QFont font = list->font();
+            if (list->IsCellBold(row, column))
+                font.setWeight(QFont::Bold);
+            const QFontMetrics fm(font);
+            const int left = list->header()->sectionViewportPosition(column);
+            const bool last = column + 1 == list->columnCount();
+            const int room = last ? list->viewport()->width() - left : list->columnWidth(column);
+            const QString line = QStringLiteral("%1 row %2 '%3'").arg(name).arg(row).arg(text);
+            if (last && list->IsLastColumnWrapped()) {
+                int widestWord = 0;
+                for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+                    widestWord = std::max(widestWord, fm.horizontalAdvance(word));
+                const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+                const int lines = fm.boundingRect(QRect(0, 0, room - blank, 1 << 20), Qt::TextWordWrap, text).height();
+                const int height = list->visualItemRect(list->topLevelItem(row)).height();
+                if (blank + widestWord > room || lines > height)
+                    cut << line + QStringLiteral(" needs %1 x %2 of %3 x %4").arg(blank + widestWord).arg(lines).arg(room).arg(height);
+                continue;
+            }
+            const int needed = fm.horizontalAdvance(QLatin1Char(' ') + text);
+            if (needed > room || left + needed > list->viewport()->width())
+                cut << line + QStringLiteral(" needs %1 of %2").arg(needed).arg(room);
+        }
+    return cut;
+}
+
+} // namespace
+
+TEST_F(RoadTextsFit, TheDirectSelectionShowsEveryArticleAndItsDescriptionsWhole)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    QStringList cut;
+    int families = 0, described = 0;
+    auto direct = OnNextModal([&](QWidget* dialog) {
+        const std::vector<QTreeWidget*> trees = Visible<QTreeWidget>(dialog);
+        ASSERT_GE(trees.size(), 2u) << Describe(dialog).toStdString();
+        QTreeWidget* categories = trees[0];
+        QTreeWidget* articles = nullptr;
+        std::vector<CExtListCtrl*> lists;
+        for (QTreeWidget* t : trees)
+            if (auto* list = qobject_cast<CExtListCtrl*>(t))
+                lists.push_back(list);
+        ASSERT_EQ(lists.size(), 2u);
+        for (QTreeWidget* t : trees)
+            if (t != categories && !qobject_cast<CExtListCtrl*>(t))
+                articles = t;
+        ASSERT_TRUE(articles);
+        CExtListCtrl* info = lists[0]->isEnabled() ? lists[1] : lists[0];
+        CExtListCtrl* selection = info == lists[0] ? lists[1] : lists[0];
+        for (int i = 0; i < categories->topLevelItemCount(); ++i) {
+            ClickTreeItem(categories, categories->topLevelItem(i));
+            QTest::keyClick(categories, Qt::Key_Asterisk);
+        }
+        std::vector<QTreeWidgetItem*> leaves;
+        for (QTreeWidgetItemIterator it(categories); *it; ++it)
+            if ((*it)->childCount() == 0)
+                leaves.push_back(*it);
+        for (QTreeWidgetItem* family : leaves) {
+            ClickTreeItem(categories, family);
+            if (articles->topLevelItemCount() == 0)
+                continue;
+            ++families;
+            const QString where = family->text(0);
+            // Each product checked in turn shows its rows and its accessories' in the selection.
+            for (int i = 0; i < articles->topLevelItemCount(); ++i) {
+                ClickTreeItem(articles, articles->topLevelItem(i));
+                for (const QString& line : CutDescriptionRows(selection, QStringLiteral("selection")))
+                    cut << where + QStringLiteral(": ") + line;
+            }
+            for (int i = 0; i < articles->topLevelItemCount(); ++i)
+                articles->topLevelItem(i)->setExpanded(true);
+            articles->expandAll();
+            Settle();
+            for (const QString& line : widgetfit::CutTreeItems(articles))
+                cut << where + QStringLiteral(": ") + line;
+            // The caret walked down every article with the arrow key shows its rows below.
+            ClickTreeItem(articles, articles->topLevelItem(0));
+            for (QTreeWidgetItem* last = nullptr; articles->currentItem() != last;) {
+                last = articles->currentItem();
+                described += info->topLevelItemCount() > 0;
+                for (const QString& line : CutDescriptionRows(info, QStringLiteral("info")))
+                    cut << where + QStringLiteral(": ") + line;
+                // The info list cannot be scrolled: its last row shows.
+                if (const int rows = info->topLevelItemCount(); rows > 0) {
+                    const QRect lastRow = info->visualItemRect(info->topLevelItem(rows - 1));
+                    if (lastRow.bottom() >= info->viewport()->height())
+                        cut << where + QStringLiteral(": info rows down to %1 of %2").arg(lastRow.bottom()).arg(info->viewport()->height());
+                }
+                QTest::keyClick(articles, Qt::Key_Down);
+                Settle();
+            }
+        }
+        EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height() << " on "
+            << dialog->screen()->availableGeometry().width() << " x " << dialog->screen()->availableGeometry().height();
+        ClickButton(dialog, QStringLiteral("Close"));
+    });
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Direct")));
+    ASSERT_TRUE(direct->Done());
+    EXPECT_GT(families, 10);
+    EXPECT_GT(described, 50);
+    cut.removeDuplicates();
+    EXPECT_EQ(Lines(cut).toStdString(), std::string());
+}
+
+TEST_F(RoadTextsFit, ACircuitRowsCutTextShowsWholeInTheTipOverItsCell)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Circuits")));
+    Settle();
+    auto* sheet = dynamic_cast<CSheetHMCalc*>(ViewGridShowing(module));
+    ASSERT_NE(sheet, nullptr) << DescribeViewGrids().toStdString();
+    // The cut cells of the circuit rows the sheet shows, each rested on with the mouse.
+    std::vector<QPoint> cutCells;
+    const QRect shown = sheet->viewport()->rect();
+    for (int row = CSheetHMCalc::kFirstModuleRow; row <= SSGetMaxRows(sheet); ++row)
+        for (int col = 1; col < SSGetMaxCols(sheet); ++col)
+            if (sheet->IsCellTextCut(col, row) && shown.contains(CellRect(sheet, col, row)))
+                cutCells.emplace_back(col, row);
+    ASSERT_FALSE(cutCells.empty()) << "no circuit row shows a cut text: " << DescribeGrid(sheet).toStdString();
+    for (const QPoint& at : cutCells) {
+        const QString whole = sheet->GetCellText(at.x(), at.y());
+        SCOPED_TRACE(whole.toStdString());
+        const STipShown tip = RestOnCell(sheet, at.x(), at.y());
+        ASSERT_TRUE(tip.shown) << "no tip over the cut cell " << at.x() << "," << at.y();
+        EXPECT_EQ(tip.text.toStdString(), whole.toStdString());
+        EXPECT_TRUE(tip.whole) << "the tip cuts its text";
+        EXPECT_TRUE(tip.inside) << "the tip leaves the screen";
+    }
 }

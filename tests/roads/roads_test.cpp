@@ -20,7 +20,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace road;
@@ -327,6 +331,86 @@ TEST_F(RoadNetwork, TwoLevelsWithDpControllersTypedIntoTheWizardAreAddedWithThei
 }
 
 class RoadDirectSelection : public RoadTest {};
+
+namespace {
+
+// The size of the picture a window's labels show as a user sees it, the largest: the bounds of
+// what a label holding a picture paints in other colours than its corner's. Empty when none
+// shows one.
+QSize ShownPicture(QWidget* window)
+{
+    QSize largest;
+    for (QLabel* label : Visible<QLabel>(window)) {
+        if (label->pixmap().isNull())
+            continue;
+        const QImage painted = label->grab().toImage();
+        const QRgb corner = painted.pixel(1, 1);
+        QRect drawn;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                if (painted.pixel(x, y) != corner)
+                    drawn |= QRect(x, y, 1, 1);
+        // The frame a label draws around itself is no picture.
+        drawn &= label->contentsRect().adjusted(1, 1, -1, -1);
+        if (drawn.width() * drawn.height() > largest.width() * largest.height())
+            largest = drawn.size();
+    }
+    return largest;
+}
+
+} // namespace
+
+// The picture of the article under the caret shows below the categories, and again in the
+// confirmation once it is selected.
+TEST_F(RoadDirectSelection, TheChosenArticlesPictureShowsBesideItAndInItsConfirmation)
+{
+    const char* const kSubCategories[] = {"Balancing valves", "Shut-off valves", "Combined Dp controller"};
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    for (const char* subCategory : kSubCategories) {
+        SCOPED_TRACE(subCategory);
+        QSize beside, confirmed;
+        QString article;
+        auto direct = OnNextModal([&](QWidget* dialog) {
+            const std::vector<QTreeWidget*> trees = Visible<QTreeWidget>(dialog);
+            ASSERT_GE(trees.size(), 2u) << Describe(dialog).toStdString();
+            QTreeWidget* categories = trees[0];
+            QTreeWidget* products = trees[1];
+            QTreeWidgetItem* sub = OpenTreePath(categories, {QStringLiteral("Balancing and control")});
+            ASSERT_NE(sub, nullptr);
+            QTreeWidgetItem* wanted = nullptr;
+            for (int i = 0; i < sub->childCount() && !wanted; ++i)
+                if (sub->child(i)->text(0).startsWith(QLatin1String(subCategory)))
+                    wanted = sub->child(i);
+            ASSERT_NE(wanted, nullptr);
+            ClickTreeItem(categories, wanted);
+            QTest::keyClick(categories, Qt::Key_Asterisk);
+            Settle();
+            QTreeWidgetItem* family = wanted;
+            while (family->childCount() > 0)
+                family = family->child(0);
+            ClickTreeItem(categories, family);
+            ASSERT_GT(products->topLevelItemCount(), 0) << Plain(family->text(0)).toStdString();
+            article = products->topLevelItem(0)->text(0);
+            ClickTreeItem(products, products->topLevelItem(0));
+            beside = ShownPicture(dialog);
+            auto confirm = OnNextModal([&](QWidget* confirmation) {
+                WaitFor([&] { return !ShownPicture(confirmation).isEmpty(); }, 5000);
+                confirmed = ShownPicture(confirmation);
+                ClickButton(confirmation, QStringLiteral("Cancel"));
+            });
+            ClickButton(dialog, QStringLiteral("Select"));
+            ASSERT_TRUE(confirm->Done());
+            ClickButton(dialog, QStringLiteral("Close"));
+        });
+        ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Direct")));
+        ASSERT_TRUE(direct->Done());
+        SCOPED_TRACE(article.toStdString());
+        EXPECT_GE(beside.width(), 16) << "no picture below the categories";
+        EXPECT_GE(beside.height(), 16);
+        EXPECT_GE(confirmed.width(), 16) << "no picture in the confirmation";
+        EXPECT_GE(confirmed.height(), 16);
+    }
+}
 
 TEST_F(RoadDirectSelection, OneArticleChosenAndStoredIsListedInTheResults)
 {

@@ -9,18 +9,22 @@
 #include "roads/roadhelpers.h"
 
 #include "app/mainframe.h"
+#include "app/startuprules.h"
 #include "batch/output/dlgoutputspreadcontainer.h"
+#include "helpers/textfit.h"
 #include "helpers/vantrixemulator.h"
 #include "reports/views/loggeddatachart.h"
 #include "reports/views/rviewchart.h"
 #include "ui/ssheet.h"
 #include "instruments/vantrix/dlgpanelvantrixstart.h"
 #include "instruments/vantrix/dlgwizvantrix.h"
+#include "platform/ui/ssgrid.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
@@ -208,6 +212,20 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
         EXPECT_GT(CellNumber(sheet, flows.front(), row, &ok), 0.0) << DescribeGrid(sheet).toStdString();
         EXPECT_TRUE(ok);
     }
+    // A circuit's name cut in its cell shows whole in the tip over it.
+    {
+        auto* measured = dynamic_cast<CSSheet*>(sheet);
+        ASSERT_NE(measured, nullptr);
+        int cutRow = 0;
+        for (int row = first.y(); row <= SSGetMaxRows(sheet) && !cutRow; ++row)
+            if (measured->IsCellTextCut(first.x(), row) && sheet->viewport()->rect().contains(CellRect(sheet, first.x(), row)))
+                cutRow = row;
+        ASSERT_GT(cutRow, 0) << "no circuit name is cut: " << DescribeGrid(sheet).toStdString();
+        const STipShown tip = RestOnCell(sheet, first.x(), cutRow);
+        EXPECT_TRUE(tip.shown) << "no tip over " << CellText(sheet, first.x(), cutRow).toStdString();
+        EXPECT_EQ(tip.text, measured->GetCellText(first.x(), cutRow));
+        EXPECT_TRUE(tip.whole && tip.inside);
+    }
     // Circuit 1 was measured with the Dp sensor's two probes (70 and 55 degC): each under the
     // heading that names its probe, and nothing under the hand-held's own.
     {
@@ -251,6 +269,16 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
         EXPECT_DOUBLE_EQ(CellNumber(quick, col, supply, &ok), p.measured) << p.heading;
         EXPECT_TRUE(ok) << p.heading;
     }
+    // In the window a 1366 x 768 screen opens, the sheet's headings show whole: its columns
+    // follow the view's width, and a narrower view wraps a heading into more lines.
+    Frame()->setGeometry(DefaultWindowPlacement(QRect(0, 0, 1366, 768)));
+    Settle();
+    QStringList cutHeadings;
+    const QRegularExpression cellAt(QStringLiteral("^(\\d+),(\\d+) "));
+    for (const QString& line : textfit::CutTexts(quick))
+        if (const QRegularExpressionMatch m = cellAt.match(line); m.hasMatch() && m.captured(2).toInt() < supply)
+            cutHeadings << line;
+    EXPECT_EQ(cutHeadings.join(u'\n').toStdString(), std::string()) << "the view " << quick->width() << " px wide";
     ASSERT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Logged Data"), QStringLiteral("Logging mode 6")}));
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetActiveRightViewIndex() == CMainFrame::kViewLoggedDataChart; }, 10000));
     // The view's first show: the chart it made then is drawn whole, one curve per channel.
