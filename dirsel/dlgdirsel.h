@@ -38,6 +38,7 @@ class CExtTreeCtrl;
 class CKelDatabase;
 class CKelDatastruct;
 class CTCImageList;
+class QTreeWidget;
 class CTable;
 class QPushButton;
 class QTreeWidgetItem;
