@@ -118,11 +118,20 @@ CRViewSSelSS* CDlgIndSelSeparator::GetLinkedRView() const
 
 // ---- The criteria cascade -------------------------------------------------------------------
 
+SChoiceRequest CDlgIndSelSeparator::SepRequest() const
+{
+    return {.kind = EProductKind::Separator,
+            .type = m_strTypeID,
+            .family = m_strFamilyID,
+            .connect = m_strConnectID,
+            .context = kSepIndSelContext};
+}
+
 void CDlgIndSelSeparator::FillTypeCombo(const QString& typeID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetSepTypeList(&list, kSepIndSelContext);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Type, SepRequest());
     m_pCombo[0]->clear();
     m_pCombo[0]->FillInCombo(list, typeID, kIdsSepAllTypes);
     m_strTypeID = SepCurrentID(*m_pCombo[0]);
@@ -133,7 +142,7 @@ void CDlgIndSelSeparator::FillFamilyCombo(const QString& familyID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetSepFamilyList(&list, m_strTypeID, kSepIndSelContext, 0, INT_MAX);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Family, SepRequest());
     m_pCombo[1]->clear();
     m_pCombo[1]->FillInCombo(list, familyID, kIdsSepAllFamilies);
     m_strFamilyID = SepCurrentID(*m_pCombo[1]);
@@ -143,7 +152,7 @@ void CDlgIndSelSeparator::FillConnectCombo(const QString& connectID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetSepConnList(&list, m_strTypeID, m_strFamilyID, kSepIndSelContext, 0, INT_MAX);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Connect, SepRequest());
     m_pCombo[2]->clear();
     m_pCombo[2]->FillInCombo(list, connectID, kIdsSepAllConnections);
     m_strConnectID = SepCurrentID(*m_pCombo[2]);
@@ -153,8 +162,7 @@ void CDlgIndSelSeparator::FillVersionCombo(const QString& versionID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetSepVersList(&list, m_strTypeID, m_strFamilyID, m_strConnectID, kSepIndSelContext, 0,
-                                     INT_MAX);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Version, SepRequest());
     m_pCombo[3]->clear();
     m_pCombo[3]->FillInCombo(list, versionID, kIdsSepAllVersions);
     m_strVersionID = SepCurrentID(*m_pCombo[3]);

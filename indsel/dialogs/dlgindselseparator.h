@@ -20,6 +20,7 @@ class CDS_SSelAirVentSeparator;
 class CExtComboBox;
 class CMyToolTipCtrl;
 class CSelectSeparatorList;
+struct SChoiceRequest;
 
 // What the dialog hands its result view: the chosen items by combo index, the pipe series.
 struct SSeparatorInputs : SSelectionInputs {
@@ -82,6 +83,8 @@ protected:
 
 private:
     void BuildControls();
+    // The separators' request under the criteria chosen so far.
+    SChoiceRequest SepRequest() const;
     // Suggests from m_CandidateList; nothing found widens to the type and offers alternatives.
     void RunSelection();
     void WriteRecord(CDS_SSelAirVentSeparator* record);

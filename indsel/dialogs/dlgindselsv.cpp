@@ -117,7 +117,7 @@ void CDlgIndSelSv::FillTypeCombo(const QString& typeID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetSvTypeList(&list, kSvIndSelContext, 0, INT_MAX);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Type, {.kind = EProductKind::ShutOffValve, .context = kSvIndSelContext});
     CExtComboBox* combo = m_pCombo[eType];
     combo->clear();
     combo->FillInCombo(list, typeID);
@@ -136,28 +136,16 @@ void CDlgIndSelSv::OnCbnSelChange(Level level)
         return;
     }
     const QString* id = m_strID;
+    const SChoiceRequest request{.kind = EProductKind::ShutOffValve,
+                                 .type = id[eType],
+                                 .family = id[eFamily],
+                                 .bodyMaterial = id[eMaterial],
+                                 .connect = id[eConnect],
+                                 .version = id[eVersion],
+                                 .context = kSvIndSelContext};
     CSortedList list;
-    if (m_pProductDB) {
-        CKelDatabase* db = m_pProductDB;
-        const int c = kSvIndSelContext;
-        switch (level) {
-        case eType:
-            db->GetSvFamilyList(&list, id[eType], c, 0, INT_MAX);
-            break;
-        case eFamily:
-            db->GetSvBdyMatList(&list, id[eType], id[eFamily], c, 0, INT_MAX);
-            break;
-        case eMaterial:
-            db->GetSvConnList(&list, id[eType], id[eFamily], id[eMaterial], c, 0, INT_MAX);
-            break;
-        case eConnect:
-            db->GetSvVersList(&list, id[eType], id[eFamily], id[eMaterial], id[eConnect], c, 0, INT_MAX);
-            break;
-        default:
-            db->GetSvPNList(&list, id[eType], id[eFamily], id[eMaterial], id[eConnect], id[eVersion], c, 0, INT_MAX);
-            break;
-        }
-    }
+    if (m_pProductDB)
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel(level + 1), request);
     const auto next = Level(level + 1);
     m_pCombo[next]->clear();
     m_pCombo[next]->FillInCombo(list, QString(), kIdsSvAllText[next]);
