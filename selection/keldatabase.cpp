@@ -449,12 +449,6 @@ int AttributeList(const CKelDatabase& db, CSortedList* pList, const SQuery& kind
     return AttributeList(db, pList, ByText(kind, above), attr, skipEmptyVersion);
 }
 
-// The pressure classes of the kind's products that have the IDs chosen above them.
-int PNList(const CKelDatabase& db, CSortedList* pList, const SQuery& kind, const SChosen& above)
-{
-    return PNList(db, pList, ByText(kind, above));
-}
-
 } // namespace
 
 // ---- Shared tests -----------------------------------------------------------------------------
