@@ -549,15 +549,7 @@ TEST_F(BatchBCvDialogTest, ResultCellsFollowTheValveTheActuatorAndTheTechnicalLi
         ASSERT_EQ(cell != nullptr, c.written);
         if (!cell)
             continue;
-        EXPECT_EQ(CellTextColour(cell), c.colour);
-        if (!c.text.isEmpty()) {
-            EXPECT_EQ(ShownCellText(cell), c.text);
-        }
-        if (!std::isnan(c.value)) {
-            double si = 0;
-            EXPECT_EQ(cell->GetValue(&si), 2);
-            EXPECT_NEAR(si, c.value, std::fabs(c.value) * 1e-9);
-        }
+        ExpectResultCell(*cell, c.colour, c.text.isEmpty() ? QString() : c.text, c.value);
         if (c.bitmap != -1) {
             EXPECT_EQ(cell->GetBitmapId(), c.bitmap);
         }

@@ -477,15 +477,7 @@ TEST_F(BatchPICvDialogTest, ResultCellsFollowTheValveItsPresettingTheActuatorAnd
         ASSERT_EQ(cell != nullptr, c.written);
         if (!cell)
             continue;
-        EXPECT_EQ(CellTextColour(cell), c.colour);
-        if (!c.text.isNull()) {
-            EXPECT_EQ(ShownCellText(cell), c.text);
-        }
-        if (!std::isnan(c.value)) {
-            double si = 0;
-            EXPECT_EQ(cell->GetValue(&si), 2);
-            EXPECT_NEAR(si, c.value, std::fabs(c.value) * 1e-9);
-        }
+        ExpectResultCell(*cell, c.colour, c.text, c.value);
     }
 }
 

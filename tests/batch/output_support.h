@@ -37,6 +37,7 @@
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
 #include "selection/keldatabase.h"
+#include "selection/selectedproducts.h"
 #include "ui/ctrlmessages.h"
 #include "batch/output/dlghmcompilationoutput.h"
 #include "batch/output/dlgpmgraphsoutput.h"
@@ -55,6 +56,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -535,6 +537,21 @@ inline qint64 CellTextColour(const DlgOutputHelper::CCellBase* cell)
 {
     quint32 colour = 0;
     return cell && cell->GetTextColor(&colour) ? qint64(colour) : kNoCellColour;
+}
+
+// A written result cell: its text colour, the text it shows (a null text is not compared) and
+// its SI value (NaN is not compared).
+inline void ExpectResultCell(const DlgOutputHelper::CCellBase& cell, qint64 colour, const QString& text, double value)
+{
+    EXPECT_EQ(CellTextColour(&cell), colour);
+    if (!text.isNull()) {
+        EXPECT_EQ(ShownCellText(&cell), text);
+    }
+    if (!std::isnan(value)) {
+        double si = 0;
+        EXPECT_EQ(cell.GetValue(&si), 2);
+        EXPECT_NEAR(si, value, std::fabs(value) * 1e-9);
+    }
 }
 
 // Undoes its steps in reverse order when it goes: the catalogue is shared by the suite.
