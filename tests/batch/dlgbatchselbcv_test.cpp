@@ -78,13 +78,7 @@ protected:
     // Hides every electric actuator of the catalogue the test says, until changes go.
     void HideActuators(CatalogueChanges& changes, const std::function<bool(const CDB_ElectroActuator&)>& which)
     {
-        auto* table = Catalogue<CTable>("ACTUATOR_TAB");
-        ASSERT_NE(table, nullptr);
-        for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
-            if (auto* a = dynamic_cast<CDB_ElectroActuator*>(id.MP); a && !a->IsHidden() && which(*a)) {
-                a->SetHidden(true);
-                changes.Add([a] { a->SetHidden(false); });
-            }
+        HideCatalogueItems(DB(), "ACTUATOR_TAB", changes, which);
     }
 };
 

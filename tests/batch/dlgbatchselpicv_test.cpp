@@ -103,13 +103,7 @@ protected:
     // Hides every PICV of the catalogue the test says, until changes go.
     void HideValves(CatalogueChanges& changes, const std::function<bool(const CDB_PIControlValve&)>& which)
     {
-        auto* table = dynamic_cast<CTable*>(DB().Get(QStringLiteral("PICTRLVALV_TAB")).MP);
-        ASSERT_NE(table, nullptr);
-        for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
-            if (auto* v = dynamic_cast<CDB_PIControlValve*>(id.MP); v && !v->IsHidden() && which(*v)) {
-                v->SetHidden(true);
-                changes.Add([v] { v->SetHidden(false); });
-            }
+        HideCatalogueItems(DB(), "PICTRLVALV_TAB", changes, which);
     }
 };
 

@@ -568,6 +568,21 @@ private:
     std::vector<std::function<void()>> m_Undo;
 };
 
+// Hides the shown children of class T of the catalogue table that `which` picks, until the
+// changes go.
+template <class T>
+void HideCatalogueItems(CDataBase& db, const char* tableID, CatalogueChanges& changes,
+                        const std::function<bool(const T&)>& which)
+{
+    auto* table = dynamic_cast<CTable*>(db.Get(QLatin1String(tableID)).MP);
+    ASSERT_NE(table, nullptr);
+    for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
+        if (auto* item = dynamic_cast<T*>(id.MP); item && !item->IsHidden() && which(*item)) {
+            item->SetHidden(true);
+            changes.Add([item] { item->SetHidden(false); });
+        }
+}
+
 using BatchBvTest = BatchKindTest<CDlgBatchSelBv, CRViewSSelBv, 0>;
 using BatchSepTest = BatchKindTest<CDlgBatchSelSeparator, CRViewSSelSeparator, 8>;
 using BatchBCvTest = BatchKindTest<CDlgBatchSelBCv, CRViewSSelBCv, 3>;
