@@ -1,74 +1,58 @@
 #pragma once
 // The catalogue queries the project's default products are computed from (CPrjParams::SetDefaults).
-// The product database CKelDatabase lies above the project data store: it implements these under
-// the same names, and installing it as the catalogue (SetpKELDB) installs them. Each query adds
+// The product database CKelDatabase lies above the project data store: it implements these, and
+// installing it as the catalogue (SetpKELDB) installs them. Each query adds
 // to a list the caller owns and returns the list's entry count; an empty ID is no filter, sizes
 // are size keys with both bounds included (0 and INT_MAX: no limit), context 3 is the network.
 
 #include <QString>
+
+#include <climits>
 
 class CDB_ControlValve;
 class CRankList;
 class CSortedList;
 class CTable;
 
+// The kinds whose choices narrow through the same levels. Separators have no body material and
+// no pressure class.
+enum class EProductKind { BalancingValve, DpController, ControlValve, Separator, ShutOffValve };
+// The levels of a kind's choices, in the order the selections narrow through them.
+enum class EChoiceLevel { Type, Family, BodyMaterial, Connect, Version, PN };
+
+// One request of a kind's choices: the IDs chosen so far and what the kind asks besides. Only
+// the IDs of the levels above the one listed narrow it (an empty ID leaves its level open), so
+// one request serves every level of a cascade. Dp controllers' and separators' types are
+// listed over every size; Dp controllers' pressure classes are not narrowed by the version.
+struct SChoiceRequest {
+    EProductKind kind = EProductKind::BalancingValve;
+    QString type = {}, family = {}, bodyMaterial = {}, connect = {}, version = {};
+    int context = 0;
+    int minSize = 0;
+    int maxSize = INT_MAX;
+    // Balancing valves: measuring valves only; the type list without fixed orifices or
+    // measuring valves.
+    bool measuringOnly = false;
+    bool excludeFixedOrifice = false;
+    bool excludeMeasuringValve = false;
+    // Dp controllers: their location, 2 takes every controller.
+    int dpcLocation = 2;
+    // Control valves of a kind (1 plain, 2 PICV, 3 BCV, 7 DpC-BCV combination), with the
+    // requests on their control properties (function 3 or more, type 4 or more, control type
+    // -1: any).
+    int cvKind = 1;
+    bool ctrlTypeFlag = false;
+    int valveFunction = 3;
+    int ctrlPropType = 4;
+    int ctrlType = -1;
+};
+
 class CDefaultProductQueries {
 public:
     virtual ~CDefaultProductQueries() = default;
 
-    // Balancing valves.
-    virtual int GetBvTypeList(CSortedList* pList, int context, int minSize, int maxSize, bool excludeFixedOrifice,
-                              bool excludeMeasuringValve, bool measuringOnly) const = 0;
-    virtual int GetBvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize,
-                                bool measuringOnly) const = 0;
-    virtual int GetBvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
-                                int minSize, int maxSize, bool measuringOnly) const = 0;
-    virtual int GetBvConnList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                              const QString& bodyMaterialID, int context, int minSize, int maxSize,
-                              bool measuringOnly) const = 0;
-    virtual int GetBvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                              const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
-                              int maxSize, bool measuringOnly) const = 0;
-    virtual int GetBvPNList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                            const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
-                            int context, int minSize, int maxSize, bool measuringOnly) const = 0;
-
-    // Differential-pressure controllers; location 2 takes every controller.
-    virtual int GetDpCTypeList(CSortedList* pList, int context, int location) const = 0;
-    virtual int GetDpCFamilyList(CSortedList* pList, int location, const QString& typeID, int context, int minSize,
-                                 int maxSize) const = 0;
-    virtual int GetDpCBdyMatList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                                 int context, int minSize, int maxSize) const = 0;
-    virtual int GetDpCConnList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                               const QString& bodyMaterialID, int context, int minSize, int maxSize) const = 0;
-    virtual int GetDpCVersList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                               const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
-                               int maxSize) const = 0;
-    virtual int GetDpCPNList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                             const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
-                             int maxSize) const = 0;
-
-    // Control valves of a kind (1 plain, 2 PICV, 3 BCV, 7 DpC-BCV combination), with the requests
-    // on their control properties (function 3 or more, type 4 or more, control type -1: any).
-    virtual int GetCvTypeList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, int ctrlPropType,
-                              int ctrlType, int context, int minSize, int maxSize) const = 0;
-    virtual int GetCvFamilyList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
-                                const QString& typeID, int ctrlPropType, int ctrlType, int context, int minSize,
-                                int maxSize) const = 0;
-    virtual int GetCvBdyMatList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
-                                const QString& typeID, const QString& familyID, int ctrlPropType, int ctrlType,
-                                int context, int minSize, int maxSize) const = 0;
-    virtual int GetCvConnList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
-                              const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                              int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const = 0;
-    virtual int GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
-                              const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                              const QString& connectID, int ctrlPropType, int ctrlType, int context, int minSize,
-                              int maxSize) const = 0;
-    virtual int GetCvPNList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
-                            const QString& familyID, const QString& bodyMaterialID, const QString& connectID,
-                            const QString& versionID, int ctrlPropType, int ctrlType, int context, int minSize,
-                            int maxSize) const = 0;
+    // The entries of one level of the request's kind.
+    virtual int GetChoiceList(CSortedList* pList, EChoiceLevel level, const SChoiceRequest& request) const = 0;
 
     // The valves themselves, text = name, item = the valve; with stopAtFirst the walk ends at the
     // first valve listed. The integer before the last flag is not read.
@@ -77,15 +61,6 @@ public:
                           const QString& connectID, const QString& versionID, const QString& PNID, int ctrlPropType,
                           int ctrlType, int context, int minSize, int maxSize, int availability, int unused,
                           bool partOfSetOnly) const = 0;
-
-    // Separators.
-    virtual int GetSepTypeList(CSortedList* pList, int context) const = 0;
-    virtual int GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize,
-                                 int maxSize) const = 0;
-    virtual int GetSepConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
-                               int minSize, int maxSize) const = 0;
-    virtual int GetSepVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                               const QString& connectID, int context, int minSize, int maxSize) const = 0;
 
     // The pipe series of the user pipe database; item = the series table.
     virtual int GetPipeSerieList(CRankList* pList, int context) const = 0;

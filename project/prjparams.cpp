@@ -54,10 +54,6 @@ const char* const kKeys[P::kIDCount] = {
 };
 
 constexpr int kNetwork = 3; // context of the catalogue queries
-constexpr int kAnyLocation = 2;
-constexpr int kAnyValveFunction = 3;
-constexpr int kAnyCtrlPropType = 4;
-constexpr int kAnyCtrlType = -1;
 
 bool IsIndex(int index) { return index >= 0 && index < P::kIDCount; }
 bool IsPipeSeriesEntry(int index)
@@ -100,7 +96,7 @@ QString FirstID(CRankList& list)
 
 // The default groups, in the order they are computed. The slots are type, family, body
 // material, connection, version and PN; -1 where the kind has no such entry.
-enum class Kind { Bv, DpC, Cv, Sep };
+using Kind = EProductKind;
 enum class Range { Blw65, Abv50, Any };
 struct Group {
     Kind kind;
@@ -112,78 +108,42 @@ struct Group {
 enum Slot { kType, kFamily, kBdyMat, kConnect, kVersion, kPN };
 
 const Group kBlw65Groups[] = {
-    {Kind::Bv, 0, Range::Blw65, true, {P::BvBlw65TypeID, P::BvBlw65FamilyID, P::BvBlw65BdyMatID, P::BvBlw65ConnectID, P::BvBlw65VersionID, P::BvBlw65PNID}},
-    {Kind::DpC, 0, Range::Blw65, false, {P::DpCBlw65TypeID, P::DpCBlw65FamilyID, P::DpCBlw65BdyMatID, P::DpCBlw65ConnectID, P::DpCBlw65VersionID, P::DpCBlw65PNID}},
-    {Kind::Cv, 1, Range::Blw65, true, {P::CvBlw65TypeID, P::CvBlw65FamilyID, P::CvBlw65BdyMatID, P::CvBlw65ConnectID, P::CvBlw65VersionID, P::CvBlw65PNID}},
-    {Kind::Cv, 2, Range::Blw65, true, {P::PICvBlw65TypeID, P::PICvBlw65FamilyID, P::PICvBlw65BdyMatID, P::PICvBlw65ConnectID, P::PICvBlw65VersionID, P::PICvBlw65PNID}},
-    {Kind::Cv, 3, Range::Blw65, true, {P::BCvBlw65TypeID, P::BCvBlw65FamilyID, P::BCvBlw65BdyMatID, P::BCvBlw65ConnectID, P::BCvBlw65VersionID, P::BCvBlw65PNID}},
-    {Kind::Cv, 7, Range::Blw65, false, {P::DpCBCValveBlw65TypeID, P::DpCBCValveBlw65FamilyID, P::DpCBCValveBlw65BdyMatID, P::DpCBCValveBlw65ConnectID, P::DpCBCValveBlw65VersionID, P::DpCBCValveBlw65PNID}},
-    {Kind::Bv, 0, Range::Abv50, true, {P::BvAbv50TypeID, P::BvAbv50FamilyID, P::BvAbv50BdyMatID, P::BvAbv50ConnectID, P::BvAbv50VersionID, P::BvAbv50PNID}},
-    {Kind::DpC, 0, Range::Abv50, false, {P::DpCAbv50TypeID, P::DpCAbv50FamilyID, P::DpCAbv50BdyMatID, P::DpCAbv50ConnectID, -1, P::DpCAbv50PNID}},
-    {Kind::Cv, 1, Range::Abv50, true, {P::CvAbv50TypeID, P::CvAbv50FamilyID, P::CvAbv50BdyMatID, P::CvAbv50ConnectID, P::CvAbv50VersionID, P::CvAbv50PNID}},
-    {Kind::Cv, 2, Range::Abv50, true, {P::PICvAbv50TypeID, P::PICvAbv50FamilyID, P::PICvAbv50BdyMatID, P::PICvAbv50ConnectID, P::PICvAbv50VersionID, P::PICvAbv50PNID}},
-    {Kind::Cv, 3, Range::Abv50, true, {P::BCvAbv50TypeID, P::BCvAbv50FamilyID, P::BCvAbv50BdyMatID, P::BCvAbv50ConnectID, P::BCvAbv50VersionID, P::BCvAbv50PNID}},
+    {Kind::BalancingValve, 0, Range::Blw65, true, {P::BvBlw65TypeID, P::BvBlw65FamilyID, P::BvBlw65BdyMatID, P::BvBlw65ConnectID, P::BvBlw65VersionID, P::BvBlw65PNID}},
+    {Kind::DpController, 0, Range::Blw65, false, {P::DpCBlw65TypeID, P::DpCBlw65FamilyID, P::DpCBlw65BdyMatID, P::DpCBlw65ConnectID, P::DpCBlw65VersionID, P::DpCBlw65PNID}},
+    {Kind::ControlValve, 1, Range::Blw65, true, {P::CvBlw65TypeID, P::CvBlw65FamilyID, P::CvBlw65BdyMatID, P::CvBlw65ConnectID, P::CvBlw65VersionID, P::CvBlw65PNID}},
+    {Kind::ControlValve, 2, Range::Blw65, true, {P::PICvBlw65TypeID, P::PICvBlw65FamilyID, P::PICvBlw65BdyMatID, P::PICvBlw65ConnectID, P::PICvBlw65VersionID, P::PICvBlw65PNID}},
+    {Kind::ControlValve, 3, Range::Blw65, true, {P::BCvBlw65TypeID, P::BCvBlw65FamilyID, P::BCvBlw65BdyMatID, P::BCvBlw65ConnectID, P::BCvBlw65VersionID, P::BCvBlw65PNID}},
+    {Kind::ControlValve, 7, Range::Blw65, false, {P::DpCBCValveBlw65TypeID, P::DpCBCValveBlw65FamilyID, P::DpCBCValveBlw65BdyMatID, P::DpCBCValveBlw65ConnectID, P::DpCBCValveBlw65VersionID, P::DpCBCValveBlw65PNID}},
+    {Kind::BalancingValve, 0, Range::Abv50, true, {P::BvAbv50TypeID, P::BvAbv50FamilyID, P::BvAbv50BdyMatID, P::BvAbv50ConnectID, P::BvAbv50VersionID, P::BvAbv50PNID}},
+    {Kind::DpController, 0, Range::Abv50, false, {P::DpCAbv50TypeID, P::DpCAbv50FamilyID, P::DpCAbv50BdyMatID, P::DpCAbv50ConnectID, -1, P::DpCAbv50PNID}},
+    {Kind::ControlValve, 1, Range::Abv50, true, {P::CvAbv50TypeID, P::CvAbv50FamilyID, P::CvAbv50BdyMatID, P::CvAbv50ConnectID, P::CvAbv50VersionID, P::CvAbv50PNID}},
+    {Kind::ControlValve, 2, Range::Abv50, true, {P::PICvAbv50TypeID, P::PICvAbv50FamilyID, P::PICvAbv50BdyMatID, P::PICvAbv50ConnectID, P::PICvAbv50VersionID, P::PICvAbv50PNID}},
+    {Kind::ControlValve, 3, Range::Abv50, true, {P::BCvAbv50TypeID, P::BCvAbv50FamilyID, P::BCvAbv50BdyMatID, P::BCvAbv50ConnectID, P::BCvAbv50VersionID, P::BCvAbv50PNID}},
 };
 // After the pipe series and the actuators.
 const Group kLateGroups[] = {
-    {Kind::Sep, 0, Range::Any, false, {P::SepTypeID, P::SepFamilyID, -1, P::SepConnectID, P::SepVersionID, -1}},
-    {Kind::Cv, 7, Range::Abv50, false, {P::DpCBCValveAbv50TypeID, P::DpCBCValveAbv50FamilyID, P::DpCBCValveAbv50BdyMatID, P::DpCBCValveAbv50ConnectID, P::DpCBCValveAbv50VersionID, P::DpCBCValveAbv50PNID}},
+    {Kind::Separator, 0, Range::Any, false, {P::SepTypeID, P::SepFamilyID, -1, P::SepConnectID, P::SepVersionID, -1}},
+    {Kind::ControlValve, 7, Range::Abv50, false, {P::DpCBCValveAbv50TypeID, P::DpCBCValveAbv50FamilyID, P::DpCBCValveAbv50BdyMatID, P::DpCBCValveAbv50ConnectID, P::DpCBCValveAbv50VersionID, P::DpCBCValveAbv50PNID}},
 };
 
 // The query of one slot of a group, with the IDs already chosen before it as filters.
 int RunQuery(const CDefaultProductQueries& q, const Group& g, int slot, const QString (&f)[6], int lo, int hi,
              CSortedList& l)
 {
-    const int tlo = g.sizedTypes ? lo : 0, thi = g.sizedTypes ? hi : INT_MAX;
-    switch (g.kind) {
-    case Kind::Bv:
-        switch (slot) {
-        case kType: return q.GetBvTypeList(&l, kNetwork, tlo, thi, true, true, false);
-        case kFamily: return q.GetBvFamilyList(&l, f[kType], kNetwork, lo, hi, false);
-        case kBdyMat: return q.GetBvBdyMatList(&l, f[kType], f[kFamily], kNetwork, lo, hi, false);
-        case kConnect: return q.GetBvConnList(&l, f[kType], f[kFamily], f[kBdyMat], kNetwork, lo, hi, false);
-        case kVersion:
-            return q.GetBvVersList(&l, f[kType], f[kFamily], f[kBdyMat], f[kConnect], kNetwork, lo, hi, false);
-        default:
-            return q.GetBvPNList(&l, f[kType], f[kFamily], f[kBdyMat], f[kConnect], f[kVersion], kNetwork, lo, hi, false);
-        }
-    case Kind::DpC:
-        switch (slot) {
-        case kType: return q.GetDpCTypeList(&l, kNetwork, kAnyLocation);
-        case kFamily: return q.GetDpCFamilyList(&l, kAnyLocation, f[kType], kNetwork, lo, hi);
-        case kBdyMat: return q.GetDpCBdyMatList(&l, kAnyLocation, f[kType], f[kFamily], kNetwork, lo, hi);
-        case kConnect: return q.GetDpCConnList(&l, kAnyLocation, f[kType], f[kFamily], f[kBdyMat], kNetwork, lo, hi);
-        case kVersion:
-            return q.GetDpCVersList(&l, kAnyLocation, f[kType], f[kFamily], f[kBdyMat], f[kConnect], kNetwork, lo, hi);
-        default:
-            return q.GetDpCPNList(&l, kAnyLocation, f[kType], f[kFamily], f[kBdyMat], f[kConnect], kNetwork, lo, hi);
-        }
-    case Kind::Cv: {
-        const int k = g.cvKind;
-        const int vf = kAnyValveFunction, pt = kAnyCtrlPropType, ct = kAnyCtrlType;
-        switch (slot) {
-        case kType: return q.GetCvTypeList(&l, k, false, vf, pt, ct, kNetwork, tlo, thi);
-        case kFamily: return q.GetCvFamilyList(&l, k, false, vf, f[kType], pt, ct, kNetwork, lo, hi);
-        case kBdyMat: return q.GetCvBdyMatList(&l, k, false, vf, f[kType], f[kFamily], pt, ct, kNetwork, lo, hi);
-        case kConnect:
-            return q.GetCvConnList(&l, k, false, vf, f[kType], f[kFamily], f[kBdyMat], pt, ct, kNetwork, lo, hi);
-        case kVersion:
-            return q.GetCvVersList(&l, k, false, vf, f[kType], f[kFamily], f[kBdyMat], f[kConnect], pt, ct, kNetwork,
-                                   lo, hi);
-        default:
-            return q.GetCvPNList(&l, k, false, vf, f[kType], f[kFamily], f[kBdyMat], f[kConnect], f[kVersion], pt, ct,
-                                 kNetwork, lo, hi);
-        }
-    }
-    case Kind::Sep:
-        switch (slot) {
-        case kType: return q.GetSepTypeList(&l, kNetwork);
-        case kFamily: return q.GetSepFamilyList(&l, f[kType], kNetwork, lo, hi);
-        case kConnect: return q.GetSepConnList(&l, f[kType], f[kFamily], kNetwork, lo, hi);
-        default: return q.GetSepVersList(&l, f[kType], f[kFamily], f[kConnect], kNetwork, lo, hi);
-        }
-    }
-    return 0;
+    const bool sized = slot != kType || g.sizedTypes;
+    const SChoiceRequest r{.kind = g.kind,
+                           .type = f[kType],
+                           .family = f[kFamily],
+                           .bodyMaterial = f[kBdyMat],
+                           .connect = f[kConnect],
+                           .version = f[kVersion],
+                           .context = kNetwork,
+                           .minSize = sized ? lo : 0,
+                           .maxSize = sized ? hi : INT_MAX,
+                           .excludeFixedOrifice = true,
+                           .excludeMeasuringValve = true,
+                           .cvKind = g.cvKind};
+    return q.GetChoiceList(&l, EChoiceLevel(slot), r);
 }
 
 // What the catalogue's answers to the default-product queries depend on besides the filters:

@@ -449,12 +449,6 @@ int AttributeList(const CKelDatabase& db, CSortedList* pList, const SQuery& kind
     return AttributeList(db, pList, ByText(kind, above), attr, skipEmptyVersion);
 }
 
-// The pressure classes of the kind's products that have the IDs chosen above them.
-int PNList(const CKelDatabase& db, CSortedList* pList, const SQuery& kind, const SChosen& above)
-{
-    return PNList(db, pList, ByText(kind, above));
-}
-
 } // namespace
 
 // ---- Shared tests -----------------------------------------------------------------------------
@@ -583,59 +577,6 @@ SQuery BvQuery(int context, int minSize, int maxSize, bool measuringOnly)
 }
 } // namespace
 
-int CKelDatabase::GetBvTypeList(CSortedList* pList, int context, int minSize, int maxSize, bool excludeFixedOrifice,
-                                bool excludeMeasuringValve, bool measuringOnly) const
-{
-    if (!pList || !Table(*this, kRvTypeTab) || !Table(*this, kMeasValvTab))
-        return 0;
-    QStringList excluded;
-    if (excludeFixedOrifice)
-        excluded << QStringLiteral("RVTYPE_FO");
-    if (excludeMeasuringValve)
-        excluded << QStringLiteral("RVTYPE_MV");
-    return TypeList(*this, pList, kRvTypeTab, BvQuery(context, minSize, maxSize, measuringOnly), excluded);
-}
-
-int CKelDatabase::GetBvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize,
-                                  bool measuringOnly) const
-{
-    return AttributeList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly), {.type = typeID},
-                         Attr::Family);
-}
-
-int CKelDatabase::GetBvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
-                                  int minSize, int maxSize, bool measuringOnly) const
-{
-    return AttributeList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly),
-                         {.type = typeID, .family = familyID}, Attr::BodyMaterial);
-}
-
-int CKelDatabase::GetBvConnList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                                const QString& bodyMaterialID, int context, int minSize, int maxSize,
-                                bool measuringOnly) const
-{
-    return AttributeList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly),
-                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID}, Attr::Connect);
-}
-
-int CKelDatabase::GetBvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                                const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
-                                int maxSize, bool measuringOnly) const
-{
-    return AttributeList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly),
-                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID},
-                         Attr::Version, true);
-}
-
-int CKelDatabase::GetBvPNList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                              const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
-                              int context, int minSize, int maxSize, bool measuringOnly) const
-{
-    return PNList(*this, pList, BvQuery(context, minSize, maxSize, measuringOnly),
-                  {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
-                   .version = versionID});
-}
-
 int CKelDatabase::GetBvList(CSortedList* pList, const QString& typeID, const QString& familyID,
                             const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
                             int context, int minSize, int maxSize, int, bool measuringOnly) const
@@ -653,20 +594,33 @@ int CKelDatabase::GetBvList(CSortedList* pList, const QString& typeID, const QSt
                                                   : ProductText::CharacteristicOrFixedOrificeID);
 }
 
+namespace {
+SChoiceRequest ReturnValves(int context, int minSize, int maxSize)
+{
+    return {.kind = EProductKind::BalancingValve, .type = kReturnValveType, .context = context, .minSize = minSize,
+            .maxSize = maxSize};
+}
+} // namespace
+
 int CKelDatabase::GetTrvRVFamilyList(CSortedList* pList, int context, int minSize, int maxSize) const
 {
-    return GetBvFamilyList(pList, kReturnValveType, context, minSize, maxSize, false);
+    return GetChoiceList(pList, EChoiceLevel::Family, ReturnValves(context, minSize, maxSize));
 }
 
 int CKelDatabase::GetTrvRVConnList(CSortedList* pList, const QString& familyID, int context, int minSize, int maxSize) const
 {
-    return GetBvConnList(pList, kReturnValveType, familyID, QString(), context, minSize, maxSize, false);
+    SChoiceRequest r = ReturnValves(context, minSize, maxSize);
+    r.family = familyID;
+    return GetChoiceList(pList, EChoiceLevel::Connect, r);
 }
 
 int CKelDatabase::GetTrvRVVersList(CSortedList* pList, const QString& familyID, const QString& connectID, int context,
                                    int minSize, int maxSize) const
 {
-    return GetBvVersList(pList, kReturnValveType, familyID, QString(), connectID, context, minSize, maxSize, false);
+    SChoiceRequest r = ReturnValves(context, minSize, maxSize);
+    r.family = familyID;
+    r.connect = connectID;
+    return GetChoiceList(pList, EChoiceLevel::Version, r);
 }
 
 // ---- Differential-pressure controllers --------------------------------------------------------
@@ -679,48 +633,6 @@ SQuery DpCQuery(int location, int context, int minSize = INT_MIN, int maxSize = 
     return q;
 }
 } // namespace
-
-int CKelDatabase::GetDpCTypeList(CSortedList* pList, int context, int location) const
-{
-    return TypeList(*this, pList, kDpCTypeTab, DpCQuery(location, context));
-}
-
-int CKelDatabase::GetDpCFamilyList(CSortedList* pList, int location, const QString& typeID, int context, int minSize,
-                                   int maxSize) const
-{
-    return AttributeList(*this, pList, DpCQuery(location, context, minSize, maxSize), {.type = typeID}, Attr::Family);
-}
-
-int CKelDatabase::GetDpCBdyMatList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                                   int context, int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList, DpCQuery(location, context, minSize, maxSize),
-                         {.type = typeID, .family = familyID}, Attr::BodyMaterial);
-}
-
-int CKelDatabase::GetDpCConnList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                                 const QString& bodyMaterialID, int context, int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList, DpCQuery(location, context, minSize, maxSize),
-                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID}, Attr::Connect);
-}
-
-int CKelDatabase::GetDpCVersList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                                 const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
-                                 int maxSize) const
-{
-    return AttributeList(*this, pList, DpCQuery(location, context, minSize, maxSize),
-                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID},
-                         Attr::Version);
-}
-
-int CKelDatabase::GetDpCPNList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                               const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
-                               int maxSize) const
-{
-    return PNList(*this, pList, DpCQuery(location, context, minSize, maxSize),
-                  {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID});
-}
 
 int CKelDatabase::GetDpCList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                              const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
@@ -862,30 +774,6 @@ SQuery SepQuery(int context, int minSize = INT_MIN, int maxSize = INT_MAX)
 }
 } // namespace
 
-int CKelDatabase::GetSepTypeList(CSortedList* pList, int context) const
-{
-    return TypeList(*this, pList, kSepTypeTab, SepQuery(context));
-}
-
-int CKelDatabase::GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList, SepQuery(context, minSize, maxSize), {.type = typeID}, Attr::Family);
-}
-
-int CKelDatabase::GetSepConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
-                                 int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList, SepQuery(context, minSize, maxSize), {.type = typeID, .family = familyID},
-                         Attr::Connect);
-}
-
-int CKelDatabase::GetSepVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                                 const QString& connectID, int context, int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList, SepQuery(context, minSize, maxSize),
-                         {.type = typeID, .family = familyID, .connect = connectID}, Attr::Version);
-}
-
 int CKelDatabase::GetSepList(CSortedList* pList, const QString& typeID, const QString& familyID,
                              const QString& connectID, const QString& versionID, int context, int minSize, int maxSize,
                              int) const
@@ -904,48 +792,6 @@ SQuery SvQuery(int context, int minSize, int maxSize)
 }
 } // namespace
 
-int CKelDatabase::GetSvTypeList(CSortedList* pList, int context, int minSize, int maxSize) const
-{
-    return TypeList(*this, pList, kSvTypeTab, SvQuery(context, minSize, maxSize));
-}
-
-int CKelDatabase::GetSvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList, SvQuery(context, minSize, maxSize), {.type = typeID}, Attr::Family);
-}
-
-int CKelDatabase::GetSvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
-                                  int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList, SvQuery(context, minSize, maxSize), {.type = typeID, .family = familyID},
-                         Attr::BodyMaterial);
-}
-
-int CKelDatabase::GetSvConnList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                                const QString& bodyMaterialID, int context, int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList, SvQuery(context, minSize, maxSize),
-                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID}, Attr::Connect);
-}
-
-int CKelDatabase::GetSvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                                const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
-                                int maxSize) const
-{
-    return AttributeList(*this, pList, SvQuery(context, minSize, maxSize),
-                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID},
-                         Attr::Version, true);
-}
-
-int CKelDatabase::GetSvPNList(CSortedList* pList, const QString& typeID, const QString& familyID,
-                              const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
-                              int context, int minSize, int maxSize) const
-{
-    return PNList(*this, pList, SvQuery(context, minSize, maxSize),
-                  {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
-                   .version = versionID});
-}
-
 int CKelDatabase::GetSvList(CSortedList* pList, const QString& typeID, const QString& familyID,
                             const QString& bodyMaterialID, const QString& connectID, const QString& versionID,
                             int context, int minSize, int maxSize, int) const
@@ -957,77 +803,6 @@ int CKelDatabase::GetSvList(CSortedList* pList, const QString& typeID, const QSt
 }
 
 // ---- Control valves ---------------------------------------------------------------------------
-
-int CKelDatabase::GetCvTypeList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, int ctrlPropType,
-                                int ctrlType, int context, int minSize, int maxSize) const
-{
-    if (!pList)
-        return 0;
-    const SQuery q = CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize,
-                             maxSize);
-    Walk(*this, q, [&](CDB_KelProduct* p) {
-        CDB_StringID* pType = AsEntry(p->GetTypeIDPtr().MP);
-        if (pType && !HasItem(*pList, pType))
-            pList->Add(pType->GetString(), EntryNumber(pType), Item(pType), true);
-        return true;
-    });
-    return pList->GetCount();
-}
-
-int CKelDatabase::GetCvFamilyList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
-                                  const QString& typeID, int ctrlPropType, int ctrlType, int context, int minSize,
-                                  int maxSize) const
-{
-    return AttributeList(*this, pList,
-                         CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
-                         {.type = typeID}, Attr::Family);
-}
-
-int CKelDatabase::GetCvBdyMatList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
-                                  const QString& typeID, const QString& familyID, int ctrlPropType, int ctrlType,
-                                  int context, int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList,
-                         CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
-                         {.type = typeID, .family = familyID}, Attr::BodyMaterial);
-}
-
-int CKelDatabase::GetCvConnList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
-                                const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                                int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const
-{
-    return AttributeList(*this, pList,
-                         CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
-                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID}, Attr::Connect);
-}
-
-int CKelDatabase::GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
-                                const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                                const QString& connectID, int ctrlPropType, int ctrlType, int context, int minSize,
-                                int maxSize) const
-{
-    return AttributeList(*this, pList,
-                         CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
-                         {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID},
-                         Attr::Version);
-}
-
-int CKelDatabase::GetCvPNList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
-                              const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                              const QString& connectID, const QString& versionID, int ctrlPropType, int ctrlType,
-                              int context, int minSize, int maxSize) const
-{
-    if (!pList)
-        return 0;
-    SQuery q = ByText(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
-                      {.type = typeID, .family = familyID, .bodyMaterial = bodyMaterialID, .connect = connectID,
-                       .version = versionID});
-    Walk(*this, q, [&](CDB_KelProduct* p) {
-        p->GetPNList(pList);
-        return true;
-    });
-    return pList->GetCount();
-}
 
 int CKelDatabase::GetCvList(CSortedList* pList, int kind, bool ctrlTypeFlag, bool stopAtFirst, int valveFunction,
                             const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
@@ -1076,6 +851,143 @@ int CKelDatabase::GetCvCtrlTypeList(CSortedList* pList, int kind, bool ctrlTypeF
         ++key;
     }
     return pList->GetCount();
+}
+
+// ---- The choices of a kind --------------------------------------------------------------------
+
+namespace {
+// The products the request's kind lists at a level, before the chosen IDs narrow them.
+SQuery KindQuery(const CKelDatabase& db, const SChoiceRequest& r, EChoiceLevel level)
+{
+    // Dp controllers' and separators' types are listed over every size.
+    const bool everySize = level == EChoiceLevel::Type &&
+                           (r.kind == EProductKind::DpController || r.kind == EProductKind::Separator);
+    const int lo = everySize ? INT_MIN : r.minSize;
+    const int hi = everySize ? INT_MAX : r.maxSize;
+    switch (r.kind) {
+    case EProductKind::BalancingValve:
+        return BvQuery(r.context, lo, hi, r.measuringOnly);
+    case EProductKind::DpController:
+        return DpCQuery(r.dpcLocation, r.context, lo, hi);
+    case EProductKind::ControlValve:
+        return CvQuery(db, r.cvKind, Cv(r.ctrlTypeFlag, r.valveFunction, r.ctrlPropType, r.ctrlType), r.context, lo,
+                       hi);
+    case EProductKind::Separator:
+        return SepQuery(r.context, lo, hi);
+    case EProductKind::ShutOffValve:
+        return SvQuery(r.context, lo, hi);
+    }
+    return SQuery();
+}
+
+// The request's IDs of the levels above the one listed.
+SChosen Above(const SChoiceRequest& r, EChoiceLevel level)
+{
+    SChosen c;
+    const auto above = [level](EChoiceLevel l) { return l < level; };
+    c.type = above(EChoiceLevel::Type) ? r.type : QString();
+    c.family = above(EChoiceLevel::Family) ? r.family : QString();
+    c.bodyMaterial = above(EChoiceLevel::BodyMaterial) ? r.bodyMaterial : QString();
+    c.connect = above(EChoiceLevel::Connect) ? r.connect : QString();
+    // Dp controllers' pressure classes are not narrowed by the version.
+    if (r.kind != EProductKind::DpController)
+        c.version = above(EChoiceLevel::Version) ? r.version : QString();
+    return c;
+}
+
+QString TypeTableOf(EProductKind kind)
+{
+    switch (kind) {
+    case EProductKind::BalancingValve:
+        return kRvTypeTab;
+    case EProductKind::DpController:
+        return kDpCTypeTab;
+    case EProductKind::Separator:
+        return kSepTypeTab;
+    case EProductKind::ShutOffValve:
+        return kSvTypeTab;
+    case EProductKind::ControlValve:
+        break;
+    }
+    return QString();
+}
+
+// Control valves have no type table: each passing valve's type, keyed by its number.
+int CvTypeList(const CKelDatabase& db, CSortedList& list, const SQuery& q)
+{
+    Walk(db, q, [&](CDB_KelProduct* p) {
+        CDB_StringID* pType = AsEntry(p->GetTypeIDPtr().MP);
+        if (pType && !HasItem(list, pType))
+            list.Add(pType->GetString(), EntryNumber(pType), Item(pType), true);
+        return true;
+    });
+    return list.GetCount();
+}
+
+int KindTypeList(const CKelDatabase& db, CSortedList& list, const SChoiceRequest& r, const SQuery& q)
+{
+    if (r.kind == EProductKind::ControlValve)
+        return CvTypeList(db, list, q);
+    QStringList excluded;
+    if (r.kind == EProductKind::BalancingValve) {
+        if (!Table(db, kRvTypeTab) || !Table(db, kMeasValvTab))
+            return 0;
+        if (r.excludeFixedOrifice)
+            excluded << QStringLiteral("RVTYPE_FO");
+        if (r.excludeMeasuringValve)
+            excluded << QStringLiteral("RVTYPE_MV");
+    }
+    return TypeList(db, &list, TypeTableOf(r.kind), q, excluded);
+}
+
+// Control valves list the pressure classes each passing valve has; the others the class each
+// product's pressure falls in.
+int KindPNList(const CKelDatabase& db, CSortedList& list, const SChoiceRequest& r, const SQuery& q)
+{
+    if (r.kind != EProductKind::ControlValve)
+        return PNList(db, &list, q);
+    Walk(db, q, [&](CDB_KelProduct* p) {
+        p->GetPNList(&list);
+        return true;
+    });
+    return list.GetCount();
+}
+
+Attr AttrOfLevel(EChoiceLevel level)
+{
+    switch (level) {
+    case EChoiceLevel::Family:
+        return Attr::Family;
+    case EChoiceLevel::BodyMaterial:
+        return Attr::BodyMaterial;
+    case EChoiceLevel::Connect:
+        return Attr::Connect;
+    default:
+        return Attr::Version;
+    }
+}
+} // namespace
+
+int CKelDatabase::GetChoiceList(CSortedList* pList, EChoiceLevel level, const SChoiceRequest& request) const
+{
+    if (!pList)
+        return 0;
+    const bool separator = request.kind == EProductKind::Separator;
+    if (separator && (level == EChoiceLevel::BodyMaterial || level == EChoiceLevel::PN))
+        return 0;
+    const SQuery q = ByText(KindQuery(*this, request, level), Above(request, level));
+    switch (level) {
+    case EChoiceLevel::Type:
+        return KindTypeList(*this, *pList, request, q);
+    case EChoiceLevel::PN:
+        return KindPNList(*this, *pList, request, q);
+    default:
+        break;
+    }
+    // Balancing and shut-off valves leave out the empty version.
+    const bool skipEmptyVersion = level == EChoiceLevel::Version && (request.kind == EProductKind::BalancingValve ||
+                                                                     request.kind == EProductKind::ShutOffValve);
+    return AttributeList(*this, pList, q, AttrOfLevel(level), skipEmptyVersion);
 }
 
 // ---- Fixed lists of the Dp-controller dialogs -------------------------------------------------

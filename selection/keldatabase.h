@@ -37,10 +37,19 @@ class CRankList;
 class CSortedList;
 class CTable;
 
-// The queries of the project's default products (CDefaultProductQueries) are these by name.
+// The queries of the project's default products (CDefaultProductQueries) are among these.
 class CKelDatabase : public CDataBase, public CDefaultProductQueries {
 public:
     CKelDatabase() = default;
+
+    // ---- The choices of a kind -----------------------------------------------------------------
+    // Types: of the kind's type table, key = type number - 1 (balancing valves: 0 at once without
+    // "RVTYPE_TAB" or "MEASVALV_TAB"); control valves have none, each passing valve's type once,
+    // key = type number. Families, body materials, connections and versions: each entry once,
+    // keyed by the lowest masked sort key of its products; balancing and shut-off valves leave out
+    // "VERS_EMPTY". Pressure classes: control valves each valve's own; the others the "PN_TAB"
+    // entry at or below each product's pressure, key = the entry's pressure.
+    int GetChoiceList(CSortedList* pList, EChoiceLevel level, const SChoiceRequest& request) const override;
 
     // ---- Shared tests ------------------------------------------------------------------------
     // True when an entry of the table (null: "MEASVALV_TAB") matches: its first ID text empty,
@@ -60,29 +69,13 @@ public:
     bool GetDNRangeOfList(CSortedList* pList, CDB_StringID*& pSmallest, CDB_StringID*& pLargest) const;
 
     // ---- Balancing valves ("REGVALV_TAB", types in "RVTYPE_TAB") -----------------------------
-    // Types with products, key = type number - 1. 0 at once without "RVTYPE_TAB" or "MEASVALV_TAB".
-    int GetBvTypeList(CSortedList* pList, int context, int minSize, int maxSize, bool excludeFixedOrifice,
-                      bool excludeMeasuringValve, bool measuringOnly) const override;
-    // Attribute lists: each entry once, keyed by the lowest masked sort key of its products.
-    int GetBvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize, bool measuringOnly) const override;
-    int GetBvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context, int minSize,
-                        int maxSize, bool measuringOnly) const override;
-    int GetBvConnList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                      int context, int minSize, int maxSize, bool measuringOnly) const override;
-    // "VERS_EMPTY" is not listed.
-    int GetBvVersList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                      const QString& connectID, int context, int minSize, int maxSize, bool measuringOnly) const override;
-    // "PN_TAB" entries at or below the products' pressure, key = the entry's pressure.
-    int GetBvPNList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                    const QString& connectID, const QString& versionID, int context, int minSize, int maxSize,
-                    bool measuringOnly) const override;
     // Products with a characteristic (outside context 3 a fixed orifice's own kind counts too),
     // text = its ID, key = full sort key; a type whose second ID names a table has its products
     // there. The integer before the flag is not read.
     int GetBvList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
                   const QString& connectID, const QString& versionID, int context, int minSize, int maxSize, int unused,
                   bool measuringOnly) const;
-    // The radiator return valves: the lists above for "RVTYPE_RV", no measuring-valve test.
+    // The radiator return valves: the balancing valves' choices for "RVTYPE_RV", no measuring-valve test.
     int GetTrvRVFamilyList(CSortedList* pList, int context, int minSize, int maxSize) const;
     int GetTrvRVConnList(CSortedList* pList, const QString& familyID, int context, int minSize, int maxSize) const;
     int GetTrvRVVersList(CSortedList* pList, const QString& familyID, const QString& connectID, int context, int minSize,
@@ -90,16 +83,6 @@ public:
 
     // ---- Differential-pressure controllers ("DPCONTR_TAB", types in "DPCTYPE_TAB") -----------
     // location: 0 downstream or 1 upstream controllers only, 2 every controller.
-    int GetDpCTypeList(CSortedList* pList, int context, int location) const override;
-    int GetDpCFamilyList(CSortedList* pList, int location, const QString& typeID, int context, int minSize, int maxSize) const override;
-    int GetDpCBdyMatList(CSortedList* pList, int location, const QString& typeID, const QString& familyID, int context,
-                         int minSize, int maxSize) const override;
-    int GetDpCConnList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                       const QString& bodyMaterialID, int context, int minSize, int maxSize) const override;
-    int GetDpCVersList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                       const QString& bodyMaterialID, const QString& connectID, int context, int minSize, int maxSize) const override;
-    int GetDpCPNList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                     const QString& bodyMaterialID, const QString& connectID, int context, int minSize, int maxSize) const override;
     int GetDpCList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                    const QString& bodyMaterialID, const QString& connectID, const QString& versionID, const QString& PNID,
                    int context, int minSize, int maxSize, int unused) const;
@@ -130,26 +113,11 @@ public:
                         int context, int minSize, int maxSize) const;
 
     // ---- Separators ("SEPARATOR_TAB", types in "SEPTYPE_TAB") --------------------------------
-    int GetSepTypeList(CSortedList* pList, int context) const override;
-    int GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const override;
-    int GetSepConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context, int minSize, int maxSize) const override;
-    int GetSepVersList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& connectID,
-                       int context, int minSize, int maxSize) const override;
     // Text = the separator's own ID; no characteristic needed.
     int GetSepList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& connectID,
                    const QString& versionID, int context, int minSize, int maxSize, int unused) const;
 
     // ---- Shut-off valves ("SHUTOFF_TAB", types in "SHUTTYPE_TAB") ----------------------------
-    int GetSvTypeList(CSortedList* pList, int context, int minSize, int maxSize) const;
-    int GetSvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const;
-    int GetSvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context, int minSize, int maxSize) const;
-    int GetSvConnList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                      int context, int minSize, int maxSize) const;
-    // "VERS_EMPTY" is not listed.
-    int GetSvVersList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                      const QString& connectID, int context, int minSize, int maxSize) const;
-    int GetSvPNList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                    const QString& connectID, const QString& versionID, int context, int minSize, int maxSize) const;
     int GetSvList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
                   const QString& connectID, const QString& versionID, int context, int minSize, int maxSize, int unused) const;
 
@@ -158,23 +126,6 @@ public:
     // control-property type (4 or more: any) must match; a control type other than -1 (0
     // proportional, 1 on-off, 2 three-point) must be compatible, relaxed by the flag. In context 3
     // a valve of control-property type 2 or 3 needs a characteristic with a Kv curve.
-    // Types, key = type number, each once.
-    int GetCvTypeList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, int ctrlPropType, int ctrlType,
-                      int context, int minSize, int maxSize) const override;
-    int GetCvFamilyList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
-                        int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const override;
-    int GetCvBdyMatList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
-                        const QString& familyID, int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const override;
-    int GetCvConnList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
-                      const QString& familyID, const QString& bodyMaterialID, int ctrlPropType, int ctrlType, int context,
-                      int minSize, int maxSize) const override;
-    int GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
-                      const QString& familyID, const QString& bodyMaterialID, const QString& connectID, int ctrlPropType,
-                      int ctrlType, int context, int minSize, int maxSize) const override;
-    // Every passing valve adds its own pressure classes.
-    int GetCvPNList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
-                    const QString& familyID, const QString& bodyMaterialID, const QString& connectID,
-                    const QString& versionID, int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const override;
     // Valves, text = name, key = full sort key, a valve of two tables once; with stopAtFirst the
     // walk ends at the first valve listed. The integer before the last flag is not read.
     int GetCvList(CSortedList* pList, int kind, bool ctrlTypeFlag, bool stopAtFirst, int valveFunction,

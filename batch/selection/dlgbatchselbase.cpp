@@ -54,76 +54,21 @@ constexpr int kCombo2w3w = 1060;
 constexpr quint32 kWaterSelectionBit = 0x2; // the fluid change concerns the selections
 
 
-// One criteria list to build: the levels chosen above, the range's size keys.
-struct SBatchCriteriaQuery {
-    const CKelDatabase& db;
-    CSortedList* list;
-    QString type, family, material, connect, version;
-    int min, max;
-};
-
-void BuildBvCriteriaList(const SBatchCriteriaQuery& q, int level)
+// The request of a range's criteria lists: the levels chosen in the range, its size keys. The
+// balancing valves' types leave out fixed orifices and measuring valves.
+SChoiceRequest CriteriaRequest(const BatchSelCriteria& criteria, bool above50, int minSize, int maxSize)
 {
-    const int c = kBatchContext;
-    switch (level) {
-    // Types: fixed orifices and measuring valves left out, nothing measuring-only.
-    case CDlgBatchSelBase::LevelType: q.db.GetBvTypeList(q.list, c, q.min, q.max, true, true, false); break;
-    case CDlgBatchSelBase::LevelFamily: q.db.GetBvFamilyList(q.list, q.type, c, q.min, q.max, false); break;
-    case CDlgBatchSelBase::LevelMaterial:
-        q.db.GetBvBdyMatList(q.list, q.type, q.family, c, q.min, q.max, false);
-        break;
-    case CDlgBatchSelBase::LevelConnect:
-        q.db.GetBvConnList(q.list, q.type, q.family, q.material, c, q.min, q.max, false);
-        break;
-    case CDlgBatchSelBase::LevelVersion:
-        q.db.GetBvVersList(q.list, q.type, q.family, q.material, q.connect, c, q.min, q.max, false);
-        break;
-    default: q.db.GetBvPNList(q.list, q.type, q.family, q.material, q.connect, q.version, c, q.min, q.max, false); break;
-    }
-}
-
-void BuildDpCCriteriaList(const SBatchCriteriaQuery& q, int level, int location)
-{
-    const int c = kBatchContext;
-    switch (level) {
-    case CDlgBatchSelBase::LevelType: q.db.GetDpCTypeList(q.list, c, location); break;
-    case CDlgBatchSelBase::LevelFamily: q.db.GetDpCFamilyList(q.list, location, q.type, c, q.min, q.max); break;
-    case CDlgBatchSelBase::LevelMaterial:
-        q.db.GetDpCBdyMatList(q.list, location, q.type, q.family, c, q.min, q.max);
-        break;
-    case CDlgBatchSelBase::LevelConnect:
-        q.db.GetDpCConnList(q.list, location, q.type, q.family, q.material, c, q.min, q.max);
-        break;
-    case CDlgBatchSelBase::LevelVersion:
-        q.db.GetDpCVersList(q.list, location, q.type, q.family, q.material, q.connect, c, q.min, q.max);
-        break;
-    default: q.db.GetDpCPNList(q.list, location, q.type, q.family, q.material, q.connect, c, q.min, q.max); break;
-    }
-}
-
-// The fixed 1 and 4 belong to the control-valve builders (control-type filter on, property kind 4).
-void BuildCvCriteriaList(const SBatchCriteriaQuery& q, int level, int kind, int fn, int ctrl)
-{
-    const int c = kBatchContext;
-    switch (level) {
-    case CDlgBatchSelBase::LevelType: q.db.GetCvTypeList(q.list, kind, true, fn, 4, ctrl, c, q.min, q.max); break;
-    case CDlgBatchSelBase::LevelFamily:
-        q.db.GetCvFamilyList(q.list, kind, true, fn, q.type, 4, ctrl, c, q.min, q.max);
-        break;
-    case CDlgBatchSelBase::LevelMaterial:
-        q.db.GetCvBdyMatList(q.list, kind, true, fn, q.type, q.family, 4, ctrl, c, q.min, q.max);
-        break;
-    case CDlgBatchSelBase::LevelConnect:
-        q.db.GetCvConnList(q.list, kind, true, fn, q.type, q.family, q.material, 4, ctrl, c, q.min, q.max);
-        break;
-    case CDlgBatchSelBase::LevelVersion:
-        q.db.GetCvVersList(q.list, kind, true, fn, q.type, q.family, q.material, q.connect, 4, ctrl, c, q.min, q.max);
-        break;
-    default:
-        q.db.GetCvPNList(q.list, kind, true, fn, q.type, q.family, q.material, q.connect, q.version, 4, ctrl, c, q.min,
-                         q.max);
-        break;
-    }
+    BatchSelCriteria c = criteria;
+    return {.type = CDlgBatchSelBase::CriteriaID(c, above50, CDlgBatchSelBase::LevelType),
+            .family = CDlgBatchSelBase::CriteriaID(c, above50, CDlgBatchSelBase::LevelFamily),
+            .bodyMaterial = CDlgBatchSelBase::CriteriaID(c, above50, CDlgBatchSelBase::LevelMaterial),
+            .connect = CDlgBatchSelBase::CriteriaID(c, above50, CDlgBatchSelBase::LevelConnect),
+            .version = CDlgBatchSelBase::CriteriaID(c, above50, CDlgBatchSelBase::LevelVersion),
+            .context = kBatchContext,
+            .minSize = minSize,
+            .maxSize = maxSize,
+            .excludeFixedOrifice = true,
+            .excludeMeasuringValve = true};
 }
 
 } // namespace
@@ -494,22 +439,22 @@ void CDlgBatchSelBase::BuildCriteriaList(CSortedList* list, bool above50, int le
 {
     if (!m_pProductDB)
         return;
-    BatchSelCriteria criteria = m_pBatchSelData->m_Criteria;
-    SBatchCriteriaQuery q{*m_pProductDB,
-                          list,
-                          CriteriaID(criteria, above50, LevelType),
-                          CriteriaID(criteria, above50, LevelFamily),
-                          CriteriaID(criteria, above50, LevelMaterial),
-                          CriteriaID(criteria, above50, LevelConnect),
-                          CriteriaID(criteria, above50, LevelVersion),
-                          above50 ? m_iDN65 : 0,
-                          above50 ? INT_MAX : m_iDN50};
+    const BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    const int minSize = above50 ? m_iDN65 : 0;
+    const int maxSize = above50 ? INT_MAX : m_iDN50;
     if (m_eSelectionKind == 11 || m_eSelectionKind == 12) {
-        BuildValveCriteriaList(*m_pProductDB, list, m_eSelectionKind, criteria, above50, level, q.min, q.max,
+        BuildValveCriteriaList(*m_pProductDB, list, m_eSelectionKind, criteria, above50, level, minSize, maxSize,
                                criteria.DpCLoc);
     } else if (m_eSelectionKind >= 14 && m_eSelectionKind <= 16) {
+        // The control valves' lists filter on the control type, property kind 4 (any).
         const auto it = m_mapCvKind.find(m_eSelectionKind);
-        BuildCvCriteriaList(q, level, it != m_mapCvKind.end() ? it->second : 0, criteria.CvFunc, GetCtrlType());
+        SChoiceRequest r = CriteriaRequest(criteria, above50, minSize, maxSize);
+        r.kind = EProductKind::ControlValve;
+        r.cvKind = it != m_mapCvKind.end() ? it->second : 0;
+        r.ctrlTypeFlag = true;
+        r.valveFunction = criteria.CvFunc;
+        r.ctrlType = GetCtrlType();
+        m_pProductDB->GetChoiceList(list, EChoiceLevel(level), r);
     }
 }
 
@@ -517,20 +462,12 @@ void CDlgBatchSelBase::BuildValveCriteriaList(const CKelDatabase& db, CSortedLis
                                               const BatchSelCriteria& criteria, bool above50, int level, int minSize,
                                               int maxSize, int dpcLocation)
 {
-    BatchSelCriteria c = criteria;
-    const SBatchCriteriaQuery q{db,
-                                list,
-                                CriteriaID(c, above50, LevelType),
-                                CriteriaID(c, above50, LevelFamily),
-                                CriteriaID(c, above50, LevelMaterial),
-                                CriteriaID(c, above50, LevelConnect),
-                                CriteriaID(c, above50, LevelVersion),
-                                minSize,
-                                maxSize};
-    if (kind == 11)
-        BuildBvCriteriaList(q, level);
-    else if (kind == 12)
-        BuildDpCCriteriaList(q, level, dpcLocation);
+    if (kind != 11 && kind != 12)
+        return;
+    SChoiceRequest r = CriteriaRequest(criteria, above50, minSize, maxSize);
+    r.kind = kind == 11 ? EProductKind::BalancingValve : EProductKind::DpController;
+    r.dpcLocation = dpcLocation;
+    db.GetChoiceList(list, EChoiceLevel(level), r);
 }
 
 void CDlgBatchSelBase::EnableFlowPowerGroup(bool enable)

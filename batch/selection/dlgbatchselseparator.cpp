@@ -203,13 +203,15 @@ void CDlgBatchSelSeparator::FillSepCombo(int level)
     CSortedList list;
     if (m_pProductDB) {
         const BatchSelCriteria::SizeCriteria& c = m_pBatchSelData->m_Criteria.Below65;
-        const int mode = kSepBatchContext;
-        switch (level) {
-        case SepType: m_pProductDB->GetSepTypeList(&list, mode); break;
-        case SepFamily: m_pProductDB->GetSepFamilyList(&list, c.TypeID, mode, 0, INT_MAX); break;
-        case SepConnect: m_pProductDB->GetSepConnList(&list, c.TypeID, c.FamilyID, mode, 0, INT_MAX); break;
-        default: m_pProductDB->GetSepVersList(&list, c.TypeID, c.FamilyID, c.ConnectID, mode, 0, INT_MAX); break;
-        }
+        // The separators have no body material: their third level is the connection.
+        static constexpr EChoiceLevel kLevels[] = {EChoiceLevel::Type, EChoiceLevel::Family, EChoiceLevel::Connect,
+                                                   EChoiceLevel::Version};
+        m_pProductDB->GetChoiceList(&list, kLevels[level],
+                                    {.kind = EProductKind::Separator,
+                                     .type = c.TypeID,
+                                     .family = c.FamilyID,
+                                     .connect = c.ConnectID,
+                                     .context = kSepBatchContext});
     }
     QString& ID = SepID(level);
     combo->clear();

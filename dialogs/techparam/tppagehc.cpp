@@ -293,59 +293,42 @@ int CDlgTPPageHC::BuildList(int range, int criterion, CSortedList& l) const
     int hi = 0;
     RangeBounds(range, lo, hi);
     const auto& f = m_IDs[size_t(range)];
-    const int ctx = kHCNetworkContext;
-    if (m_iKind == kBv) {
-        switch (criterion) {
-        case kType: return db->GetBvTypeList(&l, ctx, lo, hi, true, true, false);
-        case kFamily: return db->GetBvFamilyList(&l, f[kType], ctx, lo, hi, false);
-        case kBdyMat: return db->GetBvBdyMatList(&l, f[kType], f[kFamily], ctx, lo, hi, false);
-        case kConnect: return db->GetBvConnList(&l, f[kType], f[kFamily], f[kBdyMat], ctx, lo, hi, false);
-        case kVersion: return db->GetBvVersList(&l, f[kType], f[kFamily], f[kBdyMat], f[kConnect], ctx, lo, hi, false);
-        default:
-            return db->GetBvPNList(&l, f[kType], f[kFamily], f[kBdyMat], f[kConnect], f[kVersion], ctx, lo, hi, false);
-        }
+    const EProductKind kind = m_iKind == kBv    ? EProductKind::BalancingValve
+                              : m_iKind == kDpC ? EProductKind::DpController
+                                                : EProductKind::ControlValve;
+    SChoiceRequest r{.kind = kind,
+                     .type = f[kType],
+                     .family = f[kFamily],
+                     .bodyMaterial = f[kBdyMat],
+                     .connect = f[kConnect],
+                     .version = f[kVersion],
+                     .context = kHCNetworkContext,
+                     .minSize = lo,
+                     .maxSize = hi,
+                     .excludeFixedOrifice = true,
+                     .excludeMeasuringValve = true,
+                     .dpcLocation = kHCAnyLocation,
+                     .cvKind = kKinds[m_iKind].cvCode};
+    if (kind != EProductKind::ControlValve || criterion != kType)
+        return db->GetChoiceList(&l, EChoiceLevel(criterion), r);
+    // The plain control valves' types are those of control-property type 1.
+    if (m_iKind == kCv) {
+        r.ctrlPropType = 1;
+        return db->GetChoiceList(&l, EChoiceLevel::Type, r);
     }
-    if (m_iKind == kDpC) {
-        const int loc = kHCAnyLocation;
-        switch (criterion) {
-        case kType: return db->GetDpCTypeList(&l, ctx, loc);
-        case kFamily: return db->GetDpCFamilyList(&l, loc, f[kType], ctx, lo, hi);
-        case kBdyMat: return db->GetDpCBdyMatList(&l, loc, f[kType], f[kFamily], ctx, lo, hi);
-        case kConnect: return db->GetDpCConnList(&l, loc, f[kType], f[kFamily], f[kBdyMat], ctx, lo, hi);
-        case kVersion: return db->GetDpCVersList(&l, loc, f[kType], f[kFamily], f[kBdyMat], f[kConnect], ctx, lo, hi);
-        default: return db->GetDpCPNList(&l, loc, f[kType], f[kFamily], f[kBdyMat], f[kConnect], ctx, lo, hi);
-        }
-    }
-    const int code = kKinds[m_iKind].cvCode;
-    const int vf = kHCAnyValveFunction;
-    const int pt = kHCAnyCtrlPropType;
-    const int ct = kHCAnyCtrlType;
-    switch (criterion) {
-    case kType: {
-        if (m_iKind == kCv)
-            return db->GetCvTypeList(&l, code, false, vf, 1, ct, ctx, lo, hi);
-        // Both control-property requests into one list; a type both offer is listed once.
-        db->GetCvTypeList(&l, code, false, vf, 2, ct, ctx, lo, hi);
-        CSortedList more;
-        db->GetCvTypeList(&more, code, false, vf, 3, ct, ctx, lo, hi);
-        more.ForEach([&l](const QString& text, double key, void* data) {
-            bool listed = false;
-            l.ForEach([&](const QString&, double, void* d) { listed = listed || d == data; });
-            if (!listed)
-                l.Add(text, key, data);
-        });
-        return l.GetCount();
-    }
-    case kFamily: return db->GetCvFamilyList(&l, code, false, vf, f[kType], pt, ct, ctx, lo, hi);
-    case kBdyMat: return db->GetCvBdyMatList(&l, code, false, vf, f[kType], f[kFamily], pt, ct, ctx, lo, hi);
-    case kConnect:
-        return db->GetCvConnList(&l, code, false, vf, f[kType], f[kFamily], f[kBdyMat], pt, ct, ctx, lo, hi);
-    case kVersion:
-        return db->GetCvVersList(&l, code, false, vf, f[kType], f[kFamily], f[kBdyMat], f[kConnect], pt, ct, ctx, lo, hi);
-    default:
-        return db->GetCvPNList(&l, code, false, vf, f[kType], f[kFamily], f[kBdyMat], f[kConnect], f[kVersion], pt, ct,
-                               ctx, lo, hi);
-    }
+    // Both control-property requests into one list; a type both offer is listed once.
+    r.ctrlPropType = 2;
+    db->GetChoiceList(&l, EChoiceLevel::Type, r);
+    CSortedList more;
+    r.ctrlPropType = 3;
+    db->GetChoiceList(&more, EChoiceLevel::Type, r);
+    more.ForEach([&l](const QString& text, double key, void* data) {
+        bool listed = false;
+        l.ForEach([&](const QString&, double, void* d) { listed = listed || d == data; });
+        if (!listed)
+            l.Add(text, key, data);
+    });
+    return l.GetCount();
 }
 
 void CDlgTPPageHC::FillCombo(CSortedList& list, CExtComboBox* combo, int count, int range, int criterion)
@@ -404,8 +387,14 @@ void CDlgTPPageHC::UpdateConstructionNote(int range)
     int counts[3] = {0, 0, 0};
     for (int vf = 0; vf < 3; ++vf) {
         CSortedList l;
-        counts[vf] = db->GetCvFamilyList(&l, 1, false, vf, m_IDs[size_t(range)][kType], kHCAnyCtrlPropType, kHCAnyCtrlType,
-                                         kHCNetworkContext, lo, hi);
+        const SChoiceRequest r{.kind = EProductKind::ControlValve,
+                               .type = m_IDs[size_t(range)][kType],
+                               .context = kHCNetworkContext,
+                               .minSize = lo,
+                               .maxSize = hi,
+                               .cvKind = 1,
+                               .valveFunction = vf};
+        counts[vf] = db->GetChoiceList(&l, EChoiceLevel::Family, r);
     }
     const bool two = counts[0] > 0, three = counts[1] > 0, four = counts[2] > 0;
     int textId = 0;

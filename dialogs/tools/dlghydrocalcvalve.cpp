@@ -140,7 +140,7 @@ void CDlgHydroCalcRedDisk::FillTypeCombo()
 {
     CSortedList list;
     if (const CKelDatabase* db = GetpKELDB())
-        db->GetBvTypeList(&list, kValvePageContext, 0, INT_MAX, false, false, false);
+        db->GetChoiceList(&list, EChoiceLevel::Type, {.kind = EProductKind::BalancingValve, .context = kValvePageContext});
     // Measuring valves have no setting to compute.
     CSortedList kept;
     list.ForEach([&kept](const QString& text, double key, void* data) {
@@ -154,7 +154,10 @@ void CDlgHydroCalcRedDisk::FillFamilyCombo()
 {
     CSortedList list;
     if (const CKelDatabase* db = GetpKELDB())
-        db->GetBvFamilyList(&list, m_pType->GetCBCurSelIDPtr().ID, kValvePageContext, 0, INT_MAX, false);
+        db->GetChoiceList(&list, EChoiceLevel::Family,
+                          {.kind = EProductKind::BalancingValve,
+                           .type = m_pType->GetCBCurSelIDPtr().ID,
+                           .context = kValvePageContext});
     m_pFamily->FillInCombo(list, QString());
 }
 

@@ -222,6 +222,17 @@ void CDlgIndSelBv::RefreshIDs()
     m_strPNID = CurrentID(*m_pComboPN);
 }
 
+SChoiceRequest CDlgIndSelBv::BvRequest() const
+{
+    return {.kind = EProductKind::BalancingValve,
+            .type = m_strTypeID,
+            .family = m_strFamilyID,
+            .bodyMaterial = m_strMaterialID,
+            .connect = m_strConnectID,
+            .version = m_strVersionID,
+            .context = kIndSelContext};
+}
+
 void CDlgIndSelBv::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, int allTextId)
 {
     combo->clear();
@@ -245,7 +256,7 @@ void CDlgIndSelBv::OnCbnSelChangeType()
     }
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetBvFamilyList(&list, m_strTypeID, kIndSelContext, 0, INT_MAX, false);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Family, BvRequest());
     FillCriteriaCombo(m_pComboFamily, list, kIdsAllFamilies);
     OnCbnSelChangeFamily();
 }
@@ -256,7 +267,7 @@ void CDlgIndSelBv::OnCbnSelChangeFamily()
     RefreshIDs();
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetBvBdyMatList(&list, m_strTypeID, m_strFamilyID, kIndSelContext, 0, INT_MAX, false);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::BodyMaterial, BvRequest());
     FillCriteriaCombo(m_pComboMaterial, list, kIdsAllMaterials);
     OnCbnSelChangeBdyMat();
 }
@@ -267,7 +278,7 @@ void CDlgIndSelBv::OnCbnSelChangeBdyMat()
     RefreshIDs();
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetBvConnList(&list, m_strTypeID, m_strFamilyID, m_strMaterialID, kIndSelContext, 0, INT_MAX, false);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Connect, BvRequest());
     FillCriteriaCombo(m_pComboConnect, list, kIdsAllConnections);
     OnCbnSelChangeConnect();
 }
@@ -278,8 +289,7 @@ void CDlgIndSelBv::OnCbnSelChangeConnect()
     RefreshIDs();
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetBvVersList(&list, m_strTypeID, m_strFamilyID, m_strMaterialID, m_strConnectID, kIndSelContext,
-                                    0, INT_MAX, false);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Version, BvRequest());
     FillCriteriaCombo(m_pComboVersion, list, kIdsAllVersions);
     OnCbnSelChangeVersion();
 }
@@ -290,8 +300,7 @@ void CDlgIndSelBv::OnCbnSelChangeVersion()
     RefreshIDs();
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetBvPNList(&list, m_strTypeID, m_strFamilyID, m_strMaterialID, m_strConnectID, m_strVersionID,
-                                  kIndSelContext, 0, INT_MAX, false);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::PN, BvRequest());
     FillCriteriaCombo(m_pComboPN, list, kIdsAllPN);
     OnCbnSelChangePN();
 }

@@ -22,6 +22,7 @@ class CExtComboBoxEx;
 class CImageList;
 class CRViewSSelBv;
 class CSelectList;
+struct SChoiceRequest;
 
 // What the dialog hands its result view: the Dp, the lower criteria by combo index, the series.
 struct SBvInputs : SSelectionInputs {
@@ -66,6 +67,8 @@ public:
     // PN is only selected.
     void SelectCombosByIDs(const QString& familyID, const QString& materialID, const QString& connectID,
                            const QString& versionID, const QString& PNID);
+    // The balancing valves' request under the criteria the combos show.
+    SChoiceRequest BvRequest() const;
     // The combo handlers (the cascade).
     void OnCbnSelChangeType();
     void OnCbnSelChangeFamily();

@@ -212,29 +212,20 @@ void CDlgIndSelCtrlBase::FillCriteriaCombo(CExtComboBox* combo, const CSortedLis
 void CDlgIndSelCtrlBase::FillCvCriterionCombo(ECvCriterion which, CExtComboBox* combo, const SCvCriteria& a,
                                               const QString& ID)
 {
+    const SChoiceRequest request{.kind = EProductKind::ControlValve,
+                                 .type = a.type,
+                                 .family = a.family,
+                                 .bodyMaterial = a.material,
+                                 .connect = a.connect,
+                                 .version = a.version,
+                                 .context = kCtrlContext,
+                                 .cvKind = a.productKind,
+                                 .valveFunction = a.func,
+                                 .ctrlPropType = kCtrlAnyCtrlProp,
+                                 .ctrlType = a.ctrlType};
     CSortedList list;
-    if (CKelDatabase* db = m_pProductDB) {
-        const int k = a.productKind, prop = kCtrlAnyCtrlProp, ctx = kCtrlContext;
-        switch (which) {
-        case eCvFamily:
-            db->GetCvFamilyList(&list, k, false, a.func, a.type, prop, a.ctrlType, ctx, 0, INT_MAX);
-            break;
-        case eCvMaterial:
-            db->GetCvBdyMatList(&list, k, false, a.func, a.type, a.family, prop, a.ctrlType, ctx, 0, INT_MAX);
-            break;
-        case eCvConnect:
-            db->GetCvConnList(&list, k, false, a.func, a.type, a.family, a.material, prop, a.ctrlType, ctx, 0, INT_MAX);
-            break;
-        case eCvVersion:
-            db->GetCvVersList(&list, k, false, a.func, a.type, a.family, a.material, a.connect, prop, a.ctrlType, ctx, 0,
-                              INT_MAX);
-            break;
-        case eCvPN:
-            db->GetCvPNList(&list, k, false, a.func, a.type, a.family, a.material, a.connect, a.version, prop,
-                            a.ctrlType, ctx, 0, INT_MAX);
-            break;
-        }
-    }
+    if (m_pProductDB)
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel(which + 1), request);
     FillCriteriaCombo(combo, list, ID, kCtrlIdsAllCriteria[which]);
 }
 
@@ -261,8 +252,12 @@ void CDlgIndSelCtrlBase::FillTypeCombo(const QString& typeID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetCvTypeList(&list, CvListKind().productKind, false, Get2w3w(), kCtrlAnyCtrlProp, -1,
-                                    kCtrlContext, 0, INT_MAX);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Type,
+                                    {.kind = EProductKind::ControlValve,
+                                     .context = kCtrlContext,
+                                     .cvKind = CvListKind().productKind,
+                                     .valveFunction = Get2w3w(),
+                                     .ctrlPropType = kCtrlAnyCtrlProp});
     FillCriteriaCombo(m_pComboType, list, typeID, 0);
     UpdateTip(m_pComboType);
 }

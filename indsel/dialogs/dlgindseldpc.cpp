@@ -667,57 +667,37 @@ void CDlgIndSelDpC::RefreshIDs()
     m_strPNID = CurrentID(5);
 }
 
-void CDlgIndSelDpC::FillTypeCombo(const QString& ID)
+void CDlgIndSelDpC::FillLevelCombo(int level, const QString& ID)
 {
+    // The combos above the level narrow it (the version does not narrow the PN list).
+    QString id[5];
+    for (int i = 0; i < level && i < 5; ++i)
+        id[i] = CurrentID(i);
+    const SChoiceRequest request{.kind = EProductKind::DpController,
+                                 .type = id[0],
+                                 .family = id[1],
+                                 .bodyMaterial = id[2],
+                                 .connect = id[3],
+                                 .version = id[4],
+                                 .context = kDpCContext,
+                                 .dpcLocation = m_iDpCLoc};
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetDpCTypeList(&list, kDpCContext, m_iDpCLoc);
-    FillCriteriaCombo(0, list, ID, kIdsDpCAll[0]);
+        m_pProductDB->GetChoiceList(&list, EChoiceLevel(level), request);
+    FillCriteriaCombo(level, list, ID, kIdsDpCAll[level]);
+}
+
+void CDlgIndSelDpC::FillTypeCombo(const QString& ID)
+{
+    FillLevelCombo(0, ID);
     m_pToolTip->UpdateTipText(m_pCombo[0], m_pCombo[0]->currentText());
 }
 
-void CDlgIndSelDpC::FillFamilyCombo(const QString& ID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetDpCFamilyList(&list, m_iDpCLoc, CurrentID(0), kDpCContext, 0, INT_MAX);
-    FillCriteriaCombo(1, list, ID, kIdsDpCAll[1]);
-}
-
-void CDlgIndSelDpC::FillBdyMatCombo(const QString& ID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetDpCBdyMatList(&list, m_iDpCLoc, CurrentID(0), CurrentID(1), kDpCContext, 0, INT_MAX);
-    FillCriteriaCombo(2, list, ID, kIdsDpCAll[2]);
-}
-
-void CDlgIndSelDpC::FillConnectCombo(const QString& ID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetDpCConnList(&list, m_iDpCLoc, CurrentID(0), CurrentID(1), CurrentID(2), kDpCContext, 0, INT_MAX);
-    FillCriteriaCombo(3, list, ID, kIdsDpCAll[3]);
-}
-
-void CDlgIndSelDpC::FillVersionCombo(const QString& ID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetDpCVersList(&list, m_iDpCLoc, CurrentID(0), CurrentID(1), CurrentID(2), CurrentID(3),
-                                     kDpCContext, 0, INT_MAX);
-    FillCriteriaCombo(4, list, ID, kIdsDpCAll[4]);
-}
-
-void CDlgIndSelDpC::FillPNCombo(const QString& ID)
-{
-    // The version does not narrow the PN list.
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetDpCPNList(&list, m_iDpCLoc, CurrentID(0), CurrentID(1), CurrentID(2), CurrentID(3), kDpCContext,
-                                   0, INT_MAX);
-    FillCriteriaCombo(5, list, ID, kIdsDpCAll[5]);
-}
+void CDlgIndSelDpC::FillFamilyCombo(const QString& ID) { FillLevelCombo(1, ID); }
+void CDlgIndSelDpC::FillBdyMatCombo(const QString& ID) { FillLevelCombo(2, ID); }
+void CDlgIndSelDpC::FillConnectCombo(const QString& ID) { FillLevelCombo(3, ID); }
+void CDlgIndSelDpC::FillVersionCombo(const QString& ID) { FillLevelCombo(4, ID); }
+void CDlgIndSelDpC::FillPNCombo(const QString& ID) { FillLevelCombo(5, ID); }
 
 void CDlgIndSelDpC::OnCbnSelChangeType()
 {

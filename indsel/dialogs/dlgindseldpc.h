@@ -111,6 +111,8 @@ public:
     // selects it, else it shows "%.2f" while 1026 is checked, else "Unknown".
     void FillKvsCombo(double value);
     // The criteria cascade: the item of the ID selected, else item 0.
+    // Fills the combo of a level (0 type to 5 PN) from the catalogue, under the combos above it.
+    void FillLevelCombo(int level, const QString& ID);
     void FillTypeCombo(const QString& ID);
     void FillFamilyCombo(const QString& ID);
     void FillBdyMatCombo(const QString& ID);

@@ -42,44 +42,29 @@ constexpr int kSepIndSelContext = 1;
 // The length PARAM_INDSEL keeps of an ID.
 constexpr int kSepStoredIDLength = 23;
 
-QString SepCurrentID(const CExtComboBoxDBTools& tools) { return tools.GetCBCurSelIDPtr().ID; }
-
 } // namespace
 
 CDlgIndSelSeparator::CDlgIndSelSeparator(QWidget* parent)
-    : CDlgIndSelClearingBase(kKind, IDD, {true, false}, parent)
+    : CDlgIndSelLevelsBase(kKind, IDD, {true, false},
+                           {.product = EProductKind::Separator,
+                            .context = kSepIndSelContext,
+                            .levels = {EChoiceLevel::Type, EChoiceLevel::Family, EChoiceLevel::Connect,
+                                       EChoiceLevel::Version},
+                            .allTexts = {kIdsSepAllTypes, kIdsSepAllFamilies, kIdsSepAllConnections,
+                                         kIdsSepAllVersions},
+                            .captionText = kIdsSepCaption,
+                            .rightViewIndex = CRViewSSelSeparator::kRightViewIndex,
+                            .editMessage = WM_USER_EDITSSELSEPARATOR},
+                           parent)
 {
-    BuildControls();
+    const int ids[kLevelCount] = {IDC_COMBOTYPE, IDC_COMBOFAMILY, IDC_COMBOCONNECT, IDC_COMBOVERSION};
+    const int labels[kLevelCount][2] = {{1453, 23932}, {1454, 23933}, {1341, 23934}, {1310, 23935}};
+    BuildLevelControls(IDC_GROUPCRITERIA, ids, labels);
     ConnectInputBlock();
     OnInitDialog();
 }
 
 CDlgIndSelSeparator::~CDlgIndSelSeparator() = default;
-
-void CDlgIndSelSeparator::BuildControls()
-{
-    CreateInputBlock();
-    // No Dp input: the flow alone chooses.
-    delete GetpGroupDp();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LayoutFlowPowerGroup());
-    const int ids[4] = {IDC_COMBOTYPE, IDC_COMBOFAMILY, IDC_COMBOCONNECT, IDC_COMBOVERSION};
-    const int labels[4][2] = {{1453, 23932}, {1454, 23933}, {1341, 23934}, {1310, 23935}};
-    CXGroupBox* group = LayoutCriteriaCombos(IDC_GROUPCRITERIA, 4, ids, labels, m_pCombo);
-    layout->addWidget(group);
-    QHBoxLayout* buttons = LayoutButtonRow();
-    layout->addLayout(buttons);
-    layout->addStretch(1);
-
-    using Handler = void (CDlgIndSelSeparator::*)();
-    const Handler handlers[4] = {&CDlgIndSelSeparator::OnCbnSelChangeType, &CDlgIndSelSeparator::OnCbnSelChangeFamily,
-                                 &CDlgIndSelSeparator::OnCbnSelChangeConnect,
-                                 &CDlgIndSelSeparator::OnCbnSelChangeVersion};
-    for (int i = 0; i < 4; ++i) {
-        const Handler h = handlers[i];
-        connect(m_pCombo[i], &QComboBox::activated, this, [this, h] { (this->*h)(); });
-    }
-}
 
 bool CDlgIndSelSeparator::OnInitDialog()
 {
@@ -90,11 +75,9 @@ bool CDlgIndSelSeparator::OnInitDialog()
     SetButtonRowTexts(23929, 23930, 23931);
     SetFrameIconPairs({{GetpGroupQ(), 2}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPCRITERIA)), 22}});
     // The type's full text, which a narrow combo may cut.
-    CreateComboTips({m_pCombo[0]});
+    CreateComboTips({LevelCombo(eType)});
     return true;
 }
-
-QString CDlgIndSelSeparator::GetDlgCaption() const { return AppServices().LoadLocalizedString(kIdsSepCaption); }
 
 CSelectedProductList* CDlgIndSelSeparator::GetSelectList() { return m_pSelectList.get(); }
 
@@ -103,122 +86,34 @@ void CDlgIndSelSeparator::GetInputs(SSelectionInputs* inputs)
     auto* sep = dynamic_cast<SSeparatorInputs*>(inputs);
     if (!sep || !m_bInputsReady)
         return;
-    sep->iTypeIndex = m_pCombo[0]->currentIndex();
-    sep->iConnectIndex = m_pCombo[2]->currentIndex();
-    sep->iVersionIndex = m_pCombo[3]->currentIndex();
+    sep->iTypeIndex = LevelCombo(eType)->currentIndex();
+    sep->iConnectIndex = LevelCombo(eConnect)->currentIndex();
+    sep->iVersionIndex = LevelCombo(eVersion)->currentIndex();
     sep->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
-}
-
-CRViewSSelSS* CDlgIndSelSeparator::GetLinkedRView() const
-{
-    const CMainFrame* frame = GetMainFrame();
-    return frame ? qobject_cast<CRViewSSelSeparator*>(frame->GetExistingRightView(CRViewSSelSeparator::kRightViewIndex))
-                 : nullptr;
 }
 
 // ---- The criteria cascade -------------------------------------------------------------------
 
-void CDlgIndSelSeparator::FillTypeCombo(const QString& typeID)
+void CDlgIndSelSeparator::FillLevels(const QString& typeID, const QString& familyID, const QString& connectID,
+                                     const QString& versionID)
 {
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetSepTypeList(&list, kSepIndSelContext);
-    m_pCombo[0]->clear();
-    m_pCombo[0]->FillInCombo(list, typeID, kIdsSepAllTypes);
-    m_strTypeID = SepCurrentID(*m_pCombo[0]);
-    UpdateTip(m_pCombo[0]);
-}
-
-void CDlgIndSelSeparator::FillFamilyCombo(const QString& familyID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetSepFamilyList(&list, m_strTypeID, kSepIndSelContext, 0, INT_MAX);
-    m_pCombo[1]->clear();
-    m_pCombo[1]->FillInCombo(list, familyID, kIdsSepAllFamilies);
-    m_strFamilyID = SepCurrentID(*m_pCombo[1]);
-}
-
-void CDlgIndSelSeparator::FillConnectCombo(const QString& connectID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetSepConnList(&list, m_strTypeID, m_strFamilyID, kSepIndSelContext, 0, INT_MAX);
-    m_pCombo[2]->clear();
-    m_pCombo[2]->FillInCombo(list, connectID, kIdsSepAllConnections);
-    m_strConnectID = SepCurrentID(*m_pCombo[2]);
-}
-
-void CDlgIndSelSeparator::FillVersionCombo(const QString& versionID)
-{
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetSepVersList(&list, m_strTypeID, m_strFamilyID, m_strConnectID, kSepIndSelContext, 0,
-                                     INT_MAX);
-    m_pCombo[3]->clear();
-    m_pCombo[3]->FillInCombo(list, versionID, kIdsSepAllVersions);
-    m_strVersionID = SepCurrentID(*m_pCombo[3]);
-}
-
-void CDlgIndSelSeparator::OnCbnSelChangeType()
-{
-    m_strTypeID = SepCurrentID(*m_pCombo[0]);
-    UpdateTip(m_pCombo[0]);
-    FillFamilyCombo(QString());
-    OnCbnSelChangeFamily();
-}
-
-void CDlgIndSelSeparator::OnCbnSelChangeFamily()
-{
-    m_strTypeID = SepCurrentID(*m_pCombo[0]);
-    m_strFamilyID = SepCurrentID(*m_pCombo[1]);
-    FillConnectCombo(QString());
-    OnCbnSelChangeConnect();
-}
-
-void CDlgIndSelSeparator::OnCbnSelChangeConnect()
-{
-    m_strTypeID = SepCurrentID(*m_pCombo[0]);
-    m_strFamilyID = SepCurrentID(*m_pCombo[1]);
-    m_strConnectID = SepCurrentID(*m_pCombo[2]);
-    FillVersionCombo(QString());
-    OnCbnSelChangeVersion();
-}
-
-void CDlgIndSelSeparator::OnCbnSelChangeVersion()
-{
-    m_strTypeID = SepCurrentID(*m_pCombo[0]);
-    m_strFamilyID = SepCurrentID(*m_pCombo[1]);
-    m_strConnectID = SepCurrentID(*m_pCombo[2]);
-    m_strVersionID = SepCurrentID(*m_pCombo[3]);
-    ClearResults();
+    const QString* IDs[kLevelCount] = {&typeID, &familyID, &connectID, &versionID};
+    for (int i = 0; i < kLevelCount; ++i)
+        FillLevel(i, *IDs[i]);
 }
 
 void CDlgIndSelSeparator::SelectCombosByIDs(const QString& typeID, const QString& familyID, const QString& connectID,
                                             const QString& versionID)
 {
-    const QString* IDs[4] = {&typeID, &familyID, &connectID, &versionID};
-    for (int i = 0; i < 4; ++i) {
-        CExtComboBox* combo = m_pCombo[i];
+    const QString* IDs[kLevelCount] = {&typeID, &familyID, &connectID, &versionID};
+    for (int i = 0; i < kLevelCount; ++i) {
+        CExtComboBox* combo = LevelCombo(i);
         const int found = combo->FindItemByID(*IDs[i]);
         const int at = found < 1 ? 0 : found;
         if (at == combo->currentIndex() || at >= combo->count())
             continue;
         combo->setCurrentIndex(at);
-        switch (i) {
-        case 0:
-            OnCbnSelChangeType();
-            break;
-        case 1:
-            OnCbnSelChangeFamily();
-            break;
-        case 2:
-            OnCbnSelChangeConnect();
-            break;
-        default:
-            OnCbnSelChangeVersion();
-            break;
-        }
+        OnLevelChange(i);
     }
 }
 
@@ -233,15 +128,9 @@ void CDlgIndSelSeparator::QueryCandidates(const QString& typeID, const QString& 
                                  INT_MAX, 0);
 }
 
-void CDlgIndSelSeparator::OnBnClickedSuggest()
+void CDlgIndSelSeparator::SuggestFromCriteria()
 {
-    if (!IsOwnTabCurrent())
-        return;
-    ClearResults();
-    if (!CheckFlowGiven())
-        return;
-    QueryCandidates(SepCurrentID(*m_pCombo[0]), SepCurrentID(*m_pCombo[1]), SepCurrentID(*m_pCombo[2]),
-                    SepCurrentID(*m_pCombo[3]));
+    QueryCandidates(ShownID(eType), ShownID(eFamily), ShownID(eConnect), ShownID(eVersion));
     RunSelection();
 }
 
@@ -261,7 +150,7 @@ void CDlgIndSelSeparator::RunSelection()
         return;
     }
     // Nothing under the criteria: the type's products alone.
-    QueryCandidates(SepCurrentID(*m_pCombo[0]), QString(), QString(), QString());
+    QueryCandidates(ShownID(eType), QString(), QString(), QString());
     if (m_pSelectList->SelectSeparator(&m_CandidateList, flagA, m_dFlow, best) < 1) {
         AppServices().MessageBoxById(kIdsSepNoDevice, MB_OK);
         return;
@@ -285,10 +174,10 @@ void CDlgIndSelSeparator::RunSelection()
 void CDlgIndSelSeparator::WriteRecord(CDS_SSelAirVentSeparator* record)
 {
     WriteRadioFlow(record);
-    record->SetTypeIDPtr(m_pCombo[0]->GetCBCurSelIDPtr());
-    record->SetFamilyIDPtr(m_pCombo[1]->GetCBCurSelIDPtr());
-    record->SetConnectIDPtr(m_pCombo[2]->GetCBCurSelIDPtr());
-    record->SetVersionIDPtr(m_pCombo[3]->GetCBCurSelIDPtr());
+    record->SetTypeIDPtr(LevelCombo(eType)->GetCBCurSelIDPtr());
+    record->SetFamilyIDPtr(LevelCombo(eFamily)->GetCBCurSelIDPtr());
+    record->SetConnectIDPtr(LevelCombo(eConnect)->GetCBCurSelIDPtr());
+    record->SetVersionIDPtr(LevelCombo(eVersion)->GetCBCurSelIDPtr());
     record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
     WriteRecordFluid(record);
@@ -307,25 +196,17 @@ void CDlgIndSelSeparator::OnBnClickedSelect()
 
 // ---- Edit of a stored separator -------------------------------------------------------------
 
-bool CDlgIndSelSeparator::event(QEvent* e)
+void CDlgIndSelSeparator::EditRecord(CData* record)
 {
-    if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_EDITSSELSEPARATOR) {
-        auto* record = dynamic_cast<CDS_SSelAirVentSeparator*>(ResolveEditedRecord(*m));
-        m->Result = 0;
-        if (record)
-            EditSelection(record);
-        return true;
-    }
-    return CDlgIndSelBase::event(e);
+    if (auto* separator = dynamic_cast<CDS_SSelAirVentSeparator*>(record))
+        EditSelection(separator);
 }
 
 void CDlgIndSelSeparator::EditSelection(CDS_SSelAirVentSeparator* record)
 {
     BeginEditOfRecord(record, kCategory);
-    FillTypeCombo(record->GetTypeIDPtr().ID);
-    FillFamilyCombo(record->GetFamilyIDPtr().ID);
-    FillConnectCombo(record->GetConnectIDPtr().ID);
-    FillVersionCombo(record->GetVersionIDPtr().ID);
+    FillLevels(record->GetTypeIDPtr().ID, record->GetFamilyIDPtr().ID, record->GetConnectIDPtr().ID,
+               record->GetVersionIDPtr().ID);
     ShowRecordFlow(record);
     FinishEditOfRecord();
 }
@@ -341,17 +222,10 @@ qint64 CDlgIndSelSeparator::OnNewDocument(quintptr wParam, qintptr lParam)
     if (!p)
         return -1;
     SelectFlowOrPower(p->m_iSepRadioFlowPowerDT == 1);
-    // Read before the fills, which refresh the members from what the combos show.
+    // Copies: the record may be written again while the levels fill.
     const QString type = p->m_SeparatorTypeID, family = p->m_SeparatorFamilyID, connect = p->m_SeparatorConnectID,
                   version = p->m_SeparatorVersionID;
-    m_strTypeID = type;
-    m_strFamilyID = family;
-    m_strConnectID = connect;
-    m_strVersionID = version;
-    FillTypeCombo(type);
-    FillFamilyCombo(family);
-    FillConnectCombo(connect);
-    FillVersionCombo(version);
+    FillLevels(type, family, connect, version);
     OnUnitChange(0, 0);
     m_bInputsReady = true;
     if (CRViewSSelSS* view = GetLinkedRView())
@@ -366,10 +240,10 @@ void CDlgIndSelSeparator::SaveSelectionParameters()
     if (!p)
         return;
     p->m_iSepRadioFlowPowerDT = IsPowerRadioChecked() ? 1 : 0;
-    p->m_SeparatorTypeID = SepCurrentID(*m_pCombo[0]).left(kSepStoredIDLength);
-    p->m_SeparatorFamilyID = SepCurrentID(*m_pCombo[1]).left(kSepStoredIDLength);
-    p->m_SeparatorConnectID = SepCurrentID(*m_pCombo[2]).left(kSepStoredIDLength);
-    p->m_SeparatorVersionID = SepCurrentID(*m_pCombo[3]).left(kSepStoredIDLength);
+    p->m_SeparatorTypeID = ShownID(eType).left(kSepStoredIDLength);
+    p->m_SeparatorFamilyID = ShownID(eFamily).left(kSepStoredIDLength);
+    p->m_SeparatorConnectID = ShownID(eConnect).left(kSepStoredIDLength);
+    p->m_SeparatorVersionID = ShownID(eVersion).left(kSepStoredIDLength);
     if (CRViewSSelSS* view = GetLinkedRView())
         view->SaveColumnWidths(p);
 }

@@ -6,19 +6,16 @@
 // into a CDS_SSelAirVentSeparator of AIRVENTSEP_TAB, and the edit of a stored one (2857). There
 // is no Dp input.
 //
-// Invariant: after every fill the remembered ID of a level is that of the item the combo shows
-// (empty for an all-entries item), so the levels below are filtered by what the user sees;
-// m_pSelectList lives from one RunSelection to the next and the result view shows its
+// Invariant: m_pSelectList lives from one RunSelection to the next and the result view shows its
 // suggestions. GUI thread only.
 
 #include "core/sortedlist.h"
-#include "indsel/dialogs/dlgindselclearing.h"
+#include "indsel/dialogs/dlgindsellevels.h"
 
 #include <memory>
 
 class CDS_SSelAirVentSeparator;
 class CExtComboBox;
-class CMyToolTipCtrl;
 class CSelectSeparatorList;
 
 // What the dialog hands its result view: the chosen items by combo index, the pipe series.
@@ -29,59 +26,49 @@ struct SSeparatorInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelSeparator : public CDlgIndSelClearingBase {
+class CDlgIndSelSeparator : public CDlgIndSelLevelsBase {
     Q_OBJECT
 public:
     enum : int { IDD = 2084, kKind = 7, kCategory = 8 };
     enum : int { IDC_GROUPCRITERIA = 1315 };
+    // The combos in cascade order.
+    enum Level : int { eType, eFamily, eConnect, eVersion, kLevelCount };
 
     explicit CDlgIndSelSeparator(QWidget* parent = nullptr);
     ~CDlgIndSelSeparator() override;
 
-    // "Water quality".
-    QString GetDlgCaption() const override;
     CSelectedProductList* GetSelectList() override;
     // Into an SSeparatorInputs, once the inputs are loaded; nothing otherwise.
     void GetInputs(SSelectionInputs* inputs) override;
-    CRViewSSelSS* GetLinkedRView() const override;
     bool OnInitDialog() override;
     void SaveSelectionParameters() override;
     // Restores the remembered inputs, only while the catalogue offers separators; -1 without
     // PARAM_INDSEL.
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
 
-    // The fills of the four levels: the catalogue's values under the remembered IDs above, the
-    // given ID's item selected (else the first), then that level's remembered ID taken from it.
-    void FillTypeCombo(const QString& typeID);
-    void FillFamilyCombo(const QString& familyID);
-    void FillConnectCombo(const QString& connectID);
-    void FillVersionCombo(const QString& versionID);
     // From the type down, each combo set to its ID (the first item when absent); a combo whose
     // item changes runs its handler.
     void SelectCombosByIDs(const QString& typeID, const QString& familyID, const QString& connectID,
                            const QString& versionID);
-    // The combo handlers (the cascade): each refills the levels below on their first items.
-    void OnCbnSelChangeType();
-    void OnCbnSelChangeFamily();
-    void OnCbnSelChangeConnect();
-    void OnCbnSelChangeVersion();
 
-    CExtComboBox* GetpComboType() const { return m_pCombo[0]; }
-    CExtComboBox* GetpComboFamily() const { return m_pCombo[1]; }
-    CExtComboBox* GetpComboConnect() const { return m_pCombo[2]; }
-    CExtComboBox* GetpComboVersion() const { return m_pCombo[3]; }
-    const QString& GetTypeID() const { return m_strTypeID; }
-    const QString& GetFamilyID() const { return m_strFamilyID; }
-    const QString& GetConnectID() const { return m_strConnectID; }
-    const QString& GetVersionID() const { return m_strVersionID; }
+    CExtComboBox* GetpComboType() const { return LevelCombo(eType); }
+    CExtComboBox* GetpComboFamily() const { return LevelCombo(eFamily); }
+    CExtComboBox* GetpComboConnect() const { return LevelCombo(eConnect); }
+    CExtComboBox* GetpComboVersion() const { return LevelCombo(eVersion); }
+    const QString& GetTypeID() const { return LevelID(eType); }
+    const QString& GetFamilyID() const { return LevelID(eFamily); }
+    const QString& GetConnectID() const { return LevelID(eConnect); }
+    const QString& GetVersionID() const { return LevelID(eVersion); }
 
 protected:
-    bool event(QEvent* e) override;
+    void SuggestFromCriteria() override;
+    void EditRecord(CData* record) override;
 
 private:
-    void BuildControls();
+    // The four levels filled in turn with the IDs given, each under those above it.
+    void FillLevels(const QString& typeID, const QString& familyID, const QString& connectID,
+                    const QString& versionID);
     // Suggests from m_CandidateList; nothing found widens to the type and offers alternatives.
     void RunSelection();
     void WriteRecord(CDS_SSelAirVentSeparator* record);
@@ -90,11 +77,6 @@ private:
     void QueryCandidates(const QString& typeID, const QString& familyID, const QString& connectID,
                          const QString& versionID);
 
-    CExtComboBox* m_pCombo[4] = {};
-    QString m_strTypeID;
-    QString m_strFamilyID;
-    QString m_strConnectID;
-    QString m_strVersionID;
     CSortedList m_CandidateList;
     std::unique_ptr<CSelectSeparatorList> m_pSelectList;
     // Set while the accepted alternative is being suggested: no second no-device round.

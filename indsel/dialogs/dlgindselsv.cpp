@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <iterator>
 
 namespace {
 
@@ -43,53 +44,40 @@ constexpr int kSvIndSelContext = 1;
 // The length PARAM_INDSEL keeps of an ID.
 constexpr int kSvStoredIDLength = 22;
 
-QString SvCurrentID(const CExtComboBoxDBTools& tools) { return tools.GetCBCurSelIDPtr().ID; }
-
 } // namespace
 
 CDlgIndSelSv::CDlgIndSelSv(QWidget* parent)
-    : CDlgIndSelClearingBase(kKind, IDD, {false, true}, parent)
+    : CDlgIndSelLevelsBase(kKind, IDD, {false, true},
+                           {.product = EProductKind::ShutOffValve,
+                            .context = kSvIndSelContext,
+                            .levels = {EChoiceLevel::Type, EChoiceLevel::Family, EChoiceLevel::BodyMaterial,
+                                       EChoiceLevel::Connect, EChoiceLevel::Version, EChoiceLevel::PN},
+                            .allTexts = {std::begin(kIdsSvAllText), std::end(kIdsSvAllText)},
+                            .captionText = kIdsSvCaption,
+                            .rightViewIndex = CRViewSSelSv::kRightViewIndex,
+                            .editMessage = WM_USER_EDITSSELSV},
+                           parent)
 {
-    BuildControls();
+    const int ids[kLevelCount] = {IDC_COMBOTYPE,    IDC_COMBOFAMILY,  IDC_COMBOMATERIAL,
+                                  IDC_COMBOCONNECT, IDC_COMBOVERSION, IDC_COMBOPN};
+    const int labels[kLevelCount][2] = {{1453, 24677}, {1454, 24678}, {1344, 24679},
+                                        {1341, 24680}, {1310, 24681}, {1398, 24682}};
+    BuildLevelControls(IDC_GROUPCRITERIA, ids, labels);
     ConnectInputBlock();
     OnInitDialog();
 }
 
 CDlgIndSelSv::~CDlgIndSelSv() = default;
 
-void CDlgIndSelSv::BuildControls()
-{
-    CreateInputBlock();
-    // No Dp input: the flow alone chooses.
-    delete GetpGroupDp();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LayoutFlowPowerGroup());
-    const int ids[kLevelCount] = {IDC_COMBOTYPE,    IDC_COMBOFAMILY,  IDC_COMBOMATERIAL,
-                                  IDC_COMBOCONNECT, IDC_COMBOVERSION, IDC_COMBOPN};
-    const int labels[kLevelCount][2] = {{1453, 24677}, {1454, 24678}, {1344, 24679},
-                                        {1341, 24680}, {1310, 24681}, {1398, 24682}};
-    CXGroupBox* group = LayoutCriteriaCombos(IDC_GROUPCRITERIA, kLevelCount, ids, labels, m_pCombo);
-    for (int i = 0; i < kLevelCount; ++i) {
-        const auto level = Level(i);
-        connect(m_pCombo[i], &QComboBox::activated, this, [this, level] { OnCbnSelChange(level); });
-    }
-    layout->addWidget(group);
-    QHBoxLayout* buttons = LayoutButtonRow();
-    layout->addLayout(buttons);
-    layout->addStretch(1);
-}
-
 bool CDlgIndSelSv::OnInitDialog()
 {
     CDlgIndSelBase::OnInitDialog();
     SetDlgItemTextById(IDC_STATICDT, 24673);
     SetButtonRowTexts(24674, 24675, 24676);
-    CreateComboTips({m_pCombo[eType]});
+    CreateComboTips({LevelCombo(eType)});
     SetFrameIconPairs({{GetpGroupQ(), 2}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPCRITERIA)), 0}});
     return true;
 }
-
-QString CDlgIndSelSv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kIdsSvCaption); }
 
 CSelectedProductList* CDlgIndSelSv::GetSelectList() { return m_pSelectList.get(); }
 
@@ -98,70 +86,19 @@ void CDlgIndSelSv::GetInputs(SSelectionInputs* inputs)
     auto* sv = dynamic_cast<SSvInputs*>(inputs);
     if (!sv || !m_bInputsReady)
         return;
-    sv->iMaterialIndex = m_pCombo[eMaterial]->currentIndex();
-    sv->iConnectIndex = m_pCombo[eConnect]->currentIndex();
-    sv->iVersionIndex = m_pCombo[eVersion]->currentIndex();
-    sv->iPNIndex = m_pCombo[ePN]->currentIndex();
+    sv->iMaterialIndex = LevelCombo(eMaterial)->currentIndex();
+    sv->iConnectIndex = LevelCombo(eConnect)->currentIndex();
+    sv->iVersionIndex = LevelCombo(eVersion)->currentIndex();
+    sv->iPNIndex = LevelCombo(ePN)->currentIndex();
     sv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
-}
-
-CRViewSSelSS* CDlgIndSelSv::GetLinkedRView() const
-{
-    const CMainFrame* frame = GetMainFrame();
-    return frame ? qobject_cast<CRViewSSelSv*>(frame->GetExistingRightView(CRViewSSelSv::kRightViewIndex)) : nullptr;
 }
 
 // ---- The criteria cascade -------------------------------------------------------------------
 
 void CDlgIndSelSv::FillTypeCombo(const QString& typeID)
 {
-    CSortedList list;
-    if (m_pProductDB)
-        m_pProductDB->GetSvTypeList(&list, kSvIndSelContext, 0, INT_MAX);
-    CExtComboBox* combo = m_pCombo[eType];
-    combo->clear();
-    combo->FillInCombo(list, typeID);
-    UpdateTip(combo);
-    OnCbnSelChange(eType);
-}
-
-void CDlgIndSelSv::OnCbnSelChange(Level level)
-{
-    for (int i = 0; i <= level; ++i)
-        m_strID[i] = SvCurrentID(*m_pCombo[i]);
-    if (level == eType)
-        UpdateTip(m_pCombo[eType]);
-    if (level == ePN) {
-        ClearResults();
-        return;
-    }
-    const QString* id = m_strID;
-    CSortedList list;
-    if (m_pProductDB) {
-        CKelDatabase* db = m_pProductDB;
-        const int c = kSvIndSelContext;
-        switch (level) {
-        case eType:
-            db->GetSvFamilyList(&list, id[eType], c, 0, INT_MAX);
-            break;
-        case eFamily:
-            db->GetSvBdyMatList(&list, id[eType], id[eFamily], c, 0, INT_MAX);
-            break;
-        case eMaterial:
-            db->GetSvConnList(&list, id[eType], id[eFamily], id[eMaterial], c, 0, INT_MAX);
-            break;
-        case eConnect:
-            db->GetSvVersList(&list, id[eType], id[eFamily], id[eMaterial], id[eConnect], c, 0, INT_MAX);
-            break;
-        default:
-            db->GetSvPNList(&list, id[eType], id[eFamily], id[eMaterial], id[eConnect], id[eVersion], c, 0, INT_MAX);
-            break;
-        }
-    }
-    const auto next = Level(level + 1);
-    m_pCombo[next]->clear();
-    m_pCombo[next]->FillInCombo(list, QString(), kIdsSvAllText[next]);
-    OnCbnSelChange(next);
+    FillLevel(eType, typeID);
+    OnLevelChange(eType);
 }
 
 void CDlgIndSelSv::SelectCriteria(const QString& familyID, const QString& materialID, const QString& connectID,
@@ -169,17 +106,17 @@ void CDlgIndSelSv::SelectCriteria(const QString& familyID, const QString& materi
 {
     const QString* IDs[kLevelCount] = {nullptr, &familyID, &materialID, &connectID, &versionID, &PNID};
     for (int i = eFamily; i < kLevelCount; ++i) {
-        CExtComboBox* combo = m_pCombo[i];
+        CExtComboBox* combo = LevelCombo(i);
         const int found = combo->FindItemByID(*IDs[i]);
         const int at = found < 0 ? 0 : found;
         if (at == combo->currentIndex() || at >= combo->count())
             continue;
         combo->setCurrentIndex(at);
         if (i != ePN)
-            OnCbnSelChange(Level(i));
+            OnLevelChange(i);
     }
     // The PN's handler is not run: its ID is taken here, the view keeps what it shows.
-    m_strID[ePN] = SvCurrentID(*m_pCombo[ePN]);
+    TakeShownID(ePN);
 }
 
 // ---- Suggest --------------------------------------------------------------------------------
@@ -191,7 +128,7 @@ void CDlgIndSelSv::GetKindProducts(CSortedList& out) const
                                 INT_MAX, 0);
 }
 
-bool CDlgIndSelSv::CheckInputs() { return CheckFlowGiven() && CheckDpInput(); }
+bool CDlgIndSelSv::CheckSuggestInputs() { return CheckFlowGiven() && CheckDpInput(); }
 
 void CDlgIndSelSv::QueryCandidates(bool typeOnly)
 {
@@ -201,19 +138,14 @@ void CDlgIndSelSv::QueryCandidates(bool typeOnly)
     QString IDs[eVersion + 1];
     for (int i = 0; i <= eVersion; ++i)
         if (i == eType || !typeOnly)
-            IDs[i] = SvCurrentID(*m_pCombo[i]);
+            IDs[i] = ShownID(i);
     // The PN is no criterion of the candidates.
     m_pProductDB->GetSvList(&m_Candidates, IDs[eType], IDs[eFamily], IDs[eMaterial], IDs[eConnect], IDs[eVersion],
                             kSvIndSelContext, 0, INT_MAX, 0);
 }
 
-void CDlgIndSelSv::OnBnClickedSuggest()
+void CDlgIndSelSv::SuggestFromCriteria()
 {
-    if (!IsOwnTabCurrent())
-        return;
-    ClearResults();
-    if (!CheckInputs())
-        return;
     QueryCandidates(false);
     DoSuggest();
 }
@@ -277,12 +209,12 @@ void CDlgIndSelSv::OfferAlternatives(double flow)
 void CDlgIndSelSv::WriteRecord(CDS_SSelSv* record)
 {
     WriteRadioFlow(record);
-    record->SetTypeIDPtr(m_pCombo[eType]->GetCBCurSelIDPtr());
-    record->SetFamilyIDPtr(m_pCombo[eFamily]->GetCBCurSelIDPtr());
-    record->SetMaterialIDPtr(m_pCombo[eMaterial]->GetCBCurSelIDPtr());
-    record->SetConnectIDPtr(m_pCombo[eConnect]->GetCBCurSelIDPtr());
-    record->SetVersionIDPtr(m_pCombo[eVersion]->GetCBCurSelIDPtr());
-    record->SetPNIDPtr(m_pCombo[ePN]->GetCBCurSelIDPtr());
+    record->SetTypeIDPtr(LevelCombo(eType)->GetCBCurSelIDPtr());
+    record->SetFamilyIDPtr(LevelCombo(eFamily)->GetCBCurSelIDPtr());
+    record->SetMaterialIDPtr(LevelCombo(eMaterial)->GetCBCurSelIDPtr());
+    record->SetConnectIDPtr(LevelCombo(eConnect)->GetCBCurSelIDPtr());
+    record->SetVersionIDPtr(LevelCombo(eVersion)->GetCBCurSelIDPtr());
+    record->SetPNIDPtr(LevelCombo(ePN)->GetCBCurSelIDPtr());
     record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
     WriteRecordFluid(record);
@@ -297,16 +229,10 @@ void CDlgIndSelSv::OnBnClickedSelect()
 
 // ---- Edit of a stored valve -----------------------------------------------------------------
 
-bool CDlgIndSelSv::event(QEvent* e)
+void CDlgIndSelSv::EditRecord(CData* record)
 {
-    if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_EDITSSELSV) {
-        auto* record = dynamic_cast<CDS_SSelSv*>(ResolveEditedRecord(*m));
-        m->Result = 0;
-        if (record)
-            EditSelection(record);
-        return true;
-    }
-    return CDlgIndSelBase::event(e);
+    if (auto* sv = dynamic_cast<CDS_SSelSv*>(record))
+        EditSelection(sv);
 }
 
 void CDlgIndSelSv::EditSelection(CDS_SSelSv* record)
@@ -350,7 +276,7 @@ void CDlgIndSelSv::SaveSelectionParameters()
     QString* fields[kLevelCount] = {&p->m_SvCBTypeID,  &p->m_SvFamilyID,  &p->m_SvMaterialID,
                                     &p->m_SvConnectID, &p->m_SvVersionID, &p->m_SvPNID};
     for (int i = 0; i < kLevelCount; ++i)
-        *fields[i] = SvCurrentID(*m_pCombo[i]).left(kSvStoredIDLength);
+        *fields[i] = ShownID(i).left(kSvStoredIDLength);
     if (CRViewSSelSS* view = GetLinkedRView())
         view->SaveColumnWidths(p);
 }

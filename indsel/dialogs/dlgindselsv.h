@@ -7,18 +7,16 @@
 // and the edit of a stored one (2860). There is no Dp input; the PN is never a criterion of the
 // candidates, it only reaches the stored record and the view's columns.
 //
-// Invariant: the six ID members are those of the combos' items as the cascade last took them
-// (empty for an all-entries item); m_pSelectList lives from one DoSuggest to the next and the
+// Invariant: m_pSelectList lives from one DoSuggest to the next and the
 // result view shows its suggestions. GUI thread only.
 
 #include "core/sortedlist.h"
-#include "indsel/dialogs/dlgindselclearing.h"
+#include "indsel/dialogs/dlgindsellevels.h"
 
 #include <memory>
 
 class CDS_SSelSv;
 class CExtComboBox;
-class CMyToolTipCtrl;
 class CSelectShutoffList;
 
 // What the dialog hands its result view: the lower criteria by combo index, the pipe series.
@@ -30,7 +28,7 @@ struct SSvInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelSv : public CDlgIndSelClearingBase {
+class CDlgIndSelSv : public CDlgIndSelLevelsBase {
     Q_OBJECT
 public:
     enum : int { IDD = 24525, kKind = 10, kCategory = 11 };
@@ -41,17 +39,13 @@ public:
     explicit CDlgIndSelSv(QWidget* parent = nullptr);
     ~CDlgIndSelSv() override;
 
-    // "Shut-off valve".
-    QString GetDlgCaption() const override;
     CSelectedProductList* GetSelectList() override;
     // Into an SSvInputs, once the inputs are loaded; nothing otherwise.
     void GetInputs(SSelectionInputs* inputs) override;
-    CRViewSSelSS* GetLinkedRView() const override;
     bool OnInitDialog() override;
     void SaveSelectionParameters() override;
     // Restores the remembered inputs; -1 without PARAM_INDSEL (the combos stay as they are).
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
 
     // The catalogue's types (no all-entries item), the given ID's item selected (else the
@@ -61,27 +55,18 @@ public:
     // absent), a changed one running its handler; then the PN is only selected.
     void SelectCriteria(const QString& familyID, const QString& materialID, const QString& connectID,
                         const QString& versionID, const QString& PNID);
-    // The handler of a level: takes the IDs of it and those above, refills the next level on its
-    // first item and runs its handler; the PN's clears the results.
-    void OnCbnSelChange(Level level);
-    void OnCbnSelChangeType() { OnCbnSelChange(eType); }
-    void OnCbnSelChangeFamily() { OnCbnSelChange(eFamily); }
-    void OnCbnSelChangeBdyMat() { OnCbnSelChange(eMaterial); }
-    void OnCbnSelChangeConnect() { OnCbnSelChange(eConnect); }
-    void OnCbnSelChangeVersion() { OnCbnSelChange(eVersion); }
-    void OnCbnSelChangePN() { OnCbnSelChange(ePN); }
 
-    CExtComboBox* GetpCombo(Level level) const { return m_pCombo[level]; }
-    const QString& GetID(Level level) const { return m_strID[level]; }
+    CExtComboBox* GetpCombo(Level level) const { return LevelCombo(level); }
+    const QString& GetID(Level level) const { return LevelID(level); }
 
 protected:
     void GetKindProducts(CSortedList& out) const override;
-    bool event(QEvent* e) override;
+    // The flow and the Dp input.
+    bool CheckSuggestInputs() override;
+    void SuggestFromCriteria() override;
+    void EditRecord(CData* record) override;
 
 private:
-    void BuildControls();
-    // False, with message 21589 and the focus on the flow, at zero flow.
-    bool CheckInputs();
     // Suggests from m_Candidates; a size mismatch asks for the technical parameters, nothing
     // found widens to the type and offers alternatives. False when no selection list was made.
     bool DoSuggest();
@@ -91,8 +76,6 @@ private:
     void EditSelection(CDS_SSelSv* record);
     void QueryCandidates(bool typeOnly);
 
-    CExtComboBox* m_pCombo[kLevelCount] = {};
-    QString m_strID[kLevelCount];
     CSortedList m_Candidates;
     std::unique_ptr<CSelectShutoffList> m_pSelectList;
     // Set while the accepted alternative is being suggested: no second no-device round.

@@ -491,6 +491,12 @@ private:
     void WriteMeasTitles();
     void WriteMeasRowStart(const SMeasRow& r, int row, int lastCol, int pointerCol, bool secondaryFollows,
                            const QList<std::pair<int, int>>& groups);
+    // The group borders under the headers, the row count (the entries between the five header
+    // rows and a closing row) and, on screen, the selectable rows; returns the row count.
+    int StartMeasSheet(CSheetDescription& d, const QList<std::pair<int, int>>& groups, int entries);
+    // The design presetting: the valve's own setting text, else the module's presetting; on the
+    // secondary side the secondary valve's.
+    static QString MeasDesignPresetting(const SMeasRow& r, const CDB_KelProduct* valve);
     void FillMeasDesign(const SMeasRow& r, int row, const CDB_KelProduct* valve, bool* signal, bool* other);
     void FillMeasRecord(const SMeasRow& r, int row, int record);
     void FillMeasFlowAndTemps(CDS_HydroMod* hm, int row, int record);

@@ -97,17 +97,10 @@ void CSheetHMCalc::FillDiagnosticSheet()
     CSheetDescription* d = m_ViewDescription.GetSheetDescription(SheetDiagnostic);
     if (!m_pHM || !d)
         return;
-    for (const auto& [first, last] : kKdGroups)
-        SetBorder(first, 5, last, 5, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
     const QList<SMeasRow> entries = MeasRowEntries(false);
     const bool injection = m_pHM->IsInjectionCircuit();
     const int children = int(entries.size()) - (injection ? 2 : 1);
-    const int rows = 5 + int(entries.size()) + 1;
-    SSSetMaxRows(this, rows);
-    if (!m_bForPrint && !m_bForExport) {
-        d->SetSelectionRange(1, rows, 1, 0);
-        d->AddSelectableRowRange(kFirstModuleRow, rows);
-    }
+    const int rows = StartMeasSheet(*d, kKdGroups, int(entries.size()));
     int row = kFirstModuleRow;
     for (const SMeasRow& r : entries) {
         const bool isShown = r.hm == m_pHM;
@@ -132,20 +125,7 @@ void CSheetHMCalc::FillDiagDesign(const SMeasRow& r, int row, const CDB_KelProdu
         WriteText(Diag_WaterChar, row, KdPhys(PHYS_TEMP, fluid->GetTemp()));
     WriteMeasValveText(Diag_Valve, row, hm, valve);
     const CDB_ValveCharacteristic* ch = valve ? valve->GetValveCharacteristic() : nullptr;
-    QString preset;
-    if (r.side == 0) {
-        if (hm->GetPresetting() > 0)
-            preset = MeasSetting(hm->GetPresetting(), 3, valve, 1);
-        const QString bvText = hm->GetpBv() ? hm->GetpBv()->GetSettingStr(false) : QString();
-        const QString cvText = hm->GetpCV() ? hm->GetpCV()->GetSettingStr(false) : QString();
-        if (!bvText.isEmpty())
-            preset = bvText;
-        else if (!cvText.isEmpty())
-            preset = cvText;
-    } else if (hm->GetpSecBv()) {
-        preset = hm->GetpSecBv()->GetSettingStr(false);
-    }
-    WriteText(Diag_Presetting, row, preset);
+    WriteText(Diag_Presetting, row, MeasDesignPresetting(r, valve));
     const double setting = hm->GetPresetting();
     if (ch && setting != 0 && setting != -1) {
         const double kv = ch->GetKv(setting, 0);

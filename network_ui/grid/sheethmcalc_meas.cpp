@@ -345,21 +345,42 @@ void CSheetHMCalc::WriteMeasValveText(int col, int row, CDS_HydroMod* hm, const 
     SetTextPatternProperty(TP_BOLD, 0);
 }
 
+int CSheetHMCalc::StartMeasSheet(CSheetDescription& d, const QList<std::pair<int, int>>& groups, int entries)
+{
+    for (const auto& [first, last] : groups)
+        SetBorder(first, 5, last, 5, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
+    const int rows = 5 + entries + 1;
+    SSSetMaxRows(this, rows);
+    if (!m_bForPrint && !m_bForExport) {
+        d.SetSelectionRange(1, rows, 1, 0);
+        d.AddSelectableRowRange(kFirstModuleRow, rows);
+    }
+    return rows;
+}
+
+QString CSheetHMCalc::MeasDesignPresetting(const SMeasRow& r, const CDB_KelProduct* valve)
+{
+    CDS_HydroMod* hm = r.hm;
+    // The secondary side shows its own balancing valve's setting.
+    if (r.side != 0)
+        return hm->GetpSecBv() ? hm->GetpSecBv()->GetSettingStr(false) : QString();
+    const QString bvText = hm->GetpBv() ? hm->GetpBv()->GetSettingStr(false) : QString();
+    if (!bvText.isEmpty())
+        return bvText;
+    const QString cvText = hm->GetpCV() ? hm->GetpCV()->GetSettingStr(false) : QString();
+    if (!cvText.isEmpty())
+        return cvText;
+    return hm->GetPresetting() > 0 ? MeasSetting(hm->GetPresetting(), 3, valve, 1) : QString();
+}
+
 void CSheetHMCalc::FillMeasurementsSheet()
 {
     CSheetDescription* d = m_ViewDescription.GetSheetDescription(SheetMeasurements);
     if (!m_pHM || !d)
         return;
-    for (const auto& [first, last] : kMsGroups)
-        SetBorder(first, 5, last, 5, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
     const QList<SMeasRow> entries = MeasRowEntries(true);
     const int shownRows = m_pHM->IsInjectionCircuit() ? 2 : 1;
-    const int rows = 5 + int(entries.size()) + 1;
-    SSSetMaxRows(this, rows);
-    if (!m_bForPrint && !m_bForExport) {
-        d->SetSelectionRange(1, rows, 1, 0);
-        d->AddSelectableRowRange(kFirstModuleRow, rows);
-    }
+    const int rows = StartMeasSheet(*d, kMsGroups, int(entries.size()));
     bool signal = false, other = false;
     int row = kFirstModuleRow;
     for (int i = 0; i < entries.size(); ++i) {
@@ -390,20 +411,7 @@ void CSheetHMCalc::FillMeasDesign(const SMeasRow& r, int row, const CDB_KelProdu
 {
     CDS_HydroMod* hm = r.hm;
     WriteMeasValveText(Meas_Valve, row, hm, valve);
-    QString preset;
-    if (r.side == 0) {
-        if (hm->GetPresetting() > 0)
-            preset = MeasSetting(hm->GetPresetting(), 3, valve, 1);
-        const QString bvText = hm->GetpBv() ? hm->GetpBv()->GetSettingStr(false) : QString();
-        const QString cvText = hm->GetpCV() ? hm->GetpCV()->GetSettingStr(false) : QString();
-        if (!bvText.isEmpty())
-            preset = bvText;
-        else if (!cvText.isEmpty())
-            preset = cvText;
-    } else if (hm->GetpSecBv()) {
-        preset = hm->GetpSecBv()->GetSettingStr(false);
-    }
-    WriteText(Meas_Presetting, row, preset);
+    WriteText(Meas_Presetting, row, MeasDesignPresetting(r, valve));
     if (valve) {
         if (valve->IsKvSignal() && valve->GetKvSignal() != -1) {
             WriteText(Meas_KvSignal, row, MsPhys(PHYS_VALVCOEFF, valve->GetKvSignal()));

@@ -28,6 +28,19 @@ constexpr int kHcvAllCvKinds = 1, kHcvAnyFunction = 3, kHcvAnyCtrlProp = 4, kHcv
 
 QString HcvText(int id) { return AppServices().LoadLocalizedString(id); }
 
+// The control valves' request under the chosen connection and version, of the control type.
+SChoiceRequest HcvRequest(const QString& connect, const QString& version, int ctrlType)
+{
+    return {.kind = EProductKind::ControlValve,
+            .connect = connect,
+            .version = version,
+            .context = kHcvContext,
+            .cvKind = kHcvAllCvKinds,
+            .valveFunction = kHcvAnyFunction,
+            .ctrlPropType = kHcvAnyCtrlProp,
+            .ctrlType = ctrlType};
+}
+
 // Fills the combo from the sorted list in key order, the record's ID as item data.
 void HcvFillFromList(CExtComboBox* combo, CSortedList& list)
 {
@@ -198,8 +211,7 @@ void CDlgHubCvCB::FillConnections()
     const CKelDatabase* query = GetpKELDB();
     if (query && CircuitPipeHasProduct()) {
         CSortedList list;
-        query->GetCvConnList(&list, kHcvAllCvKinds, false, kHcvAnyFunction, {}, {}, {}, kHcvAnyCtrlProp,
-                             SelectedValue(CtrlType), kHcvContext, 0, INT_MAX);
+        query->GetChoiceList(&list, EChoiceLevel::Connect, HcvRequest(QString(), QString(), SelectedValue(CtrlType)));
         HcvFillFromList(m_pCombo[Connection], list);
     }
     m_bFilling = false;
@@ -215,8 +227,8 @@ void CDlgHubCvCB::FillVersions()
     const CData* connect = SelectedRecord(Connection);
     if (query && connect && CircuitPipeHasProduct()) {
         CSortedList list;
-        query->GetCvVersList(&list, kHcvAllCvKinds, false, kHcvAnyFunction, {}, {}, {}, connect->GetID(), kHcvAnyCtrlProp,
-                             SelectedValue(CtrlType), kHcvContext, 0, INT_MAX);
+        query->GetChoiceList(&list, EChoiceLevel::Version,
+                             HcvRequest(connect->GetID(), QString(), SelectedValue(CtrlType)));
         HcvFillFromList(m_pCombo[Version], list);
     }
     m_bFilling = false;
@@ -233,8 +245,8 @@ void CDlgHubCvCB::FillPNs()
     const CData* version = SelectedRecord(Version);
     if (query && connect && version && CircuitPipeHasProduct()) {
         CSortedList list;
-        query->GetCvPNList(&list, kHcvAllCvKinds, false, kHcvAnyFunction, {}, {}, {}, connect->GetID(), version->GetID(),
-                           kHcvAnyCtrlProp, SelectedValue(CtrlType), kHcvContext, 0, INT_MAX);
+        query->GetChoiceList(&list, EChoiceLevel::PN,
+                             HcvRequest(connect->GetID(), version->GetID(), SelectedValue(CtrlType)));
         HcvFillFromList(m_pCombo[PN], list);
     }
     m_bFilling = false;

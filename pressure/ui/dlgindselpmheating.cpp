@@ -34,7 +34,7 @@ const QString kHeatNormNone = QStringLiteral("PM_NONE");
 
 } // namespace
 
-CDlgIndSelPMHeating::CDlgIndSelPMHeating(QWidget* parent) : CDlgIndSelPMPanelHCSBase(kTemplateId, 3, parent) {}
+CDlgIndSelPMHeating::CDlgIndSelPMHeating(QWidget* parent) : CDlgIndSelPMPanelHeatBase(kTemplateId, 3, parent) {}
 
 CDlgIndSelPMHeating::~CDlgIndSelPMHeating() = default;
 
@@ -45,8 +45,7 @@ void CDlgIndSelPMHeating::AddPanelRows(int firstRow)
     SetDlgCtrlID(m_pComboNorm, IDC_COMBONORM);
     m_pComboNorm->setGeometry(kEditLeft, RowTop(firstRow), kEditWidth + kUnitWidth, kEditHeight);
     connect(m_pComboNorm, &QComboBox::activated, this, [this] { OnNormChange(); });
-    m_pEditLimiter = AddEditRow(RowTop(firstRow + 1), IDC_STATICSAFETYTEMPLIMITER, IDC_EDITSAFETYTEMPLIMITER,
-                                IDC_UNITSAFETYTEMPLIMITER, eKeySafetyTempLimiter);
+    AddLimiterRow(firstRow + 1);
     // Checked as every other field: a text that is no number or lies outside the range is marked.
     m_pEditHardness = AddEditRow(RowTop(firstRow + 2), IDC_STATICWATERHARDNESS, IDC_EDITWATERHARDNESS,
                                  IDC_UNITWATERHARDNESS, kHeatKeyWaterHardness);
@@ -54,7 +53,7 @@ void CDlgIndSelPMHeating::AddPanelRows(int firstRow)
 
 bool CDlgIndSelPMHeating::OnInitDialog()
 {
-    CDlgIndSelPMPanelHCSBase::OnInitDialog();
+    CDlgIndSelPMPanelHeatBase::OnInitDialog();
     SetDlgItemTextById(IDC_STATICNORM, kIdsHeatNormLabel);
     SetDlgItemTextById(IDC_STATICSAFETYTEMPLIMITER, kIdsHeatLimiterLabel);
     SetDlgItemTextById(IDC_STATICWATERHARDNESS, kIdsHeatHardnessLabel);
@@ -66,13 +65,10 @@ bool CDlgIndSelPMHeating::OnInitDialog()
 
 void CDlgIndSelPMHeating::SetUnitsAndLimits()
 {
-    if (const CUnitDatabase* units = GetUnitDB()) {
-        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_UNITSAFETYTEMPLIMITER)))
-            label->setText(units->GetDefaultUnitName(PHYS_TEMP));
+    CDlgIndSelPMPanelHeatBase::SetUnitsAndLimits();
+    if (const CUnitDatabase* units = GetUnitDB())
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_UNITWATERHARDNESS)))
             label->setText(units->GetDefaultUnitName(PHYS_WATERHARDNESS));
-    }
-    SetQuantity(m_pEditLimiter, PHYS_TEMP, EPMInput::eTemperature);
     SetQuantity(m_pEditHardness, PHYS_WATERHARDNESS, EPMInput::eHardness);
 }
 
@@ -127,7 +123,7 @@ void CDlgIndSelPMHeating::OnNormChange()
 
 void CDlgIndSelPMHeating::SaveSelectionParameters()
 {
-    CDlgIndSelPMPanelHCSBase::SaveSelectionParameters();
+    CDlgIndSelPMPanelHeatBase::SaveSelectionParameters();
     if (!m_pProjectDB)
         return;
     if (auto* parameters = dynamic_cast<CDS_IndSelParameter*>(m_pProjectDB->Get(QStringLiteral("PARAM_INDSEL")).MP))
@@ -138,10 +134,10 @@ void CDlgIndSelPMHeating::SaveSelectionParameters()
 
 bool CDlgIndSelPMHeating::FillInputUser(CPMInputUser* input)
 {
-    if (!CDlgIndSelPMPanelHCSBase::FillInputUser(input))
+    if (!CDlgIndSelPMPanelHeatBase::FillInputUser(input))
         return false;
     input->SetNormID(GetNormID());
-    input->SetSafetyTempLimiter(EditValue(m_pEditLimiter));
+    input->SetSafetyTempLimiter(EditValue(GetEditSafetyTempLimiter()));
     input->SetHeatGeneratorList(&m_HeatGeneratorList);
     input->SetConsumersList(&m_ConsumersList);
     input->SetPipeList(&m_PipeList);
@@ -152,10 +148,10 @@ bool CDlgIndSelPMHeating::FillInputUser(CPMInputUser* input)
 
 bool CDlgIndSelPMHeating::LoadFromInputUser(CPMInputUser* input)
 {
-    if (!CDlgIndSelPMPanelHCSBase::LoadFromInputUser(input))
+    if (!CDlgIndSelPMPanelHeatBase::LoadFromInputUser(input))
         return false;
     FillNormCombo(input->GetNormID());
-    SetEditValue(m_pEditLimiter, input->GetSafetyTempLimiter());
+    SetEditValue(GetEditSafetyTempLimiter(), input->GetSafetyTempLimiter());
     m_HeatGeneratorList.CopyFrom(input->GetHeatGeneratorList());
     m_ConsumersList.CopyFrom(input->GetConsumersList());
     m_PipeList.CopyFrom(input->GetPipeList());
@@ -168,11 +164,6 @@ bool CDlgIndSelPMHeating::LoadFromInputUser(CPMInputUser* input)
     return true;
 }
 
-bool CDlgIndSelPMHeating::CheckPanelTemperatures(bool collect)
-{
-    return CheckTemperatures(m_pEditLimiter, GetEditSupplyTemp(), GetEditReturnTemp(), GetEditMinTemp(), collect);
-}
-
 bool CDlgIndSelPMHeating::VerifyInputs(CPMInputUser* input)
 {
     if (!input)
@@ -180,29 +171,19 @@ bool CDlgIndSelPMHeating::VerifyInputs(CPMInputUser* input)
     ResetVerification();
     CheckPanelTemperatures(true);
     input->CheckInputs(m_vecProblems);
-    return CDlgIndSelPMPanelHCSBase::VerifyInputs(input);
+    return CDlgIndSelPMPanelHeatBase::VerifyInputs(input);
 }
 
 // ---- Defaults and notifications ------------------------------------------------------------
 
 void CDlgIndSelPMHeating::ResetToDefaults()
 {
-    CDlgIndSelPMPanelHCSBase::ResetToDefaults();
+    CDlgIndSelPMPanelHeatBase::ResetToDefaults();
     const CWaterChar* wc = GetProjectWC();
     if (!m_pTechParams || !wc)
         return;
-    using T = CDS_TechnicalParameter;
-    SetEditValue(m_pEditLimiter, m_pTechParams->GetValue(T::ePMSafetyTempLimiter));
-    const double supply = m_pTechParams->GetValue(T::eDefaultISHeatingTps);
-    const double dt = m_pTechParams->GetDefaultISDT();
-    SetEditValue(GetEditSupplyTemp(), supply);
-    SetEditValue(GetEditReturnTemp(), supply - dt);
-    // A minimum below the freezing point would let the fluid freeze in the vessel.
-    const double minimum = m_pTechParams->GetValue(T::ePMHeatingMinT);
-    const double freezing = wc->GetTfreez();
-    SetEditValue(GetEditMinTemp(), minimum > -273 && minimum > freezing ? minimum : freezing);
-    SetEditValue(GetEditDegasserTemp(), supply - dt);
-    SetEditValue(m_pEditHardness, m_pTechParams->GetValue(T::eWaterHardness));
+    ResetHeatTemperatures(*wc, CDS_TechnicalParameter::ePMHeatingMinT);
+    SetEditValue(m_pEditHardness, m_pTechParams->GetValue(CDS_TechnicalParameter::eWaterHardness));
 }
 
 void CDlgIndSelPMHeating::ClearLists()
@@ -215,7 +196,7 @@ void CDlgIndSelPMHeating::ClearLists()
 
 qint64 CDlgIndSelPMHeating::OnNewDocument()
 {
-    if (CDlgIndSelPMPanelHCSBase::OnNewDocument() == -1)
+    if (CDlgIndSelPMPanelHeatBase::OnNewDocument() == -1)
         return -1;
     auto* parameters = m_pProjectDB
                            ? dynamic_cast<CDS_IndSelParameter*>(m_pProjectDB->Get(QStringLiteral("PARAM_INDSEL")).MP)
@@ -230,31 +211,12 @@ qint64 CDlgIndSelPMHeating::OnNewDocument()
     return 0;
 }
 
-qint64 CDlgIndSelPMHeating::OnUnitChange()
+void CDlgIndSelPMHeating::OnFluidTemperatures(double supply, double ret)
 {
-    CDlgIndSelPMPanelHCSBase::OnUnitChange();
-    SetUnitsAndLimits();
-    return 0;
-}
-
-qint64 CDlgIndSelPMHeating::OnWaterChange(quintptr flags)
-{
-    if (!(flags & 2) || !m_pTechParams || m_pTechParams->GetInt(CDS_TechnicalParameter::eApplicationType) == 2)
-        return 0;
-    const CWaterChar* wc = GetProjectWC();
-    if (!wc)
-        return 0;
-    const double t = wc->GetTemp();
-    const double r = t - m_pTechParams->GetDefaultISDT();
     // Typed-in water contents stay unless the consumers give an estimate at the new temperatures.
-    if (const double consumers = m_ConsumersList.GetTotalContent(t, r); consumers != 0)
+    if (const double consumers = m_ConsumersList.GetTotalContent(supply, ret); consumers != 0)
         SetEditValue(GetEditWaterContent(),
                      m_HeatGeneratorList.GetTotalContent() + consumers + m_PipeList.GetTotalVolume());
-    SetEditValue(GetEditSupplyTemp(), t);
-    SetEditValue(GetEditReturnTemp(), r);
-    SetEditValue(GetEditDegasserTemp(), r);
-    CheckPanelTemperatures(false);
-    return 0;
 }
 
 void CDlgIndSelPMHeating::EnableContentAndPowerEdits(bool contentEditable, bool powerEditable)

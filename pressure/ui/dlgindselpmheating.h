@@ -10,18 +10,15 @@
 
 #include "pressure/model/pipelist.h"
 #include "pressure/model/systemvolume.h"
-#include "pressure/ui/dlgindselpmpanelhcsbase.h"
+#include "pressure/ui/dlgindselpmpanelheatbase.h"
 
-class CDlgIndSelPMHeating : public CDlgIndSelPMPanelHCSBase {
+class CDlgIndSelPMHeating : public CDlgIndSelPMPanelHeatBase {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 2092;
     enum : int {
         IDC_STATICNORM = 1319,
         IDC_COMBONORM = 1320,
-        IDC_STATICSAFETYTEMPLIMITER = 1335,
-        IDC_EDITSAFETYTEMPLIMITER = 1336,
-        IDC_UNITSAFETYTEMPLIMITER = 1337,
         IDC_STATICWATERHARDNESS = 1350,
         IDC_EDITWATERHARDNESS = 1357,
         IDC_UNITWATERHARDNESS = 1358,
@@ -47,10 +44,6 @@ public:
     void ResetToDefaults() override;
     // -1 as the base or without "PARAM_INDSEL" (lists kept); else lists emptied and defaults.
     qint64 OnNewDocument() override;
-    qint64 OnUnitChange() override;
-    // A fluid temperature change (flags bit 2) outside cooling: supply, return and degasser
-    // temperature follow it, the water content only when the consumers give one. 0.
-    qint64 OnWaterChange(quintptr flags) override;
     void EnableContentAndPowerEdits(bool contentEditable, bool powerEditable) override;
 
     // The combo from "PRESSMAINTNORM_TAB": entries whose first ID string is an integer, in that
@@ -69,7 +62,6 @@ signals:
 
 public:
     CExtComboBox* GetComboNorm() const { return m_pComboNorm; }
-    CExtEdit* GetEditSafetyTempLimiter() const { return m_pEditLimiter; }
     CExtEdit* GetEditWaterHardness() const { return m_pEditHardness; }
     CHeatGeneratorList* GetHeatGeneratorList() { return &m_HeatGeneratorList; }
     CConsumersList* GetConsumersList() { return &m_ConsumersList; }
@@ -77,18 +69,17 @@ public:
 
 protected:
     void AddPanelRows(int firstRow) override;
-    bool CheckPanelTemperatures(bool collect) override;
-    CExtEdit* GetLimitEdit() const override { return m_pEditLimiter; }
+    void SetUnitsAndLimits() override;
+    // The water content follows a fluid change only when the consumers give one.
+    void OnFluidTemperatures(double supply, double ret) override;
 
 private:
-    void SetUnitsAndLimits();
     // Icon 2107 while both edits are the user's, else 2108.
     void ShowWaterContentIcon(bool listsEditable);
     void OnNormChange();
     void ClearLists();
 
     CExtComboBox* m_pComboNorm = nullptr;
-    CExtEdit* m_pEditLimiter = nullptr;
     CExtEdit* m_pEditHardness = nullptr;
     CHeatGeneratorList m_HeatGeneratorList;
     CConsumersList m_ConsumersList;

@@ -19,7 +19,7 @@ constexpr int kIdsTipSolarContent = 24555;     // "The water content in the sola
 
 } // namespace
 
-CDlgIndSelPMSolar::CDlgIndSelPMSolar(QWidget* parent) : CDlgIndSelPMPanelHCSBase(kTemplateId, 2, parent) {}
+CDlgIndSelPMSolar::CDlgIndSelPMSolar(QWidget* parent) : CDlgIndSelPMPanelHeatBase(kTemplateId, 2, parent) {}
 
 CDlgIndSelPMSolar::~CDlgIndSelPMSolar() = default;
 
@@ -27,13 +27,12 @@ void CDlgIndSelPMSolar::AddPanelRows(int firstRow)
 {
     m_pEditSolarContent = AddEditRow(RowTop(firstRow), IDC_STATICSOLARCONTENT, IDC_EDITSOLARCONTENT,
                                      IDC_UNITSOLARCONTENT, eKeySolarContent);
-    m_pEditLimiter = AddEditRow(RowTop(firstRow + 1), IDC_STATICSAFETYTEMPLIMITER, IDC_EDITSAFETYTEMPLIMITER,
-                                IDC_UNITSAFETYTEMPLIMITER, eKeySafetyTempLimiter);
+    AddLimiterRow(firstRow + 1);
 }
 
 bool CDlgIndSelPMSolar::OnInitDialog()
 {
-    CDlgIndSelPMPanelHCSBase::OnInitDialog();
+    CDlgIndSelPMPanelHeatBase::OnInitDialog();
     SetDlgItemTextById(IDC_STATICSOLARCONTENT, kIdsSolarContentLabel);
     SetDlgItemTextById(IDC_STATICSAFETYTEMPLIMITER, kIdsLimiterLabel);
     // Solar installations have no system-volume estimate: the contents are typed in.
@@ -48,33 +47,30 @@ bool CDlgIndSelPMSolar::OnInitDialog()
 
 void CDlgIndSelPMSolar::SetUnitsAndLimits()
 {
-    if (const CUnitDatabase* units = GetUnitDB()) {
+    CDlgIndSelPMPanelHeatBase::SetUnitsAndLimits();
+    if (const CUnitDatabase* units = GetUnitDB())
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_UNITSOLARCONTENT)))
             label->setText(units->GetDefaultUnitName(PHYS_VOLUME));
-        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_UNITSAFETYTEMPLIMITER)))
-            label->setText(units->GetDefaultUnitName(PHYS_TEMP));
-    }
     SetQuantity(m_pEditSolarContent, PHYS_VOLUME, EPMInput::eVolume);
-    SetQuantity(m_pEditLimiter, PHYS_TEMP, EPMInput::eTemperature);
 }
 
 // ---- Input ---------------------------------------------------------------------------------
 
 bool CDlgIndSelPMSolar::FillInputUser(CPMInputUser* input)
 {
-    if (!CDlgIndSelPMPanelHCSBase::FillInputUser(input))
+    if (!CDlgIndSelPMPanelHeatBase::FillInputUser(input))
         return false;
     input->SetSolarContent(EditValue(m_pEditSolarContent));
-    input->SetSafetyTempLimiter(EditValue(m_pEditLimiter));
+    input->SetSafetyTempLimiter(EditValue(GetEditSafetyTempLimiter()));
     return true;
 }
 
 bool CDlgIndSelPMSolar::LoadFromInputUser(CPMInputUser* input)
 {
-    if (!CDlgIndSelPMPanelHCSBase::LoadFromInputUser(input))
+    if (!CDlgIndSelPMPanelHeatBase::LoadFromInputUser(input))
         return false;
     SetEditValue(m_pEditSolarContent, input->GetSolarContent());
-    SetEditValue(m_pEditLimiter, input->GetSafetyTempLimiter());
+    SetEditValue(GetEditSafetyTempLimiter(), input->GetSafetyTempLimiter());
     return true;
 }
 
@@ -100,11 +96,6 @@ bool CDlgIndSelPMSolar::CheckSolarContent(bool leaving)
     return true;
 }
 
-bool CDlgIndSelPMSolar::CheckPanelTemperatures(bool collect)
-{
-    return CheckTemperatures(m_pEditLimiter, GetEditSupplyTemp(), GetEditReturnTemp(), GetEditMinTemp(), collect);
-}
-
 bool CDlgIndSelPMSolar::VerifyInputs(CPMInputUser* input)
 {
     if (!input)
@@ -119,7 +110,7 @@ bool CDlgIndSelPMSolar::VerifyInputs(CPMInputUser* input)
             ClearErrorMark(m_pEditSolarContent);
             MarkError(m_pEditSolarContent, Text(kIdsSolarContentMissing), true, eKeySolarContent);
         }
-    return CDlgIndSelPMPanelHCSBase::VerifyInputs(input);
+    return CDlgIndSelPMPanelHeatBase::VerifyInputs(input);
 }
 
 // ---- Defaults and notifications ------------------------------------------------------------
@@ -128,52 +119,20 @@ void CDlgIndSelPMSolar::ResetToDefaults()
 {
     if (!m_pTechParams)
         return;
-    CDlgIndSelPMPanelHCSBase::ResetToDefaults();
+    CDlgIndSelPMPanelHeatBase::ResetToDefaults();
     const CWaterChar* wc = GetProjectWC();
     if (!wc)
         return;
-    using T = CDS_TechnicalParameter;
     SetEditValue(m_pEditSolarContent, 0);
-    SetEditValue(m_pEditLimiter, m_pTechParams->GetValue(T::ePMSafetyTempLimiter));
-    const double supply = m_pTechParams->GetValue(T::eDefaultISHeatingTps);
-    const double dt = m_pTechParams->GetDefaultISDT();
-    SetEditValue(GetEditSupplyTemp(), supply);
-    SetEditValue(GetEditReturnTemp(), supply - dt);
-    const double minimum = m_pTechParams->GetValue(T::ePMSolarMinT);
-    const double freezing = wc->GetTfreez();
-    SetEditValue(GetEditMinTemp(), minimum > -273 && minimum > freezing ? minimum : freezing);
-    SetEditValue(GetEditDegasserTemp(), supply - dt);
+    ResetHeatTemperatures(*wc, CDS_TechnicalParameter::ePMSolarMinT);
 }
 
 qint64 CDlgIndSelPMSolar::OnNewDocument()
 {
-    if (CDlgIndSelPMPanelHCSBase::OnNewDocument() == -1)
+    if (CDlgIndSelPMPanelHeatBase::OnNewDocument() == -1)
         return -1;
     SetUnitsAndLimits();
     ResetToDefaults();
-    return 0;
-}
-
-qint64 CDlgIndSelPMSolar::OnUnitChange()
-{
-    CDlgIndSelPMPanelHCSBase::OnUnitChange();
-    SetUnitsAndLimits();
-    return 0;
-}
-
-qint64 CDlgIndSelPMSolar::OnWaterChange(quintptr flags)
-{
-    if (!(flags & 2) || !m_pTechParams || m_pTechParams->GetInt(CDS_TechnicalParameter::eApplicationType) == 2)
-        return 0;
-    const CWaterChar* wc = GetProjectWC();
-    if (!wc)
-        return 0;
-    const double t = wc->GetTemp();
-    const double dt = m_pTechParams->GetDefaultISDT();
-    SetEditValue(GetEditSupplyTemp(), t);
-    SetEditValue(GetEditReturnTemp(), t - dt);
-    SetEditValue(GetEditDegasserTemp(), t - dt);
-    CheckPanelTemperatures(false);
     return 0;
 }
 
@@ -184,7 +143,7 @@ void CDlgIndSelPMSolar::SetHelpToolTips(CExtEdit* edit)
         if (!m_pToolTip->UpdateTipText(m_pEditSolarContent, text))
             m_pToolTip->AddToolForWindow(m_pEditSolarContent, text);
     }
-    CDlgIndSelPMPanelHCSBase::SetHelpToolTips(edit);
+    CDlgIndSelPMPanelHeatBase::SetHelpToolTips(edit);
 }
 
 void CDlgIndSelPMSolar::OnEditFocus(CExtEdit* edit, bool in)
@@ -193,5 +152,5 @@ void CDlgIndSelPMSolar::OnEditFocus(CExtEdit* edit, bool in)
         CheckSolarContent(true);
         return;
     }
-    CDlgIndSelPMPanelHCSBase::OnEditFocus(edit, in);
+    CDlgIndSelPMPanelHeatBase::OnEditFocus(edit, in);
 }

@@ -8,16 +8,13 @@
 // red frame); it never enters the error map. A missing solar content is an error. Values SI.
 // GUI thread only.
 
-#include "pressure/ui/dlgindselpmpanelhcsbase.h"
+#include "pressure/ui/dlgindselpmpanelheatbase.h"
 
-class CDlgIndSelPMSolar : public CDlgIndSelPMPanelHCSBase {
+class CDlgIndSelPMSolar : public CDlgIndSelPMPanelHeatBase {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 2091;
     enum : int {
-        IDC_STATICSAFETYTEMPLIMITER = 1335,
-        IDC_EDITSAFETYTEMPLIMITER = 1336,
-        IDC_UNITSAFETYTEMPLIMITER = 1337,
         IDC_STATICSOLARCONTENT = 1338,
         IDC_EDITSOLARCONTENT = 1339,
         IDC_UNITSOLARCONTENT = 1350,
@@ -39,10 +36,6 @@ public:
     void ResetToDefaults() override;
     // -1 as the base; then units and the defaults.
     qint64 OnNewDocument() override;
-    qint64 OnUnitChange() override;
-    // A fluid temperature change (flags bit 2) outside cooling: supply, return and degasser
-    // temperature follow the fluid; checked without collecting. 0.
-    qint64 OnWaterChange(quintptr flags) override;
     void SetHelpToolTips(CExtEdit* edit) override;
 
     // The warning when the solar content is not below the water content; true when there is
@@ -50,17 +43,12 @@ public:
     bool CheckSolarContent(bool leaving);
 
     CExtEdit* GetEditSolarContent() const { return m_pEditSolarContent; }
-    CExtEdit* GetEditSafetyTempLimiter() const { return m_pEditLimiter; }
 
 protected:
     void AddPanelRows(int firstRow) override;
     void OnEditFocus(CExtEdit* edit, bool in) override;
-    bool CheckPanelTemperatures(bool collect) override;
-    CExtEdit* GetLimitEdit() const override { return m_pEditLimiter; }
+    void SetUnitsAndLimits() override;
 
 private:
-    void SetUnitsAndLimits();
-
     CExtEdit* m_pEditSolarContent = nullptr;
-    CExtEdit* m_pEditLimiter = nullptr;
 };

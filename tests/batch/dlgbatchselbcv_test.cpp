@@ -69,36 +69,16 @@ public:
 
 class BatchBCvDialogTest : public BatchBCvTest {
 protected:
-    BatchSelData* Data() const { return m_pDlg->GetBatchSelData(); }
-    BatchSelRow& Row(int dataRow) { return Data()->m_mapRows[dataRow]; }
     CDB_ControlValve* Valve(int dataRow)
     {
         const BatchSelRow& row = Row(dataRow);
         return row.m_pSelected ? dynamic_cast<CDB_ControlValve*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
     }
-    qint64 ForeColour(qint32 columnId, int dataRow) const
-    {
-        return Sheet()->GetForeColor(GridColumn(columnId), Grid()->LastHeaderRow() + dataRow);
-    }
     template <class T> static T* Catalogue(const char* ID) { return dynamic_cast<T*>(DB().Get(QLatin1String(ID)).MP); }
-    CDS_TechnicalParameter* Tech()
-    {
-        return dynamic_cast<CDS_TechnicalParameter*>(m_Project.Get(QStringLiteral("PARAM_TECH")).MP);
-    }
-    CDS_WaterCharacteristic* Water()
-    {
-        return dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
-    }
     // Hides every electric actuator of the catalogue the test says, until changes go.
     void HideActuators(CatalogueChanges& changes, const std::function<bool(const CDB_ElectroActuator&)>& which)
     {
-        auto* table = Catalogue<CTable>("ACTUATOR_TAB");
-        ASSERT_NE(table, nullptr);
-        for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
-            if (auto* a = dynamic_cast<CDB_ElectroActuator*>(id.MP); a && !a->IsHidden() && which(*a)) {
-                a->SetHidden(true);
-                changes.Add([a] { a->SetHidden(false); });
-            }
+        HideCatalogueItems(DB(), "ACTUATOR_TAB", changes, which);
     }
 };
 
@@ -563,15 +543,7 @@ TEST_F(BatchBCvDialogTest, ResultCellsFollowTheValveTheActuatorAndTheTechnicalLi
         ASSERT_EQ(cell != nullptr, c.written);
         if (!cell)
             continue;
-        EXPECT_EQ(CellTextColour(cell), c.colour);
-        if (!c.text.isEmpty()) {
-            EXPECT_EQ(ShownCellText(cell), c.text);
-        }
-        if (!std::isnan(c.value)) {
-            double si = 0;
-            EXPECT_EQ(cell->GetValue(&si), 2);
-            EXPECT_NEAR(si, c.value, std::fabs(c.value) * 1e-9);
-        }
+        ExpectResultCell(*cell, c.colour, c.text.isEmpty() ? QString() : c.text, c.value);
         if (c.bitmap != -1) {
             EXPECT_EQ(cell->GetBitmapId(), c.bitmap);
         }
@@ -689,37 +661,18 @@ TEST_F(BatchBCvDialogTest, ARowOfSeveralValvesIsResolvedThroughTheResultViewWith
     m_pDlg->GetSuggestButton()->click();
     BatchSelRow& row = Row(1);
     ASSERT_NE(row.m_pSelectList, nullptr);
-    // As a Suggest leaves a row of several valves: none chosen.
-    row.m_iStatus = 2;
-    row.m_pSelected = nullptr;
-    row.m_pActuator = nullptr;
-    Data()->m_bSomeFound = false;
-    Data()->m_bSomeSeveral = true;
+    LeaveSeveralValves(row);
     auto* view = qobject_cast<CRViewSSelBCv*>(m_pDlg->GetLinkedRView());
     ASSERT_NE(view, nullptr);
 
     m_pDlg->OnCellDblClicked(BCv::kKind, BCv::ColName, 1);
     ASSERT_FALSE(view->GetNames().isEmpty());
     EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
-    view->SelectRow(0);
-    if (!view->GetSelectedActuator() && view->GetActuatorRow(0) > 0)
-        view->OnCellClicked(view->Sheets().GetSheetDescription(CRViewSSelCtrl::kActuatorSheet),
-                            CRViewSSelCtrl::ActColName, view->GetActuatorRow(0));
-    CDB_Actuator* actuator = view->GetSelectedActuator();
-    ASSERT_NE(actuator, nullptr);
-    m_pDlg->OnRViewSSelSelectionChanged(view->GetSelectedCv() != nullptr);
-    ASSERT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
-    m_pDlg->GetValidateButton()->click();
-    EXPECT_EQ(row.m_iStatus, 1);
-    ASSERT_NE(row.m_pSelected, nullptr);
-    EXPECT_EQ(row.m_pSelected->GetIDPtr().MP, view->GetSelectedCv());
-    EXPECT_EQ(row.m_pActuator, actuator);
-    EXPECT_EQ(DataCell(BCv::ColActName, 1), actuator->GetName());
-    EXPECT_EQ(StatusIcon(1), BCv::kIconOne);
-    m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelBCv*> stored = StoredRecords<CDS_SSelBCv>(m_Project, "CTRLVALVE_TAB");
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0]->GetActuatorIDPtr().MP, actuator);
+    CDB_Actuator* actuator = nullptr;
+    ChooseFirstValveAndActuatorAndApply(*view, actuator);
+    if (HasFatalFailure())
+        return;
+    ExpectAppliedAndStored<CDS_SSelBCv>(row, *view, actuator, BCv::ColActName, BCv::kIconOne);
 }
 
 TEST_F(BatchBCvDialogTest, TheRenderedGridShowsBothTitleRowsAndTheIconColumns)

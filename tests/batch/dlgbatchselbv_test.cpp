@@ -142,7 +142,7 @@ TEST_F(BatchBvTest, PowerDTAndTheDpBoxSwitchTheInputColumnsOfAnEmptyGrid)
 TEST_F(BatchBvTest, TheTypeCombosNeverListTheFixedOrifice)
 {
     CSortedList all;
-    DB().GetBvTypeList(&all, 3, 0, INT_MAX, false, true, false);
+    DB().GetChoiceList(&all, EChoiceLevel::Type, {.kind = EProductKind::BalancingValve, .context = 3, .excludeMeasuringValve = true});
     ASSERT_TRUE(all.FindText(DB().Get(QStringLiteral("RVTYPE_FO")).MP
                                  ? dynamic_cast<CDB_StringID*>(DB().Get(QStringLiteral("RVTYPE_FO")).MP)->GetString()
                                  : QString()))

@@ -66,24 +66,10 @@ public:
 
 class BatchPICvDialogTest : public BatchPICvTest {
 protected:
-    BatchSelData* Data() const { return m_pDlg->GetBatchSelData(); }
-    BatchSelRow& Row(int dataRow) { return Data()->m_mapRows[dataRow]; }
     CDB_PIControlValve* Valve(int dataRow)
     {
         const BatchSelRow& row = Row(dataRow);
         return row.m_pSelected ? dynamic_cast<CDB_PIControlValve*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
-    }
-    qint64 ForeColour(qint32 columnId, int dataRow) const
-    {
-        return Sheet()->GetForeColor(GridColumn(columnId), Grid()->LastHeaderRow() + dataRow);
-    }
-    CDS_TechnicalParameter* Tech()
-    {
-        return dynamic_cast<CDS_TechnicalParameter*>(m_Project.Get(QStringLiteral("PARAM_TECH")).MP);
-    }
-    CDS_WaterCharacteristic* Water()
-    {
-        return dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
     }
     CDS_BatchSelParameter* Parameters()
     {
@@ -117,13 +103,7 @@ protected:
     // Hides every PICV of the catalogue the test says, until changes go.
     void HideValves(CatalogueChanges& changes, const std::function<bool(const CDB_PIControlValve&)>& which)
     {
-        auto* table = dynamic_cast<CTable*>(DB().Get(QStringLiteral("PICTRLVALV_TAB")).MP);
-        ASSERT_NE(table, nullptr);
-        for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
-            if (auto* v = dynamic_cast<CDB_PIControlValve*>(id.MP); v && !v->IsHidden() && which(*v)) {
-                v->SetHidden(true);
-                changes.Add([v] { v->SetHidden(false); });
-            }
+        HideCatalogueItems(DB(), "PICTRLVALV_TAB", changes, which);
     }
 };
 
@@ -491,15 +471,7 @@ TEST_F(BatchPICvDialogTest, ResultCellsFollowTheValveItsPresettingTheActuatorAnd
         ASSERT_EQ(cell != nullptr, c.written);
         if (!cell)
             continue;
-        EXPECT_EQ(CellTextColour(cell), c.colour);
-        if (!c.text.isNull()) {
-            EXPECT_EQ(ShownCellText(cell), c.text);
-        }
-        if (!std::isnan(c.value)) {
-            double si = 0;
-            EXPECT_EQ(cell->GetValue(&si), 2);
-            EXPECT_NEAR(si, c.value, std::fabs(c.value) * 1e-9);
-        }
+        ExpectResultCell(*cell, c.colour, c.text, c.value);
     }
 }
 
@@ -563,37 +535,18 @@ TEST_F(BatchPICvDialogTest, ARowOfSeveralValvesIsResolvedThroughTheResultViewWit
     m_pDlg->GetSuggestButton()->click();
     BatchSelRow& row = Row(1);
     ASSERT_NE(row.m_pSelectList, nullptr);
-    // As a Suggest leaves a row of several valves: none chosen.
-    row.m_iStatus = 2;
-    row.m_pSelected = nullptr;
-    row.m_pActuator = nullptr;
-    Data()->m_bSomeFound = false;
-    Data()->m_bSomeSeveral = true;
+    LeaveSeveralValves(row);
     auto* view = qobject_cast<CRViewSSelPICv*>(m_pDlg->GetLinkedRView());
     ASSERT_NE(view, nullptr);
 
     m_pDlg->OnCellDblClicked(PICv::kKind, PICv::ColName, 1);
     EXPECT_EQ(Data()->m_pCurrentRow, &row);
     EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
-    view->SelectRow(0);
-    if (!view->GetSelectedActuator() && view->GetActuatorRow(0) >= 0)
-        view->OnCellClicked(view->Sheets().GetSheetDescription(CRViewSSelCtrl::kActuatorSheet),
-                            CRViewSSelCtrl::ActColName, view->GetActuatorRow(0));
-    CDB_Actuator* actuator = view->GetSelectedActuator();
-    ASSERT_NE(actuator, nullptr);
-    m_pDlg->OnRViewSSelSelectionChanged(view->GetSelectedCv() != nullptr);
-    ASSERT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
-    m_pDlg->GetValidateButton()->click();
-    EXPECT_EQ(row.m_iStatus, 1);
-    ASSERT_NE(row.m_pSelected, nullptr);
-    EXPECT_EQ(row.m_pSelected->GetIDPtr().MP, view->GetSelectedCv());
-    EXPECT_EQ(row.m_pActuator, actuator);
-    EXPECT_EQ(DataCell(PICv::ColActName, 1), actuator->GetName());
-    EXPECT_EQ(StatusIcon(1), PICv::kIconOne);
-    m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelPICv*> stored = StoredRecords<CDS_SSelPICv>(m_Project, "CTRLVALVE_TAB");
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0]->GetActuatorIDPtr().MP, actuator);
+    CDB_Actuator* actuator = nullptr;
+    ChooseFirstValveAndActuatorAndApply(*view, actuator);
+    if (HasFatalFailure())
+        return;
+    ExpectAppliedAndStored<CDS_SSelPICv>(row, *view, actuator, PICv::ColActName, PICv::kIconOne);
 }
 
 TEST_F(BatchPICvDialogTest, InPowerModeTheRecordKeepsThePowerAndTheDTAndTheValvesOwnChoices)

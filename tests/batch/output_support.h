@@ -23,6 +23,10 @@
 #include "catalogue/registercatalogue.h"
 #include "core/table.h"
 #include "core/units.h"
+#include "catalogue/actuator.h"
+#include "indsel/views/rviewsselctrl.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
 #include "helpers/shippedcopy.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
@@ -33,6 +37,7 @@
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
 #include "selection/keldatabase.h"
+#include "selection/selectedproducts.h"
 #include "ui/ctrlmessages.h"
 #include "batch/output/dlghmcompilationoutput.h"
 #include "batch/output/dlgpmgraphsoutput.h"
@@ -51,6 +56,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -168,6 +174,10 @@ protected:
     SelectionDialogFactory m_SavedPICvDialog;
 };
 
+// The records of class TRecord in the project table `tableId`, in table order (defined below).
+template <class TRecord>
+std::vector<TRecord*> StoredRecords(CDataBase& project, const char* tableId);
+
 // Dlg: the batch kind's dialog; View: its result view; Category: its product category in the
 // ribbon gallery.
 template <class Dlg, class View, int Category>
@@ -253,6 +263,60 @@ protected:
     {
         int column = 0;
         return m_pDlg->GetBatchSelData()->GetColumnIndex(id, &column, Dlg::kKind) ? column : 0;
+    }
+    BatchSelData* Data() const { return m_pDlg->GetBatchSelData(); }
+    BatchSelRow& Row(int dataRow) { return Data()->m_mapRows[dataRow]; }
+    qint64 ForeColour(qint32 columnId, int dataRow) const
+    {
+        return Sheet()->GetForeColor(GridColumn(columnId), Grid()->LastHeaderRow() + dataRow);
+    }
+    CDS_TechnicalParameter* Tech()
+    {
+        return dynamic_cast<CDS_TechnicalParameter*>(m_Project.Get(QStringLiteral("PARAM_TECH")).MP);
+    }
+    CDS_WaterCharacteristic* Water()
+    {
+        return dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
+    }
+    // The row as a Suggest leaves one of several valves: none chosen.
+    void LeaveSeveralValves(BatchSelRow& row)
+    {
+        row.m_iStatus = 2;
+        row.m_pSelected = nullptr;
+        row.m_pActuator = nullptr;
+        Data()->m_bSomeFound = false;
+        Data()->m_bSomeSeveral = true;
+    }
+    // In the control-valve result view the first valve chosen, and its first actuator when the
+    // valve brings none, as the user clicks them; then Apply is enabled and clicked.
+    void ChooseFirstValveAndActuatorAndApply(View& view, CDB_Actuator*& actuator)
+    {
+        view.SelectRow(0);
+        if (!view.GetSelectedActuator() && view.GetActuatorRow(0) >= 0)
+            view.OnCellClicked(view.Sheets().GetSheetDescription(CRViewSSelCtrl::kActuatorSheet),
+                               CRViewSSelCtrl::ActColName, view.GetActuatorRow(0));
+        actuator = view.GetSelectedActuator();
+        ASSERT_NE(actuator, nullptr);
+        m_pDlg->OnRViewSSelSelectionChanged(view.GetSelectedCv() != nullptr);
+        ASSERT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
+        m_pDlg->GetValidateButton()->click();
+    }
+    // The applied row holds the view's valve and the actuator, shows them with the one-valve
+    // icon, and Validate stores a record of the actuator.
+    template <class Record>
+    void ExpectAppliedAndStored(BatchSelRow& row, View& view, const CDB_Actuator* actuator, qint32 actNameColumn,
+                                int iconOne)
+    {
+        EXPECT_EQ(row.m_iStatus, 1);
+        ASSERT_NE(row.m_pSelected, nullptr);
+        EXPECT_EQ(row.m_pSelected->GetIDPtr().MP, view.GetSelectedCv());
+        EXPECT_EQ(row.m_pActuator, actuator);
+        EXPECT_EQ(DataCell(actNameColumn, 1), actuator->GetName());
+        EXPECT_EQ(StatusIcon(1), iconOne);
+        m_pDlg->GetValidateButton()->click();
+        const std::vector<Record*> stored = StoredRecords<Record>(m_Project, "CTRLVALVE_TAB");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0]->GetActuatorIDPtr().MP, actuator);
     }
     // The two header lines of a shown column, "first|second".
     QString Header(qint32 id) const
@@ -448,7 +512,6 @@ protected:
 // The colour value of a cell without a text colour of its own.
 constexpr qint64 kNoCellColour = -1;
 
-// The records of class TRecord in the project table `tableId`, in table order.
 template <class TRecord>
 std::vector<TRecord*> StoredRecords(CDataBase& project, const char* tableId)
 {
@@ -476,6 +539,21 @@ inline qint64 CellTextColour(const DlgOutputHelper::CCellBase* cell)
     return cell && cell->GetTextColor(&colour) ? qint64(colour) : kNoCellColour;
 }
 
+// A written result cell: its text colour, the text it shows (a null text is not compared) and
+// its SI value (NaN is not compared).
+inline void ExpectResultCell(const DlgOutputHelper::CCellBase& cell, qint64 colour, const QString& text, double value)
+{
+    EXPECT_EQ(CellTextColour(&cell), colour);
+    if (!text.isNull()) {
+        EXPECT_EQ(ShownCellText(&cell), text);
+    }
+    if (!std::isnan(value)) {
+        double si = 0;
+        EXPECT_EQ(cell.GetValue(&si), 2);
+        EXPECT_NEAR(si, value, std::fabs(value) * 1e-9);
+    }
+}
+
 // Undoes its steps in reverse order when it goes: the catalogue is shared by the suite.
 class CatalogueChanges {
 public:
@@ -489,6 +567,21 @@ public:
 private:
     std::vector<std::function<void()>> m_Undo;
 };
+
+// Hides the shown children of class T of the catalogue table that `which` picks, until the
+// changes go.
+template <class T>
+void HideCatalogueItems(CDataBase& db, const char* tableID, CatalogueChanges& changes,
+                        const std::function<bool(const T&)>& which)
+{
+    auto* table = dynamic_cast<CTable*>(db.Get(QLatin1String(tableID)).MP);
+    ASSERT_NE(table, nullptr);
+    for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
+        if (auto* item = dynamic_cast<T*>(id.MP); item && !item->IsHidden() && which(*item)) {
+            item->SetHidden(true);
+            changes.Add([item] { item->SetHidden(false); });
+        }
+}
 
 using BatchBvTest = BatchKindTest<CDlgBatchSelBv, CRViewSSelBv, 0>;
 using BatchSepTest = BatchKindTest<CDlgBatchSelSeparator, CRViewSSelSeparator, 8>;

@@ -56,11 +56,19 @@ protected:
     void TearDown() override
     {
         IndSelBvTest::TearDown();
-        // The shared catalogue as it was, last change first.
+        UndoCatalogueChanges();
+    }
+    // The shared catalogue as it was, last change first.
+    void UndoCatalogueChanges()
+    {
         for (auto it = m_Undo.rbegin(); it != m_Undo.rend(); ++it)
             (*it)();
         m_Undo.clear();
     }
+    // Suggest (run by suggest) answered No at the question of the valve-to-pipe size criterion:
+    // nothing suggested, 23034 the only box, no no-device dialog.
+    template <class Suggest>
+    void ExpectOnlyTheSizeQuestion(Suggest&& suggest);
 
     // The valves the dialog's criteria admit (every type when asked), in list order.
     std::vector<CDB_ControlValve*> Admitted(bool anyType = false) const
@@ -96,6 +104,15 @@ protected:
         ASSERT_NE(props, nullptr);
         m_Undo.push_back([props, was = props->GetCtrlCode()] { props->SetValue(2, was); });
         props->SetValue(2, code);
+    }
+    // The control properties of every valve allow modulating control only, each remembered for
+    // TearDown.
+    void AllowModulatingControlOnly(const std::vector<CDB_ControlValve*>& valves)
+    {
+        for (CDB_ControlValve* v : valves)
+            if (auto* props = dynamic_cast<CDB_ControlProperties*>(v->GetCtrlPropIDPtr().MP))
+                if (props->GetCtrlCode() != 2)
+                    SetCtrlCode(props->GetID().toLatin1().constData(), 2);
     }
     void SetCtrlProps(CDB_ControlValve* valve, const char* propsID)
     {
@@ -158,28 +175,18 @@ protected:
     std::vector<std::function<void()>> m_Undo;
 };
 
-// Answers the control-valve no-device dialog once it is up: the script sees the dialog and says
-// whether to press OK or Cancel. Counts the dialogs seen.
-struct NoDevCtrlAnswer {
-    std::function<bool(CDlgNoDevCtrlFound&)> script;
-    int seen = 0;
+// Answers the control-valve no-device dialog once it is up.
+using NoDevCtrlAnswer = NoDevAnswerer<CDlgNoDevCtrlFound>;
 
-    void Arm()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* dlg = qobject_cast<CDlgNoDevCtrlFound*>(QApplication::activeModalWidget());
-            if (!dlg) {
-                if (QWidget* other = QApplication::activeModalWidget())
-                    other->close();
-                return;
-            }
-            ++seen;
-            if (script && script(*dlg)) {
-                dlg->GetpButtonOK()->setFocus();
-                dlg->GetpButtonOK()->click();
-            } else {
-                dlg->GetpButtonCancel()->click();
-            }
-        });
-    }
-};
+template <class Suggest>
+void IndSelCvTest::ExpectOnlyTheSizeQuestion(Suggest&& suggest)
+{
+    m_Boxes.clear();
+    NoDevCtrlAnswer none;
+    none.Arm();
+    m_Answers = {IDNO};
+    EXPECT_TRUE(suggest().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AskedIds(), QList<int>{23034});
+    EXPECT_EQ(none.seen, 0);
+}

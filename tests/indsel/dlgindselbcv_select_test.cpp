@@ -163,9 +163,7 @@ TEST_F(IndSelBcvSelectTest, TheLadderOffersTheFirstStepThatFindsValvesOnce)
         EXPECT_EQ(AskedIds(), c.asked);
         EXPECT_TRUE(m_pBcvView->IsEmpty());
         // The catalogue back as shipped for the next case.
-        for (auto it = m_Undo.rbegin(); it != m_Undo.rend(); ++it)
-            (*it)();
-        m_Undo.clear();
+        UndoCatalogueChanges();
     }
 }
 
@@ -237,17 +235,8 @@ TEST_F(IndSelBcvSelectTest, ASizeMismatchAsksOnceForTheTechnicalParametersAndEnd
             m_Answers.push_back(IDYES);
             m_pBcv->GetpCheckSet()->click();
         }
-        m_Boxes.clear();
-        NoDevCtrlAnswer none;
-        none.Arm();
-        m_Answers = {IDNO};
-        EXPECT_TRUE(BcvSuggestFor(QStringLiteral("1")).isEmpty());
-        QCoreApplication::processEvents();
-        EXPECT_EQ(AskedIds(), QList<int>{23034});
-        EXPECT_EQ(none.seen, 0);
-        for (auto it = m_Undo.rbegin(); it != m_Undo.rend(); ++it)
-            (*it)();
-        m_Undo.clear();
+        ExpectOnlyTheSizeQuestion([this] { return BcvSuggestFor(QStringLiteral("1")); });
+        UndoCatalogueChanges();
     }
 }
 

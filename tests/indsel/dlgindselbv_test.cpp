@@ -211,31 +211,7 @@ QString FamilyThatFitsNot(CKelDatabase& db, const CWaterChar* wc, CTable* series
 
 namespace {
 
-// Answers the no-device dialog once it is up: the script sees the dialog and says whether to
-// press OK (with the focus on it, as a click gives it) or Cancel. Counts the dialogs seen.
-struct NoDevAnswer {
-    std::function<bool(CDlgNoDevFound&)> script;
-    int seen = 0;
-
-    void Arm()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* dlg = qobject_cast<CDlgNoDevFound*>(QApplication::activeModalWidget());
-            if (!dlg) {
-                if (QWidget* other = QApplication::activeModalWidget())
-                    other->close();
-                return;
-            }
-            ++seen;
-            if (script && script(*dlg)) {
-                dlg->GetpButtonOK()->setFocus();
-                dlg->GetpButtonOK()->click();
-            } else {
-                dlg->GetpButtonCancel()->click();
-            }
-        });
-    }
-};
+using NoDevAnswer = NoDevAnswerer<CDlgNoDevFound>;
 
 } // namespace
 

@@ -40,10 +40,7 @@ TEST_F(IndSelDpcbcvSuggestTest, TheStrictQueryIsRepeatedWithCompatibleControlTyp
 {
     // The valves' control properties allow modulating control only; the cascade still offers
     // on-off from their actuators.
-    for (CDB_ControlValve* v : Dpcbcvs())
-        if (auto* props = dynamic_cast<CDB_ControlProperties*>(v->GetCtrlPropIDPtr().MP))
-            if (props->GetCtrlCode() != 2)
-                SetCtrlCode(props->GetID().toLatin1().constData(), 2);
+    AllowModulatingControlOnly(Dpcbcvs());
     ChooseDpcbcvCtrlType(CDlgIndSelDpCBCV::eCvOnOff);
     if (HasFatalFailure())
         return;

@@ -121,10 +121,7 @@ TEST_F(IndSelPicvDialogTest, TheStrictQueryIsRepeatedWithCompatibleControlTypes)
 {
     // The valves' control properties allow modulating control only; the cascade still offers
     // on-off from their actuators.
-    for (CDB_ControlValve* v : Picvs())
-        if (auto* props = dynamic_cast<CDB_ControlProperties*>(v->GetCtrlPropIDPtr().MP))
-            if (props->GetCtrlCode() != 2)
-                SetCtrlCode(props->GetID().toLatin1().constData(), 2);
+    AllowModulatingControlOnly(Picvs());
     ChoosePicvCtrlType(CDlgIndSelPICv::eCvOnOff);
     if (HasFatalFailure())
         return;
@@ -165,9 +162,7 @@ TEST_F(IndSelPicvDialogTest, TheSearchHasSevenStepsForOnOffAndThreeOtherwise)
         QCoreApplication::processEvents();
         EXPECT_EQ(cancel.seen, c.noDevices);
         EXPECT_EQ(AskedIds(), c.asked);
-        for (auto it = m_Undo.rbegin(); it != m_Undo.rend(); ++it)
-            (*it)();
-        m_Undo.clear();
+        UndoCatalogueChanges();
     }
 }
 
@@ -260,17 +255,8 @@ TEST_F(IndSelPicvDialogTest, ASizeMismatchAsksOnceForTheTechnicalParametersAndEn
             else if (c.otherType)
                 SetType(v, "PICVTYPE_OTHER");
         }
-        m_Boxes.clear();
-        NoDevCtrlAnswer none;
-        none.Arm();
-        m_Answers = {IDNO};
-        EXPECT_TRUE(PicvSuggestFor(QStringLiteral("1")).isEmpty());
-        QCoreApplication::processEvents();
-        EXPECT_EQ(AskedIds(), QList<int>{23034});
-        EXPECT_EQ(none.seen, 0);
-        for (auto it = m_Undo.rbegin(); it != m_Undo.rend(); ++it)
-            (*it)();
-        m_Undo.clear();
+        ExpectOnlyTheSizeQuestion([this] { return PicvSuggestFor(QStringLiteral("1")); });
+        UndoCatalogueChanges();
     }
 }
 

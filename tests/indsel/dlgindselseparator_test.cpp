@@ -38,11 +38,12 @@ TEST_F(SeparatorTest, ATypeChangeRefillsEveryLevelBelowOnItsFirstItemAndClearsTh
         EXPECT_TRUE(m_pKindView->GetNames().isEmpty());
         // Each level filtered by the first item above it: the all-entries item, or the only one.
         CSortedList families, connections, versions;
-        DB().GetSepFamilyList(&families, type, 1, 0, INT_MAX);
+        DB().GetChoiceList(&families, EChoiceLevel::Family, {.kind = EProductKind::Separator, .type = type, .context = 1});
         const QString family = families.GetCount() == 1 ? ListIDs(families).front() : QString();
-        DB().GetSepConnList(&connections, type, family, 1, 0, INT_MAX);
+        DB().GetChoiceList(&connections, EChoiceLevel::Connect, {.kind = EProductKind::Separator, .type = type, .family = family, .context = 1});
         const QString connect = connections.GetCount() == 1 ? ListIDs(connections).front() : QString();
-        DB().GetSepVersList(&versions, type, family, connect, 1, 0, INT_MAX);
+        DB().GetChoiceList(&versions, EChoiceLevel::Version,
+                           {.kind = EProductKind::Separator, .type = type, .family = family, .connect = connect, .context = 1});
         const std::pair<QComboBox*, CSortedList*> levels[] = {{m_pKind->GetpComboFamily(), &families},
                                                               {m_pKind->GetpComboConnect(), &connections},
                                                               {m_pKind->GetpComboVersion(), &versions}};
@@ -85,7 +86,7 @@ TEST_F(SeparatorTest, AFamilyWithoutProductAtTheFlowOffersTheTypesAndAcceptingFi
     double flow = 0; // m3/h
     for (const QString& t : ItemIDs(m_pKind->GetpComboType())) {
         CSortedList families;
-        DB().GetSepFamilyList(&families, t, 1, 0, INT_MAX);
+        DB().GetChoiceList(&families, EChoiceLevel::Family, {.kind = EProductKind::Separator, .type = t, .context = 1});
         for (const QString& f : ListIDs(families))
             for (double q : {0.05, 0.2, 2.0, 8.0, 20.0, 40.0, 80.0, 150.0})
                 if (type.isEmpty() && !t.isEmpty()
@@ -151,11 +152,11 @@ TEST_F(SeparatorTest, ARememberedFamilyNoLongerOfferedLeavesTheLowerListsToTheFa
     for (const QString& t : types)
         for (const QString& other : types) {
             CSortedList families, connections;
-            DB().GetSepFamilyList(&families, other, 1, 0, INT_MAX);
+            DB().GetChoiceList(&families, EChoiceLevel::Family, {.kind = EProductKind::Separator, .type = other, .context = 1});
             if (t.isEmpty() || other.isEmpty() || t == other || families.GetCount() == 0)
                 continue;
             const QString f = ListIDs(families).front();
-            DB().GetSepConnList(&connections, t, f, 1, 0, INT_MAX);
+            DB().GetChoiceList(&connections, EChoiceLevel::Connect, {.kind = EProductKind::Separator, .type = t, .family = f, .context = 1});
             if (type.isEmpty() && connections.GetCount() == 0)
                 type = t, stranger = f;
         }
@@ -170,7 +171,7 @@ TEST_F(SeparatorTest, ARememberedFamilyNoLongerOfferedLeavesTheLowerListsToTheFa
     const QString shown = ItemIDs(m_pKind->GetpComboFamily()).front();
     EXPECT_EQ(m_pKind->GetFamilyID(), shown);
     CSortedList connections;
-    DB().GetSepConnList(&connections, type, shown, 1, 0, INT_MAX);
+    DB().GetChoiceList(&connections, EChoiceLevel::Connect, {.kind = EProductKind::Separator, .type = type, .family = shown, .context = 1});
     ASSERT_GT(connections.GetCount(), 0);
     EXPECT_EQ(ItemIDs(m_pKind->GetpComboConnect()), Expected(connections));
 }

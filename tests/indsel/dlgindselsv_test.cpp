@@ -49,13 +49,14 @@ TEST_F(SvTest, ATypeChangeRefillsFamilyToPNOnTheirFirstItemsAndClearsTheView)
         QString IDs[L::kLevelCount] = {t};
         for (int level = L::eFamily; level < L::kLevelCount; ++level) {
             CSortedList list;
-            switch (level) {
-            case L::eFamily: DB().GetSvFamilyList(&list, t, 1, 0, INT_MAX); break;
-            case L::eMaterial: DB().GetSvBdyMatList(&list, t, IDs[1], 1, 0, INT_MAX); break;
-            case L::eConnect: DB().GetSvConnList(&list, t, IDs[1], IDs[2], 1, 0, INT_MAX); break;
-            case L::eVersion: DB().GetSvVersList(&list, t, IDs[1], IDs[2], IDs[3], 1, 0, INT_MAX); break;
-            default: DB().GetSvPNList(&list, t, IDs[1], IDs[2], IDs[3], IDs[4], 1, 0, INT_MAX); break;
-            }
+            DB().GetChoiceList(&list, EChoiceLevel(level),
+                               {.kind = EProductKind::ShutOffValve,
+                                .type = t,
+                                .family = IDs[1],
+                                .bodyMaterial = IDs[2],
+                                .connect = IDs[3],
+                                .version = IDs[4],
+                                .context = 1});
             IDs[level] = list.GetCount() == 1 ? ListIDs(list).front() : QString();
             QComboBox* combo = m_pKind->GetpCombo(L::Level(level));
             EXPECT_EQ(ItemIDs(combo), Expected(list)) << level;
@@ -110,7 +111,7 @@ TEST_F(SvTest, AnAcceptedAlternativeSuggestsAgainWithTheTypeKept)
     double flow = 0; // m3/h
     for (const QString& t : ItemIDs(m_pKind->GetpCombo(L::eType))) {
         CSortedList families;
-        DB().GetSvFamilyList(&families, t, 1, 0, INT_MAX);
+        DB().GetChoiceList(&families, EChoiceLevel::Family, {.kind = EProductKind::ShutOffValve, .type = t, .context = 1});
         for (const QString& f : ListIDs(families))
             for (double q : {0.2, 2.0, 8.0, 20.0}) {
                 const SvRun narrow = RunSv(DB(), wc, PipeSeries(), {t, f, {}, {}, {}}, q / 3600.0);

@@ -382,31 +382,7 @@ TEST_F(IndSelTrvTest, TakenOverDataWithoutDpFillsTheFlowAloneAndUnchecksTheBox)
 
 namespace {
 
-// Answers the radiator-valve no-device dialog once it is up: OK (focus on it) when the script
-// says so, else Cancel. Counts the dialogs seen.
-struct TrvNoDevAnswer {
-    std::function<bool(CDlgNoDevTrvFound&)> script;
-    int seen = 0;
-
-    void Arm()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* dlg = qobject_cast<CDlgNoDevTrvFound*>(QApplication::activeModalWidget());
-            if (!dlg) {
-                if (QWidget* other = QApplication::activeModalWidget())
-                    other->close();
-                return;
-            }
-            ++seen;
-            if (script && script(*dlg)) {
-                dlg->GetpButtonOK()->setFocus();
-                dlg->GetpButtonOK()->click();
-            } else {
-                dlg->GetpButtonCancel()->click();
-            }
-        });
-    }
-};
+using TrvNoDevAnswer = NoDevAnswerer<CDlgNoDevTrvFound>;
 
 } // namespace
 

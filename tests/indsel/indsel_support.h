@@ -49,6 +49,36 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// Answers the no-device dialog of the kind once it is up: the script sees the dialog and says
+// whether to press OK (with the focus on it, as a click gives it) or Cancel. Counts the dialogs.
+template <class NoDev>
+struct NoDevAnswerer {
+    std::function<bool(NoDev&)> script;
+    int seen = 0;
+
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* dlg = qobject_cast<NoDev*>(QApplication::activeModalWidget());
+            if (!dlg) {
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            ++seen;
+            if (script && script(*dlg)) {
+                dlg->GetpButtonOK()->setFocus();
+                dlg->GetpButtonOK()->click();
+            } else {
+                dlg->GetpButtonCancel()->click();
+            }
+        });
+    }
+};
 
 // The balancing-valve view, counting how often the dialog reset it.
 class CountingBvView : public CRViewSSelBv {

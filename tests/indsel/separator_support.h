@@ -2,7 +2,7 @@
 // The balancing-valve fixture's frame with the separator category (8, "AirVSep Used" on) or the
 // shut-off valve category (11, "ShutOffV Used" on) shown: the kind's dialog of the Selection tab
 // and its result view, which counts its resets. FlowList is a selection list whose suggestions a
-// test writes, and NoDevAnswerer answers a no-device dialog of either kind once it is up.
+// test writes.
 #include "indsel_support.h"
 
 #include "catalogue/product.h"
@@ -166,29 +166,3 @@ public:
 using SeparatorList = FlowList<CSelectSeparatorList, CSelectedSeparator>;
 using SvList = FlowList<CSelectShutoffList, CSelectedValve>;
 
-// Answers the no-device dialog of the kind once it is up: the script sees the dialog and says
-// whether to press OK (with the focus on it, as a click gives it) or Cancel. Counts the dialogs.
-template <class NoDev>
-struct NoDevAnswerer {
-    std::function<bool(NoDev&)> script;
-    int seen = 0;
-
-    void Arm()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* dlg = qobject_cast<NoDev*>(QApplication::activeModalWidget());
-            if (!dlg) {
-                if (QWidget* other = QApplication::activeModalWidget())
-                    other->close();
-                return;
-            }
-            ++seen;
-            if (script && script(*dlg)) {
-                dlg->GetpButtonOK()->setFocus();
-                dlg->GetpButtonOK()->click();
-            } else {
-                dlg->GetpButtonCancel()->click();
-            }
-        });
-    }
-};

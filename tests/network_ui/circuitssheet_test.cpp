@@ -53,22 +53,6 @@ protected:
             hm->CreateTermUnit();
         return hm;
     }
-    // Its control valve as the catalogue product.
-    CDS_HydroMod::CCv* CatalogueCv(CDS_HydroMod* hm, const char* product)
-    {
-        CDS_HydroMod::CCv* cv = hm->GetpCV();
-        cv->SetKelCv(true);
-        cv->SetCvIDPtr(Ref(product));
-        return cv;
-    }
-    static QString Name(const char* id)
-    {
-        CData* data = Ref(id).MP;
-        if (const auto* actuator = dynamic_cast<const CDB_Actuator*>(data))
-            return actuator->GetName();
-        const auto* product = dynamic_cast<const CDB_Product*>(data);
-        return product ? product->GetName() : QString();
-    }
     qintptr Picture(int col, int row)
     {
         CGridCellType type;
@@ -237,19 +221,7 @@ TEST_F(CircuitsSheetTest, ValveCoefficientTitlesFollowTheUsersUnit)
 {
     CDS_HydroMod* sub = Network(0);
     CatalogueCv(Valved(sub, 1, "2WD_BV1"), "CV_KV2_15_1");
-    CUnitDatabase& units = CreateUnitDB();
-    const int previous = units.GetDefaultUnitIndex(PHYS_VALVCOEFF);
-    const struct {
-        int unit;
-        const char *max, *kvs;
-    } cases[] = {{0, "Kvs max", "Kvs"}, {1, "Cv max", "Cv"}};
-    for (const auto& c : cases) {
-        units.SetDefaultUnitIndex(PHYS_VALVCOEFF, c.unit);
-        ShowCircuits(sub);
-        EXPECT_EQ(Text(CSheetHMCalc::Circ_CvKvsMax, 3), QLatin1String(c.max)) << c.unit;
-        EXPECT_EQ(Text(CSheetHMCalc::Circ_CvKvs, 3), QLatin1String(c.kvs)) << c.unit;
-    }
-    units.SetDefaultUnitIndex(PHYS_VALVCOEFF, previous);
+    ExpectValveCoefficientTitles([&] { ShowCircuits(sub); }, CSheetHMCalc::Circ_CvKvsMax, CSheetHMCalc::Circ_CvKvs);
 }
 
 TEST_F(CircuitsSheetTest, NonCatalogueValveKeepsItsDescriptionEditableAndItsKvsTypedUnlessFrozen)
@@ -454,13 +426,7 @@ TEST_F(CircuitsSheetTest, RenderedMixedSheetShowsAlternatingGroupTitlesAndTheFoo
     QRect titles, footnote;
     ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), CSheetHMCalc::Circ_TuDesc, 1, &titles));
     ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), CSheetHMCalc::Circ_Name, 10, &footnote));
-    const auto count = [&](const QRect& area, auto&& pick) {
-        int n = 0;
-        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
-            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
-                n += pick(image.pixelColor(x, y)) ? 1 : 0;
-        return n;
-    };
+    const auto count = [&](const QRect& area, auto&& pick) { return CountPixels(image, area, pick); };
     const QRect groupRows(0, titles.top(), image.width(), titles.height());
     EXPECT_GT(count(groupRows, [](QColor c) { return c == QColor(180, 180, 180); }), 500) << "Unit, Actuator";
     EXPECT_GT(count(groupRows, [](QColor c) { return c == QColor(135, 135, 135); }), 500)

@@ -49,14 +49,7 @@ protected:
         }
         return hm;
     }
-    // Its control valve as the catalogue product, or given by a Kvs.
-    CDS_HydroMod::CCv* CatalogueCv(CDS_HydroMod* hm, const char* product = "CV_KV3_15_1")
-    {
-        CDS_HydroMod::CCv* cv = hm->GetpCV();
-        cv->SetKelCv(true);
-        cv->SetCvIDPtr(Ref(product));
-        return cv;
-    }
+    // Its control valve given by a Kvs.
     CDS_HydroMod::CCv* KvsCv(CDS_HydroMod* hm, double kvs = 2.5)
     {
         CDS_HydroMod::CCv* cv = hm->GetpCV();
@@ -74,14 +67,6 @@ protected:
     }
     bool Hidden(int col) { return SSIsColHidden(m_Sheet.get(), col); }
     bool InjectionTabShown() { return SSGetSheetVisible(m_Sheet.get(), m_Sheet->GetGridSheet(S::SheetInjection)); }
-    static QString Name(const char* id)
-    {
-        CData* data = Ref(id).MP;
-        if (const auto* actuator = dynamic_cast<const CDB_Actuator*>(data))
-            return actuator->GetName();
-        const auto* product = dynamic_cast<const CDB_Product*>(data);
-        return product ? product->GetName() : QString();
-    }
     // The module "Sub" with two injection circuits with catalogue valves and secondary
     // balancing valves.
     CDS_HydroMod* TwoInjections()
@@ -328,19 +313,7 @@ TEST_F(InjectionSheetTest, ValveCoefficientTitlesFollowTheUsersUnit)
 {
     CDS_HydroMod* sub = Network(0);
     CatalogueCv(Injection(sub, 1));
-    CUnitDatabase& units = CreateUnitDB();
-    const int previous = units.GetDefaultUnitIndex(PHYS_VALVCOEFF);
-    const struct {
-        int unit;
-        const char *max, *kvs;
-    } cases[] = {{0, "Kvs max", "Kvs"}, {1, "Cv max", "Cv"}};
-    for (const auto& c : cases) {
-        units.SetDefaultUnitIndex(PHYS_VALVCOEFF, c.unit);
-        ShowInjection(sub);
-        EXPECT_EQ(Text(S::Inj_CvKvsMax, 3), QLatin1String(c.max)) << c.unit;
-        EXPECT_EQ(Text(S::Inj_CvKvs, 3), QLatin1String(c.kvs)) << c.unit;
-    }
-    units.SetDefaultUnitIndex(PHYS_VALVCOEFF, previous);
+    ExpectValveCoefficientTitles([&] { ShowInjection(sub); }, S::Inj_CvKvsMax, S::Inj_CvKvs);
 }
 
 TEST_F(InjectionSheetTest, PressureIndependentValveShowsItsMinimumDpAndNoAuthorities)
@@ -423,13 +396,7 @@ TEST_F(InjectionSheetTest, RenderedTabShowsItsGroupTitles)
     QRect circuit, unit;
     ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), S::Inj_Name, 1, &circuit));
     ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), S::Inj_UnitQ, 1, &unit));
-    const auto count = [&](const QRect& area, auto&& pick) {
-        int n = 0;
-        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
-            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
-                n += pick(image.pixelColor(x, y)) ? 1 : 0;
-        return n;
-    };
+    const auto count = [&](const QRect& area, auto&& pick) { return CountPixels(image, area, pick); };
     const auto white = [](QColor c) { return c.lightness() > 230; };
     EXPECT_GT(count(circuit, [](QColor c) { return c == QColor(135, 135, 135); }), 200) << "Circuit";
     EXPECT_GT(count(circuit, white), 10) << "its title's text";

@@ -424,13 +424,7 @@ TEST_F(MeasurementSheetTest, RenderedSheetShowsTheSecondaryRowInYellowAndTheFlui
     QRect secondary, title;
     ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), CSheetHMCalc::Meas_Reference, 10, &secondary));
     ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), CSheetHMCalc::Meas_Valve, 1, &title));
-    const auto count = [&](const QRect& area, auto&& pick) {
-        int n = 0;
-        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
-            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
-                n += pick(image.pixelColor(x, y)) ? 1 : 0;
-        return n;
-    };
+    const auto count = [&](const QRect& area, auto&& pick) { return CountPixels(image, area, pick); };
     EXPECT_GT(count(secondary, [](QColor c) { return c == QColor(255, 242, 183); }), secondary.width() * 4);
     const QRect titleRows(title.left(), title.top(), title.width(), 2 * title.height());
     EXPECT_GT(count(titleRows, [](QColor c) { return c.lightness() > 230; }), 10) << "the title's white text";

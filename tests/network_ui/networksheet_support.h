@@ -7,8 +7,11 @@
 
 #include "network/network_support.h"
 
+#include "catalogue/actuator.h"
 #include "catalogue/pipe.h"
+#include "catalogue/product.h"
 #include "core/xmltab.h"
+#include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/module/location.h"
 #include "network/components/termunit.h"
@@ -91,6 +94,52 @@ protected:
         m_Sheet->InitForModule(hm, false, index, forExport);
     }
     QString Text(int col, int row) { return m_Sheet->GetCellText(col, row); }
+    // The catalogue name of an actuator or product.
+    static QString Name(const char* id)
+    {
+        CData* data = Ref(id).MP;
+        if (const auto* actuator = dynamic_cast<const CDB_Actuator*>(data))
+            return actuator->GetName();
+        const auto* product = dynamic_cast<const CDB_Product*>(data);
+        return product ? product->GetName() : QString();
+    }
+    // The circuit's control valve as the catalogue product.
+    static CDS_HydroMod::CCv* CatalogueCv(CDS_HydroMod* hm, const char* product = "CV_KV3_15_1")
+    {
+        CDS_HydroMod::CCv* cv = hm->GetpCV();
+        cv->SetKelCv(true);
+        cv->SetCvIDPtr(Ref(product));
+        return cv;
+    }
+    // The pixels of the area (clipped to the image) that pick takes.
+    template <class Pick>
+    static int CountPixels(const QImage& image, const QRect& area, Pick&& pick)
+    {
+        int n = 0;
+        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+                n += pick(image.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    }
+    // Shown (by show) in each unit of the valve coefficient, the titles of the maximum's and
+    // the valve's columns name that unit; the user's unit is restored after.
+    template <class Show>
+    void ExpectValveCoefficientTitles(Show&& show, int maxCol, int kvsCol)
+    {
+        CUnitDatabase& units = CreateUnitDB();
+        const int previous = units.GetDefaultUnitIndex(PHYS_VALVCOEFF);
+        const struct {
+            int unit;
+            const char *max, *kvs;
+        } cases[] = {{0, "Kvs max", "Kvs"}, {1, "Cv max", "Cv"}};
+        for (const auto& c : cases) {
+            units.SetDefaultUnitIndex(PHYS_VALVCOEFF, c.unit);
+            show();
+            EXPECT_EQ(Text(maxCol, 3), QLatin1String(c.max)) << c.unit;
+            EXPECT_EQ(Text(kvsCol, 3), QLatin1String(c.kvs)) << c.unit;
+        }
+        units.SetDefaultUnitIndex(PHYS_VALVCOEFF, previous);
+    }
     QString SheetName(int sheet)
     {
         QString name;

@@ -197,6 +197,30 @@ TEST_F(PMDialogTest, AMakeUpEntryWhoseSortNumberIsNoNumberIsNotOffered)
     EXPECT_EQ(m_pDlg->GetComboWaterMakeUp()->currentIndex(), 0);
 }
 
+TEST_F(PMDialogTest, TheSolarPanelTakesTheHeatingDefaultsWithItsOwnMinimumAndFollowsTheFluid)
+{
+    using T = CDS_TechnicalParameter;
+    Tech()->SetValue(T::ePMSolarMinT, 10);
+    Tech()->SetValue(T::ePMHeatingMinT, 5);
+    m_pSolar->ResetToDefaults();
+    const double supply = Tech()->GetValue(T::eDefaultISHeatingTps);
+    const double dt = Tech()->GetDefaultISDT();
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditSafetyTempLimiter()->m_dValue, Tech()->GetValue(T::ePMSafetyTempLimiter));
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditSupplyTemp()->m_dValue, supply);
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditReturnTemp()->m_dValue, supply - dt);
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditDegasserTemp()->m_dValue, supply - dt);
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditMinTemp()->m_dValue, 10) << "the solar minimum, not the heating one";
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditSolarContent()->m_dValue, 0);
+
+    auto* fluid = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
+    ASSERT_NE(fluid, nullptr);
+    fluid->SetTemp(60);
+    m_pSolar->OnWaterChange(2);
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditSupplyTemp()->m_dValue, 60);
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditReturnTemp()->m_dValue, 60 - dt);
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditDegasserTemp()->m_dValue, 60 - dt);
+}
+
 TEST_F(PMDialogTest, DegassingForCoolingIsTickedInCoolingAndOffAndDisabledInSolar)
 {
     Choose(m_pDlg->GetComboPMType(), QStringLiteral("PMT_ALL_TAB"));

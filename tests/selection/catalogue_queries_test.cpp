@@ -130,20 +130,48 @@ TEST_F(BalancingValves, ProductsComeInFullKeyOrderAndAreAddedToWhatTheListHolds)
 TEST_F(BalancingValves, AttributeFiltersCompareIdsSoAnUnknownIdRefusesEverything)
 {
     CSortedList list;
-    EXPECT_EQ(m_DB.GetBvFamilyList(&list, "RVTYPE_NONE", 1, 0, INT_MAX, false), 0);
-    EXPECT_EQ(m_DB.GetBvFamilyList(&list, "", 1, 0, INT_MAX, false), 4);
+    EXPECT_EQ(m_DB.GetChoiceList(&list, EChoiceLevel::Family, {.kind = EProductKind::BalancingValve, .type = "RVTYPE_NONE", .context = 1}), 0);
+    EXPECT_EQ(m_DB.GetChoiceList(&list, EChoiceLevel::Family, {.kind = EProductKind::BalancingValve, .context = 1}), 4);
     EXPECT_EQ(Sorted(Items(list)), Sorted({"FAM_A", "FAM_B", "FAM_FO", "FAM_R"}));
     EXPECT_EQ(Texts(list).size(), 4);
     EXPECT_TRUE(Texts(list).contains("Family A")) << "the entry's text";
     CSortedList measuring;
-    EXPECT_EQ(m_DB.GetBvFamilyList(&measuring, "", 1, 0, INT_MAX, true), 1);
+    EXPECT_EQ(m_DB.GetChoiceList(&measuring, EChoiceLevel::Family, {.kind = EProductKind::BalancingValve, .context = 1, .measuringOnly = true}), 1);
     EXPECT_EQ(Items(measuring), QStringList{"FAM_A"});
+}
+
+// A cascade hands the same request to every level: what is chosen at the listed level and below
+// it must not narrow the list.
+TEST_F(BalancingValves, OnlyTheChoicesAboveTheListedLevelNarrowIt)
+{
+    struct Case {
+        EChoiceLevel level;
+        SChoiceRequest request;
+        QStringList expected; // sorted
+    };
+    const Case cases[] = {
+        {EChoiceLevel::Type, {.type = "RVTYPE_FO", .family = "FAM_FO", .context = 1},
+         {"RVTYPE_BV", "RVTYPE_FO", "RVTYPE_MV", "RVTYPE_RV"}},
+        {EChoiceLevel::Family, {.type = "RVTYPE_BV", .family = "FAM_B", .version = "VERS_LF", .context = 1},
+         {"FAM_A", "FAM_B"}},
+        {EChoiceLevel::BodyMaterial, {.type = "RVTYPE_BV", .family = "FAM_A", .bodyMaterial = "BDY_CI", .context = 1},
+         {"BDY_BR"}},
+        {EChoiceLevel::Connect, {.type = "RVTYPE_BV", .family = "FAM_A", .connect = "CONN_F", .context = 1},
+         {"CONN_T"}},
+        {EChoiceLevel::Version, {.type = "RVTYPE_BV", .family = "FAM_A", .version = "VERS_STD", .context = 1},
+         {"VERS_LF", "VERS_STD"}},
+    };
+    for (const Case& c : cases) {
+        CSortedList list;
+        m_DB.GetChoiceList(&list, c.level, c.request);
+        EXPECT_EQ(Sorted(Items(list)), c.expected) << "level " << int(c.level);
+    }
 }
 
 TEST_F(BalancingValves, VersionListsLeaveOutTheEmptyVersionOfBalancingValvesOnly)
 {
     CSortedList versions;
-    m_DB.GetBvVersList(&versions, "", "", "", "", 1, 0, INT_MAX, false);
+    m_DB.GetChoiceList(&versions, EChoiceLevel::Version, {.kind = EProductKind::BalancingValve, .context = 1});
     EXPECT_EQ(Sorted(Items(versions)), Sorted({"VERS_STD", "VERS_LF"}));
     CSortedList returnValves;
     EXPECT_EQ(m_DB.GetTrvRVVersList(&returnValves, "FAM_R", "", 1, 0, INT_MAX), 0);
@@ -171,18 +199,25 @@ TEST_F(BalancingValves, TypeListLeavesOutAskedTypesAndTypesWithoutProducts)
     };
     for (const Case& c : cases) {
         CSortedList list;
-        m_DB.GetBvTypeList(&list, 1, c.minSize, c.maxSize, c.excludeFO, c.excludeMV, c.measuring);
+        m_DB.GetChoiceList(&list, EChoiceLevel::Type,
+                           {.kind = EProductKind::BalancingValve,
+                            .context = 1,
+                            .minSize = c.minSize,
+                            .maxSize = c.maxSize,
+                            .measuringOnly = c.measuring,
+                            .excludeFixedOrifice = c.excludeFO,
+                            .excludeMeasuringValve = c.excludeMV});
         EXPECT_EQ(Items(list), c.expected) << c.name;
     }
     CSortedList list;
-    m_DB.GetBvTypeList(&list, 1, 0, INT_MAX, false, false, false);
+    m_DB.GetChoiceList(&list, EChoiceLevel::Type, {.kind = EProductKind::BalancingValve, .context = 1});
     EXPECT_EQ(Keys(list), (QList<double>{0, 1, 4, 5})) << "key = type number - 1";
 
     IDPTR measuring = m_DB.Get("MEASVALV_TAB");
     Tab("ROOT_TABLE")->Remove(measuring);
     ASSERT_TRUE(m_DB.DeleteObject(measuring, true));
     CSortedList none;
-    EXPECT_EQ(m_DB.GetBvTypeList(&none, 1, 0, INT_MAX, false, false, false), 0);
+    EXPECT_EQ(m_DB.GetChoiceList(&none, EChoiceLevel::Type, {.kind = EProductKind::BalancingValve, .context = 1}), 0);
     EXPECT_EQ(none.GetCount(), 0);
 }
 
@@ -211,7 +246,7 @@ TEST_F(BalancingValves, PressureClassListTakesTheNearestClassAtOrBelowEachProduc
     Valve(t, "PN_D", "RVTYPE_FO", "FAM_FO", "DN_40", {"CDB_HydroThing::Pmax=0\\500000"});
     Read(t);
     CSortedList list;
-    EXPECT_EQ(m_DB.GetBvPNList(&list, "RVTYPE_FO", "", "", "", "", 1, 3, INT_MAX, false), 2);
+    EXPECT_EQ(m_DB.GetChoiceList(&list, EChoiceLevel::PN, {.kind = EProductKind::BalancingValve, .type = "RVTYPE_FO", .context = 1, .minSize = 3}), 2);
     EXPECT_EQ(Items(list), (QStringList{"PN_16", "PN_25"})) << "PN 20 lies between PN 16 and PN 25; 5 bar below PN 6";
     EXPECT_EQ(Keys(list), (QList<double>{1600000, 2500000}));
 }
@@ -251,19 +286,19 @@ TEST_F(AttributeKeys, EachEntryOnceAtTheLowestKeyOfItsProducts)
     ASSERT_LT(FamilyKey("SV_3"), FamilyKey("SV_2"));
     ASSERT_EQ(FamilyKey("SV_1"), FamilyKey("SV_2"));
     CSortedList list;
-    EXPECT_EQ(m_DB.GetSvFamilyList(&list, "", 1, 0, INT_MAX), 2);
+    EXPECT_EQ(m_DB.GetChoiceList(&list, EChoiceLevel::Family, {.kind = EProductKind::ShutOffValve, .context = 1}), 2);
     // Q first came at the key it shares with P; its lower key takes its own entry, not P's.
     EXPECT_EQ(Items(list), (QStringList{"FAM_Q", "FAM_P"}));
     EXPECT_EQ(Keys(list), (QList<double>{FamilyKey("SV_3"), FamilyKey("SV_1")}));
 
     // A second call on the same list only lowers keys.
-    EXPECT_EQ(m_DB.GetSvFamilyList(&list, "", 1, 0, INT_MAX), 2);
+    EXPECT_EQ(m_DB.GetChoiceList(&list, EChoiceLevel::Family, {.kind = EProductKind::ShutOffValve, .context = 1}), 2);
     EXPECT_EQ(Items(list), (QStringList{"FAM_Q", "FAM_P"}));
 
     CSortedList versions;
-    EXPECT_EQ(m_DB.GetSvVersList(&versions, "", "", "", "", 1, 0, INT_MAX), 0) << "the empty version is not listed";
+    EXPECT_EQ(m_DB.GetChoiceList(&versions, EChoiceLevel::Version, {.kind = EProductKind::ShutOffValve, .context = 1}), 0) << "the empty version is not listed";
     CSortedList types;
-    EXPECT_EQ(m_DB.GetSvTypeList(&types, 1, 0, INT_MAX), 1);
+    EXPECT_EQ(m_DB.GetChoiceList(&types, EChoiceLevel::Type, {.kind = EProductKind::ShutOffValve, .context = 1}), 1);
     EXPECT_EQ(Keys(types), QList<double>{0});
 }
 
@@ -382,17 +417,17 @@ TEST_F(ControlValves, CvListTestsTheRequestsAndListsAValveOfTwoTablesOnce)
 TEST_F(ControlValves, CvAttributeListsApplyTheRequestsFirst)
 {
     CSortedList types;
-    EXPECT_EQ(m_DB.GetCvTypeList(&types, 0, false, 3, 4, -1, 1, 0, INT_MAX), 2);
+    EXPECT_EQ(m_DB.GetChoiceList(&types, EChoiceLevel::Type, {.kind = EProductKind::ControlValve, .context = 1, .cvKind = 0}), 2);
     EXPECT_EQ(Items(types), (QStringList{"CVTYPE_BALL", "CVTYPE_GLOBE"}));
     EXPECT_EQ(Keys(types), (QList<double>{2, 4})) << "key = the type number itself";
     CSortedList globes;
-    EXPECT_EQ(m_DB.GetCvTypeList(&globes, 0, false, 1, 4, -1, 1, 0, INT_MAX), 1) << "three-way valves";
+    EXPECT_EQ(m_DB.GetChoiceList(&globes, EChoiceLevel::Type, {.kind = EProductKind::ControlValve, .context = 1, .cvKind = 0, .valveFunction = 1}), 1) << "three-way valves";
     CSortedList families;
-    EXPECT_EQ(m_DB.GetCvFamilyList(&families, 2, false, 3, "", 4, -1, 1, 0, INT_MAX), 1);
+    EXPECT_EQ(m_DB.GetChoiceList(&families, EChoiceLevel::Family, {.kind = EProductKind::ControlValve, .context = 1, .cvKind = 2}), 1);
     CSortedList none;
-    EXPECT_EQ(m_DB.GetCvConnList(&none, 0, false, 3, "", "", "", 3, -1, 1, 0, INT_MAX), 0) << "property type 3";
+    EXPECT_EQ(m_DB.GetChoiceList(&none, EChoiceLevel::Connect, {.kind = EProductKind::ControlValve, .context = 1, .cvKind = 0, .ctrlPropType = 3}), 0) << "property type 3";
     CSortedList pressures;
-    EXPECT_EQ(m_DB.GetCvPNList(&pressures, 0, false, 3, "", "", "", "", "", 4, -1, 1, 5, 6), 4)
+    EXPECT_EQ(m_DB.GetChoiceList(&pressures, EChoiceLevel::PN, {.kind = EProductKind::ControlValve, .context = 1, .minSize = 5, .maxSize = 6, .cvKind = 0}), 4)
         << "CV_PN25 adds PN 6 to PN 25";
 }
 
@@ -450,7 +485,7 @@ TEST_F(QueryCatalogue, NetworkLeavesOutCurveValvesWithoutKvCurve)
                                                   : QStringList{"T1_NONE", "T2_KV", "T2_NONE", "T3_NOCHAR", "T3_NONE"};
         EXPECT_EQ(Sorted(Items(list)), expected) << "context " << context;
         CSortedList types;
-        m_DB.GetCvTypeList(&types, 0, false, 3, 4, -1, context, 0, INT_MAX);
+        m_DB.GetChoiceList(&types, EChoiceLevel::Type, {.kind = EProductKind::ControlValve, .context = context, .cvKind = 0});
         EXPECT_EQ(types.GetCount(), 0) << "the valves name no type";
     }
 }
@@ -504,11 +539,11 @@ TEST_F(QueryCatalogue, DpCListsTakeTheLocationRequest)
         m_DB.GetDpCList(&products, location, "", "", "", "", "", "", 1, 0, INT_MAX, 0);
         EXPECT_EQ(Sorted(Items(products)), expected) << "location " << location;
         CSortedList types;
-        m_DB.GetDpCTypeList(&types, 1, location);
+        m_DB.GetChoiceList(&types, EChoiceLevel::Type, {.kind = EProductKind::DpController, .context = 1, .dpcLocation = location});
         EXPECT_EQ(types.GetCount(), expected.size()) << "location " << location;
     }
     CSortedList versions;
-    m_DB.GetDpCVersList(&versions, 2, "", "", "", "", 1, 0, INT_MAX);
+    m_DB.GetChoiceList(&versions, EChoiceLevel::Version, {.kind = EProductKind::DpController, .context = 1});
     EXPECT_EQ(Sorted(Items(versions)), (QStringList{"VERS_EMPTY", "VERS_STD"})) << "listed like any other version";
 }
 
@@ -574,10 +609,10 @@ TEST_F(QueryCatalogue, ExclusionByContextAndTheMeasuringValveTable)
 TEST_F(QueryCatalogue, BadCatalogueInputGivesEmptyOrPartialListsWithoutFailing)
 {
     CSortedList list;
-    EXPECT_EQ(m_DB.GetSepTypeList(&list, 1), 0) << "no tables";
+    EXPECT_EQ(m_DB.GetChoiceList(&list, EChoiceLevel::Type, {.kind = EProductKind::Separator, .context = 1}), 0) << "no tables";
     EXPECT_EQ(m_DB.GetTrvList(&list, "", "", "", "", "", 1, 0, INT_MAX, 0), 0);
     EXPECT_EQ(m_DB.GetCvList(&list, 1, false, false, 3, "", "", "", "", "", "", 4, -1, 1, 0, INT_MAX, 0, 0, false), 0);
-    EXPECT_EQ(m_DB.GetSvPNList(&list, "", "", "", "", "", 1, 0, INT_MAX), 0);
+    EXPECT_EQ(m_DB.GetChoiceList(&list, EChoiceLevel::PN, {.kind = EProductKind::ShutOffValve, .context = 1}), 0);
 
     CatalogueText t;
     t.Table("SHUTTYPE_TAB").Entry("SV_ODD", "SHUTTYPE_TAB", "Odd", "abc").Table("SHUTOFF_TAB");
@@ -588,10 +623,10 @@ TEST_F(QueryCatalogue, BadCatalogueInputGivesEmptyOrPartialListsWithoutFailing)
     t.Object("CDB_RegulatingValve", "NOT_IN_ITS_TABLE", "SHUTTYPE_TAB", {"CDB_Product::TypeID=SV_ODD"});
     Read(t);
     CSortedList types;
-    EXPECT_EQ(m_DB.GetSvTypeList(&types, 1, 0, INT_MAX), 1);
+    EXPECT_EQ(m_DB.GetChoiceList(&types, EChoiceLevel::Type, {.kind = EProductKind::ShutOffValve, .context = 1}), 1);
     EXPECT_EQ(Keys(types), QList<double>{-1}) << "a first ID that is no number counts as 0";
     CSortedList families;
-    EXPECT_EQ(m_DB.GetSvFamilyList(&families, "", 1, 0, INT_MAX), 0) << "the family entry is missing";
+    EXPECT_EQ(m_DB.GetChoiceList(&families, EChoiceLevel::Family, {.kind = EProductKind::ShutOffValve, .context = 1}), 0) << "the family entry is missing";
     CSortedList products;
     EXPECT_EQ(m_DB.GetSvList(&products, "", "", "", "", "", 1, 0, INT_MAX, 0), 1);
 }

@@ -49,7 +49,8 @@ TEST_F(ShippedDefaults, CatalogueDefaultsTakeEachFirstEntry)
     // from the DpC-BCV type, which takes no size range.
     auto hasLargeValves = [&](int kind) {
         CSortedList families;
-        return DB().GetCvFamilyList(&families, kind, false, 3, QString(), 4, -1, 3, dn65, INT_MAX) > 0;
+        return DB().GetChoiceList(&families, EChoiceLevel::Family,
+                                  {.kind = EProductKind::ControlValve, .context = 3, .minSize = dn65, .cvKind = kind}) > 0;
     };
     auto expectedEmpty = [&](int i) {
         if (AlwaysEmpty(i))
@@ -69,10 +70,12 @@ TEST_F(ShippedDefaults, CatalogueDefaultsTakeEachFirstEntry)
     EXPECT_EQ(params.GetIDStr(P::ActuatorInputSignalID), QStringLiteral("SIG_0-10V"));
 
     CSortedList types;
-    DB().GetBvTypeList(&types, 3, 0, dn50, true, true, false);
+    DB().GetChoiceList(&types, EChoiceLevel::Type,
+                       {.kind = EProductKind::BalancingValve, .context = 3, .maxSize = dn50, .excludeFixedOrifice = true, .excludeMeasuringValve = true});
     EXPECT_EQ(params.GetIDStr(P::BvBlw65TypeID), First(types));
     CSortedList families;
-    DB().GetBvFamilyList(&families, params.GetIDStr(P::BvAbv50TypeID), 3, dn65, INT_MAX, false);
+    DB().GetChoiceList(&families, EChoiceLevel::Family,
+                       {.kind = EProductKind::BalancingValve, .type = params.GetIDStr(P::BvAbv50TypeID), .context = 3, .minSize = dn65});
     EXPECT_EQ(params.GetIDStr(P::BvAbv50FamilyID), First(families));
     // The DpC groups start from the same type list, without sizes.
     EXPECT_EQ(params.GetIDStr(P::DpCBlw65TypeID), params.GetIDStr(P::DpCAbv50TypeID));
@@ -134,13 +137,14 @@ TEST_F(ShippedDefaults, DefaultsFollowTheProfileAndTheCatalogueBetweenComputatio
     // A type whose first family differs from the default type's, so that kept answers that
     // ignored the type would show.
     CSortedList types;
-    ASSERT_GT(DB().GetBvTypeList(&types, 3, 0, dn50, true, true, false), 1);
+    ASSERT_GT(DB().GetChoiceList(&types, EChoiceLevel::Type,
+                       {.kind = EProductKind::BalancingValve, .context = 3, .maxSize = dn50, .excludeFixedOrifice = true, .excludeMeasuringValve = true}), 1);
     QString type, family, text;
     void* data = nullptr;
     for (int more = types.GetFirst(text, data); more && family.isEmpty(); more = types.GetNext(text, data)) {
         const QString candidate = static_cast<CData*>(data)->GetID();
         CSortedList families;
-        DB().GetBvFamilyList(&families, candidate, 3, 0, dn50, false);
+        DB().GetChoiceList(&families, EChoiceLevel::Family, {.kind = EProductKind::BalancingValve, .type = candidate, .context = 3, .maxSize = dn50});
         if (families.GetCount() > 0 && First(families) != before.GetIDStr(P::BvBlw65FamilyID)) {
             type = candidate;
             family = First(families);
