@@ -199,11 +199,15 @@ TEST_F(StoredKinds, DpCFindsItsSetAndComparesByItsController)
     bv->SetProductIDPtr(Ref("MV_DS20"));
     EXPECT_EQ(c->Compare(bv, 40), -1); // another class: the measuring valves
 
+    // The two codes, then the pictures of the measuring valve and the controller.
+    const auto* mv = dynamic_cast<const CDB_KelProduct*>(c->GetProductIDPtr().MP);
+    const auto* dpc = dynamic_cast<const CDB_KelProduct*>(c->GetDpCIDPtr().MP);
+    const QString pictures = (mv ? mv->GetProdImgID() : QString()) + (dpc ? dpc->GetProdImgID() : QString());
     const std::pair<std::pair<int, int>, const char*> keys[] = {{{0, 0}, "00"}, {{1, 0}, "10"}, {{0, 1}, "01"}, {{1, 1}, "11"}};
     for (const auto& [codes, key] : keys) {
         c->SetDpStab(codes.first);
         c->SetMvLoc(codes.second);
-        EXPECT_EQ(c->GetCompareKey(), QString(key));
+        EXPECT_EQ(c->GetCompareKey(), QString(key) + pictures);
     }
 }
 
