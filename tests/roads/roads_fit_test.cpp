@@ -1018,3 +1018,26 @@ TEST_F(RoadTextsFit, TheDirectSelectionShowsEveryCategoryNameWhole)
     ASSERT_TRUE(direct->Done());
     EXPECT_EQ(cut.toStdString(), std::string());
 }
+
+TEST_F(RoadTextsFit, TheBatchGridTakesTheViewAreaWithNoBandOfTheViewAboveIt)
+{
+    OpenAtDefaultSize(Frame());
+    TSpread* batch = PasteBalancingValveBatch(QStringLiteral("Riser north\t\t450\r\nRiser south\t\t1800\r\n"));
+    ASSERT_NE(batch, nullptr);
+    CToolsDockablePane* tools = Frame()->GetToolsPane();
+    ASSERT_TRUE(tools->isVisible());
+    // The pane stretches over the whole view area: no strip of the right-hand view stays shown
+    // between the ribbon and the pane.
+    QWidget* views = Frame()->centralWidget();
+    const int shownOfViews =
+        views->isVisible() ? widgetfit::ShownPart(views, Frame()).intersected(Frame()->rect()).height() : 0;
+    EXPECT_LE(shownOfViews, 0) << "the view shows " << shownOfViews << " px above the batch grid";
+    const int ribbonBottom = Frame()->menuWidget()->mapTo(Frame(), QPoint(0, Frame()->menuWidget()->height())).y();
+    const int paneTop = tools->mapTo(Frame(), QPoint(0, 0)).y();
+    const int separator = Frame()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, Frame());
+    EXPECT_LE(paneTop - ribbonBottom, separator) << "the pane starts " << paneTop - ribbonBottom << " px below the ribbon";
+    // And the grid's rows go down to the pane's tabs.
+    const int gridBottom = batch->mapTo(Frame(), QPoint(0, batch->height())).y();
+    const int tabsTop = tools->GetToolTabs()->tabBar()->mapTo(Frame(), QPoint(0, 0)).y();
+    EXPECT_GE(gridBottom, tabsTop - 4) << "the grid ends " << tabsTop - gridBottom << " px above the tabs";
+}
