@@ -764,14 +764,23 @@ void CSelProdPageBase::FitNaturalWidths(CSSheet* grid, CSheetInfo& info)
 void CSelProdPageBase::ResizeColumns(int width, int height)
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // The sheets lie one below the other: together they may need the vertical bar.
+    int allHeight = 0;
+    for (auto& [sheet, info] : m_SheetInfos)
+        if (CSSheet* grid = sheet->GetSSheetPointer())
+            allHeight += grid->GetSheetSizeInPixels(false).Height();
     for (auto& [sheet, info] : m_SheetInfos) {
         CSSheet* grid = sheet->GetSSheetPointer();
         if (!grid)
             continue;
-        FitNaturalWidths(grid, info);
+        // Once: a later fit would read the texts a narrowing wrapped as their longest words.
+        if (!info.bNaturalFitted) {
+            FitNaturalWidths(grid, info);
+            info.bNaturalFitted = true;
+        }
         const CSheetRect full = grid->GetSheetSizeInPixels(false);
         int available = width;
-        const bool tooLow = height < full.Height();
+        const bool tooLow = height < std::max(full.Height(), allHeight);
         if (tooLow)
             available -= scrollBar;
         std::vector<int> visible;
@@ -787,6 +796,13 @@ void CSelProdPageBase::ResizeColumns(int width, int height)
         }
         if (visible.empty() || sum <= 0)
             continue;
+        if (NarrowToWidth(grid, info, visible, available)) {
+            // Rows grown by their wrapped lines may now need the vertical bar.
+            if (!tooLow && height < grid->GetSheetSizeInPixels(false).Height())
+                NarrowToWidth(grid, info, visible, available - scrollBar);
+            grid->resize(width, height);
+            continue;
+        }
         const double ratio = std::max(1.0, double(available) / sum);
         if (ratio > 1.0) {
             grid->resize(available, height);

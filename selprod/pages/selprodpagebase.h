@@ -94,6 +94,7 @@ public:
         double dNaturalWidth = 0;              // pixels, recorded after the widths were set
         std::map<int, int> ColumnWidths;       // column -> pixels, from SetColumnWidth
         std::map<int, CRowBlock> Blocks;       // first row -> block
+        bool bNaturalFitted = false;           // ColumnWidths widened to the texts
     };
 
     // What SaveSelection hands the pane; valid only with the marker.
@@ -380,6 +381,16 @@ protected:
 private:
     // The recorded widths of the grid's columns, widened to their texts.
     static void FitNaturalWidths(CSSheet* grid, CSheetInfo& info);
+    // selprodpagebase_fit.cpp. The widest of the visible columns narrowed, each at most to its
+    // widest word, until they fit the width, their value texts then wrapping over more lines
+    // and the rows grown to them; false, nothing changed, when they fit as they are.
+    static bool NarrowToWidth(CSSheet* grid, CSheetInfo& info, const std::vector<int>& visible, int available);
+    // The width the column's value texts from the row on need at the least: their widest word.
+    static int WidestWord(CSSheet* grid, int col, int firstRow);
+    // The column's value texts from the row on wrap at their blanks instead of being cut.
+    static void WrapColumn(CSSheet* grid, int col, int firstRow);
+    // A text joined over several columns that no longer fits them wraps, its row grown to it.
+    static void WrapWideSpans(CSSheet* grid, int firstRow);
     // The sheets in display order.
     std::vector<CSheetDescription*> SheetsInOrder();
     int SheetOrder(CSheetDescription* sheet);

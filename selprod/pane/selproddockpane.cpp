@@ -246,8 +246,8 @@ void CSelProdDockPane::Refresh(bool renumber, bool printMode, bool forExport, bo
         page->resize(area.size());
         if (page->FillPage(renumber, printMode)) {
             page->ResizeColumns(area.width(), area.height());
+            // The tabs show their current page alone.
             m_pTabs->addTab(page, TabTitle(n, page));
-            page->show();
             if (firstWithTab < 0)
                 firstWithTab = n;
         } else {
