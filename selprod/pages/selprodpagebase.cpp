@@ -796,7 +796,7 @@ void CSelProdPageBase::ResizeColumns(int width, int height)
         }
         if (visible.empty() || sum <= 0)
             continue;
-        if (NarrowToWidth(grid, info, visible, available)) {
+        if (m_bOnScreen && NarrowToWidth(grid, info, visible, available)) {
             // Rows grown by their wrapped lines may now need the vertical bar.
             if (!tooLow && height < grid->GetSheetSizeInPixels(false).Height())
                 NarrowToWidth(grid, info, visible, available - scrollBar);

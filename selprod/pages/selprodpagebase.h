@@ -117,8 +117,11 @@ public:
     virtual bool IsVisiblePage() const { return false; }
     virtual int GetTitleId() const { return -1; }
     // Fits every grid to the page's client size in pixels, its columns first widened to their
-    // texts.
+    // texts; on screen the widest narrowed (NarrowToWidth) when they are wider than the page.
     virtual void ResizeColumns(int width, int height);
+    // Whether the page is shown on screen (true, the default) or feeds a print or a workbook,
+    // which lay the columns out on their own pages and keep the texts' natural widths.
+    void SetOnScreen(bool onScreen) { m_bOnScreen = onScreen; }
     virtual bool OnCellNotify() { return false; }
     virtual void SortItems();
     // Writes one catalogue product row (accessory, actuator, adapter); the grid's row count.
@@ -367,6 +370,7 @@ protected:
     int m_iFocus = -1;
     std::map<CSheetDescription*, CSheetInfo> m_SheetInfos;
     bool m_bPrintMode = false;
+    bool m_bOnScreen = true;
     int m_iPageNumber;
     double m_dRowHeight = 12.75;
     ItemList m_Items;
