@@ -361,7 +361,15 @@ QString PastTheShownPagesView()
     QStringList past;
     if (pages.size() > 1)
         past << QStringLiteral("%1 pages shown at once").arg(pages.size());
+    // The pages cover the whole view area, no strip of it left beside them.
+    QWidget* views = frame->centralWidget();
+    const int viewsLeft = views->mapTo(frame, QPoint(0, 0)).x();
+    const int viewsRight = viewsLeft + views->width();
     for (CSelProdPageBase* page : pages) {
+        const int left = page->mapTo(frame, QPoint(0, 0)).x();
+        const int right = left + page->width();
+        if (left > viewsLeft + 1 || right < viewsRight - 1)
+            past << QStringLiteral("the page lies at %1-%2 in the view area's %3-%4").arg(left).arg(right).arg(viewsLeft).arg(viewsRight);
         for (QScrollBar* bar : Visible<QScrollBar>(page))
             if (bar->orientation() == Qt::Horizontal && bar->maximum() > bar->minimum())
                 past << QStringLiteral("a horizontal bar of %1 px").arg(bar->maximum() - bar->minimum());
