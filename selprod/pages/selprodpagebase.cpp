@@ -761,14 +761,47 @@ void CSelProdPageBase::FitNaturalWidths(CSSheet* grid, CSheetInfo& info)
         pixels = grid->GetColWidthInPixels(col);
 }
 
+int CSelProdPageBase::SheetsHeight() const
+{
+    int height = 0;
+    for (const auto& [sheet, info] : m_SheetInfos)
+        if (CSSheet* grid = sheet->GetSSheetPointer())
+            height += grid->GetSheetSizeInPixels(false).Height();
+    return height;
+}
+
+void CSelProdPageBase::StretchToWidth(CSSheet* grid, const CSheetInfo& info, const std::vector<int>& visible,
+                                      int available, double ratio)
+{
+    // The margins take column 1's width scaled; the inner columns theirs, the last of them
+    // what is left, so that the columns fill the width to the pixel.
+    const auto widthOf = [&info](int col) {
+        const auto it = info.ColumnWidths.find(col);
+        return it == info.ColumnWidths.end() ? 0 : it->second;
+    };
+    const int margin = int(widthOf(1) * ratio);
+    std::vector<int> inner;
+    int used = 0;
+    for (int col : visible) {
+        if (col == 1 || col == info.iColumns - 1) {
+            SSSetColWidthInPixels(grid, col, margin);
+            used += margin;
+        } else {
+            inner.push_back(col);
+        }
+    }
+    for (size_t i = 0; i < inner.size(); ++i) {
+        const int pixels = i + 1 == inner.size() ? available - used : int(widthOf(inner[i]) * ratio);
+        SSSetColWidthInPixels(grid, inner[i], pixels);
+        used += pixels;
+    }
+}
+
 void CSelProdPageBase::ResizeColumns(int width, int height)
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     // The sheets lie one below the other: together they may need the vertical bar.
-    int allHeight = 0;
-    for (auto& [sheet, info] : m_SheetInfos)
-        if (CSSheet* grid = sheet->GetSSheetPointer())
-            allHeight += grid->GetSheetSizeInPixels(false).Height();
+    const int allHeight = SheetsHeight();
     for (auto& [sheet, info] : m_SheetInfos) {
         CSSheet* grid = sheet->GetSSheetPointer();
         if (!grid)
@@ -806,24 +839,7 @@ void CSelProdPageBase::ResizeColumns(int width, int height)
         const double ratio = std::max(1.0, double(available) / sum);
         if (ratio > 1.0) {
             grid->resize(available, height);
-            // The margins take column 1's width scaled; the inner columns theirs, the last of
-            // them what is left, so that the columns fill the width to the pixel.
-            const int margin = int(info.ColumnWidths[1] * ratio);
-            std::vector<int> inner;
-            int used = 0;
-            for (int col : visible) {
-                if (col == 1 || col == info.iColumns - 1) {
-                    SSSetColWidthInPixels(grid, col, margin);
-                    used += margin;
-                } else {
-                    inner.push_back(col);
-                }
-            }
-            for (size_t i = 0; i < inner.size(); ++i) {
-                const int pixels = i + 1 == inner.size() ? available - used : int(info.ColumnWidths[inner[i]] * ratio);
-                SSSetColWidthInPixels(grid, inner[i], pixels);
-                used += pixels;
-            }
+            StretchToWidth(grid, info, visible, available, ratio);
         } else {
             grid->resize(full.Width() + (tooLow ? scrollBar : 0), height);
             for (int col : visible)

@@ -385,6 +385,11 @@ protected:
 private:
     // The recorded widths of the grid's columns, widened to their texts.
     static void FitNaturalWidths(CSSheet* grid, CSheetInfo& info);
+    // The visible columns widened by the ratio to fill the width to the pixel.
+    static void StretchToWidth(CSSheet* grid, const CSheetInfo& info, const std::vector<int>& visible, int available,
+                               double ratio);
+    // The page's sheets' heights together, in pixels.
+    int SheetsHeight() const;
     // selprodpagebase_fit.cpp. The widest of the visible columns narrowed, each at most to its
     // widest word, until they fit the width, their value texts then wrapping over more lines
     // and the rows grown to them; false, nothing changed, when they fit as they are.
