@@ -333,10 +333,14 @@ void CToolsDockablePane::SetMaximized(bool maximized)
             m_Rects[index] = RectInFrame();
             m_Maximized[index] = true;
         }
+        // The views give up their least height, or a band of the view would stay above the
+        // stretched pane.
+        YieldViewsHeight(frame->centralWidget(), true);
         if (view->height() > 0)
             SizeHeight(height() + view->height());
         SetDockFeatures(false);
     } else {
+        YieldViewsHeight(frame->centralWidget(), false);
         const QRect stored = GetStoredRect(index);
         if (!stored.isEmpty()) {
             SizeHeight(stored.height());
@@ -344,6 +348,22 @@ void CToolsDockablePane::SetMaximized(bool maximized)
         }
         SetDockFeatures(true);
     }
+}
+
+void CToolsDockablePane::YieldViewsHeight(QWidget* views, bool yield)
+{
+    if (!views)
+        return;
+    QSizePolicy policy = views->sizePolicy();
+    if (yield && policy.verticalPolicy() != QSizePolicy::Ignored) {
+        m_ViewsVerticalPolicy = policy.verticalPolicy();
+        policy.setVerticalPolicy(QSizePolicy::Ignored);
+    } else if (!yield && policy.verticalPolicy() == QSizePolicy::Ignored) {
+        policy.setVerticalPolicy(m_ViewsVerticalPolicy);
+    } else {
+        return;
+    }
+    views->setSizePolicy(policy);
 }
 
 bool CToolsDockablePane::IsMaximized() const

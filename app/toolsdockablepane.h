@@ -20,6 +20,7 @@
 
 #include <QDockWidget>
 #include <QRect>
+#include <QSizePolicy>
 #include <QTimer>
 
 #include <functional>
@@ -147,6 +148,9 @@ private:
     QRect RectInFrame() const;
     void OnAfterDock();
     void SetGripper(bool on);
+    // The views' vertical policy while the pane is stretched over them: ignored (no least
+    // height of theirs holds the pane back), or their own again.
+    void YieldViewsHeight(QWidget* views, bool yield);
     void SetPaneShown(bool shown);
     void SizeHeight(int height);
     void SetDockFeatures(bool movable);
@@ -162,6 +166,8 @@ private:
     std::map<int, bool> m_FrameSizing;
     std::map<int, int> m_Heights;
     std::map<int, bool> m_Maximized;
+    // The views' own vertical policy, kept while they yield their height to the stretched pane.
+    QSizePolicy::Policy m_ViewsVerticalPolicy = QSizePolicy::Preferred;
     std::map<int, std::unique_ptr<STabSettings>> m_Settings;
     int m_iCurrentKey = -1;
     int m_iLastFrameHeight = 0;

@@ -409,6 +409,20 @@ void CDlgSizeRad::FillNomCondCombo(const QString& ID)
     const int at = remembered.isEmpty() ? 0 : m_pNomCond->findText(remembered);
     m_pNomCond->setCurrentIndex(m_pNomCond->count() ? std::max(0, at) : -1);
     OnCbnSelChangeNomCond();
+    WidenToConditions();
+}
+
+void CDlgSizeRad::WidenToConditions()
+{
+    // The window was sized before the list was filled (and a condition added later may be wider
+    // than those before): it grows so that the combo shows its longest condition whole.
+    for (CXGroupBox* box : m_pGroups)
+        box->updateGeometry();
+    if (layout())
+        layout()->activate();
+    const QSize wanted = size().expandedTo(sizeHint());
+    if (wanted != size())
+        resize(wanted);
 }
 
 void CDlgSizeRad::OnCbnSelChangeNomCond()

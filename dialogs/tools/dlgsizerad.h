@@ -154,6 +154,8 @@ private:
     void BuildLayout();
     // The three group boxes with their rows and icon buttons.
     void BuildGroups();
+    // Grows the window to what its filled combo needs; never shrinks it.
+    void WidenToConditions();
     QPushButton* AddButton(int id, QWidget* parent);
     void SetTexts();
     void SetIcons();

@@ -761,17 +761,59 @@ void CSelProdPageBase::FitNaturalWidths(CSSheet* grid, CSheetInfo& info)
         pixels = grid->GetColWidthInPixels(col);
 }
 
+int CSelProdPageBase::SheetsHeight() const
+{
+    int height = 0;
+    for (const auto& [sheet, info] : m_SheetInfos)
+        if (CSSheet* grid = sheet->GetSSheetPointer())
+            height += grid->GetSheetSizeInPixels(false).Height();
+    return height;
+}
+
+void CSelProdPageBase::StretchToWidth(CSSheet* grid, const CSheetInfo& info, const std::vector<int>& visible,
+                                      int available, double ratio)
+{
+    // The margins take column 1's width scaled; the inner columns theirs, the last of them
+    // what is left, so that the columns fill the width to the pixel.
+    const auto widthOf = [&info](int col) {
+        const auto it = info.ColumnWidths.find(col);
+        return it == info.ColumnWidths.end() ? 0 : it->second;
+    };
+    const int margin = int(widthOf(1) * ratio);
+    std::vector<int> inner;
+    int used = 0;
+    for (int col : visible) {
+        if (col == 1 || col == info.iColumns - 1) {
+            SSSetColWidthInPixels(grid, col, margin);
+            used += margin;
+        } else {
+            inner.push_back(col);
+        }
+    }
+    for (size_t i = 0; i < inner.size(); ++i) {
+        const int pixels = i + 1 == inner.size() ? available - used : int(widthOf(inner[i]) * ratio);
+        SSSetColWidthInPixels(grid, inner[i], pixels);
+        used += pixels;
+    }
+}
+
 void CSelProdPageBase::ResizeColumns(int width, int height)
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // The sheets lie one below the other: together they may need the vertical bar.
+    const int allHeight = SheetsHeight();
     for (auto& [sheet, info] : m_SheetInfos) {
         CSSheet* grid = sheet->GetSSheetPointer();
         if (!grid)
             continue;
-        FitNaturalWidths(grid, info);
+        // Once: a later fit would read the texts a narrowing wrapped as their longest words.
+        if (!info.bNaturalFitted) {
+            FitNaturalWidths(grid, info);
+            info.bNaturalFitted = true;
+        }
         const CSheetRect full = grid->GetSheetSizeInPixels(false);
         int available = width;
-        const bool tooLow = height < full.Height();
+        const bool tooLow = height < std::max(full.Height(), allHeight);
         if (tooLow)
             available -= scrollBar;
         std::vector<int> visible;
@@ -787,27 +829,17 @@ void CSelProdPageBase::ResizeColumns(int width, int height)
         }
         if (visible.empty() || sum <= 0)
             continue;
+        if (m_bOnScreen && NarrowToWidth(grid, info, visible, available)) {
+            // Rows grown by their wrapped lines may now need the vertical bar.
+            if (!tooLow && height < grid->GetSheetSizeInPixels(false).Height())
+                NarrowToWidth(grid, info, visible, available - scrollBar);
+            grid->resize(width, height);
+            continue;
+        }
         const double ratio = std::max(1.0, double(available) / sum);
         if (ratio > 1.0) {
             grid->resize(available, height);
-            // The margins take column 1's width scaled; the inner columns theirs, the last of
-            // them what is left, so that the columns fill the width to the pixel.
-            const int margin = int(info.ColumnWidths[1] * ratio);
-            std::vector<int> inner;
-            int used = 0;
-            for (int col : visible) {
-                if (col == 1 || col == info.iColumns - 1) {
-                    SSSetColWidthInPixels(grid, col, margin);
-                    used += margin;
-                } else {
-                    inner.push_back(col);
-                }
-            }
-            for (size_t i = 0; i < inner.size(); ++i) {
-                const int pixels = i + 1 == inner.size() ? available - used : int(info.ColumnWidths[inner[i]] * ratio);
-                SSSetColWidthInPixels(grid, inner[i], pixels);
-                used += pixels;
-            }
+            StretchToWidth(grid, info, visible, available, ratio);
         } else {
             grid->resize(full.Width() + (tooLow ? scrollBar : 0), height);
             for (int col : visible)

@@ -94,6 +94,7 @@ public:
         double dNaturalWidth = 0;              // pixels, recorded after the widths were set
         std::map<int, int> ColumnWidths;       // column -> pixels, from SetColumnWidth
         std::map<int, CRowBlock> Blocks;       // first row -> block
+        bool bNaturalFitted = false;           // ColumnWidths widened to the texts
     };
 
     // What SaveSelection hands the pane; valid only with the marker.
@@ -116,8 +117,11 @@ public:
     virtual bool IsVisiblePage() const { return false; }
     virtual int GetTitleId() const { return -1; }
     // Fits every grid to the page's client size in pixels, its columns first widened to their
-    // texts.
+    // texts; on screen the widest narrowed (NarrowToWidth) when they are wider than the page.
     virtual void ResizeColumns(int width, int height);
+    // Whether the page is shown on screen (true, the default) or feeds a print or a workbook,
+    // which lay the columns out on their own pages and keep the texts' natural widths.
+    void SetOnScreen(bool onScreen) { m_bOnScreen = onScreen; }
     virtual bool OnCellNotify() { return false; }
     virtual void SortItems();
     // Writes one catalogue product row (accessory, actuator, adapter); the grid's row count.
@@ -366,6 +370,7 @@ protected:
     int m_iFocus = -1;
     std::map<CSheetDescription*, CSheetInfo> m_SheetInfos;
     bool m_bPrintMode = false;
+    bool m_bOnScreen = true;
     int m_iPageNumber;
     double m_dRowHeight = 12.75;
     ItemList m_Items;
@@ -380,6 +385,21 @@ protected:
 private:
     // The recorded widths of the grid's columns, widened to their texts.
     static void FitNaturalWidths(CSSheet* grid, CSheetInfo& info);
+    // The visible columns widened by the ratio to fill the width to the pixel.
+    static void StretchToWidth(CSSheet* grid, const CSheetInfo& info, const std::vector<int>& visible, int available,
+                               double ratio);
+    // The page's sheets' heights together, in pixels.
+    int SheetsHeight() const;
+    // selprodpagebase_fit.cpp. The widest of the visible columns narrowed, each at most to its
+    // widest word, until they fit the width, their value texts then wrapping over more lines
+    // and the rows grown to them; false, nothing changed, when they fit as they are.
+    static bool NarrowToWidth(CSSheet* grid, CSheetInfo& info, const std::vector<int>& visible, int available);
+    // The width the column's value texts from the row on need at the least: their widest word.
+    static int WidestWord(CSSheet* grid, int col, int firstRow);
+    // The column's value texts from the row on wrap at their blanks instead of being cut.
+    static void WrapColumn(CSSheet* grid, int col, int firstRow);
+    // A text joined over several columns that no longer fits them wraps, its row grown to it.
+    static void WrapWideSpans(CSSheet* grid, int firstRow);
     // The sheets in display order.
     std::vector<CSheetDescription*> SheetsInOrder();
     int SheetOrder(CSheetDescription* sheet);

@@ -61,7 +61,9 @@ QRect CRViewSelProd::PaneRect() const
     const int top = ribbon && ribbon->isVisible() ? ribbon->geometry().bottom() + 1 : 0;
     const int ribbonHeight = ribbon && ribbon->isVisible() ? ribbon->height() : 0;
     const int statusHeight = frame->statusBar() && frame->statusBar()->isVisible() ? frame->statusBar()->height() : 0;
-    const int x = left && left->isVisible() ? left->geometry().right() + 1 : 0;
+    // Over the view area as it is now: the left pane's edge may still be where another tab's
+    // width put it while the views are laid out anew.
+    const int x = views ? views->geometry().left() : left && left->isVisible() ? left->geometry().right() + 1 : 0;
     const int width = views ? views->width() : frame->width() - x;
     return QRect(x, top, width, std::max(0, frame->height() - ribbonHeight - statusHeight));
 }
@@ -179,7 +181,7 @@ void CRViewSelProd::hideEvent(QHideEvent* event)
 void CRViewSelProd::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    // Without frame the pane fills the view.
-    if (HasPaneWindow() && m_pPane->parentWidget() == this)
-        m_pPane->setGeometry(rect());
+    // Without frame the pane fills the view; in the frame it follows the view area.
+    if (HasPaneWindow())
+        m_pPane->setGeometry(PaneRect());
 }

@@ -244,10 +244,11 @@ void CSelProdDockPane::Refresh(bool renumber, bool printMode, bool forExport, bo
             continue;
         }
         page->resize(area.size());
+        page->SetOnScreen(plain);
         if (page->FillPage(renumber, printMode)) {
             page->ResizeColumns(area.width(), area.height());
+            // The tabs show their current page alone.
             m_pTabs->addTab(page, TabTitle(n, page));
-            page->show();
             if (firstWithTab < 0)
                 firstWithTab = n;
         } else {

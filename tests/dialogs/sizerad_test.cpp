@@ -10,6 +10,7 @@
 #include "dialogs/tools/dlgaddnc.h"
 #include "dialogs/tools/dlgsizerad.h"
 #include "helpers/shippedcopy.h"
+#include "helpers/widgetfit.h"
 #include "project/waterchar.h"
 #include "ui/extcombobox.h"
 
@@ -458,6 +459,51 @@ TEST_F(SizeRadTest, AddedConditionIsSelectedAndAnEqualOneReused)
         EXPECT_EQ(SizeRadCountConditions(m_User), 5) << round;
     }
     EXPECT_TRUE(m_User.IsChanged());
+}
+
+// Each condition of the list, chosen with the keys, shows whole in the combo, as every other
+// control of the window does: in either temperature unit, and after a condition wider than the
+// shipped ones was added to the open window.
+TEST_F(SizeRadTest, EveryNominalConditionShowsWholeInItsCombo)
+{
+    const struct {
+        const char* name;
+        int unit;
+        bool addWider;
+    } cases[] = {{"degC", 0, false}, {"degF", 1, false}, {"a wider one added", 0, true}};
+    const int unit = CreateUnitDB().GetDefaultUnitIndex(PHYS_TEMP);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_TEMP, c.unit);
+        Open();
+        if (c.addWider) {
+            QTimer::singleShot(0, [] {
+                auto* add = qobject_cast<CDlgAddNC*>(QApplication::activeModalWidget());
+                ASSERT_NE(add, nullptr);
+                SizeRadTypeAndLeave(add, add->GetpEdit(CDlgAddNC::IDC_EDIT_TS), QStringLiteral("100"));
+                SizeRadTypeAndLeave(add, add->GetpEdit(CDlgAddNC::IDC_EDIT_TR), QStringLiteral("80"));
+                SizeRadTypeAndLeave(add, add->GetpEdit(CDlgAddNC::IDC_EDIT_TI), QStringLiteral("20"));
+                add->GetpButtonOK()->click();
+            });
+            QTest::mouseClick(Button(S::IDC_BUTTON_ADDNC), Qt::LeftButton);
+        }
+        CExtComboBox* combo = m_pDialog->GetpComboNomCond();
+        ASSERT_GE(combo->count(), 4);
+        if (c.addWider)
+            ASSERT_GE(combo->findText(QStringLiteral("100/80/20")), 0);
+        QApplication::setActiveWindow(m_pDialog.get());
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i > 0)
+                QTest::keyClick(combo, Qt::Key_Down);
+            ASSERT_EQ(combo->currentIndex(), i);
+            EXPECT_EQ(widgetfit::CutControls(m_pDialog.get()).join(u'\n').toStdString(), std::string())
+                << combo->currentText().toStdString();
+        }
+        m_pDialog.reset();
+    }
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_TEMP, unit);
 }
 
 TEST_F(SizeRadTest, WindowReopensWhereItWasLeftAndCentredWhenThatIsOnNoScreen)

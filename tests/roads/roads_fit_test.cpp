@@ -21,6 +21,7 @@
 #include "reports/views/rviewhmcalc.h"
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
+#include "selprod/pages/selprodpagebase.h"
 #include "platform/ui/ssgrid.h"
 #include "ui/extlistctrl.h"
 #include "ui/ribbon.h"
@@ -344,6 +345,87 @@ TEST_F(RoadTextsFit, TheBatchOutputAndEverySelectedProductsPageShowTheirTextsWho
         SCOPED_TRACE(page.toStdString());
         ASSERT_TRUE(ClickTab(Frame(), page));
         Settle();
+        EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
+    }
+}
+
+namespace {
+
+// What of the shown selected-products page the user has to scroll sideways to: a horizontal bar
+// over it, a grid whose shown columns are wider than what the window shows of the grid. Empty
+// when the page fits its view.
+QString PastTheShownPagesView()
+{
+    CMainFrame* frame = GetMainFrame();
+    const std::vector<CSelProdPageBase*> pages = Visible<CSelProdPageBase>(frame);
+    if (pages.empty())
+        return QStringLiteral("no page shown");
+    QStringList past;
+    if (pages.size() > 1)
+        past << QStringLiteral("%1 pages shown at once").arg(pages.size());
+    // The pages cover the whole view area, no strip of it left beside them.
+    QWidget* views = frame->centralWidget();
+    const int viewsLeft = views->mapTo(frame, QPoint(0, 0)).x();
+    const int viewsRight = viewsLeft + views->width();
+    for (CSelProdPageBase* page : pages) {
+        const int left = page->mapTo(frame, QPoint(0, 0)).x();
+        const int right = left + page->width();
+        if (left > viewsLeft + 1 || right < viewsRight - 1)
+            past << QStringLiteral("the page lies at %1-%2 in the view area's %3-%4").arg(left).arg(right).arg(viewsLeft).arg(viewsRight);
+        for (QScrollBar* bar : Visible<QScrollBar>(page))
+            if (bar->orientation() == Qt::Horizontal && bar->maximum() > bar->minimum())
+                past << QStringLiteral("a horizontal bar of %1 px").arg(bar->maximum() - bar->minimum());
+        for (TSpread* grid : Visible<TSpread>(page)) {
+            int columns = 0;
+            for (int col = 1; col <= SSGetMaxCols(grid); ++col) {
+                int pixels = 0;
+                if (!SSIsColHidden(grid, col) && SSGetColWidthInPixels(grid, col, &pixels))
+                    columns += pixels;
+            }
+            // A grid scrolled away below is left to the vertical bar.
+            const QRect part = widgetfit::ShownPart(grid->viewport(), frame).intersected(frame->rect());
+            const int shown = part.height() > 0 ? part.width() : columns;
+            if (columns > shown)
+                past << QStringLiteral("columns of %1 px in %2 px shown").arg(columns).arg(shown);
+        }
+    }
+    return past.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+TEST_F(RoadTextsFit, EverySelectedProductsPageFitsItsViewAtTheDefaultSize)
+{
+    OpenAtDefaultSize(Frame());
+    // Valves of the batch, a radiator set and a vessel stored.
+    ASSERT_NE(PasteBalancingValveBatch(QStringLiteral("Riser north\t\t450\r\nRiser south\t\t1800\r\nV3\t\t35000\r\n")),
+              nullptr);
+    QWidget* pane = Frame()->GetLeftPane();
+    ClickButton(pane, QStringLiteral("Suggest"));
+    Settle();
+    auto told = AnswerNext(QStringLiteral("OK"));
+    ClickButton(pane, QStringLiteral("Validate"));
+    ASSERT_TRUE(told->Done());
+    Settle();
+    SChosen set, vessel;
+    ASSERT_TRUE(SelectRadiatorSet(set));
+    ASSERT_TRUE(SelectHeatingVessel(vessel));
+
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Article list")));
+    QStringList pages;
+    for (QTabBar* bar : Visible<QTabBar>(Frame()))
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == QLatin1String("Article list"))
+                for (int j = 0; j < bar->count(); ++j)
+                    pages << bar->tabText(j);
+    for (const char* page : {"Balancing valves", "Radiator sets", "Pressure maintenance prod."})
+        EXPECT_TRUE(pages.contains(QLatin1String(page))) << page << " not among " << pages.join(u',').toStdString();
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        ASSERT_TRUE(ClickTab(Frame(), page));
+        Settle();
+        EXPECT_EQ(PastTheShownPagesView().toStdString(), std::string());
         EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
     }
 }
@@ -1403,4 +1485,27 @@ TEST_F(RoadTextsFit, ACircuitRowsCutTextShowsWholeInTheTipOverItsCell)
         EXPECT_TRUE(tip.whole) << "the tip cuts its text";
         EXPECT_TRUE(tip.inside) << "the tip leaves the screen";
     }
+}
+
+TEST_F(RoadTextsFit, TheBatchGridTakesTheViewAreaWithNoBandOfTheViewAboveIt)
+{
+    OpenAtDefaultSize(Frame());
+    TSpread* batch = PasteBalancingValveBatch(QStringLiteral("Riser north\t\t450\r\nRiser south\t\t1800\r\n"));
+    ASSERT_NE(batch, nullptr);
+    CToolsDockablePane* tools = Frame()->GetToolsPane();
+    ASSERT_TRUE(tools->isVisible());
+    // The pane stretches over the whole view area: no strip of the right-hand view stays shown
+    // between the ribbon and the pane.
+    QWidget* views = Frame()->centralWidget();
+    const int shownOfViews =
+        views->isVisible() ? widgetfit::ShownPart(views, Frame()).intersected(Frame()->rect()).height() : 0;
+    EXPECT_LE(shownOfViews, 0) << "the view shows " << shownOfViews << " px above the batch grid";
+    const int ribbonBottom = Frame()->menuWidget()->mapTo(Frame(), QPoint(0, Frame()->menuWidget()->height())).y();
+    const int paneTop = tools->mapTo(Frame(), QPoint(0, 0)).y();
+    const int separator = Frame()->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, Frame());
+    EXPECT_LE(paneTop - ribbonBottom, separator) << "the pane starts " << paneTop - ribbonBottom << " px below the ribbon";
+    // And the grid's rows go down to the pane's tabs.
+    const int gridBottom = batch->mapTo(Frame(), QPoint(0, batch->height())).y();
+    const int tabsTop = tools->GetToolTabs()->tabBar()->mapTo(Frame(), QPoint(0, 0)).y();
+    EXPECT_GE(gridBottom, tabsTop - 4) << "the grid ends " << tabsTop - gridBottom << " px above the tabs";
 }

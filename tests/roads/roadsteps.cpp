@@ -5,12 +5,16 @@
 #include "app/mainframe.h"
 #include "app/toolsdockablepane.h"
 #include "platform/ui/spread.h"
+#include "platform/ui/ssgrid.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMenu>
+
+#include <algorithm>
+#include <set>
 
 namespace road {
 
@@ -30,6 +34,21 @@ QString DescribeViewGrids()
     return out;
 }
 
+// Select clicked and its confirmation answered by the step; false when it was not enabled.
+static bool SelectAndConfirm(QWidget* pane, std::function<void(QWidget*)> confirm)
+{
+    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
+    if (!select || !select->isEnabled()) {
+        ADD_FAILURE() << "Select is not enabled after a click on the recommended row\n" << Describe(pane).toStdString();
+        return false;
+    }
+    auto step = OnNextModal(std::move(confirm));
+    Click(select);
+    const bool done = step->Done();
+    Settle();
+    return done;
+}
+
 // The recommended suggestion of the view clicked, then Select with the confirmation answered by
 // the step; false when a part of it was not shown.
 static bool PickRecommendedAndSelect(QWidget* pane, SChosen& chosen, std::function<void(QWidget*)> confirm)
@@ -47,16 +66,7 @@ static bool PickRecommendedAndSelect(QWidget* pane, SChosen& chosen, std::functi
     }
     chosen.name = CellText(suggestions, recommended.x(), recommended.y());
     ClickCell(suggestions, recommended.x(), recommended.y());
-    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
-    if (!select || !select->isEnabled()) {
-        ADD_FAILURE() << "Select is not enabled after a click on the recommended row\n" << Describe(pane).toStdString();
-        return false;
-    }
-    auto step = OnNextModal(std::move(confirm));
-    Click(select);
-    const bool done = step->Done();
-    Settle();
-    return done;
+    return SelectAndConfirm(pane, std::move(confirm));
 }
 
 bool SelectBalancingValve(SChosen& chosen, const QString& reference, int quantity)
@@ -76,6 +86,55 @@ bool SelectBalancingValve(SChosen& chosen, const QString& reference, int quantit
         TypeIntoLabelled(dialog, QStringLiteral("Quantity:"), QString::number(quantity));
         ClickButton(dialog, QStringLiteral("OK"));
     });
+}
+
+bool SelectRadiatorSet(SChosen& chosen)
+{
+    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Radiator valves")))
+        return false;
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    if (!TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("100")))
+        return false;
+    ClickButton(pane, QStringLiteral("Suggest"));
+    Settle();
+    // Each grid's green row (or its first product when none is green) clicked once, from the top
+    // down: a grid below comes with the choice above it.
+    const auto rowToClick = [](TSpread* grid) {
+        const QPoint green = FindColouredCell(grid, kRecommendedGreen);
+        if (!green.isNull())
+            return green;
+        const QPoint name = FindCell(grid, QStringLiteral("Name"));
+        for (int row = name.y() + 1; !name.isNull() && row <= SSGetMaxRows(grid); ++row)
+            if (!CellText(grid, name.x(), row).isEmpty())
+                return QPoint(name.x(), row);
+        return QPoint();
+    };
+    std::set<TSpread*> clicked;
+    for (;;) {
+        std::vector<TSpread*> grids = ViewGrids();
+        std::sort(grids.begin(), grids.end(), [](TSpread* a, TSpread* b) {
+            return a->mapToGlobal(QPoint(0, 0)).y() < b->mapToGlobal(QPoint(0, 0)).y();
+        });
+        TSpread* next = nullptr;
+        QPoint green;
+        for (TSpread* g : grids)
+            if (!clicked.count(g) && !(green = rowToClick(g)).isNull()) {
+                next = g;
+                break;
+            }
+        if (!next)
+            break;
+        clicked.insert(next);
+        if (chosen.name.isEmpty())
+            chosen.name = CellText(next, green.x(), green.y());
+        ClickCell(next, green.x(), green.y());
+        Settle();
+    }
+    if (clicked.empty()) {
+        ADD_FAILURE() << "no radiator valve is shown\n" << DescribeViewGrids().toStdString();
+        return false;
+    }
+    return SelectAndConfirm(pane, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
 }
 
 bool SelectHeatingVessel(SChosen& chosen)

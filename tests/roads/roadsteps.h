@@ -18,6 +18,10 @@ struct SChosen {
 // In the Select tab: the manual balancing valve for 500 l/h and 10 kPa, the recommended (green)
 // suggestion clicked, Select, and the confirmation answered with the reference and quantity.
 bool SelectBalancingValve(SChosen& chosen, const QString& reference = QStringLiteral("Riser A"), int quantity = 2);
+// In the Select tab: a radiator set for 100 l/h, the green suggestion (or the first product) of
+// each grid (supply valve, return valve, head) clicked from the top down, Select and the
+// confirmation accepted.
+bool SelectRadiatorSet(SChosen& chosen);
 // In the Select tab: pressure maintenance of a heating system (800 l, 50 kW, 12 m static height,
 // safety valve at 3 bar, 70/50 °C, EN 12828), Suggest, the best (green) vessel clicked, Select
 // and the confirmation accepted.
