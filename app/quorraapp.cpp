@@ -966,14 +966,20 @@ void CQuorraApp::InstallDocumentation()
 
 void CQuorraApp::FinishStart()
 {
-    // 35. Autosave.
-    const settings::CSaveBatch step;
-    m_bAutoSave = ReadAutoSaveSetting();
+    {
+        // 35. Autosave.
+        const settings::CSaveBatch step;
+        m_bAutoSave = ReadAutoSaveSetting();
 
-    // The help pages shipped with this version go where the release notes and the user guide
-    // are read.
-    if (InstallHelpPages(GetProgramFolder(), GetDocumentsFolder() + QStringLiteral("/Tarvello/Help")) < 0)
-        Log(QStringLiteral("Some help pages could not be copied to the help folder."));
+        // The help pages shipped with this version go where the release notes and the user
+        // guide are read.
+        if (InstallHelpPages(GetProgramFolder(), GetDocumentsFolder() + QStringLiteral("/Tarvello/Help")) < 0)
+            Log(QStringLiteral("Some help pages could not be copied to the help folder."));
+    }
+    // Saved after "shown" is said: the save is no part of the wait for the window. Armed before
+    // the dialogs below, which wait for the user with the window painted behind them: no batch
+    // of this step is open across them, or the start's values would wait for their answer.
+    SaveStartWhenPainted();
 
     ReportRecovery();
     // 36-38. The new updater, the release notes, the automatic update.
@@ -993,8 +999,6 @@ void CQuorraApp::FinishStart()
     if (CMainFrame* frame = GetMainFrame())
         frame->ActivateRightView(CMainFrame::kViewStartPage);
 
-    // Saved after "shown" is said: the save is no part of the wait for the window.
-    SaveStartWhenPainted();
     if (m_bExitWhenShown)
         CloseWhenPainted(m_pMainWindow.get());
 }

@@ -212,30 +212,39 @@ int CRViewStartPage::MinimumPageWidth(int height) const
     // The fonts and icons follow the height alone; the least width at which every entry's text
     // shows whole beside its icon (wrapped where its cell has the lines' height) is searched
     // for, never more than the designed minimum.
+    QStringList texts;
+    texts.reserve(qsizetype(m_Items.size()));
+    for (const StartPageItem& item : m_Items)
+        texts.append(GetItemText(item));
+    if (m_LeastWidth.height == height && m_LeastWidth.texts == texts)
+        return m_LeastWidth.width;
     const QRect inner = InnerRectOf(QRect(0, 0, kMinPageWidth, height));
-    const QFont heading = PageFont(true, inner.height());
-    const QFont normal = PageFont(false, inner.height());
+    const QFontMetrics heading(PageFont(true, inner.height()), viewport());
+    const QFontMetrics normal(PageFont(false, inner.height()), viewport());
+    // Each text's width on one line does not depend on the page's.
+    std::vector<int> advances(m_Items.size());
+    for (size_t i = 0; i < m_Items.size(); ++i)
+        advances[i] = texts[qsizetype(i)].isEmpty() ? 0 : (m_Items[i].heading ? heading : normal).horizontalAdvance(texts[qsizetype(i)]);
     const auto fits = [&](int width) {
         const QRect page(0, 0, width, height);
-        for (const StartPageItem& item : m_Items) {
-            const QString text = GetItemText(item);
-            const QFontMetrics fm(item.heading ? heading : normal, viewport());
-            const QRect room = TextRectOf(item, page);
-            if (!text.isEmpty() && fm.horizontalAdvance(text) > room.width() && !FitsWrapped(fm, text, room))
+        for (size_t i = 0; i < m_Items.size(); ++i) {
+            const QRect room = TextRectOf(m_Items[i], page);
+            if (!texts[qsizetype(i)].isEmpty() && advances[i] > room.width() && !FitsWrapped(m_Items[i].heading ? heading : normal, texts[qsizetype(i)], room))
                 return false;
         }
         return true;
     };
     int low = 1, high = kMinPageWidth;
-    if (!fits(high))
-        return high;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (fits(middle))
-            high = middle;
-        else
-            low = middle + 1;
+    if (fits(high)) {
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (fits(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
     }
+    m_LeastWidth = {height, std::move(texts), high};
     return high;
 }
 
@@ -346,12 +355,12 @@ void CRViewStartPage::PaintPage(QPainter& painter, const QPoint& cursor)
         painter.restore();
     }
     for (StartPageItem& item : m_Items)
-        PaintItem(painter, item, cursor);
+        PaintItem(painter, item, cursor, page);
 }
 
-void CRViewStartPage::PaintItem(QPainter& painter, StartPageItem& item, const QPoint& cursor)
+void CRViewStartPage::PaintItem(QPainter& painter, StartPageItem& item, const QPoint& cursor, const QRect& page)
 {
-    QRect cell = GetCellRect(item);
+    QRect cell = CellRectOf(item, page);
     QColor colour = FromRgb(kTextColour);
     if (cell.contains(cursor)) {
         ClearHotRects();
@@ -364,7 +373,7 @@ void CRViewStartPage::PaintItem(QPainter& painter, StartPageItem& item, const QP
     painter.setPen(colour);
     painter.setFont(item.heading ? m_HeadingFont : m_NormalFont);
     const QString text = GetItemText(item);
-    const int icon = GetIconSize();
+    const int icon = IconSizeOf(InnerRectOf(page).height());
     if (item.iconId != 0 && !text.isEmpty() && icon > 0) {
         cell.setLeft(cell.left() + icon / 2);
         const QPixmap picture = ProgramPicture(item.iconId);

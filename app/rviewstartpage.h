@@ -22,6 +22,7 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QPainter;
@@ -91,7 +92,8 @@ public:
     // The whole page: white, the watermark, then every entry with the cursor at the point
     // (page coordinates; outside the page for none). Lights the entry under it.
     void PaintPage(QPainter& painter, const QPoint& cursor);
-    void PaintItem(QPainter& painter, StartPageItem& item, const QPoint& cursor);
+    // One entry on the page of the rectangle (GetPageRect, measured once per paint).
+    void PaintItem(QPainter& painter, StartPageItem& item, const QPoint& cursor, const QRect& page);
     // Whether the text, wrapped at words, shows whole in the room: every word as wide as it at
     // most and the lines no higher (the painter wraps an entry's text when it does).
     static bool FitsWrapped(const QFontMetrics& fm, const QString& text, const QRect& room);
@@ -157,6 +159,14 @@ private:
     int m_iNormalHeight = 0;
     QPoint m_Cursor{-1, -1};
     int m_iPaints = 0;
+    // The least width last measured, for its height and the entries' texts: a paint asks for
+    // the page's rectangle once per entry, and the search measures every text many times.
+    struct SLeastWidth {
+        int height = -1;
+        QStringList texts;
+        int width = 0;
+    };
+    mutable SLeastWidth m_LeastWidth;
 };
 
 // The start page while it exists, else null.

@@ -228,29 +228,28 @@ void BM_StartAgainToFirstShow(benchmark::State& state)
 BENCHMARK(BM_StartAgainToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // A second start while Tarvello runs: from its start to its end, having handed its file over to
-// the running instance, which acknowledges at once. Goal: under 0.5 s.
+// the running instance, which acknowledges at once. Goal: under 0.5 s. Both run in the installed
+// form in a home of their own; the first is running once the start's profile is on disk (its
+// window painted, the release notes of a first start over it).
 static void BM_SecondStartHandsItsFileOver(benchmark::State& state)
 {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.path() + QStringLiteral("/Documents"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TARVELLO_MESSAGE_ANSWERS"), QString());
+    const QProcessEnvironment env = FreshHome(home);
+    const QString program = InstalledProgram();
     QProcess first;
     first.setProcessEnvironment(env);
-    first.start(QStringLiteral(TARVELLO_PROGRAM), QStringList());
-    // Running once its profile is written (the window follows at once).
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(program, QStringList());
+    first.waitForStarted(10000);
     const QString profile = home.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini");
-    for (int i = 0; i < 600 && !QFileInfo::exists(profile); ++i)
+    for (int i = 0; i < 600 && !QFileInfo::exists(profile) && first.state() == QProcess::Running; ++i)
         QThread::msleep(50);
-    QThread::msleep(500);
     const QString file = home.path() + QStringLiteral("/Notes.wbl");
     QFile notes(file);
-    if (!notes.open(QIODevice::WriteOnly) || notes.write("no project") <= 0 || !QFileInfo::exists(profile)) {
+    if (first.state() != QProcess::Running || !QFileInfo::exists(profile) || !notes.open(QIODevice::WriteOnly) ||
+        notes.write("no project") <= 0) {
         state.SkipWithError("the first instance did not start");
         return;
     }
@@ -258,7 +257,8 @@ static void BM_SecondStartHandsItsFileOver(benchmark::State& state)
     for (auto _ : state) {
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(QStringLiteral(TARVELLO_PROGRAM), {file});
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(program, {file});
         if (!second.waitForFinished(30000) || second.exitCode() != 0) {
             state.SkipWithError("the second start did not end");
             break;

@@ -51,29 +51,38 @@ void CSimpleXmlReader::SkipUntil(char16_t stop)
         ++m_Pos;
 }
 
-QString CSimpleXmlReader::NextTag()
+QStringView CSimpleXmlReader::NextTagView()
 {
     for (;;) {
         // The text before a tag is not wanted here: passed over without a copy.
         SkipUntil(u'<');
         if (AtEnd())
-            return QString();
+            return QStringView();
         ++m_Pos;
         if (m_Data[m_Pos] == u'/')
             continue; // a closing tag
-        QString tag = ReadUntil(u'>');
+        const size_t start = m_Pos;
+        SkipUntil(u'>');
+        size_t n = m_Pos - start;
+        if (n > size_t(kMaxText)) {
+            qWarning("XML text of %zu characters cut to %d", n, kMaxText);
+            n = kMaxText;
+        }
+        const QStringView tag(m_Data.data() + start, qsizetype(n));
         if (!AtEnd())
             ++m_Pos;
         return tag;
     }
 }
 
+QString CSimpleXmlReader::NextTag() { return NextTagView().toString(); }
+
 std::optional<QString> CSimpleXmlReader::FindTag(const QString& name, const QString& stop)
 {
     if (name.isEmpty())
         return QString();
     for (;;) {
-        const QString tag = NextTag();
+        const QStringView tag = NextTagView();
         if (tag.isEmpty() && AtEnd())
             return QString();
         if (tag == name)
@@ -121,6 +130,9 @@ QChar CSimpleXmlReader::DecodeEscape(const QString& text, qsizetype& pos)
 
 QString CSimpleXmlReader::Decode(const QString& text)
 {
+    // Most texts hold neither an entity nor an escape: they are their own decoding.
+    if (!text.contains(u'&') && !text.contains(u'\\'))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {

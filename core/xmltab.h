@@ -4,6 +4,7 @@
 // tags without attributes, element texts, the five standard entities and \n \r \t escapes.
 
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <map>
 #include <optional>
@@ -41,6 +42,8 @@ public:
 private:
     // ReadUntil without the copy.
     void SkipUntil(char16_t stop);
+    // NextTag without the copy: a view into the data, valid while the data is.
+    QStringView NextTagView();
 
     std::vector<char16_t> m_Data{0}; // always ends with one zero unit
     size_t m_Pos = 0;

@@ -143,6 +143,26 @@ TEST_F(StartPageTest, LaysOutAPageAsWideAsItsEntriesNeedUpTo700By500)
     EXPECT_GT(wrapped, 0);
 }
 
+TEST_F(StartPageTest, ARecentFileWithALongerNameWidensThePageItsEntriesNeed)
+{
+    // The page's least width is measured once per height and set of texts: a recent file named
+    // after the page was laid out still shows whole.
+    CRViewStartPage& page = Page(kAllSwitches, {600, 400});
+    ASSERT_EQ(page.GetPageRect().width(), 619);
+    settings::WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"),
+                                 ProjectFolder() + QStringLiteral("Heating_and_cooling_of_the_north_wing.wbl"));
+    const QRect rect = page.GetPageRect();
+    EXPECT_GT(rect.width(), 619);
+    const StartPageItem& recent = *page.FindItem(3);
+    ASSERT_EQ(page.GetItemText(recent), QStringLiteral("Heating_and_cooling_of_the_north_wing.wbl"));
+    page.CreateFonts();
+    const QFontMetrics fm(page.GetNormalFont(), page.viewport());
+    EXPECT_TRUE(rect.width() == 700 || CRViewStartPage::FitsWrapped(fm, page.GetItemText(recent), page.GetTextRect(recent)));
+    // Back to the first texts, back to the first width.
+    settings::WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"), QString());
+    EXPECT_EQ(page.GetPageRect().width(), 619);
+}
+
 TEST_F(StartPageTest, ShowsTheEntriesTheSwitchesOfferInTheirOwnRows)
 {
     CRViewStartPage& all = Page(kAllSwitches);

@@ -530,6 +530,38 @@ private:
 // A start saves each of the two profile files once, when its window has been painted, and its
 // shutdown the own profile once more: the values of every step of the start are saved together
 // (each step once cost a save, each value before that).
+// A first start with the release notes shipped shows them over the window and waits for the
+// user; what the start wrote is on disk meanwhile, and the instance takes a second start's file.
+TEST_F(StartupProcess, TheReleaseNotesOfAFirstStartDoNotHoldItsProfileBack)
+{
+    ASSERT_TRUE(CopyTree(QStringLiteral(TARVELLO_DATA_DIR) + QStringLiteral("/Help"), m_Install + QStringLiteral("/Help")));
+    const QString profile = m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini");
+    QProcess first;
+    first.setProcessEnvironment(Environment(QString(), false));
+    first.start(m_Install + QStringLiteral("/Tarvello"), QStringList());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QByteArray firstLog;
+    const bool written = WaitUntil([&] {
+        firstLog += first.readAllStandardError();
+        return Read(profile).contains("Project Directory=");
+    }, 120000);
+    EXPECT_TRUE(written) << firstLog.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    // The notes were shown: the page is in the help folder, not yet marked as read.
+    EXPECT_TRUE(QFileInfo::exists(m_Dir.path() + QStringLiteral("/home/Documents/Tarvello/Help/NewIn.htm")));
+    if (written) {
+        const QString notes = m_Dir.path() + QStringLiteral("/Notes.wbl");
+        WriteFile(notes, "only some text, no project");
+        EXPECT_TRUE(Run({notes}, QString(), false)) << m_Log.toStdString();
+        EXPECT_TRUE(WaitUntil([&] {
+            firstLog += first.readAllStandardError();
+            return firstLog.contains("Notes.wbl is not opened while a dialog is open.");
+        }, 60000)) << firstLog.toStdString();
+    }
+    first.kill();
+    first.waitForFinished();
+}
+
 TEST_F(StartupProcess, AStartSavesEachProfileFileOnce)
 {
     const QString own = m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO");
