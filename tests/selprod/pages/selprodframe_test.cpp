@@ -193,7 +193,9 @@ TEST_F(SelProdFrameTest, ThePaneFollowsTheFrameAndLeavesWithTheResultsTab)
         const QRect left = m_Frame->GetLeftPane()->geometry();
         const QRect ribbon = m_Frame->menuWidget()->geometry();
         EXPECT_EQ(pane->parentWidget(), m_Frame.get());
-        EXPECT_EQ(pane->x(), left.right() + 1) << size.width();
+        // The view area begins beside the left pane, past the divider between them.
+        EXPECT_EQ(pane->x(), m_Frame->centralWidget()->x()) << size.width();
+        EXPECT_GT(pane->x(), left.right()) << size.width();
         EXPECT_EQ(pane->y(), ribbon.bottom() + 1);
         EXPECT_EQ(pane->width(), m_Frame->centralWidget()->width());
         EXPECT_EQ(pane->height(), m_Frame->height() - ribbon.height() - m_Frame->statusBar()->height());

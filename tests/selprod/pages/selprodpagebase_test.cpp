@@ -166,9 +166,19 @@ TEST_F(PageBaseTest, ResizeColumnsFillsAWiderAreaExactly)
         EXPECT_EQ(sum, width);
         EXPECT_EQ(m_Page.Grid()->GetColWidthInPixels(1), m_Page.Grid()->GetColWidthInPixels(14));
     }
-    // Narrower than the natural width: the recorded widths.
+    // Narrower than the natural width, for the print and the workbook: the recorded widths.
+    m_Page.SetOnScreen(false);
     m_Page.ResizeColumns(natural / 2, 2000);
     EXPECT_EQ(m_Page.Grid()->GetColWidthInPixels(5), info->ColumnWidths[5]);
+    // On screen the columns come down towards the view, none wider than recorded.
+    m_Page.SetOnScreen(true);
+    m_Page.ResizeColumns(natural / 2, 2000);
+    int narrowed = 0;
+    for (int col = 1; col <= 14; ++col) {
+        EXPECT_LE(m_Page.Grid()->GetColWidthInPixels(col), info->ColumnWidths[col]) << col;
+        narrowed += m_Page.Grid()->GetColWidthInPixels(col);
+    }
+    EXPECT_LT(narrowed, natural);
 }
 
 TEST_F(PageBaseTest, ItemsWithoutSortKeyFollowLevelAndPositionAndByNameWithOne)
