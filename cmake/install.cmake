@@ -150,6 +150,8 @@ if(NOT TARVELLO_SANITIZE)
   set(CPACK_STRIP_FILES ON)
 else()
   set(CPACK_DEBIAN_COMPRESSION_TYPE zstd)
+  # zstd compresses on every core the build may use.
+  set(CPACK_THREADS 0)
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_check.cmake)
 include(CPack)
