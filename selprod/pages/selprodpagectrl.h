@@ -19,12 +19,14 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 class CArticleInfo;
 class CDB_Accessory;
 class CDB_Actuator;
 class CDB_ControlValve;
 class CDB_ElectroActuator;
+class CDB_RuledTableBase;
 class CDB_Set;
 class CDS_Accessory;
 class CDS_Actuator;
@@ -66,6 +68,10 @@ public:
     // ---- Articles of the order list.
     void AddSSelArticles(CDS_SSelCtrl* selection);
     void AddNetworkValveArticles(CDS_HydroMod::CCv* cv);
+    // A network valve's accessories of one category and its adapter as rows under its article;
+    // inSet when they come with the valve's set.
+    void AddNetworkAccessoryArticles(CArticleContainer* container, const std::vector<IDPTR>& accessories, int category,
+                                     const CDB_RuledTableBase* rules, const IDPTR& adapter, bool inSet);
     void AddSSelActuatorArticles(CDB_Actuator* actuator, CAccessoryList& list, int quantity, bool inSet);
     void AddActuatorArticles(CDB_Actuator* actuator, const std::vector<std::pair<IDPTR, bool>>& accessories,
                              int quantity, bool inSet);

@@ -111,6 +111,24 @@ void CSelProdPageCtrl::AddSSelArticles(CDS_SSelCtrl* selection)
         AddSSelActuatorArticles(actuator, selection->GetActrAccessoryList(), quantity, false);
 }
 
+void CSelProdPageCtrl::AddNetworkAccessoryArticles(CArticleContainer* container, const std::vector<IDPTR>& accessories,
+                                                   int category, const CDB_RuledTableBase* rules, const IDPTR& adapter, bool inSet)
+{
+    // The accessories are listed through their rule table (none without one), the adapter always.
+    if (rules && !accessories.empty()) {
+        CAccessoryList list;
+        for (const IDPTR& ref : accessories)
+            if (ref.MP)
+                list.Add(ref, category, rules);
+        AddAccessoryListArticles(list, container, 1, inSet, 1);
+    }
+    if (adapter.MP) {
+        CAccessoryList list;
+        list.Add(adapter, 1);
+        AddAccessoryListArticles(list, container, 1, inSet, 1);
+    }
+}
+
 void CSelProdPageCtrl::AddNetworkValveArticles(CDS_HydroMod::CCv* cv)
 {
     auto* valve = cv ? dynamic_cast<CDB_ControlValve*>(cv->GetCvIDPtr().MP) : nullptr;
@@ -123,19 +141,11 @@ void CSelProdPageCtrl::AddNetworkValveArticles(CDS_HydroMod::CCv* cv)
         const CArticleInfo main = MainArticle(set, reference, LocalArticleNumber(reference).trimmed(),
                                                   set->GetNameCopy() + u' ' + CtrlArtText(kArtIdsSet), ArticlePrice(reference), 1);
         CArticleContainer* container = group.AddArticle(&main, false);
-        auto* rules = dynamic_cast<CDB_RuledTableBase*>(set->GetAccessoryTableIDPtr().MP);
-        if (rules && cv->GetSetAccessoryCount() > 0) {
-            CAccessoryList list;
-            for (int i = 0; i < cv->GetSetAccessoryCount(); ++i)
-                if (IDPTR ref = cv->GetSetAccessoryIDPtr(i); ref.MP)
-                    list.Add(ref, 2, rules);
-            AddAccessoryListArticles(list, container, 1, true, 1);
-        }
-        if (IDPTR adapter = cv->GetAdapterIDPtr(); adapter.MP) {
-            CAccessoryList list;
-            list.Add(adapter, 1);
-            AddAccessoryListArticles(list, container, 1, true, 1);
-        }
+        std::vector<IDPTR> accessories;
+        for (int i = 0; i < cv->GetSetAccessoryCount(); ++i)
+            accessories.push_back(cv->GetSetAccessoryIDPtr(i));
+        AddNetworkAccessoryArticles(container, accessories, 2, dynamic_cast<CDB_RuledTableBase*>(set->GetAccessoryTableIDPtr().MP),
+                                    cv->GetAdapterIDPtr(), true);
         AddArticleGroup(&group);
         return;
     }
@@ -143,19 +153,11 @@ void CSelProdPageCtrl::AddNetworkValveArticles(CDS_HydroMod::CCv* cv)
     const CArticleInfo main = MainArticle(valve, reference, LocalArticleNumber(reference).trimmed(),
                                               NetworkValveDescription(valve), ArticlePrice(reference), 1);
     CArticleContainer* container = group.AddArticle(&main, false);
-    auto* rules = dynamic_cast<CDB_RuledTable*>(valve->GetAccessoryGroupIDPtr().MP);
-    if (rules && cv->GetCvAccessoryCount() > 0) {
-        CAccessoryList list;
-        for (int i = 0; i < cv->GetCvAccessoryCount(); ++i)
-            if (IDPTR ref = cv->GetCvAccessoryIDPtr(i); ref.MP)
-                list.Add(ref, 0, rules);
-        AddAccessoryListArticles(list, container, 1, false, 1);
-    }
-    if (IDPTR adapter = cv->GetAdapterIDPtr(); adapter.MP) {
-        CAccessoryList list;
-        list.Add(adapter, 1);
-        AddAccessoryListArticles(list, container, 1, false, 1);
-    }
+    std::vector<IDPTR> accessories;
+    for (int i = 0; i < cv->GetCvAccessoryCount(); ++i)
+        accessories.push_back(cv->GetCvAccessoryIDPtr(i));
+    AddNetworkAccessoryArticles(container, accessories, 0, dynamic_cast<CDB_RuledTable*>(valve->GetAccessoryGroupIDPtr().MP),
+                                cv->GetAdapterIDPtr(), false);
     AddArticleGroup(&group);
     if (valve->HasConnTab()) {
         AddConnectionPieceArticle(valve, 1, true);
