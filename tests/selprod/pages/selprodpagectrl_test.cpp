@@ -21,37 +21,20 @@ using namespace selprod_test;
 
 namespace {
 
-using CtrlPage = CTestPage<CSelProdPageCtrl>;
-
 // The control products page over the shipped catalogue (control valves, their sets without
 // accessory table, linear actuators), with the program's English texts and prices on.
-class CtrlPageTest : public network_test::ShippedNetwork {
+class CtrlPageTest : public ShippedPageTest<CSelProdPageCtrl> {
 protected:
     void SetUp() override
     {
-        ShippedNetwork::SetUp();
+        ShippedPageTest::SetUp();
         if (HasFatalFailure())
             return;
-        CXmlRcTab texts;
-        texts.Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
-        for (const auto& [id, text] : texts.GetTexts())
-            m_Services.SetLocalizedString(id, text);
-        PageSetup()->SetPreset(1);
-        m_Page = std::make_unique<CtrlPage>(&m_Articles);
         m_Page->options.bPriceUsed = true;
         m_Page->prices = {{QStringLiteral("80 002"), 400},
                           {QStringLiteral("36 002"), 100},
                           {QStringLiteral("11 002"), 200},
                           {QStringLiteral("11 001"), 150}};
-    }
-    void TearDown() override
-    {
-        m_Page.reset();
-        ShippedNetwork::TearDown();
-    }
-    CDB_PageSetup* PageSetup()
-    {
-        return dynamic_cast<CDB_PageSetup*>(m_Project.Get(QStringLiteral("PARAM_PAGESETUP")).MP);
     }
     CTable* Table() { return m_Project.GetTable(QStringLiteral("CTRLVALVE_TAB")); }
     template <class Record>
@@ -117,24 +100,6 @@ protected:
         m_Page->show();
         return m_Page->FillPage(renumber, false);
     }
-    CSSheet* Grid() const { return m_Page->GetSheet()->GetSSheetPointer(); }
-    QString Cell(int col, int row) const { return Grid()->GetCellText(col, row); }
-    QStringList Column(int col) const
-    {
-        QStringList out;
-        for (int row = 1; row <= SSGetMaxRows(Grid()); ++row)
-            if (const QString t = Grid()->GetCellText(col, row); !t.isEmpty())
-                out << t;
-        return out;
-    }
-    int RowOf(int col, const QString& text) const
-    {
-        for (int row = 1; row <= SSGetMaxRows(Grid()); ++row)
-            if (Grid()->GetCellText(col, row) == text)
-                return row;
-        return 0;
-    }
-    QString Text(int id) const { return m_Services.LoadLocalizedString(id); }
     // The main articles of the order list as "ID xquantity".
     QStringList Articles()
     {
@@ -157,9 +122,6 @@ protected:
         return nullptr;
     }
 
-    CArticleGroupList m_Articles;
-    CSelProdPageBase::ItemList m_Items;
-    std::unique_ptr<CtrlPage> m_Page;
 };
 
 } // namespace

@@ -14,32 +14,9 @@ using namespace selprod_test;
 
 namespace {
 
-using Page = CTestPage<CSelProdPageTrv>;
-
 // The radiator-set page over the shipped catalogue, with the program's English texts.
-class TrvPageTest : public network_test::ShippedNetwork {
+class TrvPageTest : public ShippedPageTest<CSelProdPageTrv> {
 protected:
-    void SetUp() override
-    {
-        ShippedNetwork::SetUp();
-        if (HasFatalFailure())
-            return;
-        CXmlRcTab texts;
-        texts.Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
-        for (const auto& [id, text] : texts.GetTexts())
-            m_Services.SetLocalizedString(id, text);
-        PageSetup()->SetPreset(1);
-        m_Page = std::make_unique<Page>(&m_Articles);
-    }
-    void TearDown() override
-    {
-        m_Page.reset();
-        ShippedNetwork::TearDown();
-    }
-    CDB_PageSetup* PageSetup()
-    {
-        return dynamic_cast<CDB_PageSetup*>(m_Project.Get(QStringLiteral("PARAM_PAGESETUP")).MP);
-    }
     static CDB_KelProduct* Product(const char* ID) { return dynamic_cast<CDB_KelProduct*>(Ref(ID).MP); }
     // A stored set of the supply valve (null: an insert by its Kv), 0.1 m3/h, 10 kPa available.
     CDS_SSelRadSet* StoredSet(const char* valve, int quantity = 1)
@@ -81,33 +58,7 @@ protected:
         m_Page->show();
         return m_Page->FillPage(false, false);
     }
-    CSSheet* Grid() const { return m_Page->GetSheet()->GetSSheetPointer(); }
-    // Every text of a column, top to bottom.
-    QStringList Column(int col) const
-    {
-        QStringList out;
-        for (int row = 1; row <= SSGetMaxRows(Grid()); ++row)
-            if (const QString t = Grid()->GetCellText(col, row); !t.isEmpty())
-                out << t;
-        return out;
-    }
-    // The first row whose cell holds the text; 0 when none.
-    int RowOf(int col, const QString& text) const
-    {
-        for (int row = 1; row <= SSGetMaxRows(Grid()); ++row)
-            if (Grid()->GetCellText(col, row) == text)
-                return row;
-        return 0;
-    }
     static bool Has(const QStringList& texts, const QString& text) { return texts.contains(text); }
-    static bool Starts(const QStringList& texts, const QString& lead)
-    {
-        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(lead); });
-    }
-
-    CArticleGroupList m_Articles;
-    CSelProdPageBase::ItemList m_Items;
-    std::unique_ptr<Page> m_Page;
 };
 
 } // namespace
