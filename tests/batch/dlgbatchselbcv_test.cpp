@@ -600,16 +600,7 @@ TEST_F(BatchBCvDialogTest, TheDpBoxTakesTheOpeningDpsOutOfTheGridAndTheMenuAndBr
 
 TEST_F(BatchBCvDialogTest, TheColumnMenusListTheColumnsUnderTheirTitlesWithoutTheNames)
 {
-    CDlgBatchSelectionOutput::ColumnMenuList menu;
-    m_pDlg->GetOptionalColumns(&menu);
-    QStringList texts;
-    std::vector<qint32> ids;
-    qint32 expectedKey = 0;
-    for (const auto& [key, entry] : menu) {
-        EXPECT_EQ(key, expectedKey++);
-        texts.append(entry.bSeparator ? QStringLiteral("--") : entry.strText);
-        ids.push_back(entry.iColumnId);
-    }
+    const auto [texts, ids] = ColumnMenu();
     ASSERT_GE(texts.size(), 4);
     EXPECT_EQ(texts.mid(0, 3), QStringList({"Valve output", "--", "Body Material"}));
     EXPECT_TRUE(texts.contains(QStringLiteral("Characteristic")));
@@ -622,10 +613,7 @@ TEST_F(BatchBCvDialogTest, TheColumnMenusListTheColumnsUnderTheirTitlesWithoutTh
     EXPECT_EQ(std::count(ids.begin(), ids.end(), BCv::ColActName), 0);
     EXPECT_EQ(texts.size(), 4 + 25);
 
-    // Hidden, the dialog offers no column menus.
-    m_pDlg->hide();
-    m_pDlg->GetOptionalColumns(&menu);
-    EXPECT_TRUE(menu.empty());
+    ExpectNoColumnMenuWhenHidden();
 }
 
 TEST_F(BatchBCvDialogTest, TheDocumentationOfACellIsTheValveOrItsActuatorButNoneForThePipeColumns)

@@ -477,16 +477,7 @@ TEST_F(BatchPICvDialogTest, ResultCellsFollowTheValveItsPresettingTheActuatorAnd
 
 TEST_F(BatchPICvDialogTest, TheColumnMenusListTheColumnsInTheirOrderUnderTheirTitlesWithoutTheNames)
 {
-    CDlgBatchSelectionOutput::ColumnMenuList menu;
-    m_pDlg->GetOptionalColumns(&menu);
-    QStringList texts;
-    std::vector<qint32> ids;
-    qint32 expectedKey = 0;
-    for (const auto& [key, entry] : menu) {
-        EXPECT_EQ(key, expectedKey++);
-        texts.append(entry.bSeparator ? QStringLiteral("--") : entry.strText);
-        ids.push_back(entry.iColumnId);
-    }
+    const auto [texts, ids] = ColumnMenu();
     const QStringList expected = {
         "Valve output", "--", "Fc", "Body Material", "Connection", "Version", "Valve size", "PN", "Rangeability",
         "Leakage", "Stroke", "Characteristic", "Push/Pull to close", "Presetting", "Dp min.", "Temp range",
@@ -501,10 +492,7 @@ TEST_F(BatchPICvDialogTest, TheColumnMenusListTheColumnsInTheirOrderUnderTheirTi
         expectedIds.push_back(id);
     EXPECT_EQ(ids, expectedIds);
 
-    // Hidden, the dialog offers no column menus.
-    m_pDlg->hide();
-    m_pDlg->GetOptionalColumns(&menu);
-    EXPECT_TRUE(menu.empty());
+    ExpectNoColumnMenuWhenHidden();
 }
 
 TEST_F(BatchPICvDialogTest, TheDocumentationOfACellIsTheValveOrItsActuatorButNoneForThePipeColumns)

@@ -264,6 +264,33 @@ protected:
         int column = 0;
         return m_pDlg->GetBatchSelData()->GetColumnIndex(id, &column, Dlg::kKind) ? column : 0;
     }
+    // The dialog's optional column menu in its order: the texts ("--" for a separator) and the
+    // column ids; its keys count up from 0.
+    struct SColumnMenu {
+        QStringList texts;
+        std::vector<qint32> ids;
+    };
+    SColumnMenu ColumnMenu() const
+    {
+        CDlgBatchSelectionOutput::ColumnMenuList menu;
+        m_pDlg->GetOptionalColumns(&menu);
+        SColumnMenu read;
+        qint32 expectedKey = 0;
+        for (const auto& [key, entry] : menu) {
+            EXPECT_EQ(key, expectedKey++);
+            read.texts.append(entry.bSeparator ? QStringLiteral("--") : entry.strText);
+            read.ids.push_back(entry.iColumnId);
+        }
+        return read;
+    }
+    // Hidden, the dialog offers no column menus.
+    void ExpectNoColumnMenuWhenHidden()
+    {
+        m_pDlg->hide();
+        CDlgBatchSelectionOutput::ColumnMenuList menu;
+        m_pDlg->GetOptionalColumns(&menu);
+        EXPECT_TRUE(menu.empty());
+    }
     BatchSelData* Data() const { return m_pDlg->GetBatchSelData(); }
     BatchSelRow& Row(int dataRow) { return Data()->m_mapRows[dataRow]; }
     qint64 ForeColour(qint32 columnId, int dataRow) const
