@@ -5,7 +5,7 @@
 // Dpl 10 to 60 kPa with a relative band of 0.2, so the Kvs bounds of any choice of controllers
 // are known; the project's fluid has a density of 1000 kg/m3; flows read in m3/h and
 // differential pressures in kPa. The shown confirmation is confirmed with OK.
-#include "app/app_support.h"
+#include "indsel_frame.h"
 
 #include "app/lefttabctrl.h"
 #include "app/lefttabselmanager.h"
@@ -69,13 +69,11 @@ inline bool ReadDpCFixtureObjects(CDataBase& db, QString text)
     return db.ReadTextObjects(in, counter) == QStringLiteral("END");
 }
 
-class IndSelDpCTest : public FrameTest {
+class IndSelDpCTest : public IndSelFrameTest {
 protected:
     static void SetUpTestSuite()
     {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+        IndSelFrameTest::SetUpTestSuite();
         // Beside the shipped DS 20 on the return side: one of another version, one of PN 25 and
         // one of the flanged family, so that the lower criteria offer choices.
         s_bCompiled = s_bCompiled
@@ -92,19 +90,11 @@ protected:
                     ch->SetKeyValue(QStringLiteral("::PB=0.2"));
                 }
     }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void PrepareDatabases() override
     {
-        ASSERT_TRUE(s_bCompiled);
-        m_pPreviousCatalogue = GetCatalogueDatabase();
-        m_pPreviousPipes = GetUserPipeDatabase();
-        SetpKELDB(s_pDB.get());
-        SetUserPipeDatabase(s_pDB.get());
-        CreateUnitDB().ResetDefaultUnits();
+        UseShippedCatalogue();
+        if (HasFatalFailure())
+            return;
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, 1);
         CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, 1);
         RegisterIndSelLibrary();
@@ -119,12 +109,9 @@ protected:
         FrameTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Frame->resize(1200, 900);
-        m_Frame->show();
-        QApplication::setActiveWindow(m_Frame.get());
-        m_pTab = GetDlgLeftTabSelManager();
-        ASSERT_NE(m_pTab, nullptr);
-        m_Frame->GetLeftTabCtrl()->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
+        OpenSelectionTab();
+        if (HasFatalFailure())
+            return;
         // As the Selection tab does: the dialog and its result view shown.
         m_Frame->ActivateRightView(m_pTab->ChangeProductCategory(CDlgIndSelDpC::kCategory));
         SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
@@ -137,50 +124,8 @@ protected:
         ASSERT_EQ(m_pDlg->GetLinkedRView(), m_pView);
         ASSERT_TRUE(m_pView->isVisible());
     }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        // Everything the library registered.
-        RegisterSelectionDialog(CDlgIndSelBv::kKind, {});
-        RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
-        RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
-        RegisterRightView(CRViewSSelPICv::kRightViewIndex, {});
-        RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelSeparator::kKind, {});
-        RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
-        RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelHub::kKind, {});
-        RegisterRightView(CDlgIndSelHub::kRightViewIndex, {});
-        RegisterRightView(CRViewSSelPM::kRightViewIndex, {});
-        CreateUnitDB().ResetDefaultUnits();
-        SetUserPipeDatabase(m_pPreviousPipes);
-        SetCatalogueDatabase(m_pPreviousCatalogue);
-    }
-
-    CDS_WaterCharacteristic* ProjectFluid() const
-    {
-        return dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
-    }
     CDS_TechnicalParameter* Tech() { return CKelDatastruct::GetpTechParams(&m_Project); }
     CTable* DpCTable() const { return dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("DPCONTR_TAB")).MP); }
-    // Types the text into the edit as the user would, the edit holding the focus.
-    static void Type(QWidget* edit, const QString text)
-    {
-        edit->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(edit))
-            line->selectAll();
-        else if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit())
-            combo->lineEdit()->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    // Chooses the item of the combo as the user would.
-    static void Choose(QComboBox* combo, int index)
-    {
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
     // Clicks a group box's check-box title and lets its command arrive.
     static void Tick(CXGroupBox* box)
     {
@@ -217,29 +162,8 @@ protected:
         m_pDlg->GetpButtonSelect()->click();
         QCoreApplication::processEvents();
     }
-    // The item IDs of a combo, "" for the all item.
-    static QStringList ItemIDs(const QComboBox* combo)
-    {
-        QStringList IDs;
-        for (int i = 0; i < combo->count(); ++i) {
-            auto* object = static_cast<CData*>(combo->itemData(i).value<void*>());
-            IDs.append(object ? object->GetID() : QString());
-        }
-        return IDs;
-    }
-
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
-
-    CDlgLeftTabSelManager* m_pTab = nullptr;
     CDlgIndSelDpC* m_pDlg = nullptr;
     CRViewSSelDpC* m_pView = nullptr;
-    CScopedConfSelShown m_ConfirmAsShown{[](CDlgConfSel& dlg) { dlg.GetpButtonOK()->click(); }};
-
-private:
-    CDataBase* m_pPreviousCatalogue = nullptr;
-    CDataBase* m_pPreviousPipes = nullptr;
 };
 
 // The index of the combo's item of the ID; -1 for none.

@@ -5,7 +5,7 @@
 // counts its resets. Flows read in m3/h. The project's fluid is water at 20 degC; the shown
 // confirmation is confirmed with OK, the no-device dialog comes up for real. BvViewTest adds
 // selection lists whose suggestions a test writes, and the view's sheets and cells to read.
-#include "app/app_support.h"
+#include "indsel_frame.h"
 
 #include "app/lefttabctrl.h"
 #include "app/lefttabselmanager.h"
@@ -97,27 +97,13 @@ public:
     bool shift = false;
 };
 
-class IndSelBvTest : public FrameTest {
+class IndSelBvTest : public IndSelFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void PrepareDatabases() override
     {
-        ASSERT_TRUE(s_bCompiled);
-        m_pPreviousCatalogue = GetCatalogueDatabase();
-        m_pPreviousPipes = GetUserPipeDatabase();
-        SetpKELDB(s_pDB.get());
-        SetUserPipeDatabase(s_pDB.get());
-        CreateUnitDB().ResetDefaultUnits();
+        UseShippedCatalogue();
+        if (HasFatalFailure())
+            return;
         // Flows in m3/h, as the user types them.
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, 1);
         RegisterIndSelLibrary();
@@ -132,12 +118,9 @@ protected:
         FrameTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Frame->resize(1200, 900);
-        m_Frame->show();
-        QApplication::setActiveWindow(m_Frame.get());
-        m_pTab = GetDlgLeftTabSelManager();
-        ASSERT_NE(m_pTab, nullptr);
-        m_Frame->GetLeftTabCtrl()->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
+        OpenSelectionTab();
+        if (HasFatalFailure())
+            return;
         m_pTab->ChangeProductCategory(0);
         // What the program sends once its first project is there.
         SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
@@ -152,51 +135,7 @@ protected:
         ASSERT_NE(m_pView, nullptr);
         ASSERT_EQ(m_pDlg->GetLinkedRView(), m_pView);
     }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        RegisterSelectionDialog(CDlgIndSelBv::kKind, {});
-        RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
-        // RegisterIndSelLibrary registered the radiator-set and control-valve dialogs and views too.
-        RegisterSelectionDialog(CDlgIndSelTrv::kKind, {});
-        RegisterRightView(CRViewSSelTrv::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelCv::kKind, {});
-        RegisterRightView(CRViewSSelCv::kRightViewIndex, {});
-        RegisterRightView(CRViewSSelPICv::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelPICv::kKind, {});
-        RegisterSelectionDialog(CDlgIndSelBCV::kKind, {});
-        RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
-        RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelDpCBCV::kKind, {});
-        RegisterRightView(CDlgIndSelDpCBCV::kRightViewIndex, {});
-        RegisterDpCBCVInfoWindow({});
-        RegisterSelectionDialog(CDlgIndSelSeparator::kKind, {});
-        RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
-        RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
-        RegisterSelectionDialog(CDlgIndSelHub::kKind, {});
-        RegisterRightView(CDlgIndSelHub::kRightViewIndex, {});
-        RegisterRightView(CRViewSSelPM::kRightViewIndex, {});
-        CreateUnitDB().ResetDefaultUnits();
-        SetUserPipeDatabase(m_pPreviousPipes);
-        SetCatalogueDatabase(m_pPreviousCatalogue);
-    }
-
-    static CKelDatabase& DB() { return *s_pDB; }
-    CDS_WaterCharacteristic* ProjectFluid() const
-    {
-        return dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
-    }
     CTable* BvTable() const { return dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("REGVALV_TAB")).MP); }
-    // Types the text into the edit as the user would, the edit holding the focus. A copy: the
-    // formatters hand out one shared string, which the dialog's own formatting overwrites.
-    static void Type(QLineEdit* edit, const QString text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
     // The flow typed in m3/h, then Suggest pressed; the view's names.
     QStringList SuggestFor(const QString& flowText)
     {
@@ -205,36 +144,8 @@ protected:
         m_pDlg->GetpButtonSuggest()->click();
         return m_pView->GetNames();
     }
-    // The item IDs of a criteria combo, "" for the all-entries item.
-    static QStringList ItemIDs(const QComboBox* combo)
-    {
-        QStringList IDs;
-        for (int i = 0; i < combo->count(); ++i) {
-            auto* object = static_cast<CData*>(combo->itemData(i).value<void*>());
-            IDs.append(object ? object->GetID() : QString());
-        }
-        return IDs;
-    }
-    // Chooses the item of the combo as the user would.
-    static void Choose(QComboBox* combo, int index)
-    {
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
-
-    CDlgLeftTabSelManager* m_pTab = nullptr;
     CDlgIndSelBv* m_pDlg = nullptr;
     CountingBvView* m_pView = nullptr;
-    // Every shown confirmation is confirmed as it stands.
-    CScopedConfSelShown m_ConfirmAsShown{[](CDlgConfSel& dlg) { dlg.GetpButtonOK()->click(); }};
-
-private:
-    CDataBase* m_pPreviousCatalogue = nullptr;
-    CDataBase* m_pPreviousPipes = nullptr;
 };
 
 // A selection list whose suggestions the test writes, in the order added, over the pipes of the

@@ -1,0 +1,159 @@
+#pragma once
+// The base of the individual selection suites: the real frame over a shipped catalogue copy
+// (compiled once per suite, as catalogue and user pipe database) with the Selection tab shown at
+// 1200 x 900. A suite puts the copy in place from its PrepareDatabases (UseShippedCatalogue, then
+// its units, the library and its view); after each test every dialog and view the library
+// registered goes, the default units are reset and the previous databases come back. The shown
+// confirmation is confirmed as it stands.
+#include "app/app_support.h"
+
+#include "app/lefttabctrl.h"
+#include "app/lefttabselmanager.h"
+#include "catalogue/registercatalogue.h"
+#include "core/units.h"
+#include "helpers/shippedcopy.h"
+#include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/dialogs/dlgindselbcv.h"
+#include "indsel/dialogs/dlgindselbv.h"
+#include "indsel/dialogs/dlgindselcv.h"
+#include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindseldpcbcv.h"
+#include "indsel/dialogs/dlgindselhub.h"
+#include "indsel/dialogs/dlgindselpicv.h"
+#include "indsel/dialogs/dlgindselseparator.h"
+#include "indsel/dialogs/dlgindselsv.h"
+#include "indsel/dialogs/dlgindseltrv.h"
+#include "indsel/registerindsel.h"
+#include "indsel/views/pm/rviewsselpm.h"
+#include "indsel/views/rviewsselbcv.h"
+#include "indsel/views/rviewsselbv.h"
+#include "indsel/views/rviewsselcv.h"
+#include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/rviewsselpicv.h"
+#include "indsel/views/rviewsselseparator.h"
+#include "indsel/views/rviewsselsv.h"
+#include "indsel/views/rviewsseltrv.h"
+#include "project/waterchar.h"
+#include "selection/keldatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class IndSelFrameTest : public FrameTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterCatalogueClasses();
+        RegisterProjectClasses();
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    // The suite's copy as catalogue and pipes, the default units reset.
+    void UseShippedCatalogue()
+    {
+        ASSERT_TRUE(s_bCompiled);
+        m_pPreviousCatalogue = GetCatalogueDatabase();
+        m_pPreviousPipes = GetUserPipeDatabase();
+        SetpKELDB(s_pDB.get());
+        SetUserPipeDatabase(s_pDB.get());
+        CreateUnitDB().ResetDefaultUnits();
+    }
+    // The frame shown and active with the Selection tab in front.
+    void OpenSelectionTab()
+    {
+        m_Frame->resize(1200, 900);
+        m_Frame->show();
+        QApplication::setActiveWindow(m_Frame.get());
+        m_pTab = GetDlgLeftTabSelManager();
+        ASSERT_NE(m_pTab, nullptr);
+        m_Frame->GetLeftTabCtrl()->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        UnregisterIndSelLibrary();
+        CreateUnitDB().ResetDefaultUnits();
+        SetUserPipeDatabase(m_pPreviousPipes);
+        SetCatalogueDatabase(m_pPreviousCatalogue);
+    }
+    // Every dialog and view RegisterIndSelLibrary registered.
+    static void UnregisterIndSelLibrary()
+    {
+        RegisterSelectionDialog(CDlgIndSelBv::kKind, {});
+        RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelTrv::kKind, {});
+        RegisterRightView(CRViewSSelTrv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelCv::kKind, {});
+        RegisterRightView(CRViewSSelCv::kRightViewIndex, {});
+        RegisterRightView(CRViewSSelPICv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelPICv::kKind, {});
+        RegisterSelectionDialog(CDlgIndSelBCV::kKind, {});
+        RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
+        RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelDpCBCV::kKind, {});
+        RegisterRightView(CDlgIndSelDpCBCV::kRightViewIndex, {});
+        RegisterDpCBCVInfoWindow({});
+        RegisterSelectionDialog(CDlgIndSelSeparator::kKind, {});
+        RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
+        RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelHub::kKind, {});
+        RegisterRightView(CDlgIndSelHub::kRightViewIndex, {});
+        RegisterRightView(CRViewSSelPM::kRightViewIndex, {});
+    }
+
+    static CKelDatabase& DB() { return *s_pDB; }
+    CDS_WaterCharacteristic* ProjectFluid() const
+    {
+        return dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
+    }
+    // Types the text into the edit (or an editable combo's) as the user would, the edit holding
+    // the focus. A copy: the formatters hand out one shared string, which the dialog's own
+    // formatting overwrites.
+    static void Type(QWidget* edit, const QString text)
+    {
+        edit->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(edit))
+            line->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // Chooses the item of the combo as the user would.
+    static void Choose(QComboBox* combo, int index)
+    {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    // The item IDs of a criteria combo, "" for the all-entries item.
+    static QStringList ItemIDs(const QComboBox* combo)
+    {
+        QStringList IDs;
+        for (int i = 0; i < combo->count(); ++i) {
+            auto* object = static_cast<CData*>(combo->itemData(i).value<void*>());
+            IDs.append(object ? object->GetID() : QString());
+        }
+        return IDs;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
+    static inline bool s_bCompiled = false;
+
+    CDlgLeftTabSelManager* m_pTab = nullptr;
+    CScopedConfSelShown m_ConfirmAsShown{[](CDlgConfSel& dlg) { dlg.GetpButtonOK()->click(); }};
+
+private:
+    CDataBase* m_pPreviousCatalogue = nullptr;
+    CDataBase* m_pPreviousPipes = nullptr;
+};
