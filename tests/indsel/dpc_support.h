@@ -92,7 +92,7 @@ protected:
     }
     void PrepareDatabases() override
     {
-        UseShippedCatalogue();
+        IndSelFrameTest::PrepareDatabases();
         if (HasFatalFailure())
             return;
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, 1);

@@ -1,11 +1,10 @@
 #pragma once
-// The base of the individual selection suites: the real frame over a shipped catalogue copy
-// (compiled once per suite, as catalogue and user pipe database) with the Selection tab shown at
-// 1200 x 900. A suite puts the copy in place from its PrepareDatabases (UseShippedCatalogue, then
-// its units, the library and its view); after each test every dialog and view the library
-// registered goes, the default units are reset and the previous databases come back. The shown
-// confirmation is confirmed as it stands.
-#include "app/app_support.h"
+// The base of the individual selection suites: the real frame over a shipped catalogue copy with
+// the Selection tab shown at 1200 x 900. A suite's PrepareDatabases puts the copy in place
+// (ShippedCatalogueFrameTest's), then its units, the library and its view; after each test every
+// dialog and view the library registered goes too. The shown confirmation is confirmed as it
+// stands.
+#include "helpers/shippedframe.h"
 
 #include "app/lefttabctrl.h"
 #include "app/lefttabselmanager.h"
@@ -44,29 +43,8 @@
 
 #include <memory>
 
-class IndSelFrameTest : public FrameTest {
+class IndSelFrameTest : public ShippedCatalogueFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
-    // The suite's copy as catalogue and pipes, the default units reset.
-    void UseShippedCatalogue()
-    {
-        ASSERT_TRUE(s_bCompiled);
-        m_pPreviousCatalogue = GetCatalogueDatabase();
-        m_pPreviousPipes = GetUserPipeDatabase();
-        SetpKELDB(s_pDB.get());
-        SetUserPipeDatabase(s_pDB.get());
-        CreateUnitDB().ResetDefaultUnits();
-    }
     // The frame shown and active with the Selection tab in front.
     void OpenSelectionTab()
     {
@@ -79,11 +57,8 @@ protected:
     }
     void TearDown() override
     {
-        FrameTest::TearDown();
+        ShippedCatalogueFrameTest::TearDown();
         UnregisterIndSelLibrary();
-        CreateUnitDB().ResetDefaultUnits();
-        SetUserPipeDatabase(m_pPreviousPipes);
-        SetCatalogueDatabase(m_pPreviousCatalogue);
     }
     // Every dialog and view RegisterIndSelLibrary registered.
     static void UnregisterIndSelLibrary()
@@ -112,7 +87,6 @@ protected:
         RegisterRightView(CRViewSSelPM::kRightViewIndex, {});
     }
 
-    static CKelDatabase& DB() { return *s_pDB; }
     CDS_WaterCharacteristic* ProjectFluid() const
     {
         return dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
@@ -146,14 +120,6 @@ protected:
         return IDs;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
-
     CDlgLeftTabSelManager* m_pTab = nullptr;
     CScopedConfSelShown m_ConfirmAsShown{[](CDlgConfSel& dlg) { dlg.GetpButtonOK()->click(); }};
-
-private:
-    CDataBase* m_pPreviousCatalogue = nullptr;
-    CDataBase* m_pPreviousPipes = nullptr;
 };

@@ -101,7 +101,7 @@ class IndSelBvTest : public IndSelFrameTest {
 protected:
     void PrepareDatabases() override
     {
-        UseShippedCatalogue();
+        IndSelFrameTest::PrepareDatabases();
         if (HasFatalFailure())
             return;
         // Flows in m3/h, as the user types them.

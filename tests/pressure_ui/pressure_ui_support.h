@@ -16,6 +16,7 @@
 #include "catalogue/registercatalogue.h"
 #include "core/table.h"
 #include "helpers/shippedcopy.h"
+#include "helpers/shippedframe.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/pm/rviewsselpm.h"
@@ -320,45 +321,9 @@ protected:
     CScopedLook m_Look;
 };
 
-// A frame on a compiled copy of the shipped catalogue (one per test suite), which also serves as
-// the user's pipe database; the previous catalogue, pipes, units and look come back afterwards.
-class ShippedFrameTest : public FrameTest {
+// The shipped-catalogue frame; the look comes back afterwards too.
+class ShippedFrameTest : public ShippedCatalogueFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
-    void PrepareDatabases() override
-    {
-        ASSERT_TRUE(s_bCompiled);
-        m_pPreviousCatalogue = GetCatalogueDatabase();
-        m_pPreviousPipes = GetUserPipeDatabase();
-        SetpKELDB(s_pDB.get());
-        SetUserPipeDatabase(s_pDB.get());
-        CreateUnitDB().ResetDefaultUnits();
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        CreateUnitDB().ResetDefaultUnits();
-        SetUserPipeDatabase(m_pPreviousPipes);
-        SetCatalogueDatabase(m_pPreviousCatalogue);
-    }
-
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
-
-private:
-    CDataBase* m_pPreviousCatalogue = nullptr;
-    CDataBase* m_pPreviousPipes = nullptr;
     CScopedLook m_Look;
 };
 
