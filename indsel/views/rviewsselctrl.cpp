@@ -1,5 +1,6 @@
 #include "indsel/views/rviewsselctrl.h"
 
+#include "app/lefttabselmanager.h"
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
 #include "catalogue/controlprops.h"
@@ -790,4 +791,11 @@ void CRViewSSelCtrl::SelectRow(int index)
         return;
     if (index >= 0 || GetSelectedCv())
         OnCellClicked(sheet, ColName, row);
+}
+
+void CRViewSSelCtrl::ReadDialogInputs(int category, SSelectionInputs* inputs)
+{
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    if (auto* dialog = tab ? dynamic_cast<CDlgSelectionBase*>(tab->GetSelectionDialog(category)) : nullptr)
+        dialog->GetInputs(inputs);
 }

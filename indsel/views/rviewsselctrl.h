@@ -204,6 +204,18 @@ protected:
     // fail-safe (3 any, or the valve's resulting one).
     static bool ActuatorMatches(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal, bool anyFailSafe,
                                 const IDPTR& powerSupply, const IDPTR& inputSignal, int ctrlType, int failSafe);
+    // The same with the criteria of a kind's inputs (power supply, input signal, control type and
+    // fail-safe fields).
+    template <class Inputs>
+    static bool ActuatorMatchesInputs(const Inputs& in, CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
+                                      bool anyFailSafe)
+    {
+        return ActuatorMatches(actuator, valve, relaxSignal, anyFailSafe, in.PowerSupplyIDPtr, in.InputSignalIDPtr,
+                               in.iCtrlType, in.iFailSafe);
+    }
+    // What the Selection tab's dialog of the product category hands its view; inputs as they were
+    // when no such dialog is there.
+    static void ReadDialogInputs(int category, SSelectionInputs* inputs);
     // The adapters for the given criteria; the count.
     int GetCvAdapterList(CDB_ControlValve* valve, CRankList* list, CDB_RuledTableBase** rules, const IDPTR& power,
                          const IDPTR& signal, int failSafe, int ctrlType, bool relaxed, bool packages);

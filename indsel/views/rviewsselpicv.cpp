@@ -36,17 +36,14 @@ bool CRViewSSelPICv::IsWithoutFcFamily(const CDB_PIControlValve* valve)
 void CRViewSSelPICv::GetDialogInputs()
 {
     m_Inputs = Inputs();
-    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
-    if (auto* dialog = tab ? dynamic_cast<CDlgSelectionBase*>(tab->GetSelectionDialog(kCategory)) : nullptr)
-        dialog->GetInputs(&m_Inputs);
+    ReadDialogInputs(kCategory, &m_Inputs);
 }
 
 bool CRViewSSelPICv::IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
                                         bool anyFailSafe)
 {
     GetDialogInputs();
-    return ActuatorMatches(actuator, valve, relaxSignal, anyFailSafe, m_Inputs.PowerSupplyIDPtr,
-                           m_Inputs.InputSignalIDPtr, m_Inputs.iCtrlType, m_Inputs.iFailSafe);
+    return ActuatorMatchesInputs(m_Inputs, actuator, valve, relaxSignal, anyFailSafe);
 }
 
 int CRViewSSelPICv::GetAdapterList(CDB_ControlValve* valve, CRankList* list, CDB_RuledTableBase** rules)

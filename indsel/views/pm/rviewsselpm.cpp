@@ -87,6 +87,28 @@ const std::vector<double>* PmDefaultWidths(int sheetId)
 
 QString PmTemp(double t) { return FormatPhysValue(PHYS_TEMP, t, true); }
 
+// The sheets of a main sheet's family below which a following sheet goes, the last its main
+// sheet, appended to ids; false, nothing appended, for another sheet.
+bool AppendMainSheetIds(int mainId, std::vector<int>& ids)
+{
+    switch (mainId) {
+    case CRViewSSelPM::kVesselSheet:
+        ids.insert(ids.end(), {4, 3});
+        return true;
+    case CRViewSSelPM::kMembraneSheet:
+        ids.insert(ids.end(), {6, 5});
+        return true;
+    case CRViewSSelPM::kDravanoSheet:
+        ids.insert(ids.end(), {10, 9, 8, 7});
+        return true;
+    case CRViewSSelPM::kMeltiroSheet:
+        ids.insert(ids.end(), {14, 13, 12, 11});
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CRViewSSelPM::CRViewSSelPM(QWidget* parent) : CRViewSSelSS(kRightViewIndex, parent) {}
@@ -126,22 +148,8 @@ int CRViewSSelPM::GetPreviousSheetId(int id, int parentId)
     std::vector<int> candidates;
     if (id == kSkeloSheet)
         candidates = {16, 15};
-    switch (parentId) {
-    case kVesselSheet:
-        candidates.insert(candidates.end(), {4, 3});
-        break;
-    case kMembraneSheet:
-        candidates.insert(candidates.end(), {6, 5});
-        break;
-    case kDravanoSheet:
-        candidates.insert(candidates.end(), {10, 9, 8, 7});
-        break;
-    case kMeltiroSheet:
-        candidates.insert(candidates.end(), {14, 13, 12, 11});
-        break;
-    default:
+    if (!AppendMainSheetIds(parentId, candidates))
         return -1;
-    }
     // The last candidate, the main sheet, is taken whether it exists or not.
     for (size_t i = 0; i + 1 < candidates.size(); ++i)
         if (Sheets().HasSheetDescription(GetSheetId(candidates[i], parentId)))
@@ -372,22 +380,8 @@ int CRViewSSelPM::FillSkeloOrBrumo(int kind, int mainId, CSelectedPMBase* parent
 int CRViewSSelPM::BrumoPlacement(int mainId)
 {
     std::vector<int> candidates = {GetSheetId(18, mainId), GetSheetId(17, mainId), 16, 15};
-    switch (mainId) {
-    case kVesselSheet:
-        candidates.insert(candidates.end(), {4, 3});
-        break;
-    case kMembraneSheet:
-        candidates.insert(candidates.end(), {6, 5});
-        break;
-    case kDravanoSheet:
-        candidates.insert(candidates.end(), {10, 9, 8, 7});
-        break;
-    case kMeltiroSheet:
-        candidates.insert(candidates.end(), {14, 13, 12, 11});
-        break;
-    default:
+    if (!AppendMainSheetIds(mainId, candidates))
         return -1;
-    }
     for (int id : candidates)
         if (Sheets().HasSheetDescription(id))
             return id;
