@@ -503,6 +503,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void OnCaptureChanged(QWidget* gainer) override;
+    void OnUserMovedActiveCell() override;
     bool viewportEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     // Event 0x400; answers 0.

@@ -1076,6 +1076,27 @@ void CSSheet::keyPressEvent(QKeyEvent* event)
         TSpread::keyPressEvent(event);
 }
 
+// The outline goes with the cell the user moved to (Tab, Return, a click): the next key is typed
+// there, and an outline left behind would pull the active cell back to itself when it is drawn
+// again (a checked cell recoloured, the selections restored).
+void CSSheet::OnUserMovedActiveCell()
+{
+    CBlockSelection& b = m_BlockSel;
+    if (!Live() || !b.Enabled || b.Dragging)
+        return;
+    int col = 0, row = 0;
+    SSGetActiveCell(this, &col, &row);
+    if (col < 1 || row < 1)
+        return;
+    if (b.AnchorCol == col && b.AnchorRow == row && b.StartCol == col && b.EndCol == col && b.StartRow == row
+        && b.EndRow == row)
+        return;
+    if (Selectable(col, row))
+        SetBlockSelection(col, row, col, row, true);
+    else
+        ClearBlockSelection(false);
+}
+
 void CSSheet::keyReleaseEvent(QKeyEvent* event)
 {
     if (m_bCreated && HasListeners(MM_KEYUP))
