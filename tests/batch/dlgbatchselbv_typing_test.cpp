@@ -144,7 +144,7 @@ TEST_F(BatchTypingTest, AClickElsewhereWhileEditingKeepsTheTypingAndTheNextKeysG
 TEST_F(BatchTypingTest, AfterSuggestTypingIntoTheEmptyRowAsksToDeleteTheResultsAndYesTakesIt)
 {
     ClickCell(Base::ColRef1, 0);
-    Press(QStringLiteral("A1\t\t2000\r"));
+    Press(QStringLiteral("A1\t\t2000\rB1\t\t2500\r"));
     ASSERT_TRUE(ClickButton(m_pDlg, QStringLiteral("Suggest")));
     BatchSelData* data = m_pDlg->GetBatchSelData();
     ASSERT_EQ(data->m_iResults, 1);
@@ -152,17 +152,23 @@ TEST_F(BatchTypingTest, AfterSuggestTypingIntoTheEmptyRowAsksToDeleteTheResultsA
 
     m_Answers.push_back(IDYES);
     ClickCell(Base::ColRef1, 0);
-    Press(QStringLiteral("B1\t\t3000\r"));
+    Press(QStringLiteral("C1\t\t3000\r"));
     EXPECT_EQ(CountBoxes(Base::kIdsTypingDeletesResults), 1);
-    EXPECT_EQ(Rows(), "A1|2000; B1|3000");
+    EXPECT_EQ(Rows(), "A1|2000; B1|2500; C1|3000");
     EXPECT_EQ(data->m_iResults, 0);
-    EXPECT_EQ(DataCell(Base::ColFirstResult, 1), QString());
+    // Every row's results go, its status icon with them.
+    for (int row : {1, 2}) {
+        EXPECT_EQ(DataCell(Base::ColFirstResult, row), QString()) << row;
+        EXPECT_NE(StatusIcon(row), CDlgBatchSelBv::kIconOne) << row;
+        EXPECT_NE(StatusIcon(row), CDlgBatchSelBv::kIconOneRelaxed) << row;
+    }
     EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
     EXPECT_TRUE(EmptyRowLast());
-    // Both points are suggested again.
+    // The three points are suggested again.
     ASSERT_TRUE(ClickButton(m_pDlg, QStringLiteral("Suggest")));
     EXPECT_EQ(data->m_iResults, 1);
-    EXPECT_FALSE(DataCell(Base::ColFirstResult, 2).isEmpty());
+    for (int row : {1, 2, 3})
+        EXPECT_FALSE(DataCell(Base::ColFirstResult, row).isEmpty()) << row;
 }
 
 TEST_F(BatchTypingTest, AfterSuggestNoToTheQuestionKeepsTheResultsAndTypesNothing)
