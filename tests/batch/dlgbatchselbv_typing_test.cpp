@@ -189,3 +189,19 @@ TEST_F(BatchTypingTest, AfterSuggestNoToTheQuestionKeepsTheResultsAndTypesNothin
     EXPECT_EQ(DataCell(Base::ColFirstResult, 1), result);
     EXPECT_EQ(Sheet()->Editor(), nullptr);
 }
+
+TEST_F(BatchTypingTest, ReturnOnARowOfResultsOpensThatRowAndAsksNothing)
+{
+    ClickCell(Base::ColRef1, 0);
+    Press(QStringLiteral("A1\t\t2000\rB1\t\t2500\r"));
+    ASSERT_TRUE(ClickButton(m_pDlg, QStringLiteral("Suggest")));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iResults, 1);
+    ClickCell(Base::ColRef1, 2);
+    Press(QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(data->m_pCurrentRow, &data->m_mapRows[2]);
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
+    EXPECT_EQ(CountBoxes(Base::kIdsTypingDeletesResults), 0);
+    EXPECT_EQ(data->m_iResults, 1);
+}
