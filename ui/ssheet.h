@@ -503,6 +503,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void OnCaptureChanged(QWidget* gainer) override;
+    void OnUserMovedActiveCell() override;
     bool viewportEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     // Event 0x400; answers 0.
@@ -530,6 +531,7 @@ protected:
     QMap<quint16, CRowHighlights> m_RowHighlights;
     CMouseRowSelection m_RowSel;
     CBlockSelection m_BlockSel;
+    bool m_bBlockHeld = false; // the active cell moves without the block (OnUserMovedActiveCell)
     QTimer m_ScrollTimer;
     // The last mouse position in the window: where an auto-scroll tick finds the mouse.
     QPoint m_LastMouse;

@@ -16,6 +16,7 @@ namespace {
 
 // Virtual keys (gridnotify.h).
 constexpr int VK_ESCAPE = 27;
+constexpr int VK_RETURN = 13;
 constexpr int VK_END = 35;
 constexpr int VK_HOME = 36;
 constexpr int VK_LEFT = 37;
@@ -1070,10 +1071,38 @@ void CSSheet::keyPressEvent(QKeyEvent* event)
             ClearBlockSelection(true);
         NotifyKeyDown(Id(), key);
     }
-    if (consumed)
+    if (consumed) {
         event->accept();
+        return;
+    }
+    // Return outside an editor of a locked grid is its host's (the row of the block opened): the
+    // block stays where the key was pressed.
+    m_bBlockHeld = !editing && key == VK_RETURN && !CanEdit(ActiveCol(), ActiveRow());
+    QPointer<CSSheet> alive(this);
+    TSpread::keyPressEvent(event);
+    if (alive)
+        m_bBlockHeld = false;
+}
+
+// The outline goes with the cell the user moved to (Tab, Return, a click): the next key is typed
+// there, and an outline left behind would pull the active cell back to itself when it is drawn
+// again (a checked cell recoloured, the selections restored).
+void CSSheet::OnUserMovedActiveCell()
+{
+    CBlockSelection& b = m_BlockSel;
+    if (!Live() || !b.Enabled || b.Dragging || m_bBlockHeld)
+        return;
+    int col = 0, row = 0;
+    SSGetActiveCell(this, &col, &row);
+    if (col < 1 || row < 1)
+        return;
+    if (b.AnchorCol == col && b.AnchorRow == row && b.StartCol == col && b.EndCol == col && b.StartRow == row
+        && b.EndRow == row)
+        return;
+    if (Selectable(col, row))
+        SetBlockSelection(col, row, col, row, true);
     else
-        TSpread::keyPressEvent(event);
+        ClearBlockSelection(false);
 }
 
 void CSSheet::keyReleaseEvent(QKeyEvent* event)

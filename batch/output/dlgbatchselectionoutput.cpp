@@ -251,6 +251,12 @@ void CDlgBatchSelectionOutput::OnGridKeyDown(int outputId, int virtualKey)
         OnCommand(ID_DELETE);
 }
 
+bool CDlgBatchSelectionOutput::OnTypingRefused(int outputId)
+{
+    IBSNotificationHandler* handler = GetOutputState(outputId) ? BatchHandler(BE_KEYDOWN) : nullptr;
+    return handler && handler->OnTypingIntoResults();
+}
+
 // ---- Commands ---------------------------------------------------------------------------------------
 
 void CDlgBatchSelectionOutput::OnCommand(int id)

@@ -98,6 +98,8 @@ public:
         virtual void OnEditResult(qint32 dataRow) = 0;
         virtual bool OnSuggest() = 0;
         virtual bool OnValidate() = 0;
+        // The user typed into an input cell of the locked grid; true when it is editable now.
+        virtual bool OnTypingIntoResults() { return false; }
     };
 
     struct _sOutputState {
@@ -154,6 +156,7 @@ public:
     void OnCellRightClick(int outputId, int columnId, int row, int x, int y, const ParamCells& params) override;
     void OnClipboardKey(int outputId, int shortcut) override;
     void OnGridKeyDown(int outputId, int virtualKey) override;
+    bool OnTypingRefused(int outputId) override;
 
     // The state of an index (-1 = current); null when none.
     _sOutputState* GetOutputState(int index);

@@ -56,6 +56,7 @@ CDlgOutputSpreadContainer::CDlgOutputSpreadContainer(int outputId, QWidget* pare
     QObject::connect(m_pSheet, &TSpread::EditModeOn, this, [this](CGridCellNotify& n) { OnEditModeNotify(n.Col, n.Row, true); });
     QObject::connect(m_pSheet, &TSpread::EditModeOff, this,
                      [this](CGridEditEndNotify& n) { OnEditModeNotify(n.Col, n.Row, false); });
+    QObject::connect(m_pSheet, &TSpread::KeyPress, this, [this](CGridKeyNotify& n) { OnKeyPressNotify(n); });
     InitGrid();
 }
 

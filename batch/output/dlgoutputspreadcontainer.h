@@ -65,6 +65,9 @@ public:
         virtual void OnEditModeChange(int outputId, int columnId, int row, bool starts) = 0;
         virtual void OnClipboardKey(int outputId, int shortcut) = 0;
         virtual void OnGridKeyDown(int outputId, int virtualKey) = 0;
+        // A key typed into an input cell of the grid while cell editing is off; true when the
+        // handler has let the cell be edited now (the key then goes into it).
+        virtual bool OnTypingRefused(int /*outputId*/) { return false; }
     };
 
     struct sTitleRow {
@@ -292,6 +295,7 @@ private:
     void OnTextTipFetch(CGridTextTipNotify& notify);
     // Editing part.
     void OnEditModeNotify(int col, int row, bool starts);
+    void OnKeyPressNotify(CGridKeyNotify& n);
     void HighlightOnClick(int row);
     const CColumnDef* DataDefAtGridColumn(int gridColumn) const;
     bool CheckCopyRange(int& col1, int& row1, int& col2, int& row2) const;

@@ -332,6 +332,21 @@ void CDlgOutputSpreadContainer::OnEditModeNotify(int col, int row, bool starts)
         handler->OnEditModeChange(m_iOutputId, ColumnIdAt(col), row, starts);
 }
 
+void CDlgOutputSpreadContainer::OnKeyPressNotify(CGridKeyNotify& n)
+{
+    if (!m_pSheet || IsCellEditEnabled())
+        return;
+    const QChar typed(n.Key);
+    int col = 0, row = 0;
+    SSGetActiveCell(m_pSheet, &col, &row);
+    const CColumnDef* def = DataDefAtGridColumn(col);
+    if (!typed.isPrint() || (n.Shift & (SS_CONTROL | SS_ALT)) || row <= m_iLastHeaderRow || !def || !def->m_bEditable)
+        return;
+    // A locked grid does not swallow the typing silently: its owner may unlock it.
+    if (INotificationHandler* handler = HandlerOf(NE_KEYDOWN))
+        handler->OnTypingRefused(m_iOutputId);
+}
+
 // ---- Clipboard texts ------------------------------------------------------------------------------
 
 const DlgOutputHelper::CColumnDef* CDlgOutputSpreadContainer::DataDefAtGridColumn(int gridColumn) const

@@ -321,7 +321,8 @@ bool CDlgOutputSpreadContainer::ClearColumnCells(qint32 columnId, int firstDataR
     if (def->m_eType == CK_TEXT || def->m_eType == CK_NUMBER)
         WriteTextCell(QString(), col, row1, row2, &def->m_Font);
     else if (def->m_eType == CK_BITMAP)
-        WriteBitmapCell(CCellBitmap(columnId), *def, row1);
+        for (int row = row1; row <= row2; ++row)
+            WriteBitmapCell(CCellBitmap(columnId), *def, row);
     return true;
 }
 

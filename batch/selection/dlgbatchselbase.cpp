@@ -802,6 +802,18 @@ bool CDlgBatchSelBase::OnKeyDown(qint32 virtualKey)
     return true;
 }
 
+bool CDlgBatchSelBase::OnTypingIntoResults()
+{
+    // Shown results lock the grid: a design point typed then would not match them. The user
+    // chooses between the results and the typing.
+    if (!m_pBatchSelData || !m_pBatchSelData->m_bOutputReady || m_pBatchSelData->m_iResults != 1)
+        return false;
+    if (AppServices().MessageBoxById(kIdsTypingDeletesResults, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    OnClearResults();
+    return m_pBatchSelData->IsCellEditEnabled(m_eSelectionKind);
+}
+
 bool CDlgBatchSelBase::OnSuggest()
 {
     if (!m_pButtonSuggest || !m_pButtonSuggest->isEnabled())

@@ -97,6 +97,8 @@ public:
     };
     // The question asked before shown results are deleted.
     static constexpr int kIdsConfirmDeleteResults = 23900;
+    // The question asked when the user types into the grid while results are shown.
+    static constexpr int kIdsTypingDeletesResults = 31960;
     static constexpr int kIdsConfirmPartialValidate = 23894;
     static constexpr int kIdsValidated = 23901;
 
@@ -255,6 +257,7 @@ public:
     // -1: every shown result column that is not fixed; else the known shown column.
     void OnRemoveColumn(qint32 columnId) override;
     bool OnKeyDown(qint32 virtualKey) override;
+    bool OnTypingIntoResults() override;
     void GetInputState(bool* inputRows, bool* allValid) override;
     void GetResultState(bool* results, bool* validated) override;
     void GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,

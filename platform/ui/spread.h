@@ -160,7 +160,8 @@ public:
     // off: leaves it, writing the text back.
     bool SetEditMode(bool on);
     // Return in an open editor only writes it back (the default: the sheets that move on do so
-    // by their own rule), or, as in a spreadsheet's input grid, also moves to the cell below.
+    // by their own rule), or, as in a spreadsheet's input grid, also moves to the cell below;
+    // after a run of Tabs, to the next row's cell in the column the run began in.
     void SetEnterMoves(bool moves) { m_bEnterMoves = moves; }
     // False for a cell the user may not change: read-only grid, or locked while option 0 is on.
     bool CanEdit(int col, int row) const;
@@ -211,6 +212,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     virtual void OnCaptureChanged(QWidget* gainer);
+    // The user moved the active cell (a click, a key); hosts that draw their own selection
+    // make it follow.
+    virtual void OnUserMovedActiveCell() {}
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -284,6 +288,7 @@ private:
     bool m_bEditorTakesKey = false; // the grid left that key to the editor
     bool m_bClosingList = false;
     bool m_bEnterMoves = false;
+    int m_iTabStartCol = 0; // the column a run of Tabs began in, 0 outside one
     CGridTipSettings m_Tip;
     QTimer m_TipTimer;
     int m_iTipCol = -1;

@@ -147,11 +147,13 @@ bool TSpread::UserMove(int col, int row)
         return false;
     // A handler of the edit's end chose the next cell itself (a sheet that moves to its next
     // value cell): its choice stands.
-    if (m_iActiveCol != fromCol || m_iActiveRow != fromRow)
-        return true;
-    MakeActive(col, row);
-    SSShowCell(this, m_iActiveCol, m_iActiveRow, SS_SHOW_NEAREST);
-    return true;
+    if (m_iActiveCol == fromCol && m_iActiveRow == fromRow) {
+        MakeActive(col, row);
+        SSShowCell(this, m_iActiveCol, m_iActiveRow, SS_SHOW_NEAREST);
+    }
+    QPointer<TSpread> alive(this);
+    OnUserMovedActiveCell();
+    return !alive.isNull();
 }
 
 void TSpread::CheckActive()
@@ -407,6 +409,7 @@ void TSpread::mousePressEvent(QMouseEvent* event)
     m_TipTimer.stop();
     int col = 0, row = 0;
     const bool onCell = CellAt(event->position().toPoint(), &col, &row);
+    m_iTabStartCol = 0;
     if (event->button() == Qt::LeftButton) {
         SetCapture();
         m_iPressCol = onCell ? col : -1;
@@ -731,6 +734,7 @@ bool TSpread::MoveKey(const QKeyEvent& event)
     const CGridSpan* span = col > 0 ? s.SpanAt(col, row) : nullptr;
     const int lastCol = span ? span->LastCol() : col, lastRow = span ? span->LastRow() : row;
     const bool none = col < 1;
+    const int tabStart = m_iTabStartCol, fromCol = col;
     switch (event.key()) {
     case Qt::Key_Left:
         if (alt)
@@ -766,6 +770,9 @@ bool TSpread::MoveKey(const QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         row = none ? EdgeShown(rl, 1) : NextShown(rl, lastRow, 1);
+        // An input grid: the next row is typed from where this one began.
+        if (m_bEnterMoves && tabStart > 0 && row != lastRow)
+            col = tabStart;
         break;
     case Qt::Key_Home:
         col = EdgeShown(cl, 1);
@@ -791,6 +798,9 @@ bool TSpread::MoveKey(const QKeyEvent& event)
     default:
         return false;
     }
+    // Tab and Shift+Tab go on with a run; any other move ends it.
+    const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+    m_iTabStartCol = tab && !none ? (tabStart ? tabStart : fromCol) : 0;
     if (none && (col < 1 || row < 1)) {
         col = EdgeShown(cl, 1);
         row = EdgeShown(rl, 1);

@@ -231,3 +231,40 @@ TEST_F(GridEditing, ReturnWritesBackAndAnInputGridGoesDown)
 }
 
 } // namespace
+
+TEST_F(GridEditing, ReturnAfterTabsGoesOnInTheColumnTheTabsBeganIn)
+{
+    Grid()->SetEnterMoves(true);
+    struct {
+        const char* name;
+        std::vector<int> keys; // pressed after a click on (2, 4), each after typing "x"
+        std::pair<int, int> active;
+    } cases[] = {
+        {"tabs then Return", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, {2, 5}},
+        {"Shift+Tab is part of the run", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}, {2, 5}},
+        {"Return alone goes down", {Qt::Key_Return, Qt::Key_Return}, {2, 6}},
+        {"a second row from the same column", {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, {2, 6}},
+        {"Down ends the run", {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return}, {3, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickCell(2, 4);
+        for (int key : c.keys) {
+            Type(QStringLiteral("x"));
+            Press(key);
+        }
+        int col = 0, row = 0;
+        SSGetActiveCell(Grid(), &col, &row);
+        EXPECT_EQ(std::make_pair(col, row), c.active);
+    }
+    // Without moving on (a grid whose Return only writes back) a Tab run changes nothing.
+    Grid()->SetEnterMoves(false);
+    ClickCell(2, 4);
+    Press(Qt::Key_Tab);
+    Type(QStringLiteral("y"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Data(3, 4), "y");
+    int col = 0, row = 0;
+    SSGetActiveCell(Grid(), &col, &row);
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(3, 4));
+}

@@ -97,6 +97,54 @@ TEST_F(RoadBatch, HundredPastedDesignPointsAreSuggestedValidatedAndListed)
         EXPECT_FALSE(FindCell(listed, BatchReference(i)).isNull()) << BatchReference(i).toStdString();
 }
 
+TEST_F(RoadBatch, DesignPointsTypedWithTabAndReturnThenOneMoreOverTheResults)
+{
+    TSpread* batch = ShowBalancingValveBatch();
+    ASSERT_NE(batch, nullptr);
+    const QPoint ref = FindCell(batch, QStringLiteral("Reference 1"));
+    const QPoint unit = FindCell(batch, QStringLiteral("(l/h)"));
+    const QPoint name = FindCell(batch, QStringLiteral("Name"));
+    ASSERT_FALSE(ref.isNull() || unit.isNull() || name.isNull()) << DescribeGrid(batch).toStdString();
+    const int first = unit.y() + 1;
+    // As into a spreadsheet: reference, Tab over Reference 2, flow, Return, the next point.
+    auto typeRow = [](const QString& reference, const QString& flow) {
+        Type(reference);
+        Press(Qt::Key_Tab);
+        Press(Qt::Key_Tab);
+        Type(flow);
+        Press(Qt::Key_Return);
+        Settle();
+    };
+    ClickCell(batch, ref.x(), first);
+    typeRow(QStringLiteral("V1"), QStringLiteral("300"));
+    typeRow(QStringLiteral("V2"), QStringLiteral("450"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(CellText(batch, ref.x(), first + i), QStringLiteral("V%1").arg(i + 1)) << DescribeGrid(batch).toStdString();
+        EXPECT_EQ(CellText(batch, unit.x(), first + i), i == 0 ? QStringLiteral("300") : QStringLiteral("450"));
+    }
+
+    QWidget* pane = Frame()->GetLeftPane();
+    ClickButton(pane, QStringLiteral("Suggest"));
+    Settle();
+    ASSERT_FALSE(CellText(batch, name.x(), first).isEmpty()) << DescribeGrid(batch).toStdString();
+    // A third point typed over the results: the question, Yes, and the point is there.
+    auto yes = AnswerNext(QStringLiteral("Yes"));
+    ClickCell(batch, ref.x(), first + 2);
+    Type(QStringLiteral("V"));
+    ASSERT_TRUE(yes->Done());
+    // The box gone, the desktop gives the main window back the keyboard.
+    ASSERT_TRUE(ActivateMainWindow());
+    typeRow(QStringLiteral("3"), QStringLiteral("800"));
+    EXPECT_TRUE(yes->Text().contains(QStringLiteral("Delete the results"))) << yes->Text().toStdString();
+    EXPECT_EQ(CellText(batch, ref.x(), first + 2), QStringLiteral("V3")) << DescribeGrid(batch).toStdString();
+    EXPECT_EQ(CellText(batch, unit.x(), first + 2), QStringLiteral("800"));
+    EXPECT_TRUE(CellText(batch, name.x(), first).isEmpty());
+    ClickButton(pane, QStringLiteral("Suggest"));
+    Settle();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(CellText(batch, name.x(), first + i).isEmpty()) << i << DescribeGrid(batch).toStdString();
+}
+
 class RoadNewProjectOverResults : public RoadTest {};
 
 TEST_F(RoadNewProjectOverResults, CtrlNThenTheProjectAndResultsTabs)

@@ -159,7 +159,7 @@ bool SelectHeatingVessel(SChosen& chosen)
     return PickRecommendedAndSelect(pane, chosen, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
 }
 
-TSpread* PasteBalancingValveBatch(const QString& points)
+TSpread* ShowBalancingValveBatch()
 {
     if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Manual balancing valves"))
         || !ClickRibbonButton(QStringLiteral("Batch")))
@@ -169,7 +169,14 @@ TSpread* PasteBalancingValveBatch(const QString& points)
         ADD_FAILURE() << "no batch grid is shown\n" << Describe(GetMainFrame()).toStdString();
         return nullptr;
     }
-    TSpread* batch = grids.front();
+    return grids.front();
+}
+
+TSpread* PasteBalancingValveBatch(const QString& points)
+{
+    TSpread* batch = ShowBalancingValveBatch();
+    if (!batch)
+        return nullptr;
     const QPoint ref = FindCell(batch, QStringLiteral("Reference 1"));
     const QPoint unit = FindCell(batch, QStringLiteral("(l/h)"));
     if (ref.isNull() || unit.isNull()) {

@@ -31,6 +31,8 @@ bool SelectHeatingVessel(SChosen& chosen);
 // points pasted below its header as a spreadsheet copies them (one a line: reference, second
 // reference, flow in l/h, tab-separated). The batch grid; null when a part was not shown.
 TSpread* PasteBalancingValveBatch(const QString& points);
+// The same batch grid opened and left empty; null when it is not shown.
+TSpread* ShowBalancingValveBatch();
 
 // The Results tab's article list (the Results tab clicked first); null when it is not shown.
 TSpread* ShowArticleList();
