@@ -489,8 +489,9 @@ TEST_F(SizeRadTest, EveryNominalConditionShowsWholeInItsCombo)
         }
         CExtComboBox* combo = m_pDialog->GetpComboNomCond();
         ASSERT_GE(combo->count(), 4);
-        if (c.addWider)
+        if (c.addWider) {
             ASSERT_GE(combo->findText(QStringLiteral("100/80/20")), 0);
+        }
         QApplication::setActiveWindow(m_pDialog.get());
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Home);
