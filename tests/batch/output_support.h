@@ -8,6 +8,7 @@
 // separators and air vents, BatchBCvTest that of the balancing-and-control valves, BatchDpCTest
 // that of the Dp controllers, BatchPICvTest that of the pressure-independent control valves.
 
+#include "helpers/shippedsuite.h"
 #include "app/app_support.h"
 #include "app/lefttabctrl.h"
 #include "app/lefttabselmanager.h"
@@ -181,7 +182,7 @@ std::vector<TRecord*> StoredRecords(CDataBase& project, const char* tableId);
 // Dlg: the batch kind's dialog; View: its result view; Category: its product category in the
 // ribbon gallery.
 template <class Dlg, class View, int Category>
-class BatchKindTest : public OutputFrameTest {
+class BatchKindTest : public ShippedSuite<OutputFrameTest> {
 protected:
     using DialogType = Dlg;
     using ViewType = View;
@@ -192,17 +193,6 @@ protected:
     static constexpr int kUnitKiloPascal = 1;
     static constexpr int kUnitKelvin = 3;
 
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void PrepareDatabases() override
     {
         ASSERT_TRUE(s_bCompiled);
@@ -251,7 +241,6 @@ protected:
         QCoreApplication::sendEvent(m_pTab, &message);
         QCoreApplication::processEvents();
     }
-    static CKelDatabase& DB() { return *s_pDB; }
     CDlgBatchSelectionOutput* BatchOutput() const
     {
         return qobject_cast<CDlgBatchSelectionOutput*>(m_Frame->GetToolsPane()->GetToolPage(CToolsDockablePane::TabBatch));
@@ -526,9 +515,6 @@ protected:
         return int(std::count_if(m_Boxes.begin(), m_Boxes.end(), [id](const SAskedBox& b) { return b.id == id; }));
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
     CDataBase* m_pPreviousCatalogue = nullptr;
     CDataBase* m_pPreviousPipes = nullptr;
     CDlgLeftTabSelManager* m_pTab = nullptr;

@@ -1,3 +1,4 @@
+#include "helpers/shippedsuite.h"
 #include "dialogs_support.h"
 
 #include "catalogue/characteristic.h"
@@ -39,19 +40,8 @@ QString Four(const QLineEdit* edit) { return QString::number(edit->text().toDoub
 
 // The tools over the shipped catalogue (its balancing valves) and water at 20 degC (998.2 kg/m3,
 // 4182 J/(kg K)); flows in m3/h, Dp in kPa, power in kW.
-class HydroToolsTest : public DialogsTest {
+class HydroToolsTest : public ShippedSuite<DialogsTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void SetUp() override
     {
         DialogsTest::SetUp();
@@ -109,9 +99,6 @@ protected:
     void Choose(int page, int radio) { Page(page)->GetRadio(radio)->click(); }
     QLineEdit* Edit(int page, int editId) const { return Page(page)->GetEdit(editId); }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
     CDS_WaterCharacteristic* m_pWC = nullptr;
     std::vector<std::pair<int, int>> m_Units;
     std::unique_ptr<CDlgHydroCalc> m_pCalc;

@@ -2,6 +2,7 @@
 // dialog that adds a nominal condition to the user database. Water of 998.2 kg/m3 and
 // 4182 J/(kg K) is the selection fluid; the user database holds the shipped conditions.
 
+#include "helpers/shippedsuite.h"
 #include "dialogs_support.h"
 
 #include "catalogue/circuitscheme.h"
@@ -70,20 +71,9 @@ void SizeRadTypeAndLeave(QWidget* window, QLineEdit* edit, const QString& text)
     QCoreApplication::sendEvent(edit, &out);
 }
 
-class SizeRadTest : public DialogsTest {
+class SizeRadTest : public ShippedSuite<DialogsTest> {
 protected:
     using S = CDlgSizeRad;
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void SetUp() override
     {
         DialogsTest::SetUp();
@@ -153,9 +143,6 @@ protected:
         return s;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
     CDataBase m_User;
     std::unique_ptr<MessageCounter> m_Owner;
     std::unique_ptr<S> m_pDialog;

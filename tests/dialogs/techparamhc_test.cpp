@@ -1,3 +1,4 @@
+#include "helpers/shippedsuite.h"
 #include "dialogs_support.h"
 
 #include "catalogue/registercatalogue.h"
@@ -40,19 +41,8 @@ QString SelectedID(const QComboBox* combo)
 
 // The technical parameters over the shipped catalogue (also the user pipe database) and a new
 // project made on it; the dialog is the real one, shown without its own event loop.
-class HCPagesTest : public DialogsTest {
+class HCPagesTest : public ShippedSuite<DialogsTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void SetUp() override
     {
         DialogsTest::SetUp();
@@ -94,9 +84,6 @@ protected:
         return dynamic_cast<CDS_ProjectParams*>(m_Shipped.Get(QStringLiteral("GENERAL_PARAMS")).MP);
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
     CKelDatastruct m_Shipped;
     MessageCounter m_MainWindow;
     std::unique_ptr<CDlgTechParam> m_pDialog;

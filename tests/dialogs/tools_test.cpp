@@ -1,3 +1,4 @@
+#include "helpers/shippedsuite.h"
 #include "dialogs_support.h"
 
 #include "core/hydraulics.h"
@@ -926,20 +927,9 @@ TEST_F(KvInputTest, RendersItsFields)
 // ---- Viscosity correction over the shipped catalogue (its demonstration valves carry viscosity
 // data), water at 20 degC as the selection fluid.
 
-class ViscCorrTest : public DialogsTest {
+class ViscCorrTest : public ShippedSuite<DialogsTest> {
 protected:
     using V = CDlgViscCorr;
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void SetUp() override
     {
         DialogsTest::SetUp();
@@ -1004,9 +994,6 @@ protected:
     const CDB_ValveCharacteristic* Curve() const { return m_pDialog->GetDevice()->GetValveCharacteristic(); }
     const CWaterChar& Water() { return *Fluid(m_Project, "PARAM_WC")->GetpWC(); }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
     std::unique_ptr<CDlgViscCorr> m_pDialog;
     int m_iFlowUnit = 0;
 };

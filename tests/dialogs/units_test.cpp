@@ -1,3 +1,4 @@
+#include "helpers/shippedsuite.h"
 #include "dialogs_support.h"
 
 #include "catalogue/multistring.h"
@@ -30,19 +31,8 @@ int UnitOf(const CUnitDatabase& units, int quantity, const QString& name)
 
 // The default units and the unit converter over the shipped catalogue (DEFAULT_UNITS and the
 // quantities' texts), each on a table of its own so the global one is never touched.
-class UnitsTest : public DialogsTest {
+class UnitsTest : public ShippedSuite<DialogsTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void SetUp() override
     {
         DialogsTest::SetUp();
@@ -79,9 +69,6 @@ protected:
         return (m_Defaults->GetDefaultUnitIndex(quantity) + 1) % m_Table.GetUnitCount(quantity);
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
     CUnitDatabase m_Table;
     CDB_DefaultUnits* m_Defaults = nullptr;
 };

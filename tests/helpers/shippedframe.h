@@ -4,28 +4,11 @@
 // default units reset, and after each test the previous catalogue, pipes and units come back.
 #include "app/app_support.h"
 
-#include "catalogue/registercatalogue.h"
 #include "core/units.h"
-#include "helpers/shippedcopy.h"
-#include "selection/keldatabase.h"
+#include "helpers/shippedsuite.h"
 
-#include <QTemporaryDir>
-
-#include <memory>
-
-class ShippedCatalogueFrameTest : public FrameTest {
+class ShippedCatalogueFrameTest : public ShippedSuite<FrameTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void PrepareDatabases() override
     {
         ASSERT_TRUE(s_bCompiled);
@@ -42,12 +25,6 @@ protected:
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
     }
-
-    static CKelDatabase& DB() { return *s_pDB; }
-
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
 
 private:
     CDataBase* m_pPreviousCatalogue = nullptr;

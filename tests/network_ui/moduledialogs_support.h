@@ -4,6 +4,7 @@
 // choice suites also get the shipped catalogue compiled once for them, every regulating product
 // marked for this choice (bit 0 of FreeInt1).
 
+#include "helpers/shippedsuite.h"
 #include "app/app_support.h"
 
 #include "app/dlgcreatemodule.h"
@@ -177,13 +178,11 @@ protected:
     CParentRecorder m_Recorder;
 };
 
-class ValveChoiceTest : public ModuleDialogTest {
+class ValveChoiceTest : public ShippedSuite<ModuleDialogTest> {
 protected:
     static void SetUpTestSuite()
     {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+        ShippedSuite<ModuleDialogTest>::SetUpTestSuite();
         if (!s_bCompiled)
             return;
         for (const char* name : {"REGVALV_TAB"})
@@ -193,11 +192,6 @@ protected:
                     if (auto* p = dynamic_cast<CDB_Product*>(index.At(i)))
                         p->SetFreeInt1(p->GetFreeInt1() | 1u);
             }
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
     }
     void PrepareDatabases() override
     {
@@ -223,9 +217,6 @@ protected:
         return out;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
     CDataBase* m_pPreviousCatalogue = nullptr;
 };
 

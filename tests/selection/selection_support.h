@@ -3,6 +3,7 @@
 // the catalogue build reads its sources, installed as the process-wide catalogue while a test
 // runs; and the shipped catalogue compiled once per test program.
 
+#include "helpers/shippedsuite.h"
 #include "helpers/qstringprint.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/registercatalogue.h"
@@ -132,19 +133,8 @@ private:
 
 // The shipped sources compiled once for the test program (the build writes beside its sources,
 // so a copy is compiled), installed as catalogue and user pipe database while a test runs.
-class ShippedQueries : public ::testing::Test {
+class ShippedQueries : public ShippedSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void SetUp() override
     {
         ASSERT_TRUE(s_bCompiled);
@@ -158,11 +148,7 @@ protected:
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPrevious);
     }
-    static CKelDatabase& DB() { return *s_pDB; }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
 
 private:
     CDataBase* m_pPrevious = nullptr;
