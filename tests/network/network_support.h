@@ -6,6 +6,7 @@
 // change events it gets; for the pipe segments, the shipped pipe series and a few fittings; the
 // shipped catalogue with its pipe series as user pipes; a recorder of the calculation output.
 
+#include "helpers/shippedsuite.h"
 #include "helpers/qstringprint.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/pipe.h"
@@ -142,17 +143,12 @@ protected:
 
 // The shipped sources compiled once for the test program (the build writes beside its sources,
 // so a copy is compiled), installed as the catalogue under a new project.
-class ShippedNetwork : public ProjectTest {
+class ShippedNetwork : public ShippedSuite<ProjectTest> {
 protected:
     static void SetUpTestSuite()
     {
         RegisterNetworkClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
+        ShippedSuite<ProjectTest>::SetUpTestSuite();
     }
     void SetUp() override
     {
@@ -162,9 +158,6 @@ protected:
     }
     static IDPTR Ref(const char* ID) { return FollowRef(QLatin1String(ID), s_pDB.get()); }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
 };
 
 // The shipped catalogue, whose pipe series serve as user pipe database, and the project's fluid

@@ -2,6 +2,7 @@
 // arrangements of a primary measuring valve drawn, turned as the window shows them, and the
 // Hmin text found where the window wrote it.
 
+#include "helpers/shippedsuite.h"
 #include "schemes_support.h"
 
 #include "catalogue/dpcontroller.h"
@@ -56,17 +57,12 @@ QRect DpCInfoInkBox(const QImage& image, QRect where)
     return box;
 }
 
-class DpCInfoPicture : public ::testing::Test {
+class DpCInfoPicture : public ShippedSuite<::testing::Test> {
 protected:
     static void SetUpTestSuite()
     {
         RegisterNetworkClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
+        ShippedSuite<::testing::Test>::SetUpTestSuite();
     }
     void SetUp() override
     {
@@ -94,9 +90,6 @@ protected:
         return nullptr;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
     CAppServices m_Services;
 };
 

@@ -3,6 +3,7 @@
 // menu of their rows (delete, locks, pasted accessories), and the view drawn with its pictures
 // and scrolled over its minimum width.
 
+#include "helpers/shippedsuite.h"
 #include "reports_support.h"
 
 #include "../helpers/shippedcopy.h"
@@ -44,19 +45,12 @@ public:
 
 // A new project over the shipped catalogue, a hub of the temporary table built as the dialog
 // builds it, and the view (1200 x 800, offscreen) showing it.
-class HubViewTest : public ::testing::Test {
+class HubViewTest : public ShippedSuite<::testing::Test> {
 protected:
     static void SetUpTestSuite()
     {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
         RegisterNetworkClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
+        ShippedSuite<::testing::Test>::SetUpTestSuite();
     }
     void SetUp() override
     {
@@ -121,9 +115,6 @@ protected:
     }
     static bool IsShown(CSSheetSorvane* sheet, int col) { return !SSIsColHidden(sheet, col); }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
 
     HubViewServices m_Services;
     CKelDatastruct m_Project;

@@ -3,6 +3,7 @@
 // a scheme picture but its own name, none over another text or a connector, each whole (no
 // ellipsis) inside the tree; and the same labels whole in the PDF that pdftotext reads back.
 
+#include "helpers/shippedsuite.h"
 #include "projprint_support.h"
 
 #include "helpers/shippedcopy.h"
@@ -19,14 +20,8 @@
 
 namespace {
 
-class NetworkTreeFitTest : public ProjPrintTest {
+class NetworkTreeFitTest : public ShippedSuite<ProjPrintTest> {
 protected:
-    static void SetUpTestSuite() { s_bCompiled = CompileShippedCopy(s_pDir, s_pDB); }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void SetUp() override
     {
         ASSERT_TRUE(s_bCompiled);
@@ -88,9 +83,6 @@ protected:
         return m_View.GetTreePages().GetPageCount();
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
 };
 
 // A drawing of the page: what lies there and whose it is.

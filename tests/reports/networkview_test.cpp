@@ -1,5 +1,6 @@
 // The network view as a user meets it: the real main frame with the reports library's view,
 // a module chosen in the project tree, rows clicked with Shift, tabs switched, a circuit chosen.
+#include "helpers/shippedsuite.h"
 #include "helpers/workbookreader.h"
 #include "app/app_support.h"
 
@@ -46,17 +47,12 @@
 
 namespace {
 
-class NetworkViewTryTest : public FrameTest {
+class NetworkViewTryTest : public ShippedSuite<FrameTest> {
 protected:
     static void SetUpTestSuite()
     {
         RegisterNetworkClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
+        ShippedSuite<FrameTest>::SetUpTestSuite();
     }
     void SetUp() override
     {
@@ -241,9 +237,6 @@ protected:
         return dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
     CDS_HydroMod* m_pSub = nullptr;
     std::vector<CDS_HydroMod*> m_Rooms;
 };
