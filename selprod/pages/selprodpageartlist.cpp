@@ -52,14 +52,9 @@ bool CSelProdPageArtList::FillPage(bool renumber, bool printMode)
     (void)renumber;
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenSheet(kArtListColumns, printMode);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kArtListColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
     const SSelProdOptions opts = Options();
     m_bShowArticleNumber = !(opts.bLANUsed && opts.bHideKelArt);
     m_bShowLocalNumber = opts.bLANUsed;

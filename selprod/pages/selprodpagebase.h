@@ -251,6 +251,9 @@ public:
     // The page table of the name kept when it has records, the items kept sorted; false without
     // the table, or with neither records nor items (the page then keeps what it had).
     bool PrepareTableList(const QString& tableName, const ItemList& items);
+    // Sheet 1 made and prepared (title row included) for that many columns; null, no sheet
+    // left, when either fails.
+    CSheetDescription* OpenSheet(int columns, bool printMode);
     // Sheet 1 made and prepared, its columns set and the page title in row 2 (the page writes its
     // headers); null, and no sheet left, when the grid cannot be prepared.
     CSheetDescription* OpenProductSheet(int columns, bool printMode, const std::vector<SColumnSpec>& specs, int titleId);

@@ -46,8 +46,7 @@ bool CSelProdPageBase::PrepareTableList(const QString& tableName, const ItemList
     return true;
 }
 
-CSheetDescription* CSelProdPageBase::OpenProductSheet(int columns, bool printMode, const std::vector<SColumnSpec>& specs,
-                                                      int titleId)
+CSheetDescription* CSelProdPageBase::OpenSheet(int columns, bool printMode)
 {
     CSheetDescription* sheet = CreateSSheet(1);
     if (!sheet)
@@ -56,6 +55,15 @@ CSheetDescription* CSelProdPageBase::OpenProductSheet(int columns, bool printMod
         Sheets().RemoveSheetDescription(1);
         return nullptr;
     }
+    return sheet;
+}
+
+CSheetDescription* CSelProdPageBase::OpenProductSheet(int columns, bool printMode, const std::vector<SColumnSpec>& specs,
+                                                      int titleId)
+{
+    CSheetDescription* sheet = OpenSheet(columns, printMode);
+    if (!sheet)
+        return nullptr;
     SetPageColumns(sheet, printMode, specs);
     WriteTitleRow(sheet, titleId, true);
     return sheet;

@@ -177,14 +177,9 @@ bool CSelProdPageDiversityFactor::FillPage(bool renumber, bool printMode)
     (void)renumber;
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenSheet(kDfColumns, printMode);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kDfColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
     CSSheet* grid = m_pSheet->GetSSheetPointer();
     m_bHandShown = false;
     const double h = m_dRowHeight;

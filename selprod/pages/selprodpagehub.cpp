@@ -128,14 +128,9 @@ bool CSelProdPageHub::FillPage(bool renumber, bool printMode)
 {
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenSheet(kHubColumns, printMode);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kHubColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
     SetColumns(m_pSheet, printMode);
     WriteTitleRow(m_pSheet, kHubIdsTitle, true);
     WriteProductPageHeaders(m_pSheet);

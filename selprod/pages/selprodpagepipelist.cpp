@@ -103,14 +103,9 @@ bool CSelProdPagePipeList::FillPage(bool renumber, bool printMode)
     (void)renumber;
     if (!m_pPageTable || m_Pipes.isEmpty())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenSheet(kPipeListColumns, printMode);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kPipeListColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
     CSSheet* grid = m_pSheet->GetSSheetPointer();
     const double widths[kPipeListColumns] = {2, 40, 25, 15, 15, 2, 0};
     for (int col = 1; col <= kPipeListColumns; ++col) {

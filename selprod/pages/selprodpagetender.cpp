@@ -53,14 +53,9 @@ bool CSelProdPageTender::FillPage(bool renumber, bool printMode)
     (void)renumber;
     if (!HasContent())
         return false;
-    m_pSheet = CreateSSheet(1);
+    m_pSheet = OpenSheet(kTenderColumns, printMode);
     if (!m_pSheet)
         return false;
-    if (!PrepareSheet(m_pSheet, kTenderColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
     m_bPrintMode = printMode;
     const SSelProdOptions opts = Options();
     m_bShowArticleNumber = !(opts.bLANUsed && opts.bHideKelArt);
