@@ -97,18 +97,10 @@ protected:
             return;
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, 1);
         CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, 1);
-        RegisterIndSelLibrary();
-        RegisterRightView(CRViewSSelDpC::kRightViewIndex, [this](QWidget* parent) -> QWidget* {
-            m_pView = new CRViewSSelDpC(parent);
-            return m_pView;
-        });
-        ASSERT_TRUE(m_Project.Init());
+        RegisterLibraryWithView<CRViewSSelDpC>(CRViewSSelDpC::kRightViewIndex, m_pView);
     }
     void SetUp() override
     {
-        FrameTest::SetUp();
-        if (HasFatalFailure())
-            return;
         OpenSelectionTab();
         if (HasFatalFailure())
             return;

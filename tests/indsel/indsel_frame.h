@@ -45,9 +45,24 @@
 
 class IndSelFrameTest : public ShippedCatalogueFrameTest {
 protected:
-    // The frame shown and active with the Selection tab in front.
+    // The library registered, the suite's own view made as View at the index (kept in view),
+    // then the project made.
+    template <class View, class Kept>
+    void RegisterLibraryWithView(int index, Kept*& view)
+    {
+        RegisterIndSelLibrary();
+        RegisterRightView(index, [&view](QWidget* parent) -> QWidget* {
+            view = new View(parent);
+            return view;
+        });
+        ASSERT_TRUE(m_Project.Init());
+    }
+    // The frame set up, shown and active with the Selection tab in front.
     void OpenSelectionTab()
     {
+        FrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_Frame->resize(1200, 900);
         m_Frame->show();
         QApplication::setActiveWindow(m_Frame.get());

@@ -106,18 +106,10 @@ protected:
             return;
         // Flows in m3/h, as the user types them.
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, 1);
-        RegisterIndSelLibrary();
-        RegisterRightView(CRViewSSelBv::kRightViewIndex, [this](QWidget* parent) -> QWidget* {
-            m_pView = new CountingBvView(parent);
-            return m_pView;
-        });
-        ASSERT_TRUE(m_Project.Init());
+        RegisterLibraryWithView<CountingBvView>(CRViewSSelBv::kRightViewIndex, m_pView);
     }
     void SetUp() override
     {
-        FrameTest::SetUp();
-        if (HasFatalFailure())
-            return;
         OpenSelectionTab();
         if (HasFatalFailure())
             return;
