@@ -3,6 +3,8 @@
 // the catalogue offers, the Suggest rules and the solar panel's checks.
 #include "pressure_ui_support.h"
 
+#include "ui/ribbonex.h"
+
 #include "app/mainframe.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
@@ -212,10 +214,19 @@ TEST_F(PMDialogTest, TheSolarPanelTakesTheHeatingDefaultsWithItsOwnMinimumAndFol
     EXPECT_DOUBLE_EQ(m_pSolar->GetEditMinTemp()->m_dValue, 10) << "the solar minimum, not the heating one";
     EXPECT_DOUBLE_EQ(m_pSolar->GetEditSolarContent()->m_dValue, 0);
 
+    // The user types 60 degC into the ribbon's fluid temperature of the selection and leaves it.
+    CMFCRibbonEditEx* temperature = m_Frame->GetRibbonValueEdit(9035);
+    ASSERT_NE(temperature, nullptr);
+    QLineEdit* typed = temperature->GetEditCtrl();
+    ASSERT_NE(typed, nullptr);
+    typed->setFocus();
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("60"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCoreApplication::processEvents();
     auto* fluid = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
     ASSERT_NE(fluid, nullptr);
-    fluid->SetTemp(60);
-    m_pSolar->OnWaterChange(2);
+    ASSERT_DOUBLE_EQ(fluid->GetpWC()->GetTemp(), 60);
     EXPECT_DOUBLE_EQ(m_pSolar->GetEditSupplyTemp()->m_dValue, 60);
     EXPECT_DOUBLE_EQ(m_pSolar->GetEditReturnTemp()->m_dValue, 60 - dt);
     EXPECT_DOUBLE_EQ(m_pSolar->GetEditDegasserTemp()->m_dValue, 60 - dt);
