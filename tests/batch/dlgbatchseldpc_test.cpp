@@ -317,7 +317,7 @@ TEST_F(BatchDpCRowsTest, WithoutTheDpMaxBoxColumnNineteenIsNeverRed)
 TEST_F(BatchDpCRowsTest, TheTipsOfThePipeAndMeasuringValveColumnsSayWhatIsOutOfRange)
 {
     SuggestBranchRows(QStringLiteral("A\t\t800\t20\r\n"));
-    m_pDlg->OnAddColumn(-1);
+    ASSERT_TRUE(AddAllColumnsByMenu(DpCDlg::ColDpCName, 1));
     ASSERT_NE(Row(1).m_pSelectedSecond, nullptr);
     auto* tech = Tech();
     using TP = CDS_TechnicalParameter;

@@ -419,6 +419,23 @@ protected:
         ClickCell(columnId, dataRow, Qt::RightButton);
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
+    // "Add all columns" chosen as the user does: a right click on the row's cell, the first
+    // submenu opened by a click, then its item; false when a step finds nothing to click.
+    bool AddAllColumnsByMenu(qint32 columnId, int dataRow)
+    {
+        QMenu* menu = RightClickCell(columnId, dataRow);
+        QAction* submenu = nullptr;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->menu() && action->isEnabled()) {
+                submenu = action;
+                break;
+            }
+        if (!submenu)
+            return false;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(submenu).center());
+        QCoreApplication::processEvents();
+        return ChooseItem(submenu->menu(), QStringLiteral("Add all columns"));
+    }
     // The texts of the menu's enabled items, separators and submenus left out.
     static QStringList EnabledItems(const QMenu* menu)
     {
