@@ -37,24 +37,34 @@ namespace {
 constexpr int kIdsBCvCheckDp = 23979;
 constexpr int kIdsBCvLabel2w3w = 24639;
 constexpr int kIdsBCvLabelCtrlType = 23980;
-constexpr int kIdsBCvLabelPowerSupply = 23981;
-constexpr int kIdsBCvLabelInputSignal = 23982;
-constexpr int kIdsBCvLabelFailSafe = 23983;
 // The list builders' arguments of this kind: balancing-and-control and thermostatic valve
 // tables (kind 6), any control-property type (4), the selection dialogs' context (1).
 constexpr int kBCvValveKind = 6;
 constexpr int kBCvAnyCtrlPropType = 4;
 constexpr int kBCvContext = 1;
 
-// The stored criteria of the kind, small range then large range, type to PN.
-using BCvIDField = QString BatchSelectionParameters::*;
-constexpr BCvIDField kBCvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
-    {&BatchSelectionParameters::m_BCvTypeBelow65ID, &BatchSelectionParameters::m_BCvFamilyBelow65ID,
-     &BatchSelectionParameters::m_BCvMaterialBelow65ID, &BatchSelectionParameters::m_BCvConnectBelow65ID,
-     &BatchSelectionParameters::m_BCvVersionBelow65ID, &BatchSelectionParameters::m_BCvPNBelow65ID},
-    {&BatchSelectionParameters::m_BCvTypeAbove50ID, &BatchSelectionParameters::m_BCvFamilyAbove50ID,
-     &BatchSelectionParameters::m_BCvMaterialAbove50ID, &BatchSelectionParameters::m_BCvConnectAbove50ID,
-     &BatchSelectionParameters::m_BCvVersionAbove50ID, &BatchSelectionParameters::m_BCvPNAbove50ID},
+using Param = BatchSelectionParameters;
+constexpr CDlgBatchSelCtrlBase::SCtrlKind kBCvKind{
+    CDlgBatchSelBCv::kLayoutWindow,
+    CDlgBatchSelBCv::kLayoutSheet,
+    {CDlgBatchSelBCv::ColName, CDlgBatchSelBCv::ColBodyMaterial, CDlgBatchSelBCv::ColTempRange,
+     CDlgBatchSelBCv::ColActName},
+    {23984, 23985, 23977, 23978, 23986, 23987},
+    {23981, 23982, 23983},
+    // The frame's icon as the base gives its own frames; the frame takes the controls in it.
+    true,
+    "CDS_SSelBCv",
+    // The range lists run down to PN without suggesting; the answer given holds for the chain.
+    false,
+    {&Param::m_iBCvRadioFlow,
+     &Param::m_iBCvCBCtrlType,
+     {{&Param::m_BCvTypeBelow65ID, &Param::m_BCvFamilyBelow65ID, &Param::m_BCvMaterialBelow65ID,
+       &Param::m_BCvConnectBelow65ID, &Param::m_BCvVersionBelow65ID, &Param::m_BCvPNBelow65ID},
+      {&Param::m_BCvTypeAbove50ID, &Param::m_BCvFamilyAbove50ID, &Param::m_BCvMaterialAbove50ID,
+       &Param::m_BCvConnectAbove50ID, &Param::m_BCvVersionAbove50ID, &Param::m_BCvPNAbove50ID}},
+     &Param::m_BCvActPowerSupplyID,
+     &Param::m_BCvActInputSignalID,
+     &Param::m_iBCvFailSafeFct},
 };
 
 // The integer item data of a combo's selected entry; fallback without one.
@@ -79,9 +89,9 @@ void BCvFillCodes(QComboBox* combo, CSortedList& list)
 
 } // namespace
 
-CDlgBatchSelBCv::CDlgBatchSelBCv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
+CDlgBatchSelBCv::CDlgBatchSelBCv(QWidget* parent) : CDlgBatchSelCtrlBase(kKind, IDD, kBCvKind, parent)
 {
-    SetUpKind(kLayoutWindow, kLayoutSheet, QStringLiteral("CTRLVALVE_TAB"));
+    SetUpCtrlKind();
 }
 
 CDlgBatchSelBCv::~CDlgBatchSelBCv() = default;
@@ -96,16 +106,7 @@ void CDlgBatchSelBCv::BuildControls()
     AddLabelledCombo(m_pCombo2w3w, heads, 0, 0, IDC_STATIC2W3W, IDC_COMBO2W3W);
     AddLabelledCombo(m_pComboCtrlType, heads, 0, 1, IDC_STATICCTRLTYPE, IDC_COMBOCTRLTYPE);
     layout->addLayout(heads);
-
-    for (int range = 0; range < 2; ++range) {
-        auto* box = new CXGroupBox(this, range == 0 ? IDC_GROUPBELOW65 : IDC_GROUPABOVE50);
-        auto* grid = new QGridLayout(box);
-        grid->setContentsMargins(8, 20, 8, 8);
-        for (int level = 0; level < kLevels; ++level)
-            AddLabelledCombo(new CExtComboBox(box), grid, 2 * (level / 2), level % 2, kComboIds[range][level].label,
-                             kComboIds[range][level].combo);
-        layout->addWidget(box);
-    }
+    BuildRangeGroups(layout, [](QWidget* box, int, int) { return new CExtComboBox(box); });
     BuildActuatorGroup(layout);
     layout->addStretch(1);
     ConnectControls();
@@ -120,25 +121,11 @@ void CDlgBatchSelBCv::ConnectControls()
 
 bool CDlgBatchSelBCv::OnInitDialog()
 {
-    if (!CDlgBatchSelBase::OnInitDialog())
+    if (!CDlgBatchSelCtrlBase::OnInitDialog())
         return false;
     SetWndTextById(m_pCheckDp, kIdsBCvCheckDp);
     m_pCheckDp->setChecked(false);
-    const std::pair<int, int> labels[] = {{IDC_STATIC2W3W, kIdsBCvLabel2w3w},
-                                          {IDC_STATICCTRLTYPE, kIdsBCvLabelCtrlType}};
-    for (auto [id, text] : labels)
-        if (QWidget* label = GetDlgItem(id))
-            SetWndTextById(label, text);
-    // The frame's icon as the base gives its own frames; the frame takes the controls in it.
-    InitActuatorGroup(kIdsBCvLabelPowerSupply, kIdsBCvLabelInputSignal, kIdsBCvLabelFailSafe, true);
-    InitButtonStates();
     return true;
-}
-
-bool CDlgBatchSelBCv::CreateBatchSelData()
-{
-    m_pBatchSelData = std::make_unique<BatchSelData>();
-    return m_pBatchSelData != nullptr;
 }
 
 QAbstractButton* CDlgBatchSelBCv::GetDpCheckBox() const { return m_pCheckDp; }
@@ -150,58 +137,35 @@ CRViewSSelSS* CDlgBatchSelBCv::GetLinkedRView() const
                  : nullptr;
 }
 
-void CDlgBatchSelBCv::ActivateResultView()
+std::vector<CDlgBatchSelCtrlBase::SHeading> CDlgBatchSelBCv::Headings() const
 {
-    if (!GetLinkedRView())
-        return;
-    if (!m_bEditMode && m_pButtonValidate)
-        m_pButtonValidate->setEnabled(false);
-    CDlgBatchSelBase::ActivateResultView();
+    return {{m_pCombo2w3w, IDC_STATIC2W3W, kIdsBCvLabel2w3w},
+            {m_pComboCtrlType, IDC_STATICCTRLTYPE, kIdsBCvLabelCtrlType}};
 }
 
-int CDlgBatchSelBCv::GetCtrlType() const
+int CDlgBatchSelBCv::CtrlTypeData() const { return BCvCurrentCode(m_pComboCtrlType, 0); }
+
+void CDlgBatchSelBCv::RestoreCtrlType(int ctrlType)
 {
-    const int code = BCvCurrentCode(m_pComboCtrlType, 0);
-    return code >= 0 && code <= 2 ? code : 0;
+    SelectBack(m_pComboCtrlType, m_pComboCtrlType->findData(ctrlType));
 }
 
+QString CDlgBatchSelBCv::SelectedCriterionID(bool above50, int level) const
+{
+    return SelectedComboID(GetCombo(above50, level));
+}
 
 // ---- Remembered parameters ------------------------------------------------------------------
 
-void CDlgBatchSelBCv::SaveSelectionParameters()
+void CDlgBatchSelBCv::SaveKindParameters(CDS_BatchSelParameter& parameters) const
 {
-    CDlgBatchSelBase::SaveSelectionParameters();
-    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
-    if (!parameters)
-        return;
-    StoreFlowRadio(parameters->m_iBCvRadioFlow);
-    parameters->m_iBCvCheckDp = m_pCheckDp->isChecked() ? 1 : 0;
-    parameters->m_iBCvCB2W3W = Get2w3w();
-    parameters->m_iBCvCBCtrlType = GetCtrlType();
-    for (int range = 0; range < 2; ++range)
-        for (int level = 0; level < kLevels; ++level)
-            StoreID(parameters->*kBCvStoredIDs[range][level], SelectedComboID(GetCombo(range == 1, level)));
-    StoreID(parameters->m_BCvActPowerSupplyID, SelectedComboID(m_pComboPowerSupply));
-    StoreID(parameters->m_BCvActInputSignalID, SelectedComboID(m_pComboInputSignal));
-    parameters->m_iBCvFailSafeFct = GetFailSafe();
-    SaveColumnLayout(parameters);
+    parameters.m_iBCvCheckDp = m_pCheckDp->isChecked() ? 1 : 0;
+    parameters.m_iBCvCB2W3W = Get2w3w();
 }
 
-qint64 CDlgBatchSelBCv::OnNewDocument(quintptr wParam, qintptr lParam)
+void CDlgBatchSelBCv::RestoreKindCriteria(const CDS_BatchSelParameter& parameters, BatchSelCriteria& criteria)
 {
-    CDlgBatchSelBase::OnNewDocument(wParam, lParam);
-    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
-    if (!parameters || !m_pBatchSelData)
-        return -1;
-    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
-    criteria.CvFunc = parameters->m_iBCvCB2W3W;
-    criteria.CtrlType = parameters->m_iBCvCBCtrlType;
-    for (int range = 0; range < 2; ++range)
-        for (int level = 0; level < kLevels; ++level)
-            CriteriaID(criteria, range == 1, level) = parameters->*kBCvStoredIDs[range][level];
-    criteria.ActPowerSupplyID = parameters->m_BCvActPowerSupplyID;
-    criteria.ActInputSignalID = parameters->m_BCvActInputSignalID;
-    criteria.ActFailSafe = parameters->m_iBCvFailSafeFct;
+    criteria.CvFunc = parameters.m_iBCvCB2W3W;
     Fill2w3wCombo(criteria.CvFunc);
     FillCtrlTypeCombo(criteria.CtrlType);
     // The range lists and the selection read these two: they follow what the combos show.
@@ -211,18 +175,7 @@ qint64 CDlgBatchSelBCv::OnNewDocument(quintptr wParam, qintptr lParam)
     for (int range = 0; range < 2; ++range)
         for (int level = 0; level < kLevels; ++level)
             FillCombo(range == 1, level, CriteriaID(criteria, range == 1, level));
-    FillPowerSupplyCombo(criteria.ActPowerSupplyID);
-    FillInputSignalCombo(criteria.ActInputSignalID);
-    FillFailSafeCombo(criteria.ActFailSafe);
-    criteria.ActFailSafe = GetFailSafe();
-    EnableCriteria(true);
-    const bool flow = parameters->m_iBCvRadioFlow == 1;
-    m_pRadioFlow->setChecked(flow);
-    m_pRadioPowerDT->setChecked(!flow);
-    m_pCheckDp->setChecked(parameters->m_iBCvCheckDp == 1);
-    ResetOutput();
-    m_bInputsReady = true;
-    return 0;
+    m_pCheckDp->setChecked(parameters.m_iBCvCheckDp == 1);
 }
 
 // ---- Combo fills ----------------------------------------------------------------------------
@@ -283,51 +236,7 @@ void CDlgBatchSelBCv::OnCbnSelChange2w3w()
     }
     criteria.CvFunc = Get2w3w();
     FillCtrlTypeCombo(0);
-    ApplyCtrlType();
-}
-
-void CDlgBatchSelBCv::OnCbnSelChangeCtrlType()
-{
-    if (!m_pBatchSelData)
-        return;
-    if (!ConfirmDeleteResults(false)) {
-        SelectBack(m_pComboCtrlType, m_pComboCtrlType->findData(m_pBatchSelData->m_Criteria.CtrlType));
-        return;
-    }
-    ApplyCtrlType();
-}
-
-void CDlgBatchSelBCv::ApplyCtrlType()
-{
-    BatchSelData& data = *m_pBatchSelData;
-    BatchSelCriteria& criteria = data.m_Criteria;
-    criteria.CtrlType = GetCtrlType();
-    // Both ranges run down to PN without suggesting; the answer given holds for the whole chain.
-    data.m_bNoCascade = true;
-    for (bool above50 : {kBelow65, kAbove50}) {
-        QString& type = CriteriaID(criteria, above50, LevelType);
-        type.clear();
-        FillComboType(above50, type);
-        CDlgBatchSelBase::OnCbnSelChange(above50, LevelType);
-        if (data.m_iResults == 1)
-            data.m_bDeleteConfirmed = true;
-    }
-    data.m_bNoCascade = false;
-    criteria.ActPowerSupplyID.clear();
-    FillPowerSupplyCombo(criteria.ActPowerSupplyID);
-    OnCbnSelChangePowerSupply();
-}
-
-void CDlgBatchSelBCv::EnableCriteria(bool enable)
-{
-    CDlgBatchSelBase::EnableCriteria(enable);
-    // A combo with one entry or none offers no choice.
-    for (CExtComboBox* combo : {m_pCombo2w3w, m_pComboCtrlType})
-        combo->setEnabled(enable && combo->count() > 1);
-    for (int id : {IDC_STATIC2W3W, IDC_STATICCTRLTYPE})
-        if (QWidget* label = GetDlgItem(id))
-            label->setEnabled(enable);
-    EnableActuatorCriteria(enable);
+    ApplyCtrlType(true);
 }
 
 void CDlgBatchSelBCv::OnBnClickedCheckDp()
@@ -341,67 +250,43 @@ void CDlgBatchSelBCv::OnBnClickedCheckDp()
         SwitchDpColumns(1);
 }
 
-// ---- Suggest --------------------------------------------------------------------------------
+// ---- Suggest and records -------------------------------------------------------------------
 
-bool CDlgBatchSelBCv::SuggestAllRows()
+std::shared_ptr<CBatchSelectBaseList> CDlgBatchSelBCv::NewRowList(const CWaterChar* fluid) const
 {
-    const CWaterChar* fluid = GetProjectFluid();
-    return SuggestRows(
-        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
-            auto bcvList = std::make_shared<CBatchSelectBCVList>(fluid, 1);
-            list = bcvList;
-            bcvList->SetCandidateCache(&cache);
-            const int result = bcvList->SelectBCv(row.m_dFlow, row.m_dDp, &m_pBatchSelData->m_Criteria);
-            // Chosen before the row's cells are written.
-            row.m_pActuator = BestActuatorFor(*bcvList, result);
-            return result;
-        },
-        true);
+    return std::make_shared<CBatchSelectBCVList>(fluid, 1);
 }
 
-// ---- Validate -------------------------------------------------------------------------------
+int CDlgBatchSelBCv::SelectRowValves(CBatchSelectBaseList& list, const BatchSelRow& row) const
+{
+    return static_cast<CBatchSelectBCVList&>(list).SelectBCv(row.m_dFlow, row.m_dDp, &m_pBatchSelData->m_Criteria);
+}
 
-CDS_SSelBCv* CDlgBatchSelBCv::CreateSSelBCv(const BatchSelRow& row)
+const CDB_ControlValve* CDlgBatchSelBCv::ChosenValve(const BatchSelRow& row) const
 {
     auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
-    auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
-    IDPTR created;
-    if (!product || !m_pProjectDB || !m_pProjectDB->CreateObject(created, QStringLiteral("CDS_SSelBCv")))
-        return nullptr;
-    auto* record = dynamic_cast<CDS_SSelBCv*>(created.MP);
-    if (!record)
-        return nullptr;
-    record->SetProductIDPtr(valve->GetIDPtr());
+    return valve ? dynamic_cast<const CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
+}
+
+bool CDlgBatchSelBCv::IsKindSuggestion(const CSelectedBase* selected) const
+{
+    return dynamic_cast<const CSelectedValve*>(selected) != nullptr;
+}
+
+void CDlgBatchSelBCv::WriteKindRecord(CDS_SSelCtrl* record, const BatchSelRow& row) const
+{
+    const auto* valve = static_cast<const CSelectedValve*>(row.m_pSelected);
     record->SetSetting(valve->GetSetting());
-    WriteRowFlow(record, row);
     record->Set2w3w(Get2w3w());
-    record->SetCtrlType(GetCtrlType());
-    // The valve's own Dp at the design flow, as column 23 shows it.
     record->SetDp(valve->GetDp());
-    WriteRowProductCriteria(record, product, true);
-    WriteRowActuator(record, row);
-    WriteRowPipeAndInfos(record, row, product->GetSizeKey());
-    return record;
 }
 
-// ---- Edit path ------------------------------------------------------------------------------
-
-CDS_SSel* CDlgBatchSelBCv::CreateRowSelection(BatchSelRow& row) { return CreateSSelBCv(row); }
-
-bool CDlgBatchSelBCv::ApplyResultViewSelection()
+bool CDlgBatchSelBCv::WriteKindInputs(SSelectionInputs* inputs, const BatchSelRow& row) const
 {
-    return ApplyChosenValveAndActuator(
-        qobject_cast<CRViewSSelBCv*>(GetLinkedRView()), [this](BatchSelRow& r) { return CreateSSelBCv(r); },
-        [](const CSelectedBase* s) { return dynamic_cast<const CSelectedValve*>(s) != nullptr; });
-}
-
-void CDlgBatchSelBCv::GetInputs(SSelectionInputs* inputs)
-{
-    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
     auto* bcv = dynamic_cast<CRViewSSelBCv::Inputs*>(inputs);
-    if (!row || !bcv)
-        return;
+    if (!bcv)
+        return false;
     bcv->bDpGiven = m_pCheckDp->isChecked();
-    bcv->dDp = row->m_dDp;
-    WriteActuatorInputs(bcv);
+    bcv->dDp = row.m_dDp;
+    return true;
 }

@@ -19,13 +19,6 @@ using namespace DlgOutputHelper;
 
 namespace {
 
-constexpr CDlgBatchSelBase::SValveActuatorColumns kBCvColumns{
-    CDlgBatchSelBCv::ColName, CDlgBatchSelBCv::ColActName, CDlgBatchSelBCv::ColLastResult,
-    CDlgBatchSelBCv::ColCharacteristic, CDlgBatchSelBCv::ColPushPull,
-    23984, 23985, 23977, 23978, 23986, 23987}; // titles, output titles, icon columns' texts
-constexpr CDlgBatchSelBase::SCvResultRuns kBCvRuns{CDlgBatchSelBCv::ColName, CDlgBatchSelBCv::ColBodyMaterial,
-                                                   CDlgBatchSelBCv::ColTempRange, CDlgBatchSelBCv::ColActName};
-
 bool IsDpOpeningColumn(qint32 id)
 {
     return id == CDlgBatchSelBCv::ColDpFullOpen || id == CDlgBatchSelBCv::ColDpHalfOpen;
@@ -39,11 +32,11 @@ void CDlgBatchSelBCv::InitColumns()
     if (!m_pBatchSelData)
         return;
     const std::vector<SResultColumn> results = CvResultColumns(
-        kBCvRuns, {{ColDpValve, 22790, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-                   {ColDpFullOpen, 10131, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-                   {ColDpHalfOpen, 10143, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10}});
+        CtrlKind().runs, {{ColDpValve, 22790, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+                           {ColDpFullOpen, 10131, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+                           {ColDpHalfOpen, 10143, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10}});
     AddResultColumns(results, ColName);
-    GroupValveActuatorColumns(kBCvColumns);
+    GroupValveActuatorColumns(Columns());
 }
 
 bool CDlgBatchSelBCv::InitColumnHeaders()
@@ -51,7 +44,7 @@ bool CDlgBatchSelBCv::InitColumnHeaders()
     if (!CDlgBatchSelBase::InitColumnHeaders())
         return false;
     const bool paused = PauseRedraw();
-    AddValveActuatorTitles(kBCvColumns);
+    AddValveActuatorTitles(Columns());
     ResumeRedraw(paused);
     return true;
 }
@@ -107,39 +100,17 @@ void CDlgBatchSelBCv::SwitchDpColumns(int which)
     CDlgBatchSelBase::SwitchInputColumns(which);
 }
 
-void CDlgBatchSelBCv::GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list)
+bool CDlgBatchSelBCv::IsOptionalColumnOn(qint32 columnId) const
 {
-    ListValveActuatorColumns(list, kBCvColumns,
-                             [this](qint32 id) { return !(IsDpOpeningColumn(id) && m_pBatchSelData->m_bDpColumn); });
-}
-
-void CDlgBatchSelBCv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
-                                          CData** product, qint32* kind)
-{
-    CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
-    ValveActuatorSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind, ColName, ColTempRange, ColActName,
-                           ColLastResult);
+    return !(IsDpOpeningColumn(columnId) && m_pBatchSelData->m_bDpColumn);
 }
 
 // ---- Cells ----------------------------------------------------------------------------------
 
-void CDlgBatchSelBCv::WriteResultCell(CMessageBase* message, const BatchSelRow& row, qint32 columnId)
-{
-    auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
-    auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
-    if (!IsResultCellWanted(message, product, columnId, ColName, ColLastResult, true))
-        return;
-    if (columnId >= ColActName)
-        WriteActuatorColumn(message, row, *product, columnId, ColActName);
-    else
-        WriteValveCell(message, row, *product, columnId);
-}
-
 void CDlgBatchSelBCv::WriteValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
                                      qint32 columnId)
 {
-    // The presetting and the Dps are judged against the technical parameters.
-    if (!WriteCvValveCell(message, row, valve, columnId, kBCvRuns))
+    if (!WriteCvValveCell(message, row, valve, columnId, CtrlKind().runs))
         WriteValveDpCell(message, row, valve, columnId);
 }
 

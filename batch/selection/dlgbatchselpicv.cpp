@@ -29,9 +29,6 @@ namespace {
 
 constexpr int kIdsPICvCaption = 24000;
 constexpr int kIdsPICvLabelCtrlType = 23968;
-constexpr int kIdsPICvLabelPowerSupply = 23964;
-constexpr int kIdsPICvLabelInputSignal = 23965;
-constexpr int kIdsPICvLabelFailSafe = 23966;
 // The candidate valves of the actuator lists: pressure-independent control valves (kind 2),
 // control type compatible (flag 1), any valve function (3) and control-property type (4), the
 // selection dialogs' context (1), every size.
@@ -43,15 +40,28 @@ constexpr int kPICvContext = 1;
 constexpr int kPICvRangeBelow65 = 1;
 constexpr int kPICvRangeAbove50 = 2;
 
-// The stored criteria of the kind, small range then large range, type to PN.
-using PICvIDField = QString BatchSelectionParameters::*;
-constexpr PICvIDField kPICvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
-    {&BatchSelectionParameters::m_PICvTypeBelow65ID, &BatchSelectionParameters::m_PICvFamilyBelow65ID,
-     &BatchSelectionParameters::m_PICvMaterialBelow65ID, &BatchSelectionParameters::m_PICvConnectBelow65ID,
-     &BatchSelectionParameters::m_PICvVersionBelow65ID, &BatchSelectionParameters::m_PICvPNBelow65ID},
-    {&BatchSelectionParameters::m_PICvTypeAbove50ID, &BatchSelectionParameters::m_PICvFamilyAbove50ID,
-     &BatchSelectionParameters::m_PICvMaterialAbove50ID, &BatchSelectionParameters::m_PICvConnectAbove50ID,
-     &BatchSelectionParameters::m_PICvVersionAbove50ID, &BatchSelectionParameters::m_PICvPNAbove50ID},
+using Param = BatchSelectionParameters;
+constexpr CDlgBatchSelCtrlBase::SCtrlKind kPICvKind{
+    CDlgBatchSelPICv::kLayoutWindow,
+    CDlgBatchSelPICv::kLayoutSheet,
+    {CDlgBatchSelPICv::ColName, CDlgBatchSelPICv::ColBodyMaterial, CDlgBatchSelPICv::ColTempRange,
+     CDlgBatchSelPICv::ColActName},
+    {23971, 23972, 23969, 23970, 23986, 23991},
+    {23964, 23965, 23966},
+    // The frame only draws: it collects none of its combos, so enabling it never touches them.
+    false,
+    "CDS_SSelPICv",
+    // Each range runs down to PN and, with results, suggests there.
+    true,
+    {&Param::m_iPICvRadioFlow,
+     &Param::m_iPICvCBCtrlType,
+     {{&Param::m_PICvTypeBelow65ID, &Param::m_PICvFamilyBelow65ID, &Param::m_PICvMaterialBelow65ID,
+       &Param::m_PICvConnectBelow65ID, &Param::m_PICvVersionBelow65ID, &Param::m_PICvPNBelow65ID},
+      {&Param::m_PICvTypeAbove50ID, &Param::m_PICvFamilyAbove50ID, &Param::m_PICvMaterialAbove50ID,
+       &Param::m_PICvConnectAbove50ID, &Param::m_PICvVersionAbove50ID, &Param::m_PICvPNAbove50ID}},
+     &Param::m_PICvActPowerSupplyID,
+     &Param::m_PICvActInputSignalID,
+     &Param::m_iPICvFailSafeFct},
 };
 
 int PICvRange(bool above50) { return above50 ? kPICvRangeAbove50 : kPICvRangeBelow65; }
@@ -59,9 +69,10 @@ int PICvRange(bool above50) { return above50 ? kPICvRangeAbove50 : kPICvRangeBel
 } // namespace
 
 CDlgBatchSelPICv::CDlgBatchSelPICv(QWidget* parent)
-    : CDlgBatchSelBase(kKind, IDD, parent), m_pComboHelper(std::make_unique<CDlgSelComboHelperPIBCV>(1))
+    : CDlgBatchSelCtrlBase(kKind, IDD, kPICvKind, parent),
+      m_pComboHelper(std::make_unique<CDlgSelComboHelperPIBCV>(1))
 {
-    SetUpKind(kLayoutWindow, kLayoutSheet, QStringLiteral("CTRLVALVE_TAB"));
+    SetUpCtrlKind();
 }
 
 CDlgBatchSelPICv::~CDlgBatchSelPICv() = default;
@@ -75,42 +86,15 @@ void CDlgBatchSelPICv::BuildControls()
     AddLabelledCombo(m_pComboCtrlType, head, 0, 0, IDC_STATICCTRLTYPE, IDC_COMBOCTRLTYPE);
     head->setColumnStretch(1, 1);
     layout->addLayout(head);
-
-    for (int range = 0; range < 2; ++range) {
-        auto* box = new CXGroupBox(this, range == 0 ? IDC_GROUPBELOW65 : IDC_GROUPABOVE50);
-        auto* grid = new QGridLayout(box);
-        grid->setContentsMargins(8, 20, 8, 8);
-        for (int level = 0; level < kLevels; ++level) {
-            m_pCriteria[range][level] = new CCriteriaComboBox(box);
-            AddLabelledCombo(m_pCriteria[range][level], grid, 2 * (level / 2), level % 2,
-                             kComboIds[range][level].label, kComboIds[range][level].combo);
-        }
-        layout->addWidget(box);
-    }
+    BuildRangeGroups(layout, [this](QWidget* box, int range, int level) {
+        return m_pCriteria[range][level] = new CCriteriaComboBox(box);
+    });
     BuildActuatorGroup(layout);
     layout->addStretch(1);
     connect(m_pComboCtrlType, &QComboBox::activated, this, [this] { OnCbnSelChangeCtrlType(); });
 }
 
-bool CDlgBatchSelPICv::OnInitDialog()
-{
-    if (!CDlgBatchSelBase::OnInitDialog())
-        return false;
-    if (QWidget* label = GetDlgItem(IDC_STATICCTRLTYPE))
-        SetWndTextById(label, kIdsPICvLabelCtrlType);
-    // The frame only draws: it collects none of its combos, so enabling it never touches them.
-    InitActuatorGroup(kIdsPICvLabelPowerSupply, kIdsPICvLabelInputSignal, kIdsPICvLabelFailSafe, false);
-    InitButtonStates();
-    return true;
-}
-
 QString CDlgBatchSelPICv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kIdsPICvCaption); }
-
-bool CDlgBatchSelPICv::CreateBatchSelData()
-{
-    m_pBatchSelData = std::make_unique<BatchSelData>();
-    return m_pBatchSelData != nullptr;
-}
 
 CRViewSSelSS* CDlgBatchSelPICv::GetLinkedRView() const
 {
@@ -119,21 +103,26 @@ CRViewSSelSS* CDlgBatchSelPICv::GetLinkedRView() const
                  : nullptr;
 }
 
-void CDlgBatchSelPICv::ActivateResultView()
+std::vector<CDlgBatchSelCtrlBase::SHeading> CDlgBatchSelPICv::Headings() const
 {
-    if (!GetLinkedRView())
-        return;
-    if (!m_bEditMode && m_pButtonValidate)
-        m_pButtonValidate->setEnabled(false);
-    CDlgBatchSelBase::ActivateResultView();
+    return {{m_pComboCtrlType, IDC_STATICCTRLTYPE, kIdsPICvLabelCtrlType}};
 }
 
-int CDlgBatchSelPICv::GetCtrlType() const
+int CDlgBatchSelPICv::CtrlTypeData() const { return m_pComboHelper->GetSelItemData(m_pComboCtrlType); }
+
+void CDlgBatchSelPICv::RestoreCtrlType(int ctrlType)
 {
-    const int type = m_pComboHelper->GetSelItemData(m_pComboCtrlType);
-    return type >= 0 && type <= 2 ? type : 0;
+    SelectBack(m_pComboCtrlType, m_pComboHelper->SelectItemByData(m_pComboCtrlType, ctrlType));
 }
 
+void CDlgBatchSelPICv::OnCtrlTypeAccepted() { m_pComboHelper->SaveSelection(m_pComboCtrlType); }
+
+QString CDlgBatchSelPICv::SelectedCriterionID(bool above50, int level) const
+{
+    return m_pComboHelper->GetSelID(CriteriaCombo(above50, level));
+}
+
+void CDlgBatchSelPICv::RefillCriterion(bool above50, int level, QString& ID) { FillCriteriaCombo(above50, level, ID); }
 
 CCriteriaComboBox* CDlgBatchSelPICv::CriteriaCombo(bool above50, int level) const
 {
@@ -142,37 +131,9 @@ CCriteriaComboBox* CDlgBatchSelPICv::CriteriaCombo(bool above50, int level) cons
 
 // ---- Remembered parameters ------------------------------------------------------------------
 
-void CDlgBatchSelPICv::SaveSelectionParameters()
+void CDlgBatchSelPICv::RestoreKindCriteria(const CDS_BatchSelParameter& parameters, BatchSelCriteria& criteria)
 {
-    CDlgBatchSelBase::SaveSelectionParameters();
-    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
-    if (!parameters)
-        return;
-    StoreFlowRadio(parameters->m_iPICvRadioFlow);
-    parameters->m_iPICvCBCtrlType = GetCtrlType();
-    for (int range = 0; range < 2; ++range)
-        for (int level = 0; level < kLevels; ++level)
-            StoreID(parameters->*kPICvStoredIDs[range][level], m_pComboHelper->GetSelID(CriteriaCombo(range == 1, level)));
-    StoreID(parameters->m_PICvActPowerSupplyID, SelectedComboID(m_pComboPowerSupply));
-    StoreID(parameters->m_PICvActInputSignalID, SelectedComboID(m_pComboInputSignal));
-    parameters->m_iPICvFailSafeFct = GetFailSafe();
-    SaveColumnLayout(parameters);
-}
-
-qint64 CDlgBatchSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
-{
-    CDlgBatchSelBase::OnNewDocument(wParam, lParam);
-    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
-    if (!parameters || !m_pBatchSelData)
-        return -1;
-    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
-    criteria.CtrlType = parameters->m_iPICvCBCtrlType;
-    for (int range = 0; range < 2; ++range)
-        for (int level = 0; level < kLevels; ++level)
-            CriteriaID(criteria, range == 1, level) = parameters->*kPICvStoredIDs[range][level];
-    criteria.ActPowerSupplyID = parameters->m_PICvActPowerSupplyID;
-    criteria.ActInputSignalID = parameters->m_PICvActInputSignalID;
-    criteria.ActFailSafe = parameters->m_iPICvFailSafeFct;
+    (void)parameters;
     // The catalogue's candidates are read once here; every later fill comes from them.
     m_pComboHelper->PrepareProducts();
     m_pComboHelper->FillComboCtrlType(m_pComboCtrlType, kPICvRangeBelow65, criteria.CtrlType);
@@ -185,17 +146,6 @@ qint64 CDlgBatchSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
             FillCriteriaCombo(range == 1, level, ID);
             ID = m_pComboHelper->GetSelID(CriteriaCombo(range == 1, level));
         }
-    FillPowerSupplyCombo(criteria.ActPowerSupplyID);
-    FillInputSignalCombo(criteria.ActInputSignalID);
-    FillFailSafeCombo(criteria.ActFailSafe);
-    criteria.ActFailSafe = GetFailSafe();
-    EnableCriteria(true);
-    const bool flow = parameters->m_iPICvRadioFlow == 1;
-    m_pRadioFlow->setChecked(flow);
-    m_pRadioPowerDT->setChecked(!flow);
-    ResetOutput();
-    m_bInputsReady = true;
-    return 0;
 }
 
 // ---- Combo fills ----------------------------------------------------------------------------
@@ -270,98 +220,30 @@ void CDlgBatchSelPICv::OnCbnSelChange(bool above50, int level)
     SuggestAgainOrShowResults();
 }
 
-void CDlgBatchSelPICv::OnCbnSelChangeCtrlType()
+// ---- Suggest and records -------------------------------------------------------------------
+
+std::shared_ptr<CBatchSelectBaseList> CDlgBatchSelPICv::NewRowList(const CWaterChar* fluid) const
 {
-    if (!m_pBatchSelData)
-        return;
-    BatchSelData& data = *m_pBatchSelData;
-    BatchSelCriteria& criteria = data.m_Criteria;
-    if (!ConfirmDeleteResults(false)) {
-        SelectBack(m_pComboCtrlType, m_pComboHelper->SelectItemByData(m_pComboCtrlType, criteria.CtrlType));
-        return;
-    }
-    m_pComboHelper->SaveSelection(m_pComboCtrlType);
-    criteria.CtrlType = GetCtrlType();
-    // Each range runs down to PN and, with results, suggests there; the answer given holds for
-    // the rest of the chain.
-    for (bool above50 : {kBelow65, kAbove50}) {
-        QString& type = CriteriaID(criteria, above50, LevelType);
-        type.clear();
-        FillCriteriaCombo(above50, LevelType, type);
-        OnCbnSelChange(above50, LevelType);
-        if (data.m_iResults == 1)
-            data.m_bDeleteConfirmed = true;
-    }
-    criteria.ActPowerSupplyID.clear();
-    FillPowerSupplyCombo(criteria.ActPowerSupplyID);
-    OnCbnSelChangePowerSupply();
+    return std::make_shared<CBatchSelectPICvList>(fluid, 1);
 }
 
-void CDlgBatchSelPICv::EnableCriteria(bool enable)
+int CDlgBatchSelPICv::SelectRowValves(CBatchSelectBaseList& list, const BatchSelRow& row) const
 {
-    CDlgBatchSelBase::EnableCriteria(enable);
-    // A combo with one entry or none offers no choice.
-    m_pComboCtrlType->setEnabled(enable && m_pComboCtrlType->count() > 1);
-    if (QWidget* label = GetDlgItem(IDC_STATICCTRLTYPE))
-        label->setEnabled(enable);
-    EnableActuatorCriteria(enable);
+    return static_cast<CBatchSelectPICvList&>(list).SelectPICv(row.m_dFlow, &m_pBatchSelData->m_Criteria);
 }
 
-// ---- Suggest --------------------------------------------------------------------------------
-
-bool CDlgBatchSelPICv::SuggestAllRows()
+const CDB_ControlValve* CDlgBatchSelPICv::ChosenValve(const BatchSelRow& row) const
 {
-    const CWaterChar* fluid = GetProjectFluid();
-    return SuggestRows(
-        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
-            auto picvList = std::make_shared<CBatchSelectPICvList>(fluid, 1);
-            list = picvList;
-            picvList->SetCandidateCache(&cache);
-            const int result = picvList->SelectPICv(row.m_dFlow, &m_pBatchSelData->m_Criteria);
-            // Chosen before the row's cells are written.
-            row.m_pActuator = BestActuatorFor(*picvList, result);
-            return result;
-        },
-        true);
+    return row.m_pSelected ? dynamic_cast<const CDB_PIControlValve*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
 }
 
-// ---- Validate -------------------------------------------------------------------------------
-
-CDS_SSelPICv* CDlgBatchSelPICv::CreateSSelPICv(const BatchSelRow& row)
+bool CDlgBatchSelPICv::IsKindSuggestion(const CSelectedBase* selected) const
 {
-    CSelectedBase* selected = row.m_pSelected;
-    auto* product = selected ? dynamic_cast<CDB_PIControlValve*>(selected->GetIDPtr().MP) : nullptr;
-    IDPTR created;
-    if (!product || !m_pProjectDB || !m_pProjectDB->CreateObject(created, QStringLiteral("CDS_SSelPICv")))
-        return nullptr;
-    auto* record = dynamic_cast<CDS_SSelPICv*>(created.MP);
-    if (!record)
-        return nullptr;
-    record->SetProductIDPtr(selected->GetIDPtr());
-    WriteRowFlow(record, row);
-    record->SetCtrlType(GetCtrlType());
-    WriteRowProductCriteria(record, product, true);
-    WriteRowActuator(record, row);
-    WriteRowPipeAndInfos(record, row, product->GetSizeKey());
-    return record;
+    return dynamic_cast<const CDB_PIControlValve*>(selected->GetIDPtr().MP) != nullptr;
 }
 
-// ---- Edit path ------------------------------------------------------------------------------
-
-CDS_SSel* CDlgBatchSelPICv::CreateRowSelection(BatchSelRow& row) { return CreateSSelPICv(row); }
-
-bool CDlgBatchSelPICv::ApplyResultViewSelection()
+bool CDlgBatchSelPICv::WriteKindInputs(SSelectionInputs* inputs, const BatchSelRow& row) const
 {
-    return ApplyChosenValveAndActuator(
-        qobject_cast<CRViewSSelPICv*>(GetLinkedRView()), [this](BatchSelRow& r) { return CreateSSelPICv(r); },
-        [](const CSelectedBase* s) { return dynamic_cast<const CDB_PIControlValve*>(s->GetIDPtr().MP) != nullptr; });
-}
-
-void CDlgBatchSelPICv::GetInputs(SSelectionInputs* inputs)
-{
-    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
-    auto* picv = dynamic_cast<CRViewSSelPICv::Inputs*>(inputs);
-    if (!row || !picv)
-        return;
-    WriteActuatorInputs(picv);
+    (void)row;
+    return dynamic_cast<CRViewSSelPICv::Inputs*>(inputs) != nullptr;
 }

@@ -12,16 +12,14 @@
 // them); the criteria combos hold the cascade's item numbers, never catalogue pointers, so they
 // are read only through the cascade. There is no 2w-3w combo (Get2w3w answers 3). GUI thread only.
 
-#include "batch/selection/dlgbatchselbase.h"
+#include "batch/selection/dlgbatchselctrlbase.h"
 
 #include <memory>
 
 class CCriteriaComboBox;
 class CDlgSelComboHelperPIBCV;
-class CDS_SSelPICv;
-class CDB_PIControlValve;
 
-class CDlgBatchSelPICv : public CDlgBatchSelBase {
+class CDlgBatchSelPICv : public CDlgBatchSelCtrlBase {
     Q_OBJECT
 public:
     enum : int { IDD = 2085, kKind = 16 };
@@ -45,22 +43,8 @@ public:
     explicit CDlgBatchSelPICv(QWidget* parent = nullptr);
     ~CDlgBatchSelPICv() override;
 
-    bool OnInitDialog() override;
     QString GetDlgCaption() const override;
-    // The base's, then the PICv keys from the controls; nothing without PARAM_BATCHSEL.
-    void SaveSelectionParameters() override;
-    void ActivateResultView() override;
-    // The base's, then the catalogue's candidates read again and the stored criteria into the
-    // combos (control type, both ranges, actuator chain) and radios; -1, combos unfilled,
-    // without PARAM_BATCHSEL.
-    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
     CRViewSSelSS* GetLinkedRView() const override;
-    // The control type of combo 1055 when it is 0, 1 or 2; 0 otherwise, also for an empty combo.
-    int GetCtrlType() const override;
-    bool CreateBatchSelData() override;
-    QPushButton* GetSuggestButton() const override { return m_pButtonSuggest; }
-    QPushButton* GetValidateButton() const override { return m_pButtonValidate; }
-    void EnableCriteria(bool enable) override;
 
     // ---- Result columns and cells (dlgbatchselpicv_columns.cpp) ----
     // The base columns, then the result columns 11 to 36, "Name" of valve and actuator fixed.
@@ -71,42 +55,42 @@ public:
     bool InitDefaultColumns() override;
     // After a Suggest the column is filled for every row.
     bool ShowColumn(qint32 columnId) override;
-    // One result cell of the row's chosen valve or actuator: the presetting and Dp min at the
-    // row's flow (empty above the valve's Qmax), orange where a value leaves the technical
-    // parameters or the presetting lies below the lowest recommended one, red for a fluid
-    // temperature outside the valve's range and a row Dp above the close-off Dp. Nothing without
-    // a PICV, fluid or result id.
-    void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId) override;
-    // Under "Valve output" and "Actuator output" the columns that are not fixed. Empty and false
-    // while the dialog is hidden.
+    // Nothing, not even the titles, for a grid not set up yet; else the base's.
     void GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list) override;
-    // The chosen valve behind columns 11 to 25 (kind 0), its actuator behind 29 to 36 (kind 1).
+    // The base's documentation; the valve's and the actuator's only with the rows solved.
     void GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
                              qint32* kind) override;
 
-    // ---- Suggest and validate ----
-    // One valve per row by CBatchSelectPICvList for the row's flow and, for a solved row, its
-    // best actuator (none when no actuator fits); false, the grid unchanged, without fluid or the
-    // grid's message.
-    bool SuggestAllRows() override;
-    // A new record of the row's valve and actuator (the project's, in no table); null without a
-    // chosen PICV.
-    CDS_SSelPICv* CreateSSelPICv(const BatchSelRow& row);
-
-    // ---- The edit path: one row's valve and actuator chosen again in the result view ----
-    // Apply: the valve and actuator chosen in the view become the row's, the row one of status 1
-    // with its cells written anew; false, still in edit mode, without a valve among the row's.
-    bool ApplyResultViewSelection() override;
-    CDS_SSel* CreateRowSelection(BatchSelRow& row) override;
-    // The actuator criteria and the pipe series for the view; nothing without an edited row.
-    void GetInputs(SSelectionInputs* inputs) override;
-
     // ---- The criteria cascade ----
     void OnCbnSelChange(bool above50, int level) override;
-    void OnCbnSelChangeCtrlType();
 
     CDlgSelComboHelperPIBCV* GetComboHelper() const { return m_pComboHelper.get(); }
     CCriteriaComboBox* GetComboCtrlType() const { return m_pComboCtrlType; }
+
+protected:
+    // The control type.
+    std::vector<SHeading> Headings() const override;
+    // The control type of combo 1055 as the cascade holds it.
+    int CtrlTypeData() const override;
+    void RestoreCtrlType(int ctrlType) override;
+    // The cascade keeps the control type as the user's selection.
+    void OnCtrlTypeAccepted() override;
+    QString SelectedCriterionID(bool above50, int level) const override;
+    // The cascade's fill of the level.
+    void RefillCriterion(bool above50, int level, QString& ID) override;
+    // The catalogue's candidates read again, then the control type and both ranges, type to PN.
+    void RestoreKindCriteria(const CDS_BatchSelParameter& parameters, BatchSelCriteria& criteria) override;
+    // CBatchSelectPICvList for the row's flow.
+    std::shared_ptr<CBatchSelectBaseList> NewRowList(const CWaterChar* fluid) const override;
+    int SelectRowValves(CBatchSelectBaseList& list, const BatchSelRow& row) const override;
+    const CDB_ControlValve* ChosenValve(const BatchSelRow& row) const override;
+    bool IsKindSuggestion(const CSelectedBase* selected) const override;
+    // Nothing besides the shared for this kind's view.
+    bool WriteKindInputs(SSelectionInputs* inputs, const BatchSelRow& row) const override;
+    // The presetting and Dp min at the row's flow (empty above the valve's Qmax), orange where
+    // the presetting lies below the lowest recommended one; Fc "-" for a valve without one.
+    void WriteValveCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
+                        qint32 columnId) override;
 
 private:
     void BuildControls() override;
@@ -118,8 +102,6 @@ private:
     void RestoreCriteria(bool above50, int level);
     // The valves of the current control type and both ranges' choices, one list.
     void ActuatorCandidates(CSortedList* valves) const override;
-    void WriteValveCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
-                        const CDB_PIControlValve& valve, qint32 columnId);
 
     std::unique_ptr<CDlgSelComboHelperPIBCV> m_pComboHelper;
     CCriteriaComboBox* m_pComboCtrlType = nullptr;

@@ -13,27 +13,16 @@
 
 using namespace DlgOutputHelper;
 
-namespace {
-
-constexpr CDlgBatchSelBase::SValveActuatorColumns kPICvColumns{
-    CDlgBatchSelPICv::ColName, CDlgBatchSelPICv::ColActName, CDlgBatchSelPICv::ColLastResult,
-    CDlgBatchSelPICv::ColCharacteristic, CDlgBatchSelPICv::ColPushPull,
-    23971, 23972, 23969, 23970, 23986, 23991}; // titles, output titles, icon columns' texts
-constexpr CDlgBatchSelBase::SCvResultRuns kPICvRuns{CDlgBatchSelPICv::ColName, CDlgBatchSelPICv::ColBodyMaterial,
-                                                    CDlgBatchSelPICv::ColTempRange, CDlgBatchSelPICv::ColActName};
-
-} // namespace
-
 void CDlgBatchSelPICv::InitColumns()
 {
     CDlgBatchSelBase::InitColumns();
     if (!m_pBatchSelData)
         return;
     const std::vector<SResultColumn> results = CvResultColumns(
-        kPICvRuns, {{ColFc, 22997, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
-                    {ColDpMin, 23004, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10}});
+        CtrlKind().runs, {{ColFc, 22997, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+                           {ColDpMin, 23004, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10}});
     AddResultColumns(results, ColName);
-    GroupValveActuatorColumns(kPICvColumns);
+    GroupValveActuatorColumns(Columns());
 }
 
 bool CDlgBatchSelPICv::InitColumnHeaders()
@@ -43,7 +32,7 @@ bool CDlgBatchSelPICv::InitColumnHeaders()
         ResumeRedraw(paused);
         return false;
     }
-    AddValveActuatorTitles(kPICvColumns);
+    AddValveActuatorTitles(Columns());
     ResumeRedraw(paused);
     return true;
 }
@@ -68,38 +57,27 @@ void CDlgBatchSelPICv::GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuLi
             list->clear();
         return;
     }
-    ListValveActuatorColumns(list, kPICvColumns, {});
+    CDlgBatchSelCtrlBase::GetOptionalColumns(list);
 }
 
 void CDlgBatchSelPICv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
                                            CData** product, qint32* kind)
 {
-    CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
-    if (!m_pBatchSelData || m_pBatchSelData->m_iResults != 1)
-        return;
-    ValveActuatorSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind, ColName, ColTempRange, ColActName,
-                           ColLastResult);
+    if (m_pBatchSelData && m_pBatchSelData->m_iResults == 1)
+        CDlgBatchSelCtrlBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
+    else
+        CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
 }
 
 // ---- Cells ----------------------------------------------------------------------------------
 
-void CDlgBatchSelPICv::WriteResultCell(CMessageBase* message, const BatchSelRow& row, qint32 columnId)
-{
-    auto* product = row.m_pSelected ? dynamic_cast<CDB_PIControlValve*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
-    if (!IsResultCellWanted(message, product, columnId, ColName, ColLastResult, true))
-        return;
-    if (columnId < ColActName) {
-        WriteValveCell(message, row, *product, columnId);
-        return;
-    }
-    WriteActuatorColumn(message, row, *product, columnId, ColActName);
-}
-
-void CDlgBatchSelPICv::WriteValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_PIControlValve& valve,
+void CDlgBatchSelPICv::WriteValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& cv,
                                       qint32 columnId)
 {
-    if (WriteCvValveCell(message, row, valve, columnId, kPICvRuns))
+    if (WriteCvValveCell(message, row, cv, columnId, CtrlKind().runs))
         return;
+    // ChosenValve answers only this kind's valves.
+    const auto& valve = static_cast<const CDB_PIControlValve&>(cv);
     const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
     const CWaterChar& fluid = *GetProjectFluid();
     auto number = [&](double si) {
