@@ -36,44 +36,13 @@ namespace {
 using Base = CDlgBatchSelBase;
 using BCv = CDlgBatchSelBCv;
 
-constexpr qint64 kBCvRed = 0x0000FF;
-constexpr qint64 kBCvOrange = 0x0066FF;
 constexpr int kUnitMillimetre = 2;
-
-// The kind that counts what its cascade ends in.
-class CountingBatchBCv : public CDlgBatchSelBCv {
-public:
-    using CDlgBatchSelBCv::CDlgBatchSelBCv;
-    void Suggest() override
-    {
-        ++suggestions;
-        resultsAtSuggest = GetBatchSelData()->m_iResults;
-    }
-    void OnClearResults() override
-    {
-        ++clears;
-        CDlgBatchSelBCv::OnClearResults();
-    }
-    void ActivateResultView() override
-    {
-        ++activations;
-        CDlgBatchSelBCv::ActivateResultView();
-    }
-    int suggestions = 0;
-    int clears = 0;
-    int activations = 0;
-    int resultsAtSuggest = -1;
-};
 
 } // namespace
 
 class BatchBCvDialogTest : public BatchBCvTest {
 protected:
-    CDB_ControlValve* Valve(int dataRow)
-    {
-        const BatchSelRow& row = Row(dataRow);
-        return row.m_pSelected ? dynamic_cast<CDB_ControlValve*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
-    }
+    CDB_ControlValve* Valve(int dataRow) { return ChosenAs<CDB_ControlValve>(dataRow); }
     template <class T> static T* Catalogue(const char* ID) { return dynamic_cast<T*>(DB().Get(QLatin1String(ID)).MP); }
     // Hides every electric actuator of the catalogue the test says, until changes go.
     void HideActuators(CatalogueChanges& changes, const std::function<bool(const CDB_ElectroActuator&)>& which)
@@ -151,8 +120,8 @@ TEST_F(BatchBCvDialogTest, AUsersRunFromTheCriteriaToFiveStoredRecordsWithTheirA
     ASSERT_EQ(Data()->m_iInputState, 1);
     m_pDlg->GetSuggestButton()->click();
     ASSERT_NE(Row(4).m_pActuator, nullptr);
-    EXPECT_EQ(ForeColour(BCv::ColActCloseOffDp, 4), kBCvRed);
-    EXPECT_NE(ForeColour(BCv::ColActCloseOffDp, 1), kBCvRed);
+    EXPECT_EQ(ForeColour(BCv::ColActCloseOffDp, 4), kResultRed);
+    EXPECT_NE(ForeColour(BCv::ColActCloseOffDp, 1), kResultRed);
     EXPECT_FALSE(DataCell(BCv::ColActCloseOffDp, 1).isEmpty());
 
     // Another control type: one question, one new suggestion.
@@ -187,7 +156,7 @@ TEST_F(BatchBCvDialogTest, AUsersRunFromTheCriteriaToFiveStoredRecordsWithTheirA
 
 TEST_F(BatchBCvDialogTest, OneValveFunctionChangeWithResultsAsksOnceAndEndsInOneClearAndOneSuggest)
 {
-    CountingBatchBCv dlg;
+    CountingBatch<CDlgBatchSelBCv> dlg;
     ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
     BatchSelData& data = *dlg.GetBatchSelData();
     // Stale choices below the function: all of them are refilled.
@@ -212,7 +181,7 @@ TEST_F(BatchBCvDialogTest, OneValveFunctionChangeWithResultsAsksOnceAndEndsInOne
 
 TEST_F(BatchBCvDialogTest, AControlTypeChangeWithoutResultsAsksNothingAndEndsInTheResultView)
 {
-    CountingBatchBCv dlg;
+    CountingBatch<CDlgBatchSelBCv> dlg;
     ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
     QComboBox* types = dlg.GetComboCtrlType();
     ASSERT_GT(types->count(), 1);
@@ -228,7 +197,7 @@ TEST_F(BatchBCvDialogTest, AControlTypeChangeWithoutResultsAsksNothingAndEndsInT
 
 TEST_F(BatchBCvDialogTest, NoOnAPowerSupplyChangePutsTheStoredSupplyBackAndRefillsNothingBelow)
 {
-    CountingBatchBCv dlg;
+    CountingBatch<CDlgBatchSelBCv> dlg;
     ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
     CExtComboBox* supplies = dlg.GetComboPowerSupply();
     ASSERT_GT(supplies->count(), 1);
@@ -398,7 +367,7 @@ TEST_F(BatchBCvDialogTest, ResultCellsFollowTheValveTheActuatorAndTheTechnicalLi
     ASSERT_TRUE(characteristic->GetDp(rowFlow, &dpHalf, maxSetting / 2, fluid.GetDens(), fluid.GetKinVisc(), 0));
     using F = CDS_TechnicalParameter;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const qint64 none = kNoCellColour, red = kBCvRed, orange = kBCvOrange;
+    const qint64 none = kNoCellColour, red = kResultRed, orange = kResultOrange;
 
     // What a case changes for its cell; undone after it.
     struct SEnv {
@@ -614,53 +583,6 @@ TEST_F(BatchBCvDialogTest, TheColumnMenusListTheColumnsUnderTheirTitlesWithoutTh
     EXPECT_EQ(texts.size(), 4 + 25);
 
     ExpectNoColumnMenuWhenHidden();
-}
-
-TEST_F(BatchBCvDialogTest, TheDocumentationOfACellIsTheValveOrItsActuatorButNoneForThePipeColumns)
-{
-    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1500\r\n"));
-    m_pDlg->GetSuggestButton()->click();
-    ASSERT_NE(Row(1).m_pActuator, nullptr);
-    struct SCase {
-        qint32 column;
-        CData* product;
-        qint32 kind;
-    };
-    const SCase cases[] = {
-        {BCv::ColName, Valve(1), 0},
-        {BCv::ColTempRange, Valve(1), 0},
-        {BCv::ColPipeName, nullptr, CDlgBatchSelectionOutput::kNoSheet},
-        {BCv::ColActName, Row(1).m_pActuator, 1},
-        {BCv::ColActFailSafe, Row(1).m_pActuator, 1},
-    };
-    for (const SCase& c : cases) {
-        bool quick = false, full = false;
-        CData* product = nullptr;
-        qint32 kind = -5;
-        m_pDlg->GetProductSheetInfo(c.column, 1, &quick, &full, &product, &kind);
-        EXPECT_EQ(product, c.product) << c.column;
-        EXPECT_EQ(kind, c.kind) << c.column;
-    }
-}
-
-TEST_F(BatchBCvDialogTest, ARowOfSeveralValvesIsResolvedThroughTheResultViewWithTheViewsActuator)
-{
-    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1500\r\n"));
-    m_pDlg->GetSuggestButton()->click();
-    BatchSelRow& row = Row(1);
-    ASSERT_NE(row.m_pSelectList, nullptr);
-    LeaveSeveralValves(row);
-    auto* view = qobject_cast<CRViewSSelBCv*>(m_pDlg->GetLinkedRView());
-    ASSERT_NE(view, nullptr);
-
-    m_pDlg->OnCellDblClicked(BCv::kKind, BCv::ColName, 1);
-    ASSERT_FALSE(view->GetNames().isEmpty());
-    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
-    CDB_Actuator* actuator = nullptr;
-    ChooseFirstValveAndActuatorAndApply(*view, actuator);
-    if (HasFatalFailure())
-        return;
-    ExpectAppliedAndStored<CDS_SSelBCv>(row, *view, actuator, BCv::ColActName, BCv::kIconOne);
 }
 
 TEST_F(BatchBCvDialogTest, TheRenderedGridShowsBothTitleRowsAndTheIconColumns)

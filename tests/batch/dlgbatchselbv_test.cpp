@@ -38,20 +38,6 @@ namespace {
 
 using Base = CDlgBatchSelBase;
 
-// The balancing-valve kind that counts what the cascade ends in.
-class CountingBatchBv : public CDlgBatchSelBv {
-public:
-    using CDlgBatchSelBv::CDlgBatchSelBv;
-    void ActivateResultView() override
-    {
-        ++activations;
-        CDlgBatchSelBv::ActivateResultView();
-    }
-    void Suggest() override { ++suggestions; }
-    int activations = 0;
-    int suggestions = 0;
-};
-
 // A kind whose layout holds the size-range frames but answers none, as the kinds without
 // size-range criteria do.
 class NoRangeKind : public CDlgBatchSelBase {
@@ -177,7 +163,7 @@ TEST_F(BatchBvTest, EachRangeListsOnlyFamiliesWithValvesOfItsSizes)
 
 TEST_F(BatchBvTest, ACriteriaChangeWithoutResultsAsksNothingAndEndsInTheResultView)
 {
-    CountingBatchBv dlg;
+    CountingBatch<CDlgBatchSelBv> dlg;
     ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
     QComboBox* types = dlg.GetCombo(Base::kBelow65, Base::LevelType);
     ASSERT_GT(types->count(), 1);
@@ -198,7 +184,7 @@ TEST_F(BatchBvTest, ACriteriaChangeWithoutResultsAsksNothingAndEndsInTheResultVi
 
 TEST_F(BatchBvTest, WithResultsNoToTheQuestionRestoresTheComboAndKeepsTheResults)
 {
-    CountingBatchBv dlg;
+    CountingBatch<CDlgBatchSelBv> dlg;
     ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
     QComboBox* types = dlg.GetCombo(Base::kBelow65, Base::LevelType);
     ASSERT_GT(types->count(), 1);
@@ -218,7 +204,7 @@ TEST_F(BatchBvTest, WithResultsNoToTheQuestionRestoresTheComboAndKeepsTheResults
 
 TEST_F(BatchBvTest, WithResultsYesIsAskedOnceForTheWholeCascadeAndSuggestsAgain)
 {
-    CountingBatchBv dlg;
+    CountingBatch<CDlgBatchSelBv> dlg;
     ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
     QComboBox* types = dlg.GetCombo(Base::kBelow65, Base::LevelType);
     ASSERT_GT(types->count(), 1);
@@ -316,7 +302,7 @@ TEST_F(BatchBvTest, AProjectWithoutBatchParametersGetsNoGridAndNoError)
 {
     IDPTR record = m_Project.Get(QStringLiteral("PARAM_BATCHSEL"));
     ASSERT_TRUE(m_Project.DeleteObject(record, true));
-    CountingBatchBv dlg;
+    CountingBatch<CDlgBatchSelBv> dlg;
     EXPECT_EQ(dlg.OnNewDocument(0, 0), -1);
     dlg.UpdateLeftPaneCaption();
     EXPECT_FALSE(dlg.GetBatchSelData()->m_bOutputReady);
@@ -551,7 +537,6 @@ TEST_F(BatchBvTest, WithoutTheProjectFluidSuggestChangesNothing)
     EXPECT_EQ(DataCell(Base::ColFirstResult, 1), QString());
     EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
 }
-
 
 TEST_F(BatchBvTest, ValidateStoresTheRowsOfOneValveWithTheValvesChoiceAndTheRowsReferences)
 {

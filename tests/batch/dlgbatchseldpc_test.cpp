@@ -30,8 +30,6 @@ namespace {
 
 using Base = CDlgBatchSelBase;
 using DpCDlg = CDlgBatchSelDpC;
-constexpr qint64 kDpCRed = 0x0000FF;
-constexpr qint64 kDpCOrange = 0x0066FF;
 
 // A page that cannot be made.
 class NoPageDpC : public CDlgBatchSelDpC {
@@ -243,7 +241,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfTheControllerColumnsSayWhatIsOutOfRange)
     s.SetValue1(2000);
     auto cell = Write(row, DpCDlg::ColDpCDpMin);
     tech->SetValue(TP::eDpCMinDp, minDp);
-    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDpMin)), kDpCOrange);
+    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDpMin)), kResultOrange);
     EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDpMin)->m_strTextTip,
               QStringLiteral("DpMin is below the minimal DpC pressure drop defined in technical parameters ( 2 < 3 kPa )"));
 
@@ -251,7 +249,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfTheControllerColumnsSayWhatIsOutOfRange)
     s.SetFlag(CSelectDpCList::eDplHigh, true);
     row.m_dDpBranch = 45000;
     cell = Write(row, DpCDlg::ColDpCDplRange);
-    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDplRange)), kDpCRed);
+    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDplRange)), kResultRed);
     EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDplRange)->m_strTextTip,
               QStringLiteral("Dp to stabilize is above the current Dp controller DpL range ( 45 > 40 kPa )"));
     s.SetFlag(CSelectDpCList::eDplHigh, false);
@@ -273,7 +271,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfTheControllerColumnsSayWhatIsOutOfRange)
     m_pDlg->OnAddColumn(DpCDlg::ColDpCDpMax);
     cell = Write(row, DpCDlg::ColDpCDpMax);
     ASSERT_NE(cell->FindCell(DpCDlg::ColDpCDpMax), nullptr);
-    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDpMax)), kDpCRed);
+    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDpMax)), kResultRed);
     EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDpMax)->m_strTextTip,
               QStringLiteral("The maximum differential pressure is above the limit of this product (300 kPa > 250 kPa)."));
 }
@@ -289,7 +287,7 @@ TEST_F(BatchDpCRowsTest, ARangeWithoutUpperEndAndADpAboveItIsRedWithAnEmptyTip)
     m_pDlg->OnRemoveColumn(DpCDlg::ColDpCDplRange);
     m_pDlg->OnAddColumn(DpCDlg::ColDpCDplRange);
     EXPECT_EQ(DataCell(DpCDlg::ColDpCDplRange, 1), QStringLiteral("[10-x] "));
-    EXPECT_EQ(Sheet()->GetForeColor(GridColumn(DpCDlg::ColDpCDplRange), Grid()->LastHeaderRow() + 1), kDpCRed);
+    EXPECT_EQ(Sheet()->GetForeColor(GridColumn(DpCDlg::ColDpCDplRange), Grid()->LastHeaderRow() + 1), kResultRed);
     EXPECT_EQ(TipOf(DpCDlg::ColDpCDplRange, 1), QString());
 }
 
@@ -368,7 +366,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfThePipeAndMeasuringValveColumnsSayWhatIsOutOfR
         auto message = Write(row, c.column);
         const DlgOutputHelper::CCellBase* cell = message->FindCell(c.column);
         ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(CellTextColour(cell), kDpCOrange);
+        EXPECT_EQ(CellTextColour(cell), kResultOrange);
         EXPECT_EQ(cell->m_strTextTip, QString::fromUtf8(c.tip)) << cell->m_strTextTip.toStdString();
     }
     // Above the valve's maximum at half opening.
@@ -404,7 +402,7 @@ TEST_F(BatchDpCRowsTest, ARowWithoutMeasuringValveShowsDashesAndAMovedValveIsSec
     const DlgOutputHelper::CCellBase* cell = message->FindCell(DpCDlg::ColMvLocation);
     row.m_pSelected->SetFlag(CSelectedBase::eBatchDpC, false);
     EXPECT_EQ(cell->GetText(), QStringLiteral("Secondary"));
-    EXPECT_EQ(CellTextColour(cell), kDpCOrange);
+    EXPECT_EQ(CellTextColour(cell), kResultOrange);
     EXPECT_EQ(cell->m_strTextTip,
               QStringLiteral("No valid Dp controller could be found for the selected flow with your specified 20 kPa to "
                              "stabilize.\r\n\r\nAppropriate Dp controllers are available for the selected flow when the "

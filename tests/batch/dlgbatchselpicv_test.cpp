@@ -39,38 +39,11 @@ namespace {
 using Base = CDlgBatchSelBase;
 using PICv = CDlgBatchSelPICv;
 
-constexpr qint64 kPICvRed = 0x0000FF;
-constexpr qint64 kPICvOrange = 0x0066FF;
-
-// The kind that counts what its cascade ends in, without suggesting.
-class CountingBatchPICv : public CDlgBatchSelPICv {
-public:
-    using CDlgBatchSelPICv::CDlgBatchSelPICv;
-    void Suggest() override { ++suggestions; }
-    void OnClearResults() override
-    {
-        ++clears;
-        CDlgBatchSelPICv::OnClearResults();
-    }
-    void ActivateResultView() override
-    {
-        ++activations;
-        CDlgBatchSelPICv::ActivateResultView();
-    }
-    int suggestions = 0;
-    int clears = 0;
-    int activations = 0;
-};
-
 } // namespace
 
 class BatchPICvDialogTest : public BatchPICvTest {
 protected:
-    CDB_PIControlValve* Valve(int dataRow)
-    {
-        const BatchSelRow& row = Row(dataRow);
-        return row.m_pSelected ? dynamic_cast<CDB_PIControlValve*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
-    }
+    CDB_PIControlValve* Valve(int dataRow) { return ChosenAs<CDB_PIControlValve>(dataRow); }
     CDS_BatchSelParameter* Parameters()
     {
         return dynamic_cast<CDS_BatchSelParameter*>(m_Project.Get(QStringLiteral("PARAM_BATCHSEL")).MP);
@@ -218,7 +191,7 @@ TEST_F(BatchPICvDialogTest, AUsersRunFromProportionalControlToFiveStoredRecordsT
 
 TEST_F(BatchPICvDialogTest, AControlTypeChangeWithoutResultsRefillsEverythingBelowAsksNothingAndLeavesTheQuestionArmed)
 {
-    CountingBatchPICv dlg;
+    CountingBatch<CDlgBatchSelPICv> dlg;
     ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
     BatchSelData& data = *dlg.GetBatchSelData();
     // Marks that only a refill removes, at the end of both ranges and of the actuator chain.
@@ -289,7 +262,7 @@ TEST_F(BatchPICvDialogTest, AControlTypeChangeWithResultsAsksOnceAndTheFinalGrid
 
 TEST_F(BatchPICvDialogTest, NoOnAFamilyChangePutsTheStoredFamilyBackAndRefillsNothingBelow)
 {
-    CountingBatchPICv dlg;
+    CountingBatch<CDlgBatchSelPICv> dlg;
     ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
     bool above50 = Base::kBelow65;
     if (dlg.GetCombo(above50, Base::LevelFamily)->count() < 2)
@@ -388,7 +361,7 @@ TEST_F(BatchPICvDialogTest, ResultCellsFollowTheValveItsPresettingTheActuatorAnd
     ASSERT_NE(tech, nullptr);
     using F = CDS_TechnicalParameter;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const qint64 none = kNoCellColour, red = kPICvRed, orange = kPICvOrange;
+    const qint64 none = kNoCellColour, red = kResultRed, orange = kResultOrange;
 
     struct SEnv {
         BatchSelRow& row;
@@ -493,48 +466,6 @@ TEST_F(BatchPICvDialogTest, TheColumnMenusListTheColumnsInTheirOrderUnderTheirTi
     EXPECT_EQ(ids, expectedIds);
 
     ExpectNoColumnMenuWhenHidden();
-}
-
-TEST_F(BatchPICvDialogTest, TheDocumentationOfACellIsTheValveOrItsActuatorButNoneForThePipeColumns)
-{
-    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t900\r\n"));
-    m_pDlg->GetSuggestButton()->click();
-    ASSERT_NE(Valve(1), nullptr);
-    ASSERT_NE(Row(1).m_pActuator, nullptr);
-    const std::pair<qint32, CData*> cases[] = {{PICv::ColName, Valve(1)},
-                                               {PICv::ColTempRange, Valve(1)},
-                                               {PICv::ColPipeName, nullptr},
-                                               {PICv::ColPipeV, nullptr},
-                                               {PICv::ColActName, Row(1).m_pActuator},
-                                               {PICv::ColActFailSafe, Row(1).m_pActuator}};
-    for (auto [column, expected] : cases) {
-        bool quickRef = true, fullCat = true;
-        CData* product = nullptr;
-        qint32 kind = -1;
-        m_pDlg->GetProductSheetInfo(column, 1, &quickRef, &fullCat, &product, &kind);
-        EXPECT_EQ(product, expected) << column;
-        EXPECT_EQ(kind, !expected ? CDlgBatchSelectionOutput::kNoSheet : column >= PICv::ColActName ? 1 : 0) << column;
-    }
-}
-
-TEST_F(BatchPICvDialogTest, ARowOfSeveralValvesIsResolvedThroughTheResultViewWithTheViewsActuator)
-{
-    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t400\r\n"));
-    m_pDlg->GetSuggestButton()->click();
-    BatchSelRow& row = Row(1);
-    ASSERT_NE(row.m_pSelectList, nullptr);
-    LeaveSeveralValves(row);
-    auto* view = qobject_cast<CRViewSSelPICv*>(m_pDlg->GetLinkedRView());
-    ASSERT_NE(view, nullptr);
-
-    m_pDlg->OnCellDblClicked(PICv::kKind, PICv::ColName, 1);
-    EXPECT_EQ(Data()->m_pCurrentRow, &row);
-    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
-    CDB_Actuator* actuator = nullptr;
-    ChooseFirstValveAndActuatorAndApply(*view, actuator);
-    if (HasFatalFailure())
-        return;
-    ExpectAppliedAndStored<CDS_SSelPICv>(row, *view, actuator, PICv::ColActName, PICv::kIconOne);
 }
 
 TEST_F(BatchPICvDialogTest, InPowerModeTheRecordKeepsThePowerAndTheDTAndTheValvesOwnChoices)

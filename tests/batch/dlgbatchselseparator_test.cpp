@@ -35,22 +35,6 @@ using Base = CDlgBatchSelBase;
 using Sep = CDlgBatchSelSeparator;
 
 constexpr int kUnitCubicMetresPerSecond = 0;
-// The text colours of a result cell (COLORREF): red, and the orange of a technical limit.
-constexpr qint64 kSepRed = 0x0000FF;
-constexpr qint64 kSepOrange = 0x0066FF;
-
-// The separator kind that counts the Suggests its cascade runs.
-class CountingBatchSep : public CDlgBatchSelSeparator {
-public:
-    using CDlgBatchSelSeparator::CDlgBatchSelSeparator;
-    void Suggest() override
-    {
-        ++suggestions;
-        resultsAtSuggest = GetBatchSelData()->m_iResults;
-    }
-    int suggestions = 0;
-    int resultsAtSuggest = -1;
-};
 
 } // namespace
 
@@ -157,7 +141,7 @@ TEST_F(BatchSeparatorTest, ATypeChosenRefillsTheLevelsBelowAndKeepsTheirIDsInThe
 
 TEST_F(BatchSeparatorTest, AVersionChangeWithResultsAsksOnceAndYesClearsAndSuggestsAgain)
 {
-    CountingBatchSep dlg;
+    CountingBatch<CDlgBatchSelSeparator> dlg;
     ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
     BatchSelData* data = dlg.GetBatchSelData();
     data->m_iResults = 1;
@@ -250,7 +234,7 @@ TEST_F(BatchSeparatorTest, EightPastedRowsAreSuggestedRedAboveTheTemperatureRang
     BatchSelData* data = m_pDlg->GetBatchSelData();
     for (int i = 1; i <= 8; ++i) {
         ASSERT_NE(Chosen(i), nullptr) << i;
-        EXPECT_NE(ForeColour(Sep::ColTempRange, i), kSepRed) << i;
+        EXPECT_NE(ForeColour(Sep::ColTempRange, i), kResultRed) << i;
     }
 
     // A fluid hotter than the products allow turns every temperature cell red at the next Suggest.
@@ -260,7 +244,7 @@ TEST_F(BatchSeparatorTest, EightPastedRowsAreSuggestedRedAboveTheTemperatureRang
     m_pDlg->GetSuggestButton()->click();
     Water()->SetTemp(temp);
     for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(ForeColour(Sep::ColTempRange, i), kSepRed) << i;
+        EXPECT_EQ(ForeColour(Sep::ColTempRange, i), kResultRed) << i;
 
     // A row of several products is resolved in the result view: the green tick.
     BatchSelRow& several = data->m_mapRows[4];
@@ -364,7 +348,7 @@ TEST_F(BatchSeparatorTest, ResultCellsFollowTheProductTheFluidAndTheTechnicalLim
     using F = CDS_TechnicalParameter;
     const double keep = std::numeric_limits<double>::quiet_NaN();
     const F::Field none = F::eFurtherValue1;
-    const qint64 red = kSepRed, orange = kSepOrange;
+    const qint64 red = kResultRed, orange = kResultOrange;
     struct SCase {
         const char* what;
         const char* productID;

@@ -282,6 +282,12 @@ protected:
     }
     BatchSelData* Data() const { return m_pDlg->GetBatchSelData(); }
     BatchSelRow& Row(int dataRow) { return Data()->m_mapRows[dataRow]; }
+    // The row's chosen product as a T; null without one or for another class.
+    template <class T> T* ChosenAs(int dataRow)
+    {
+        const BatchSelRow& row = Row(dataRow);
+        return row.m_pSelected ? dynamic_cast<T*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
+    }
     qint64 ForeColour(qint32 columnId, int dataRow) const
     {
         return Sheet()->GetForeColor(GridColumn(columnId), Grid()->LastHeaderRow() + dataRow);
@@ -541,6 +547,9 @@ protected:
 // What the batch kinds' tests read back and undo.
 // The colour value of a cell without a text colour of its own.
 constexpr qint64 kNoCellColour = -1;
+// The text colours of a result cell (COLORREF): red for an error, the orange of a technical limit.
+constexpr qint64 kResultRed = 0x0000FF;
+constexpr qint64 kResultOrange = 0x0066FF;
 
 template <class TRecord>
 std::vector<TRecord*> StoredRecords(CDataBase& project, const char* tableId)
@@ -612,6 +621,33 @@ void HideCatalogueItems(CDataBase& db, const char* tableID, CatalogueChanges& ch
             changes.Add([item] { item->SetHidden(false); });
         }
 }
+
+// A kind's dialog that counts what its cascade ends in without suggesting: the Suggests (with
+// the results shown at the last one), the results cleared and the result view's activations.
+template <class Dlg>
+class CountingBatch : public Dlg {
+public:
+    using Dlg::Dlg;
+    void Suggest() override
+    {
+        ++suggestions;
+        resultsAtSuggest = this->GetBatchSelData()->m_iResults;
+    }
+    void OnClearResults() override
+    {
+        ++clears;
+        Dlg::OnClearResults();
+    }
+    void ActivateResultView() override
+    {
+        ++activations;
+        Dlg::ActivateResultView();
+    }
+    int suggestions = 0;
+    int clears = 0;
+    int activations = 0;
+    int resultsAtSuggest = -1;
+};
 
 using BatchBvTest = BatchKindTest<CDlgBatchSelBv, CRViewSSelBv, 0>;
 using BatchSepTest = BatchKindTest<CDlgBatchSelSeparator, CRViewSSelSeparator, 8>;
