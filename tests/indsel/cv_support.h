@@ -65,6 +65,14 @@ protected:
             (*it)();
         m_Undo.clear();
     }
+    // The changes made since the undo list had this size given back, last first.
+    void UndoTo(std::size_t size)
+    {
+        while (m_Undo.size() > size) {
+            m_Undo.back()();
+            m_Undo.pop_back();
+        }
+    }
     // Suggest (run by suggest) answered No at the question of the valve-to-pipe size criterion:
     // nothing suggested, 23034 the only box, no no-device dialog.
     template <class Suggest>

@@ -1,6 +1,6 @@
 // The pressure-independent control valve dialog over the shipped PICVs: the path of a new user
-// (suggest, select, store), the Dp max, the candidate query repeated with compatible control
-// types, the search of alternatives, and the edit of a stored selection.
+// (suggest, select, store), the Dp max, an alternative of another family, and the edit of a
+// stored selection (the query and the search the control-valve kinds share: ctrlsearch_test.cpp).
 #include "picv_support.h"
 
 #include "catalogue/values.h"
@@ -41,18 +41,6 @@ protected:
         m_pPicv->GetpGroupDpMax()->GetTitleControl()->click();
         Type(m_pPicv->GetpEditDpMax(), text);
         m_pPicv->GetpEditFlow()->setFocus();
-    }
-    // Every shipped PICV hidden but those of the list.
-    void OnlyVisible(const std::vector<CDB_ControlValve*>& kept)
-    {
-        for (CDB_ControlValve* v : Picvs())
-            if (std::find(kept.begin(), kept.end(), v) == kept.end())
-                SetHidden(v, true);
-    }
-    CDB_ControlValve* FirstSuggested()
-    {
-        m_pPicvView->SelectRow(0);
-        return dynamic_cast<CDB_ControlValve*>(m_pPicvView->GetSelectedProduct());
     }
 };
 
@@ -115,55 +103,6 @@ TEST_F(IndSelPicvDialogTest, ADpMaxIsGivenToTheViewAndABadOneCountsAsNone)
     // No flow: 21589 and nothing suggested.
     EXPECT_TRUE(PicvSuggestFor(QStringLiteral("0")).isEmpty());
     EXPECT_EQ(AskedIds(), QList<int>{21589});
-}
-
-TEST_F(IndSelPicvDialogTest, TheStrictQueryIsRepeatedWithCompatibleControlTypes)
-{
-    // The valves' control properties allow modulating control only; the cascade still offers
-    // on-off from their actuators.
-    AllowModulatingControlOnly(Picvs());
-    ChoosePicvCtrlType(CDlgIndSelPICv::eCvOnOff);
-    if (HasFatalFailure())
-        return;
-    EXPECT_FALSE(PicvSuggestFor(QStringLiteral("0.5")).isEmpty());
-    EXPECT_TRUE(m_Boxes.empty()) << "no search of alternatives";
-}
-
-TEST_F(IndSelPicvDialogTest, TheSearchHasSevenStepsForOnOffAndThreeOtherwise)
-{
-    // One valve that fits, of another type than the one chosen: only steps 5 and 6, which leave
-    // the type open, find it.
-    ASSERT_FALSE(PicvSuggestFor(QStringLiteral("0.5")).isEmpty());
-    CDB_ControlValve* fit = FirstSuggested();
-    ASSERT_NE(fit, nullptr);
-    const struct {
-        const char* name;
-        int ctrlType;
-        int noDevices;
-        QList<int> asked;
-    } cases[] = {
-        {"on-off: step 5 offers it in the no-device dialog", CDlgIndSelPICv::eCvOnOff, 1, {}},
-        {"proportional: three steps, nothing", CDlgIndSelPICv::eCvProportional, 0, {22030}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_pPicvView->Reset();
-        ChoosePicvCtrlType(c.ctrlType);
-        if (HasFatalFailure())
-            return;
-        // After the cascade read the catalogue: the combos keep offering the shipped type.
-        OnlyVisible({fit});
-        SetType(fit, "PICVTYPE_OTHER");
-        m_Boxes.clear();
-        NoDevCtrlAnswer cancel;
-        cancel.Arm();
-        m_Answers = {IDNO};
-        EXPECT_TRUE(PicvSuggestFor(QStringLiteral("0.5")).isEmpty());
-        QCoreApplication::processEvents();
-        EXPECT_EQ(cancel.seen, c.noDevices);
-        EXPECT_EQ(AskedIds(), c.asked);
-        UndoCatalogueChanges();
-    }
 }
 
 TEST_F(IndSelPicvDialogTest, AnAlternativeOfAnotherFamilyFindsItsBodyMaterialsBelow)

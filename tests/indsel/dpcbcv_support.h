@@ -126,6 +126,25 @@ protected:
         Type(m_pDpcbcv->GetpEditDpToStabilize(), text);
         m_pDpcbcv->GetpEditFlow()->setFocus();
     }
+    // Every shipped valve hidden but the one kept (after the cascade read them: the combos go on
+    // offering what they offered).
+    void OnlyVisible(const CDB_ControlValve* kept)
+    {
+        for (CDB_ControlValve* v : Dpcbcvs())
+            if (v != kept)
+                SetHidden(v, true);
+    }
+    // The valve Suggest ranks first for the flow, given another type known to the cascade.
+    CDB_ControlValve* FittingValveOfAnotherType(const QString& flowText)
+    {
+        if (DpcbcvSuggestFor(flowText).isEmpty())
+            return nullptr;
+        m_pDpcbcvView->SelectRow(0);
+        auto* fit = dynamic_cast<CDB_ControlValve*>(m_pDpcbcvView->GetSelectedProduct());
+        if (fit)
+            SetDpcbcvType(fit, "BCVTYPE_STD");
+        return fit;
+    }
     void ChooseDpcbcvCtrlType(int type)
     {
         CCriteriaComboBox* combo = m_pDpcbcv->GetpComboCtrlType();

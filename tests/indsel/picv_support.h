@@ -8,6 +8,8 @@
 #include "indsel/dialogs/dlgindselpicv.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
 
+#include <algorithm>
+
 class IndSelPicvTest : public IndSelBcvTest {
 protected:
     void PrepareDatabases() override
@@ -69,6 +71,18 @@ protected:
         const int at = combo->findText(text);
         ASSERT_GE(at, 0) << text.toStdString();
         Choose(combo, at);
+    }
+    // Every shipped PICV hidden but those of the list.
+    void OnlyVisible(const std::vector<CDB_ControlValve*>& kept)
+    {
+        for (CDB_ControlValve* v : Picvs())
+            if (std::find(kept.begin(), kept.end(), v) == kept.end())
+                SetHidden(v, true);
+    }
+    CDB_ControlValve* FirstSuggested()
+    {
+        m_pPicvView->SelectRow(0);
+        return dynamic_cast<CDB_ControlValve*>(m_pPicvView->GetSelectedProduct());
     }
     void ChoosePicvCtrlType(int type)
     {
