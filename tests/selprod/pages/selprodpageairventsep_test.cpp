@@ -21,18 +21,6 @@ protected:
         return s;
     }
     static QString Name(const char* ID) { return dynamic_cast<CDB_Product*>(Ref(ID).MP)->GetName(); }
-    // The column's texts of the object's block.
-    QStringList BlockColumn(const CData* object, int col)
-    {
-        CSelProdPageBase::CRowBlock block;
-        QStringList out;
-        if (!m_Page->FindBlockOfObject(object, block))
-            return out;
-        for (int row = block.m_iFirstRow; row <= block.m_iLastRow; ++row)
-            if (const QString t = Cell(col, row); !t.isEmpty())
-                out << t;
-        return out;
-    }
 };
 
 } // namespace
@@ -54,13 +42,13 @@ TEST_F(AirVentSepPageTest, ThreeSectionsAndAnIndividualAirVentIsNotListed)
     EXPECT_FALSE(m_Page->FindBlockOfObject(individualVent, block));
     EXPECT_FALSE(Column(5).contains(Name("AVA_10")));
 
-    EXPECT_EQ(BlockColumn(sized, 6),
+    EXPECT_EQ(BlockTexts(sized, 6),
               (QStringList{QString(FormatPhysValue(PHYS_FLOW, 1.0 / 3600, true)), QString(FormatPhysValue(PHYS_DIFFPRESS, 2500, true))}));
-    EXPECT_TRUE(BlockColumn(directSeparator, 6).isEmpty()) << "no technical column from the direct selection";
+    EXPECT_TRUE(BlockTexts(directSeparator, 6).isEmpty()) << "no technical column from the direct selection";
     const QString dpp = Text(23960) + QStringLiteral(" = ") +
                         FormatPhysValue(PHYS_DIFFPRESS, dynamic_cast<CDB_AirVent*>(Ref("AVA_15").MP)->Dpp, true);
-    EXPECT_TRUE(BlockColumn(directVent, 5).contains(dpp)) << BlockColumn(directVent, 5).join(u'|').toStdString();
-    EXPECT_TRUE(BlockColumn(sized, 5).filter(Text(23960)).isEmpty()) << "no Dpp for a separator";
+    EXPECT_TRUE(BlockTexts(directVent, 5).contains(dpp)) << BlockTexts(directVent, 5).join(u'|').toStdString();
+    EXPECT_TRUE(BlockTexts(sized, 5).filter(Text(23960)).isEmpty()) << "no Dpp for a separator";
     // The header has no radiator column.
     EXPECT_TRUE(Cell(7, 4).isEmpty());
     EXPECT_EQ(Cell(6, 4), Text(21611));
@@ -70,7 +58,7 @@ TEST_F(AirVentSepPageTest, ASeparatorWithoutFlowAndDpShowsADash)
 {
     CDS_SSelAirVentSeparator* s = Stored("SEPD_20", false);
     ASSERT_TRUE(Fill());
-    EXPECT_EQ(BlockColumn(s, 6), QStringList{QStringLiteral("-")});
+    EXPECT_EQ(BlockTexts(s, 6), QStringList{QStringLiteral("-")});
 }
 
 TEST_F(AirVentSepPageTest, ANewSelectionGoesAfterTheNumberedOnesWhateverTheSortKeys)

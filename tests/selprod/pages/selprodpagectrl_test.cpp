@@ -436,9 +436,7 @@ TEST_F(CtrlPageTest, RendersASetBlock)
     set->SetSelectedAsAPackage(true);
     AddAccessory(set->GetAccessoryList(), "ADP_CV_M30", 1);
     ASSERT_TRUE(Fill());
-    const QImage image = m_Page->grab().toImage();
-    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
-        image.save(QString::fromLocal8Bit(out) + QStringLiteral("/ctrlpage.png"));
+    const QImage image = Rendered("ctrlpage.png");
     int title = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

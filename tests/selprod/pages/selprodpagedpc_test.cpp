@@ -80,18 +80,6 @@ protected:
         m_Items.push_back({CSelProdPageBase::epDpC, hm->GetpDpC()});
         return hm;
     }
-    // The rows of the block of the selection, top to bottom.
-    QStringList BlockColumn(const CData* object, int col)
-    {
-        CSelProdPageBase::CRowBlock block;
-        QStringList out;
-        if (!m_Page->FindBlockOfObject(object, block))
-            return out;
-        for (int row = block.m_iFirstRow; row <= block.m_iLastRow; ++row)
-            if (const QString t = Cell(col, row); !t.isEmpty())
-                out << t;
-        return out;
-    }
     int Count(int col, const QString& text) const { return int(Column(col).count(text)); }
 };
 
@@ -112,13 +100,13 @@ TEST_F(DpCPageTest, EqualSelectionsOfBothOriginsShareTheirSchemeAndTheLegendShow
     ASSERT_GT(first, 0);
     ASSERT_GT(second, first);
     EXPECT_TRUE(Cell(2, second - 1).isEmpty() && Cell(5, second - 1).isEmpty()) << "one empty row between the groups";
-    EXPECT_TRUE(BlockColumn(individual, 6).contains(QStringLiteral("Scheme A")));
+    EXPECT_TRUE(BlockTexts(individual, 6).contains(QStringLiteral("Scheme A")));
     // The direct block: the controller's and the valve's product lines, no technical line.
-    const QStringList directProduct = BlockColumn(direct, 5);
+    const QStringList directProduct = BlockTexts(direct, 5);
     EXPECT_TRUE(directProduct.contains(dynamic_cast<CDB_Product*>(Ref("DPC_DS15_A").MP)->GetName()));
     EXPECT_TRUE(directProduct.contains(dynamic_cast<CDB_Product*>(Ref("MV_DS15").MP)->GetName()));
-    EXPECT_TRUE(BlockColumn(direct, 6).filter(QStringLiteral("Dpl")).isEmpty());
-    EXPECT_TRUE(BlockColumn(direct, 6).filter(QStringLiteral("Scheme")).isEmpty());
+    EXPECT_TRUE(BlockTexts(direct, 6).filter(QStringLiteral("Dpl")).isEmpty());
+    EXPECT_TRUE(BlockTexts(direct, 6).filter(QStringLiteral("Scheme")).isEmpty());
 
     EXPECT_EQ(Count(2, QStringLiteral("Scheme A")), 1);
     const int legend = RowOf(2, QStringLiteral("Scheme A"));
@@ -153,7 +141,7 @@ TEST_F(DpCPageTest, TechnicalLinesFollowTheStabilisationMode)
         s->SetDpStab(c.mode);
         s->SetKvsCv(c.kv);
         ASSERT_TRUE(Fill());
-        const QStringList tech = BlockColumn(s, 6);
+        const QStringList tech = BlockTexts(s, 6);
         for (const QString& lead : c.present)
             EXPECT_TRUE(Starts(tech, lead)) << lead.toStdString() << " in " << tech.join(u'|').toStdString();
         for (const QString& lead : c.absent)
@@ -178,8 +166,8 @@ TEST_F(DpCPageTest, SettingAtTheMaximumIsStarredStoredAtItAndNetworkFrom98Percen
         const QStringList lines = tech.filter(turns);
         return lines.isEmpty() ? QString() : lines.first();
     };
-    EXPECT_TRUE(setting(BlockColumn(atMax, 6)).endsWith(QStringLiteral("*") + turns)) << setting(BlockColumn(atMax, 6)).toStdString();
-    EXPECT_FALSE(setting(BlockColumn(below, 6)).contains(u'*'));
+    EXPECT_TRUE(setting(BlockTexts(atMax, 6)).endsWith(QStringLiteral("*") + turns)) << setting(BlockTexts(atMax, 6)).toStdString();
+    EXPECT_FALSE(setting(BlockTexts(below, 6)).contains(u'*'));
     auto networkSetting = [&](CDS_HydroMod* hm) {
         const int row = RowOf(2, hm->GetHMName());
         QStringList tech;
@@ -304,9 +292,7 @@ TEST_F(DpCPageTest, ThePageIsRenderedWithItsLegendPicture)
     Stored("DPC_DS20_A", "MV_DS20", 0)->SetDpStab(CDS_SSelDpC::eDpStabOnCv);
     ASSERT_TRUE(Fill());
     m_Page->ResizeColumns(1000, 700);
-    const QImage image = m_Page->grab().toImage();
-    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
-        image.save(QString::fromLocal8Bit(out) + QStringLiteral("/dpcpage.png"));
+    const QImage image = Rendered("dpcpage.png");
     int picture = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

@@ -87,13 +87,7 @@ protected:
     }
     CDS_SSelDpCBCV* Stored(const char* product, int quantity, bool direct = false)
     {
-        auto* s = Create<CDS_SSelDpCBCV>("CDS_SSelDpCBCV", "DPCBCVALVE_TAB");
-        s->GetpSelInfos()->SetRowIndex(m_Project.GetTable(QStringLiteral("DPCBCVALVE_TAB"))->GetItemCount());
-        s->SetProductIDPtr(Ref(product));
-        s->SetQ(kCombinedFlow);
-        s->SetDirectSelection(direct);
-        s->GetpSelInfos()->SetQuantity(quantity);
-        return s;
+        return CreateStored<CDS_SSelDpCBCV>("CDS_SSelDpCBCV", "DPCBCVALVE_TAB", product, kCombinedFlow, quantity, direct);
     }
     // A circuit with the combined valve (its scheme asking for one when told) and shut-off valves
     // of the products at the locations; the valve is the page's item.
@@ -114,15 +108,6 @@ protected:
         }
         m_Items.push_back({CSelProdPageBase::epCv, cv});
         return cv;
-    }
-    QStringList BlockColumn(const CData* object, int col)
-    {
-        CSelProdPageBase::CRowBlock block;
-        QStringList out;
-        if (m_Page->FindBlockOfObject(object, block))
-            for (int row = block.m_iFirstRow; row <= block.m_iLastRow; ++row)
-                out << Cell(col, row);
-        return out;
     }
     // Every article of the order list, sub-articles included, as "ID xquantity".
     QStringList AllArticles() const
@@ -262,9 +247,7 @@ TEST_F(DpCBCVPageTest, RendersTheSectionTitlesAndTheValveRows)
     Network(true, {{eSVsupply, "SVB_20"}});
     ASSERT_TRUE(Fill());
     m_Page->ResizeColumns(1000, 700);
-    const QImage image = m_Page->grab().toImage();
-    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
-        image.save(QString::fromLocal8Bit(out) + QStringLiteral("/dpcbcvpage.png"));
+    const QImage image = Rendered("dpcbcvpage.png");
     const QPoint origin = Grid()->mapTo(m_Page.get(), QPoint(0, 0));
     auto count = [&](int col, int row, auto&& test) {
         const CSheetRect r = Grid()->GetCellRectInPixels(col, row);
@@ -321,19 +304,8 @@ TEST_F(DpCBCVPageTest, TheWorkbookExportHoldsThePagesRows)
     CSSheet* grid = container.GetPageSheet(CSelProdPageDpCBCV::kPageNumber);
     ASSERT_TRUE(grid);
 
-    QJsonObject sheet;
-    QStringList titles;
-    for (const QJsonValue& s : ReadWorkbookAsJson(path).value("sheets").toArray()) {
-        titles << s.toObject().value("title").toString();
-        if (titles.back().startsWith(Text(24653).left(10)))
-            sheet = s.toObject();
-    }
-    ASSERT_FALSE(sheet.isEmpty()) << titles.join(", ").toStdString();
-    const QJsonObject cells = sheet.value("cells").toObject();
-    auto value = [&](int col, int row) {
-        const QJsonValue v = cells.value(CXlsxWriter::MakeCellRef(row, col)).toObject().value("value");
-        return v.isString() ? v.toString() : v.isDouble() ? QString::number(v.toDouble()) : QString();
-    };
+    QJsonObject cells;
+    ASSERT_NO_FATAL_FAILURE(ReadWorkbookSheet(path, Text(24653).left(10), &cells));
     int compared = 0;
     int networkTitle = 0;
     // From below the header row, whose line breaks the workbook writes as its own.
@@ -345,7 +317,7 @@ TEST_F(DpCBCVPageTest, TheWorkbookExportHoldsThePagesRows)
                 continue;
             // Titles repeat their text in the cells the workbook merges away.
             if (const QString text = grid->GetCellText(col, row); !text.isEmpty() && text != grid->GetCellText(2, row)) {
-                EXPECT_EQ(value(col, row), text) << col << "," << row;
+                EXPECT_EQ(WorkbookValue(cells, col, row), text) << col << "," << row;
                 ++compared;
             }
         }

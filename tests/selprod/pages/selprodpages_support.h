@@ -22,9 +22,12 @@
 #include "selprod/pages/selprodpagebv.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pane/selproddockpane.h"
+#include "selprod/xlsxwriter.h"
 #include "ui/ssheet.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -46,6 +49,32 @@ inline QJsonObject ReadWorkbookAsJson(const QString& path)
         return {};
     }
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// Where a test leaves what it rendered or wrote for a person to look at (TARVELLO_RENDER_DIR);
+// empty when nobody asked.
+inline QString RenderDir() { return QString::fromLocal8Bit(qgetenv("TARVELLO_RENDER_DIR")); }
+
+// The cells of the workbook's last worksheet whose title starts with titleStart, as the reader
+// reads them; a fatal failure naming the titles when there is none.
+inline void ReadWorkbookSheet(const QString& path, const QString& titleStart, QJsonObject* cells)
+{
+    QJsonObject sheet;
+    QStringList titles;
+    for (const QJsonValue& s : ReadWorkbookAsJson(path).value("sheets").toArray()) {
+        titles << s.toObject().value("title").toString();
+        if (titles.back().startsWith(titleStart))
+            sheet = s.toObject();
+    }
+    ASSERT_FALSE(sheet.isEmpty()) << titles.join(", ").toStdString();
+    *cells = sheet.value("cells").toObject();
+}
+
+// A cell's value as the workbook holds it, a number as text; empty for none.
+inline QString WorkbookValue(const QJsonObject& cells, int col, int row)
+{
+    const QJsonValue v = cells.value(CXlsxWriter::MakeCellRef(row, col)).toObject().value("value");
+    return v.isString() ? v.toString() : v.isDouble() ? QString::number(v.toDouble()) : QString();
 }
 
 // One block of three rows per module, from row 6; an empty page when told so.
@@ -266,6 +295,19 @@ protected:
         m_Project.GetTable(QLatin1String(table))->Insert(ref, true);
         return dynamic_cast<T*>(ref.MP);
     }
+    // A stored selection of the product at the flow, numbered after those before it in its table
+    // as the confirmation numbers it.
+    template <class T>
+    T* CreateStored(const char* cls, const char* table, const char* product, double flow, int quantity, bool direct)
+    {
+        auto* s = Create<T>(cls, table);
+        s->GetpSelInfos()->SetRowIndex(m_Project.GetTable(QLatin1String(table))->GetItemCount());
+        s->SetProductIDPtr(Ref(product));
+        s->SetQ(flow);
+        s->SetDirectSelection(direct);
+        s->GetpSelInfos()->SetQuantity(quantity);
+        return s;
+    }
     bool Fill(bool renumber = false, bool printMode = false)
     {
         m_Articles.Clear();
@@ -294,6 +336,32 @@ protected:
             if (Grid()->GetCellText(col, row) == text)
                 return row;
         return 0;
+    }
+    // The texts of a column over the rows of the object's block, empty ones too; nothing when the
+    // page has no block of it.
+    QStringList BlockColumn(const CData* object, int col) const
+    {
+        CSelProdPageBase::CRowBlock block;
+        QStringList out;
+        if (m_Page->FindBlockOfObject(object, block))
+            for (int row = block.m_iFirstRow; row <= block.m_iLastRow; ++row)
+                out << Cell(col, row);
+        return out;
+    }
+    // The same without the empty cells.
+    QStringList BlockTexts(const CData* object, int col) const
+    {
+        QStringList out = BlockColumn(object, col);
+        out.removeAll(QString());
+        return out;
+    }
+    // The page as drawn, also saved under fileName in the render folder when one is asked for.
+    QImage Rendered(const char* fileName) const
+    {
+        const QImage image = m_Page->grab().toImage();
+        if (const QString dir = RenderDir(); !dir.isEmpty())
+            image.save(dir + QLatin1Char('/') + QLatin1String(fileName));
+        return image;
     }
     static bool Starts(const QStringList& texts, const QString& lead)
     {

@@ -34,12 +34,7 @@ protected:
     // confirmation numbers it.
     CDS_SSelSv* Stored(const char* valve, int quantity, const char* remark = "", bool direct = false)
     {
-        auto* s = Create<CDS_SSelSv>("CDS_SSelSv", "SHUTOFF_TAB");
-        s->GetpSelInfos()->SetRowIndex(m_Project.GetTable(QStringLiteral("SHUTOFF_TAB"))->GetItemCount());
-        s->SetProductIDPtr(Ref(valve));
-        s->SetQ(kFlow);
-        s->SetDirectSelection(direct);
-        s->GetpSelInfos()->SetQuantity(quantity);
+        auto* s = CreateStored<CDS_SSelSv>("CDS_SSelSv", "SHUTOFF_TAB", valve, kFlow, quantity, direct);
         s->GetpSelInfos()->SetRemark(QLatin1String(remark));
         return s;
     }
@@ -58,16 +53,6 @@ protected:
             m_Items.push_back({CSelProdPageBase::epSv, sv});
         }
         return hm;
-    }
-    // The texts of a column over the block of the object.
-    QStringList BlockColumn(const CData* object, int col)
-    {
-        CSelProdPageBase::CRowBlock block;
-        QStringList out;
-        if (m_Page->FindBlockOfObject(object, block))
-            for (int row = block.m_iFirstRow; row <= block.m_iLastRow; ++row)
-                out << Cell(col, row);
-        return out;
     }
     static QString Name(const char* valve) { return dynamic_cast<CDB_Product*>(Ref(valve).MP)->GetName(); }
     static QString ArtNum(const char* valve) { return dynamic_cast<CDB_KelProduct*>(Ref(valve).MP)->GetArtNum(); }
@@ -284,9 +269,7 @@ TEST_F(SvPageTest, RendersTheTitleAreaAndTheHeaderRow)
     NetworkSv("SVB_20", {eSVsupply});
     ASSERT_TRUE(Fill());
     m_Page->ResizeColumns(1000, 700);
-    const QImage image = m_Page->grab().toImage();
-    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
-        image.save(QString::fromLocal8Bit(out) + QStringLiteral("/svpage.png"));
+    const QImage image = Rendered("svpage.png");
     // The title's band and the headers' ink, inside the grid's columns 2 to 13.
     const QPoint origin = Grid()->mapTo(m_Page.get(), QPoint(0, 0));
     auto count = [&](const CSheetRect& r, auto&& test) {
@@ -317,30 +300,19 @@ TEST_F(SvPageTest, ASmallProjectGoesToTheWorkbookWithThePagesRowsAndToTheBillWit
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("valves.xlsx"));
     ASSERT_TRUE(container.ExportToWorkbook(path));
-    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
-        QFile::copy(path, QString::fromLocal8Bit(out) + QStringLiteral("/valves.xlsx"));
+    if (const QString out = RenderDir(); !out.isEmpty())
+        QFile::copy(path, out + QStringLiteral("/valves.xlsx"));
     CSSheet* grid = container.GetPageSheet(CSelProdPageSv::kPageNumber);
     ASSERT_TRUE(grid);
 
-    QJsonObject sheet;
-    QStringList titles;
-    for (const QJsonValue& s : ReadWorkbookAsJson(path).value("sheets").toArray()) {
-        titles << s.toObject().value("title").toString();
-        if (titles.back().startsWith(Text(24684)))
-            sheet = s.toObject();
-    }
-    ASSERT_FALSE(sheet.isEmpty()) << titles.join(", ").toStdString();
-    const QJsonObject cells = sheet.value("cells").toObject();
-    auto value = [&](int col, int row) {
-        const QJsonValue v = cells.value(CXlsxWriter::MakeCellRef(row, col)).toObject().value("value");
-        return v.isString() ? v.toString() : v.isDouble() ? QString::number(v.toDouble()) : QString();
-    };
+    QJsonObject cells;
+    ASSERT_NO_FATAL_FAILURE(ReadWorkbookSheet(path, Text(24684), &cells));
     int compared = 0;
     for (int row = 1; row <= SSGetMaxRows(grid); ++row)
         for (int col : {5, 8, 10, 13})
             // Titles and remarks repeat their text in the cells the workbook merges away.
             if (const QString text = grid->GetCellText(col, row); !text.isEmpty() && text != grid->GetCellText(2, row)) {
-                EXPECT_EQ(value(col, row), text) << col << "," << row;
+                EXPECT_EQ(WorkbookValue(cells, col, row), text) << col << "," << row;
                 ++compared;
             }
     EXPECT_GT(compared, 8);

@@ -103,9 +103,7 @@ TEST_F(TrvPageTest, ASetWithHeadAndReturnValveIsOneBlockOfItsParts)
             ordered.insert(m_Articles.GetAt(g)->GetAt(c)->GetMainArticle().GetID());
     EXPECT_EQ(ordered, (std::set<QString>{QStringLiteral("TRV_TV_15_STR"), QStringLiteral("THD_BUILTIN"), QStringLiteral("RVINS_RI15")}));
 
-    const QImage image = m_Page->grab().toImage();
-    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
-        image.save(QString::fromLocal8Bit(out) + QStringLiteral("/trvpage.png"));
+    const QImage image = Rendered("trvpage.png");
     int title = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
