@@ -1036,6 +1036,26 @@ void CDlgIndSelBase::FillCtrlTypeCombo(int kind, int wanted)
     combo->setEnabled(combo->count() > 1);
 }
 
+void CDlgIndSelBase::TakeRecordFluid(const CDS_SSel* record)
+{
+    auto* wc = m_pProjectDB ? dynamic_cast<CDS_WaterCharacteristic*>(m_pProjectDB->Get(QStringLiteral("PARAM_WC")).MP)
+                            : nullptr;
+    if (!wc || !record->GetpSelInfos())
+        return;
+    const CWaterChar& stored = record->GetpSelInfos()->GetWC();
+    wc->SetAdditFamID(stored.GetAdditFamID());
+    wc->SetAdditID(stored.GetAdditID());
+    wc->SetTemp(stored.GetTemp());
+    wc->SetPcWeight(stored.GetPcWeight());
+    wc->SetDens(stored.GetDens());
+    wc->SetKinVisc(stored.GetKinVisc());
+    wc->SetSpecifHeat(stored.GetSpecifHeat());
+    wc->SetTfreez(stored.GetTfreez());
+    wc->SetSpecifHeatKnown(stored.IsSpecifHeatKnown());
+    if (CMainFrame* frame = GetMainFrame())
+        frame->UpdateRibbonTechParams();
+}
+
 void CDlgIndSelBase::BeginEditOfRecord(const CDS_SSel* record, int category)
 {
     m_EditedSSelIDPtr = _NULL_IDPTR;
@@ -1049,21 +1069,7 @@ void CDlgIndSelBase::BeginEditOfRecord(const CDS_SSel* record, int category)
         if (frame->IsBatchMode())
             frame->SetBatchMode(false);
     }
-    if (m_pProjectDB && record->GetpSelInfos())
-        if (auto* wc = dynamic_cast<CDS_WaterCharacteristic*>(m_pProjectDB->Get(QStringLiteral("PARAM_WC")).MP)) {
-            const CWaterChar& stored = record->GetpSelInfos()->GetWC();
-            wc->SetAdditFamID(stored.GetAdditFamID());
-            wc->SetAdditID(stored.GetAdditID());
-            wc->SetTemp(stored.GetTemp());
-            wc->SetPcWeight(stored.GetPcWeight());
-            wc->SetDens(stored.GetDens());
-            wc->SetKinVisc(stored.GetKinVisc());
-            wc->SetSpecifHeat(stored.GetSpecifHeat());
-            wc->SetTfreez(stored.GetTfreez());
-            wc->SetSpecifHeatKnown(stored.IsSpecifHeatKnown());
-            if (frame)
-                frame->UpdateRibbonTechParams();
-        }
+    TakeRecordFluid(record);
     if (CDataBase* pipes = GetUserPipeDatabase())
         SelectPipeInRibbon(pipes->Get(record->GetPipeSeriesIDPtr().ID), pipes->Get(record->GetPipeSizeIDPtr().ID));
 }

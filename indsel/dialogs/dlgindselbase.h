@@ -225,6 +225,9 @@ protected:
     // category, batch mode off, the record's fluid into the project (field by field, so a
     // differing value marks it modified) and its pipes into the ribbon.
     void BeginEditOfRecord(const class CDS_SSel* record, int category);
+    // The record's fluid into the project's, field by field, and the ribbon's technical
+    // parameters shown again; nothing without the project's fluid or the record's.
+    void TakeRecordFluid(const class CDS_SSel* record);
     // The end of the set-up of an edit: inputs ready, Select on, edit mode, Suggest posted.
     void FinishEditOfRecord();
     // The record's design flow back into the dialog: the flow, or the power and DT (with the flow

@@ -157,11 +157,7 @@ void CDlgIndSelBv::GetInputs(SSelectionInputs* inputs)
     bv->iDpCheck = box ? box->GetCheck() : 0;
     double dp = 0;
     bv->dDp = ReadDp(dp) ? dp : 0.0;
-    bv->iMaterialIndex = m_pComboMaterial->currentIndex();
-    bv->iConnectIndex = m_pComboConnect->currentIndex();
-    bv->iVersionIndex = m_pComboVersion->currentIndex();
-    bv->iPNIndex = m_pComboPN->currentIndex();
-    bv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteLowerCriteria(bv, m_pComboMaterial, m_pComboConnect, m_pComboVersion, m_pComboPN);
 }
 
 CRViewSSelSS* CDlgIndSelBv::GetLinkedRView() const

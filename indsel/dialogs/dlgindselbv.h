@@ -25,14 +25,9 @@ class CSelectList;
 struct SChoiceRequest;
 
 // What the dialog hands its result view: the Dp, the lower criteria by combo index, the series.
-struct SBvInputs : SSelectionInputs {
+struct SBvInputs : SLowerCriteriaInputs {
     int iDpCheck = 0;
     double dDp = 0.0; // Pa; 0 when unknown
-    int iMaterialIndex = -1;
-    int iConnectIndex = -1;
-    int iVersionIndex = -1;
-    int iPNIndex = -1;
-    IDPTR PipeSeriesIDPtr;
 };
 
 class CDlgIndSelBv : public CDlgIndSelClearingBase {

@@ -131,7 +131,6 @@ private:
     // Offers the widened candidates; true when the user accepted.
     bool OfferAlternative(CSortedList& valves, bool onOff);
     void EditSSelCv(CDS_SSelCv* record);
-    void TakeFluidOfRecord(CDS_SSelCv* record);
     void WriteRecord(CDS_SSelCv* record);
     // The Kvs values FillKvsCombo offers, ascending.
     void CollectSensibleKvs(CRankList& offered);

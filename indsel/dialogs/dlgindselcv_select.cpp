@@ -250,26 +250,6 @@ bool CDlgIndSelCv::event(QEvent* e)
     return CDlgIndSelBase::event(e);
 }
 
-void CDlgIndSelCv::TakeFluidOfRecord(CDS_SSelCv* record)
-{
-    auto* wc = m_pProjectDB ? dynamic_cast<CDS_WaterCharacteristic*>(m_pProjectDB->Get(QStringLiteral("PARAM_WC")).MP)
-                            : nullptr;
-    if (!wc || !record->GetpSelInfos())
-        return;
-    const CWaterChar& stored = record->GetpSelInfos()->GetWC();
-    wc->SetAdditFamID(stored.GetAdditFamID());
-    wc->SetAdditID(stored.GetAdditID());
-    wc->SetTemp(stored.GetTemp());
-    wc->SetTfreez(stored.GetTfreez());
-    wc->SetPcWeight(stored.GetPcWeight());
-    wc->SetDens(stored.GetDens());
-    wc->SetKinVisc(stored.GetKinVisc());
-    wc->SetSpecifHeat(stored.GetSpecifHeat());
-    wc->SetSpecifHeatKnown(stored.IsSpecifHeatKnown());
-    if (CMainFrame* frame = GetMainFrame())
-        frame->UpdateRibbonTechParams();
-}
-
 void CDlgIndSelCv::EditSSelCv(CDS_SSelCv* record)
 {
     m_EditedSSelIDPtr = _NULL_IDPTR;
@@ -283,7 +263,7 @@ void CDlgIndSelCv::EditSSelCv(CDS_SSelCv* record)
         if (frame->IsBatchMode())
             frame->SetBatchMode(false);
     }
-    TakeFluidOfRecord(record);
+    TakeRecordFluid(record);
     m_pCheckSet->setChecked(record->IsSelectedAsAPackage(false));
     m_pCheckSet->setEnabled(record->GetCtrlSetSelectable() != 0);
     m_pGroupKvsDp->SetCheck(record->IsKvsDpUsed() ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);

@@ -311,11 +311,7 @@ void CDlgIndSelDpC::GetInputs(SSelectionInputs* inputs)
     dpc->dDpOrKvs = m_dDpOrKvs;
     dpc->dDpMax = m_dDpMax;
     dpc->dKvs = m_dDpOrKvs;
-    dpc->iMaterialIndex = m_pCombo[2]->currentIndex();
-    dpc->iConnectIndex = m_pCombo[3]->currentIndex();
-    dpc->iVersionIndex = m_pCombo[4]->currentIndex();
-    dpc->iPNIndex = m_pCombo[5]->currentIndex();
-    dpc->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteLowerCriteria(dpc, m_pCombo[2], m_pCombo[3], m_pCombo[4], m_pCombo[5]);
 }
 
 bool CDlgIndSelDpC::IsDpCSetChecked() const { return m_pCheckDpCSet->isChecked(); }
@@ -1166,26 +1162,6 @@ void CDlgIndSelDpC::OnBnClickedSelect()
 }
 
 // ---- Edit of a stored controller ------------------------------------------------------------
-
-void CDlgIndSelDpC::TakeRecordFluid(const CDS_SSelDpC* record)
-{
-    auto* wc = m_pProjectDB ? dynamic_cast<CDS_WaterCharacteristic*>(m_pProjectDB->Get(QStringLiteral("PARAM_WC")).MP)
-                            : nullptr;
-    if (!wc || !record->GetpSelInfos())
-        return;
-    const CWaterChar& stored = record->GetpSelInfos()->GetWC();
-    wc->SetAdditFamID(stored.GetAdditFamID());
-    wc->SetAdditID(stored.GetAdditID());
-    wc->SetTemp(stored.GetTemp());
-    wc->SetPcWeight(stored.GetPcWeight());
-    wc->SetDens(stored.GetDens());
-    wc->SetKinVisc(stored.GetKinVisc());
-    wc->SetSpecifHeat(stored.GetSpecifHeat());
-    wc->SetTfreez(stored.GetTfreez());
-    wc->SetSpecifHeatKnown(stored.IsSpecifHeatKnown());
-    if (CMainFrame* frame = GetMainFrame())
-        frame->UpdateRibbonTechParams();
-}
 
 void CDlgIndSelDpC::RestoreRecordValues(const CDS_SSelDpC* record)
 {

@@ -29,8 +29,8 @@ class CSortedList;
 class QBoxLayout;
 class QCheckBox;
 
-// What the dialog hands its result view, in the order the view reads it.
-struct SDpCInputs : SSelectionInputs {
+// What the dialog hands its result view: the scheme, the flow and the Dps, and the lower criteria.
+struct SDpCInputs : SLowerCriteriaInputs {
     CDlgInfoSSelDpC* pInfoDlg = nullptr;
     int iDpStab = 0;
     int iMvLoc = 0;
@@ -41,11 +41,6 @@ struct SDpCInputs : SSelectionInputs {
     double dDpOrKvs = 0.0;
     double dDpMax = 0.0; // Pa; 0 when none
     double dKvs = 0.0;
-    int iMaterialIndex = -1;
-    int iConnectIndex = -1;
-    int iVersionIndex = -1;
-    int iPNIndex = -1;
-    IDPTR PipeSeriesIDPtr;
 };
 
 class CDlgIndSelDpC : public CDlgIndSelClearingBase {
@@ -221,7 +216,6 @@ private:
     // Edits the stored controller: Selection tab, category 1, its fluid, installation, values,
     // criteria and pipes, edit mode, and a Suggest posted.
     void EditSSelDpC(CDS_SSelDpC* record);
-    void TakeRecordFluid(const CDS_SSelDpC* record);
     // The record's Dp or Kvs, Dp max and flow or power into the controls and members.
     void RestoreRecordValues(const CDS_SSelDpC* record);
     // The Kvs combo for the checked state of 1026 (with "control valve" only).

@@ -86,11 +86,7 @@ void CDlgIndSelSv::GetInputs(SSelectionInputs* inputs)
     auto* sv = dynamic_cast<SSvInputs*>(inputs);
     if (!sv || !m_bInputsReady)
         return;
-    sv->iMaterialIndex = LevelCombo(eMaterial)->currentIndex();
-    sv->iConnectIndex = LevelCombo(eConnect)->currentIndex();
-    sv->iVersionIndex = LevelCombo(eVersion)->currentIndex();
-    sv->iPNIndex = LevelCombo(ePN)->currentIndex();
-    sv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteLowerCriteria(sv, LevelCombo(eMaterial), LevelCombo(eConnect), LevelCombo(eVersion), LevelCombo(ePN));
 }
 
 // ---- The criteria cascade -------------------------------------------------------------------

@@ -20,13 +20,7 @@ class CExtComboBox;
 class CSelectShutoffList;
 
 // What the dialog hands its result view: the lower criteria by combo index, the pipe series.
-struct SSvInputs : SSelectionInputs {
-    int iMaterialIndex = -1;
-    int iConnectIndex = -1;
-    int iVersionIndex = -1;
-    int iPNIndex = -1;
-    IDPTR PipeSeriesIDPtr;
-};
+struct SSvInputs : SLowerCriteriaInputs {};
 
 class CDlgIndSelSv : public CDlgIndSelLevelsBase {
     Q_OBJECT

@@ -141,6 +141,16 @@ IDPTR CDlgSelectionBase::GetPipeSeriesIDPtr() const
     return IDPtrOf(frame ? frame->GetIndSelPipeSeries() : nullptr);
 }
 
+void CDlgSelectionBase::WriteLowerCriteria(SLowerCriteriaInputs* inputs, const QComboBox* material,
+                                           const QComboBox* connect, const QComboBox* version, const QComboBox* pn) const
+{
+    inputs->iMaterialIndex = material->currentIndex();
+    inputs->iConnectIndex = connect->currentIndex();
+    inputs->iVersionIndex = version->currentIndex();
+    inputs->iPNIndex = pn->currentIndex();
+    inputs->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+}
+
 IDPTR CDlgSelectionBase::GetPipeSizeIDPtr() const
 {
     const CMainFrame* frame = GetMainFrame();

@@ -70,9 +70,21 @@ protected:
     QWidget* m_pOwner;
 };
 
+class QComboBox;
+
 // What a kind's dialog hands its result view: the kinds derive their inputs.
 struct SSelectionInputs {
     virtual ~SSelectionInputs() = default;
+};
+
+// The inputs of a kind whose result view takes the lower criteria by combo index (-1 none) and
+// the pipe series.
+struct SLowerCriteriaInputs : SSelectionInputs {
+    int iMaterialIndex = -1;
+    int iConnectIndex = -1;
+    int iVersionIndex = -1;
+    int iPNIndex = -1;
+    IDPTR PipeSeriesIDPtr;
 };
 
 class CDlgSelectionBase : public CDialogExt,
@@ -100,6 +112,9 @@ public:
     virtual IDPTR GetPipeSizeIDPtr() const;
     // 4. The dialog's inputs into the kind's structure; nothing here.
     virtual void GetInputs(SSelectionInputs* inputs) { (void)inputs; }
+    // The lower criteria combos' current indices and the pipe series into the inputs.
+    void WriteLowerCriteria(SLowerCriteriaInputs* inputs, const QComboBox* material, const QComboBox* connect,
+                            const QComboBox* version, const QComboBox* pn) const;
     // 5. The dialog's selection list; null here.
     virtual CSelectedProductList* GetSelectList() { return nullptr; }
     // 8. Focus on the first edit, the caption (shown literally) in the left pane.
