@@ -6,7 +6,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -18,10 +20,19 @@ QByteArray Bytes(const QString& path)
 
 bool WritePage(const QString& path, const QByteArray& bytes)
 {
+    // A page that differs from the shipped one is copied again at the next start, so a copy
+    // cut off by a crash needs no flush to the disk; it is made whole beside the page and
+    // renamed over it, so that no reader finds half a page.
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
+    if (!part.open() || part.write(bytes) != bytes.size() || !part.flush())
+        return false;
+    part.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    part.setAutoRemove(false);
+    return true;
 }
 
 } // namespace

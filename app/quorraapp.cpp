@@ -749,17 +749,38 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     return true;
 }
 
-void CQuorraApp::SaveStartWhenPainted()
+void CQuorraApp::GreetWhenPainted()
 {
     QWidget* window = m_pMainWindow.get();
     if (!window) {
         m_StartSaves.reset();
         return;
     }
-    RunAfterFirstPaint(window, [this] { SaveStartInBackground(); });
+    RunAfterFirstPaint(window, [this] { GreetAfterFirstPaint(); });
     // A window that cannot paint (no screen to show on) does not hold the values for long.
     constexpr int kUnpaintedMs = 5000;
-    QTimer::singleShot(kUnpaintedMs, window, [this] { SaveStartInBackground(); });
+    QTimer::singleShot(kUnpaintedMs, window, [this] { GreetAfterFirstPaint(); });
+}
+
+void CQuorraApp::GreetAfterFirstPaint()
+{
+    if (m_bGreeted)
+        return;
+    m_bGreeted = true;
+    // The help pages shipped with this version go where the release notes and the user guide
+    // are read, before the notes are looked for.
+    if (InstallHelpPages(GetProgramFolder(), GetDocumentsFolder() + QStringLiteral("/Tarvello/Help")) < 0)
+        Log(QStringLiteral("Some help pages could not be copied to the help folder."));
+    // 36-38. The new updater, the release notes, the automatic update. A dialog that waits for
+    // the user saves the start's values before it shows (no batch is open across it).
+    ReportRecovery();
+    const bool moved = MoveNewUpdater();
+    const bool shown = ShowWhatsNew(true);
+    if (!moved && !shown)
+        RunAutomaticUpdate();
+    // 39. The tip of the day.
+    ShowTipAtStartup();
+    SaveStartInBackground();
 }
 
 void CQuorraApp::SaveStartInBackground()
@@ -827,6 +848,7 @@ void CQuorraApp::ReportRecovery()
     default: return;
     }
     m_Recovery = EInstallRecovery::Nothing;
+    SaveStartInBackground();
     MessageBoxById(id, MB_OK | MB_ICONWARNING);
 }
 
@@ -970,27 +992,7 @@ void CQuorraApp::FinishStart()
         // 35. Autosave.
         const settings::CSaveBatch step;
         m_bAutoSave = ReadAutoSaveSetting();
-
-        // The help pages shipped with this version go where the release notes and the user
-        // guide are read.
-        if (InstallHelpPages(GetProgramFolder(), GetDocumentsFolder() + QStringLiteral("/Tarvello/Help")) < 0)
-            Log(QStringLiteral("Some help pages could not be copied to the help folder."));
     }
-    // Saved after "shown" is said: the save is no part of the wait for the window. Armed before
-    // the dialogs below, which wait for the user with the window painted behind them: no batch
-    // of this step is open across them, or the start's values would wait for their answer.
-    SaveStartWhenPainted();
-
-    ReportRecovery();
-    // 36-38. The new updater, the release notes, the automatic update.
-    const bool moved = MoveNewUpdater();
-    const bool shown = ShowWhatsNew(true);
-    if (!moved && !shown)
-        RunAutomaticUpdate();
-
-    // 39. The tip of the day.
-    ShowTipAtStartup();
-
     // 40. The tools pane, once the main window is shown.
     if (CMainFrame* frame = GetMainFrame())
         frame->CreateToolsPane();
@@ -999,6 +1001,7 @@ void CQuorraApp::FinishStart()
     if (CMainFrame* frame = GetMainFrame())
         frame->ActivateRightView(CMainFrame::kViewStartPage);
 
+    GreetWhenPainted();
     if (m_bExitWhenShown)
         CloseWhenPainted(m_pMainWindow.get());
 }
@@ -1012,9 +1015,11 @@ void CQuorraApp::CloseWhenPainted(QWidget* window)
         return;
     constexpr int kUnpaintedMs = 10000;
     QTimer::singleShot(kUnpaintedMs, window, [window] { window->close(); });
-    RunAfterFirstPaint(window, [window] {
+    RunAfterFirstPaint(window, [this, window] {
         std::fputs("shown\n", stdout);
         std::fflush(stdout);
+        // What waits for the first paint is done before the window goes.
+        GreetAfterFirstPaint();
         window->close();
     });
 }
@@ -1332,6 +1337,7 @@ void CQuorraApp::ShowTipAtStartup()
         Log(QStringLiteral("tip of the day: not shown without a person to answer it"));
         return;
     }
+    SaveStartInBackground();
     frame->RunCommand(9014);
 }
 
@@ -1541,6 +1547,7 @@ bool CQuorraApp::ShowWhatsNew(bool atStart)
         return false;
     }
     if (!m_bExitWhenShown && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        SaveStartInBackground();
         CDlgHtmlView dialog(m_pMainWindow.get());
         dialog.Display(page, kIdsWhatsNew, atStart ? kIdsWhatsNewNote : 0);
     }

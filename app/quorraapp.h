@@ -317,9 +317,12 @@ private:
     void RegisterDesktopEntry();
     bool CreateMainWindow(const QString& projectPath);
     // "--exit-when-shown": the window says "shown" and closes after its first paint.
-    static void CloseWhenPainted(QWidget* window);
-    // What the start wrote to the profile is saved once the window has been painted.
-    void SaveStartWhenPainted();
+    void CloseWhenPainted(QWidget* window);
+    // What the first window does not show waits for its first paint: the help pages, the new
+    // updater, the start's dialogs; what the start wrote to the profile is then saved once.
+    void GreetWhenPainted();
+    void GreetAfterFirstPaint();
+    // Saves the start's profile values on a worker, once; before anything waits for the user.
     void SaveStartInBackground();
     bool ReadAutoSaveSetting() const;
     int ShowMessage(int textId, int type, const QString& text, const QString& title = QString());
@@ -367,6 +370,7 @@ private:
     bool m_bCatalogueWritten = false;
     bool m_bDatabasesReady = false;
     bool m_bExitWhenShown = false;
+    bool m_bGreeted = false;
     EInstallRecovery m_Recovery = EInstallRecovery::Nothing; // what the start found of an interrupted update
     bool m_bProfileBound = false;
     // Open from the start to the main window's first paint: the start's profile values are

@@ -1,15 +1,24 @@
 #include "platform/namedlock.h"
 
+#include "platform/fdwrite.h"
+
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QThread>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
 #include <vector>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -66,6 +75,19 @@ bool IsProcessRunning(qint64 pid, const QString& programName)
     return QFileInfo(exe).fileName() == programName;
 }
 
+// Who holds the lock, in the form QLockFile reads (IsLockHeld, and earlier versions of the
+// program): process id, program name, host, machine id, boot id.
+QByteArray LockFileContents()
+{
+    QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString deletedMark = QStringLiteral(" (deleted)");
+    if (program.endsWith(deletedMark))
+        program.chop(deletedMark.size());
+    return QByteArray::number(qint64(::getpid())) + '\n' + QFileInfo(program).fileName().toUtf8() + '\n'
+           + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+           + QSysInfo::bootUniqueId() + '\n';
+}
+
 } // namespace
 
 QString NamedObjectPath(const QString& baseName, const QString& installFolder, long uid)
@@ -96,11 +118,7 @@ bool IsLockHeld(const QString& lockPath)
 
 CNamedLock::CNamedLock(const QString& lockPath)
     : m_Path(lockPath)
-    , m_Lock(lockPath)
 {
-    // A lock is stale only when its holder has ended: an instance that has run for a while
-    // must keep it (by age alone the lock file would count as stale after 30 s).
-    m_Lock.setStaleLockTime(0);
 }
 
 CNamedLock::~CNamedLock()
@@ -108,34 +126,80 @@ CNamedLock::~CNamedLock()
     Unlock();
 }
 
+CNamedLock::Take CNamedLock::TakeOnce()
+{
+    const QByteArray path = QFile::encodeName(m_Path);
+    // Not inherited: a started child (a restarted copy) must not keep the lock of this process.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Take::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? Take::HeldByOther : Take::Failed;
+    }
+    // The holder before may have removed the file between our open and our lock: the lock is
+    // then on a file nobody else finds, so take the one the path names now.
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 || ::stat(path.constData(), &named) != 0 || opened.st_ino != named.st_ino
+        || opened.st_dev != named.st_dev) {
+        ::close(fd);
+        return Take::Replaced;
+    }
+    const QByteArray contents = LockFileContents();
+    if (::ftruncate(fd, 0) != 0 || WriteAll(fd, contents.constData(), contents.size()) != 0) {
+        ::unlink(path.constData());
+        ::close(fd);
+        return Take::Failed;
+    }
+    m_Fd = fd;
+    return Take::Taken;
+}
+
 bool CNamedLock::TryLock()
 {
-    return IsLocked() || m_Lock.tryLock(0);
+    if (IsLocked())
+        return true;
+    // A file replaced under the lock is tried again at once: only a holder keeps others out.
+    Take result = TakeOnce();
+    while (result == Take::Replaced)
+        result = TakeOnce();
+    m_bHeldByOther = result == Take::HeldByOther;
+    return result == Take::Taken;
 }
 
 bool CNamedLock::Lock(int timeoutMs)
 {
-    if (IsLocked())
-        return true;
-    if (timeoutMs < 0)
-        return m_Lock.lock();
-    return m_Lock.tryLock(timeoutMs);
+    constexpr int kRetryMs = 20;
+    const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
+    for (;;) {
+        if (TryLock())
+            return true;
+        if (!m_bHeldByOther || deadline.hasExpired())
+            return false;
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(kRetryMs, qMax<qint64>(deadline.remainingTime(), 1))));
+    }
 }
 
 void CNamedLock::Unlock()
 {
-    if (m_Lock.isLocked())
-        m_Lock.unlock();
+    if (m_Fd < 0)
+        return;
+    // Removed while still held, so that nobody takes a file that is about to go.
+    ::unlink(QFile::encodeName(m_Path).constData());
+    ::close(m_Fd);
+    m_Fd = -1;
 }
 
 bool CNamedLock::IsLocked() const
 {
-    return m_Lock.isLocked();
+    return m_Fd >= 0;
 }
 
 bool CNamedLock::WasHeldByOther() const
 {
-    return m_Lock.error() == QLockFile::LockFailedError;
+    return m_bHeldByOther;
 }
 
 } // namespace platform

@@ -2,7 +2,6 @@
 // Named objects shared by the processes of one user and one installation: an exclusive lock
 // (in place of a named mutex) and the path under which they live.
 
-#include <QLockFile>
 #include <QString>
 
 namespace platform {
@@ -18,7 +17,10 @@ QString NamedObjectPath(const QString& baseName, const QString& installFolder, l
 bool IsLockHeld(const QString& lockPath);
 
 // An exclusive lock held by at most one process at a time. Released by Unlock, by the
-// destructor, or when the holding process ends (the next taker clears what it left).
+// destructor, or when the holding process ends (the next taker clears what it left). The lock
+// file's lock excludes; the holder's process id, host and boot id written into it only say
+// who holds it (IsLockHeld), so they are not flushed to the disk: after a crash the lock is
+// free, and after a reboot what the file says is stale by its boot id.
 class CNamedLock {
 public:
     explicit CNamedLock(const QString& lockPath);
@@ -39,8 +41,12 @@ public:
     QString Path() const { return m_Path; }
 
 private:
+    enum class Take { Taken, HeldByOther, Replaced, Failed };
+    Take TakeOnce();
+
     QString m_Path;
-    QLockFile m_Lock;
+    int m_Fd = -1;
+    bool m_bHeldByOther = false;
 };
 
 } // namespace platform

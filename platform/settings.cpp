@@ -1,12 +1,12 @@
 #include "platform/settings.h"
 
+#include "platform/namedlock.h"
 #include "platform/useraccess.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -193,20 +193,13 @@ FileStamp StampOf(const QString& path)
 
 class CIniFile;
 
-// Takes the lock file of a profile. A writer killed between creating the lock file and writing
-// its owner into it leaves an empty file, which the lock would take for held until it is 30 s
-// old; the owner is written at once after the creation, so an empty one older than a second is
-// abandoned and goes.
-bool TakeLock(QLockFile& lock, const QString& path)
+// Takes the lock file of a profile, waiting a while for another writer. Only a writer holding
+// it keeps others out: a file left by one that was killed is taken at once, and what the lock
+// file says needs no flush to the disk (the profile's own write is the durable one).
+bool TakeLock(platform::CNamedLock& lock)
 {
     constexpr int kWaitMs = 2000;
-    if (lock.tryLock(kWaitMs))
-        return true;
-    const QFileInfo info(path);
-    if (!info.exists() || info.size() != 0 || info.lastModified().msecsTo(QDateTime::currentDateTime()) < 1000)
-        return false;
-    QFile::remove(path);
-    return lock.tryLock(kWaitMs);
+    return lock.Lock(kWaitMs);
 }
 
 // What a change did to the content: nothing, something, or nothing because it was refused (a
@@ -330,8 +323,8 @@ public:
         const platform::CUserFileAccess access(m_Path); // outlives the lock below
         QDir().mkpath(QFileInfo(m_Path).absolutePath());
         const QString lockPath = m_Path + QStringLiteral(".lock");
-        QLockFile lock(lockPath);
-        if (!TakeLock(lock, lockPath))
+        platform::CNamedLock lock(lockPath);
+        if (!TakeLock(lock))
             return m_bLastSave = false;
         Refresh();
         m_bLastSave = WriteFile();

@@ -99,6 +99,28 @@ TEST(SingleInstance, SecondProcessSignalsTheFirstAndEnds)
     EXPECT_TRUE(probe.Create());
 }
 
+// A start that is killed (or crashes) leaves its lock file behind; the next start is the
+// instance all the same, and a second one is kept out of it again.
+TEST(SingleInstance, AKilledInstanceLeavesTheNextStartFree)
+{
+    QTemporaryDir folder;
+    QProcess first;
+    first.start(kHelper, {QStringLiteral("hold"), folder.path(), folder.filePath(QStringLiteral("never"))});
+    ASSERT_TRUE(first.waitForReadyRead(30000));
+    ASSERT_EQ(first.readLine().trimmed(), "ready");
+    CSingleInstanceEvent next(folder.path());
+    EXPECT_FALSE(next.Create());
+    EXPECT_TRUE(next.IsInstanceRunning());
+
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_FALSE(next.IsInstanceRunning());
+    ASSERT_TRUE(next.Create());
+    CSingleInstanceEvent third(folder.path());
+    EXPECT_FALSE(third.Create());
+    EXPECT_TRUE(third.IsInstanceRunning());
+}
+
 // An updater elevated for a user asks about that user's program, not about root's.
 TEST(SingleInstance, TheInstanceOfAnotherUserIsSeenThroughTheirUid)
 {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -317,6 +320,38 @@ TEST(NamedLock, HeldOnlyWhileALiveHolderHasIt)
     platform::CNamedLock nowhere(QDir(dir.path()).filePath(QStringLiteral("no/such/x.lock")));
     EXPECT_FALSE(nowhere.Lock(-1)); // gives up at once instead of waiting forever
     EXPECT_FALSE(nowhere.WasHeldByOther());
+}
+
+// Only a holder keeps others out: what a lock file says, left behind by a holder that ended
+// without removing it, does not, even when its process id has since gone to a live process.
+TEST(NamedLock, AFileLeftBehindIsTakenWhateverItSays)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("x.lock"));
+    QProcess live;
+    live.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(live.waitForStarted());
+    QFile left(path);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(QByteArray::number(live.processId()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+               + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
+    left.close();
+
+    platform::CNamedLock next(path);
+    EXPECT_TRUE(next.TryLock());
+    // It says who holds it now, as the running program's own lock file did.
+    EXPECT_TRUE(platform::IsLockHeld(path));
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    QLockFile reader(path);
+    ASSERT_TRUE(reader.getLockInfo(&pid, &host, &program));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(program, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    next.Unlock();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    live.kill();
+    live.waitForFinished();
 }
 
 } // namespace

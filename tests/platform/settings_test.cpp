@@ -1,6 +1,8 @@
 #include "platform/settings.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -108,6 +110,26 @@ TEST_F(SettingsTest, OtherWritersAreSeenAndKept)
     WriteFileText("[Software/Norvellia/ALPHA/Tarvello\nbroken line\nGood=ok\n[Software/Other]\nX=1\n");
     EXPECT_EQ(settings::ReadKeyValue(QStringLiteral("Software\\Other"), QStringLiteral("X")), QStringLiteral("1"));
     EXPECT_FALSE(settings::ReadKeyValue(kApp, QStringLiteral("Mine")).has_value());
+}
+
+// Only a writer holding the profile's lock keeps another out: a lock file left behind by one
+// that ended, naming a process id since taken by a live process, holds no save back.
+TEST_F(SettingsTest, ALockFileLeftBehindHoldsNoSaveBack)
+{
+    QProcess live;
+    live.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(live.waitForStarted());
+    QFile left(settings::FilePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(QByteArray::number(live.processId()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+               + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
+    left.close();
+
+    ASSERT_TRUE(settings::CreateKey(kApp));
+    EXPECT_TRUE(settings::WriteKeyValue(kApp, QStringLiteral("Mine"), QStringLiteral("1")));
+    EXPECT_TRUE(FileText().contains("Mine=1"));
+    live.kill();
+    live.waitForFinished();
 }
 
 // The profile: at the top of the file, below a program's key, or in a file of its own.

@@ -1588,7 +1588,6 @@ bool RoadTest::StartProgram(const QStringList& arguments)
     });
     closer.start();
     const bool started = m_pApp->InitInstance(QStringList{m_Install + QStringLiteral("/Tarvello")} + arguments);
-    closer.stop();
     if (!started)
         return false;
     QMainWindow* window = m_pApp->GetMainWindow();
@@ -1596,12 +1595,19 @@ bool RoadTest::StartProgram(const QStringList& arguments)
         ADD_FAILURE() << "the program started without a main window";
         return false;
     }
-    // The window as the desktop shows it: large, active, its posted start-up work done.
+    // The window as the desktop shows it: large, active, its posted start-up work done (the
+    // tip and the release notes come once it is painted: the closer stays until then).
     window->resize(1900, 1000);
     window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowExposed(window) || !WaitFor([window] { return window->isActiveWindow(); }, 10000)) {
+    if (!QTest::qWaitForWindowExposed(window)) {
         ADD_FAILURE() << "the main window was not shown";
+        return false;
+    }
+    Settle();
+    // Active once the start's dialogs are closed, as the desktop makes it when they go.
+    window->activateWindow();
+    if (!WaitFor([window] { return window->isActiveWindow(); }, 10000)) {
+        ADD_FAILURE() << "the main window was not active";
         return false;
     }
     Settle();
