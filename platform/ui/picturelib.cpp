@@ -65,6 +65,8 @@ void SetProgramPictureFolder(const QString& folder)
 {
     Library& lib = Lib();
     lib.Prefetch.Finish();
+    // The next folder may be decoded ahead in its turn.
+    lib.Prefetch.Worker = std::future<void>();
     lib.Prefetch.Decoded.clear();
     lib.Prefetch.Stop = false;
     lib.Folder = folder;
@@ -88,11 +90,22 @@ QPixmap LoadFile(const QString& file)
     if (auto it = lib.Loaded.constFind(file); it != lib.Loaded.constEnd())
         return *it;
     // Decoded ahead, or read now (the worker may not have come to it yet).
-    const QImage ahead = lib.Prefetch.Take(file);
-    QPixmap picture = ahead.isNull() ? QPixmap(QDir(ProgramPictureFolder()).filePath(file)) : QPixmap::fromImage(ahead);
+    QImage ahead = lib.Prefetch.Take(file);
+    QPixmap picture = ahead.isNull() ? QPixmap(QDir(ProgramPictureFolder()).filePath(file)) : QPixmap::fromImage(std::move(ahead));
     if (!picture.isNull())
         lib.Loaded.insert(file, picture);
     return picture;
+}
+
+// Whether a pixmap made from a picture with see-through pixels holds it premultiplied on 32
+// bits, as it does where the screen's own format is 32-bit RGB: the premultiplied picture is
+// then what the pixmap takes over as it is (the same pixels, the conversion done already).
+bool PixmapsPremultiply()
+{
+    QPixmap probe(1, 1);
+    probe.fill(Qt::transparent);
+    return QPixmap(1, 1).toImage().format() == QImage::Format_RGB32
+        && probe.toImage().format() == QImage::Format_ARGB32_Premultiplied;
 }
 
 } // namespace
@@ -109,13 +122,17 @@ void PrefetchProgramPictures()
                           [](const QString& f) { return f.contains(QLatin1String("ribbon"), Qt::CaseInsensitive); });
     const QDir folder(ProgramPictureFolder());
     SPrefetch& prefetch = lib.Prefetch;
-    prefetch.Worker = std::async(std::launch::async, [&prefetch, folder, files] {
+    const bool premultiply = PixmapsPremultiply();
+    prefetch.Worker = std::async(std::launch::async, [&prefetch, folder, files, premultiply] {
         for (const QString& file : files) {
             if (prefetch.Stop)
                 return;
             QImage image(folder.filePath(file));
             if (image.isNull())
                 continue;
+            // The conversion a pixmap would make of it on the GUI thread, made here.
+            if (premultiply && image.format() == QImage::Format_ARGB32)
+                image.convertTo(QImage::Format_ARGB32_Premultiplied);
             const std::lock_guard<std::mutex> hold(prefetch.Lock);
             prefetch.Decoded.insert(file, std::move(image));
         }
@@ -123,6 +140,12 @@ void PrefetchProgramPictures()
 }
 
 void StopPrefetchingPictures() { Lib().Prefetch.Finish(); }
+
+void WaitForPrefetchedPictures()
+{
+    if (Lib().Prefetch.Worker.valid())
+        Lib().Prefetch.Worker.wait();
+}
 
 QPixmap ProgramPicture(int number)
 {

@@ -18,6 +18,8 @@ QPixmap ProgramNamedPicture(const QString& name);
 void PrefetchProgramPictures();
 // Stops the worker after its present file and waits for it (before the application goes).
 void StopPrefetchingPictures();
+// Waits until the worker has decoded every listed picture; nothing when none runs.
+void WaitForPrefetchedPictures();
 // The folder pictures are read from: the running program's PICTURES folder unless set; setting
 // it forgets what was read.
 void SetProgramPictureFolder(const QString& folder);

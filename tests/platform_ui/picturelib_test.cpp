@@ -1,5 +1,7 @@
 #include "platform/ui/picturelib.h"
 
+#include "platform/picturemanifest.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -86,6 +88,49 @@ TEST(ProgramPictures, PicturesDecodedAheadAreTheFilesOwnAndGoWithTheirFolder)
     PrefetchProgramPictures();
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(colourOf(n), QColor(Qt::green)) << n;
+    SetProgramPictureFolder(QString());
+}
+
+// A picture decoded ahead is the very pixmap one read when asked would be (format and pixels):
+// see-through, half see-through, opaque with and without an alpha channel, and a colour table.
+TEST(ProgramPictures, APictureDecodedAheadIsThePixmapReadWhenAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage faded(6, 5, QImage::Format_ARGB32);
+    faded.fill(Qt::transparent);
+    for (int x = 0; x < 6; ++x)
+        faded.setPixelColor(x, 2, QColor(200, 40 * x, 90, 40 * x + 5));
+    QImage opaqueAlpha(6, 5, QImage::Format_ARGB32);
+    opaqueAlpha.fill(QColor(12, 200, 70));
+    QImage opaque(6, 5, QImage::Format_RGB32);
+    opaque.fill(QColor(250, 3, 128));
+    QImage indexed = faded.convertToFormat(QImage::Format_Indexed8);
+    const QImage kinds[] = {faded, opaqueAlpha, opaque, indexed};
+    QFile manifest(dir.filePath(QStringLiteral("manifest.txt")));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    for (int n = 0; n < int(std::size(kinds)); ++n) {
+        ASSERT_TRUE(kinds[n].save(dir.filePath(QStringLiteral("p%1.png").arg(n))));
+        manifest.write(QStringLiteral("%1\tp%1.png\tpicture\n").arg(n).toUtf8());
+    }
+    manifest.close();
+
+    for (const QString& folder : {dir.path(), QString()}) {
+        SetProgramPictureFolder(folder);
+        const SPictureManifest files = ReadPictureManifest(ProgramPictureFolder());
+        ASSERT_FALSE(files.Numbered.isEmpty());
+        QHash<int, QImage> asked;
+        for (auto it = files.Numbered.cbegin(); it != files.Numbered.cend(); ++it)
+            asked.insert(it.key(), ProgramPicture(it.key()).toImage());
+        SetProgramPictureFolder(folder);
+        PrefetchProgramPictures();
+        WaitForPrefetchedPictures();
+        for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+            const QImage ahead = ProgramPicture(it.key()).toImage();
+            EXPECT_EQ(ahead.format(), it.value().format()) << files.Numbered.value(it.key()).toStdString();
+            EXPECT_TRUE(ahead == it.value()) << files.Numbered.value(it.key()).toStdString();
+        }
+    }
     SetProgramPictureFolder(QString());
 }
 
