@@ -1477,8 +1477,11 @@ bool CQuorraApp::CreateMainWindow(const QString& projectPath)
     m_pDoc->AttachFrame(frame.get());
     CMainFrame* pFrame = frame.get();
     m_pMainWindow = std::move(frame);
-    // A file that cannot be opened (its message shown) leaves a new project.
-    if (projectPath.isEmpty() || !m_pDoc->OnOpenDocument(QFileInfo(projectPath).absoluteFilePath()))
+    // Without a file the project the databases' loading made is the new one; a file that
+    // cannot be opened (its message shown) leaves a new project.
+    if (projectPath.isEmpty())
+        m_pDoc->TakeNewProject();
+    else if (!m_pDoc->OnOpenDocument(QFileInfo(projectPath).absoluteFilePath()))
         m_pDoc->OnNewDocument();
     pFrame->GetQuorraView()->OnInitialUpdate();
 
