@@ -767,6 +767,8 @@ void CQuorraApp::GreetAfterFirstPaint()
     if (m_bGreeted)
         return;
     m_bGreeted = true;
+    // Before the dialogs below: a second start is answered while they wait for the user.
+    StartActivationWatcher();
     // The help pages shipped with this version go where the release notes and the user guide
     // are read, before the notes are looked for.
     if (InstallHelpPages(GetProgramFolder(), GetDocumentsFolder() + QStringLiteral("/Tarvello/Help")) < 0)
@@ -817,12 +819,20 @@ bool CQuorraApp::ClaimSingleInstance(const QString& folder, const QStringList& a
         m_pInstance.reset();
         return false;
     }
+    return true;
+}
+
+void CQuorraApp::StartActivationWatcher()
+{
+    // A second start keeps trying while this instance lives and does not listen yet: the
+    // watcher's thread waits for the window, and a start that fails has none to stop.
+    if (m_pWatcher || !m_pInstance)
+        return;
     m_pWatcher = std::make_unique<CActivationWatcher>(*m_pInstance);
     connect(m_pWatcher.get(), &CActivationWatcher::activationRequested, this,
             [this] { BringInstanceForward(m_pMainWindow.get()); });
     connect(m_pWatcher.get(), &CActivationWatcher::openRequested, this, &CQuorraApp::OpenHandedOverFile);
     m_pWatcher->start();
-    return true;
 }
 
 void CQuorraApp::EnterInstallation(const QString& folder)
@@ -1477,8 +1487,11 @@ bool CQuorraApp::CreateMainWindow(const QString& projectPath)
     m_pDoc->AttachFrame(frame.get());
     CMainFrame* pFrame = frame.get();
     m_pMainWindow = std::move(frame);
-    // A file that cannot be opened (its message shown) leaves a new project.
-    if (projectPath.isEmpty() || !m_pDoc->OnOpenDocument(QFileInfo(projectPath).absoluteFilePath()))
+    // Without a file the project the databases' loading made is the new one; a file that
+    // cannot be opened (its message shown) leaves a new project.
+    if (projectPath.isEmpty())
+        m_pDoc->TakeNewProject();
+    else if (!m_pDoc->OnOpenDocument(QFileInfo(projectPath).absoluteFilePath()))
         m_pDoc->OnNewDocument();
     pFrame->GetQuorraView()->OnInitialUpdate();
 

@@ -322,6 +322,8 @@ private:
     // updater, the start's dialogs; what the start wrote to the profile is then saved once.
     void GreetWhenPainted();
     void GreetAfterFirstPaint();
+    // Listens for a second start's requests from a thread of its own (once the window is painted).
+    void StartActivationWatcher();
     // Saves the start's profile values on a worker, once; before anything waits for the user.
     void SaveStartInBackground();
     bool ReadAutoSaveSetting() const;

@@ -279,9 +279,14 @@ void CQuorraDoc::OnFileOpen()
 
 bool CQuorraDoc::OnNewDocument()
 {
-    m_bNarrowFile = false;
     if (CKelDatastruct* project = Project())
         project->Init();
+    return TakeNewProject();
+}
+
+bool CQuorraDoc::TakeNewProject()
+{
+    m_bNarrowFile = false;
     // The user's own pipe series come back when the previous project's stood in for them.
     if (QORApp)
         QORApp->RestoreUserPipes();

@@ -49,8 +49,11 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
 
-    // The new untitled project of the start-up; true.
+    // A new untitled project in place of the current one; true.
     bool OnNewDocument();
+    // The project the start-up initialised, untouched since, as the new untitled project: it is
+    // not made a second time; true.
+    bool TakeNewProject();
     // Opens the file (shell, recent files, start page, message 2877); false when it was not
     // opened (the current project is then as the opening left it, and stays when the user
     // cancels the save question).

@@ -527,6 +527,50 @@ private:
 };
 } // namespace
 
+// A second start made while the first is still starting (it holds the instance but has not
+// painted its window, nor saved its profile) waits for it and hands its file over once.
+TEST_F(StartupProcess, ASecondStartDuringTheFirstsStartHandsItsFileOver)
+{
+    const QString profile = m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini");
+    const QString notes = m_Dir.path() + QStringLiteral("/Notes.wbl");
+    WriteFile(notes, "only some text, no project");
+    const QDir runtime(m_Dir.path() + QStringLiteral("/runtime"));
+    QProcess first;
+    first.setProcessEnvironment(Environment(QString(), false));
+    first.start(m_Install + QStringLiteral("/Tarvello"), QStringList());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Held as soon as the first has taken the instance, long before its window is painted.
+    ASSERT_TRUE(WaitUntil([&] { return !runtime.entryList({QStringLiteral("QuorraSynchObj-*.lock")}, QDir::Files).isEmpty(); },
+                          120000));
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    EXPECT_FALSE(QFileInfo::exists(profile)) << "the first start was already through";
+
+    QProcess second;
+    second.setProcessEnvironment(Environment(QString(), false));
+    second.start(m_Install + QStringLiteral("/Tarvello"), {notes});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_FALSE(second.waitForFinished(1000)) << "ended before the first instance answered";
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
+    EXPECT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+    QByteArray firstLog;
+    const QByteArray refused = "message 21686: The file 'Notes.wbl' is not a valid Tarvello file.";
+    EXPECT_TRUE(WaitUntil([&] {
+        firstLog += first.readAllStandardError();
+        return firstLog.contains(refused);
+    }, 60000)) << firstLog.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    if (!first.waitForFinished(10000)) {
+        first.kill();
+        first.waitForFinished();
+    }
+    firstLog += first.readAllStandardError();
+    EXPECT_EQ(firstLog.count(refused), 1) << firstLog.toStdString();
+}
+
 // A start saves each of the two profile files once, when its window has been painted, and its
 // shutdown the own profile once more: the values of every step of the start are saved together
 // (each step once cost a save, each value before that).

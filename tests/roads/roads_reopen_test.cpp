@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -123,6 +124,30 @@ TEST_F(RoadSavedProject, ReopenedThroughTheRecentFileAndCtrlOAsSaved)
     Settle();
     ExpectAsSaved(QStringLiteral("Road six.wbl"));
     QuitProgramDiscarding();
+}
+
+// The project a start makes is the one File > New makes: saved right after the start and after
+// Ctrl+N, the two files are the same bytes (the stamp of each project's making aside).
+TEST_F(RoadSavedProject, TheStartsNewProjectIsSavedAsFileNewMakesIt)
+{
+    auto saveAs = [this](const QString& name) {
+        Project()->SetUniqueID(QStringLiteral("{ROAD-PROJECT}"));
+        auto step = ChooseFileNext(Documents() + u'/' + name);
+        return ClickApplicationMenu({QStringLiteral("Save As")}) && step->Done();
+    };
+    ASSERT_TRUE(saveAs(QStringLiteral("Started.wbl")));
+    Settle();
+    ASSERT_TRUE(ActivateMainWindow());
+    Press(Qt::Key_N, Qt::ControlModifier);
+    Settle();
+    ASSERT_FALSE(Title().startsWith(QStringLiteral("Started.wbl"))) << Title().toStdString();
+    ASSERT_TRUE(saveAs(QStringLiteral("New.wbl")));
+    QFile started(Documents() + QStringLiteral("/Started.wbl"));
+    QFile made(Documents() + QStringLiteral("/New.wbl"));
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly) && made.open(QIODevice::ReadOnly));
+    const QByteArray bytes = started.readAll();
+    EXPECT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes == made.readAll()) << "the start's new project differs from File > New's";
 }
 
 // Road 2: the selection of road 1 exported through the application menu, and the workbook read
