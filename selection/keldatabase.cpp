@@ -1123,9 +1123,14 @@ int CKelDatabase::GetPipeList(CRankList* pList, CTable* pSeries, int context) co
     return pList->GetCount();
 }
 
-bool CKelDatabase::GetKordelValveList(CRankList* pList, const QString& typeCode, const QString& sizeCode) const
+namespace {
+// The valves of the regulating-valve table the older instrument knows under a type code and a
+// metric or inch size code, each under its key; false when none was added or a code is empty.
+template <class KeyOf>
+bool AddKordelValves(const CKelDatabase& db, CRankList* pList, const QString& typeCode, const QString& sizeCode,
+                     KeyOf keyOf)
 {
-    const CTable* pTab = Table(*this, kRegValvTab);
+    const CTable* pTab = Table(db, kRegValvTab);
     if (!pList || typeCode.isEmpty() || sizeCode.isEmpty() || !pTab)
         return false;
     bool added = false;
@@ -1137,33 +1142,27 @@ bool CKelDatabase::GetKordelValveList(CRankList* pList, const QString& typeCode,
         // The size code is not empty, so empty codes never match.
         if (p->GetKordelSize() != sizeCode && p->GetKordelSizeInch() != sizeCode)
             continue;
-        const double key = p->GetPriorityLevel() * 10000.0 + EntryNumber(AsEntry(p->GetFamilyIDPtr().MP)) * 100.0 +
-                           EntryNumber(AsEntry(p->GetVersionIDPtr().MP));
-        pList->Add(p->GetID(), key, Item(p), true, true);
+        pList->Add(p->GetID(), keyOf(*p), Item(p), true, true);
         added = true;
     }
     return added;
 }
+} // namespace
+
+bool CKelDatabase::GetKordelValveList(CRankList* pList, const QString& typeCode, const QString& sizeCode) const
+{
+    return AddKordelValves(*this, pList, typeCode, sizeCode, [](const CDB_KelProduct& p) {
+        return p.GetPriorityLevel() * 10000.0 + EntryNumber(AsEntry(p.GetFamilyIDPtr().MP)) * 100.0 +
+               EntryNumber(AsEntry(p.GetVersionIDPtr().MP));
+    });
+}
 
 bool CKelDatabase::GetBvListByFamVers(CRankList* pList, const QString& typeCode, const QString& sizeCode) const
 {
-    const CTable* pTab = Table(*this, kRegValvTab);
-    if (!pList || typeCode.isEmpty() || sizeCode.isEmpty() || !pTab)
-        return false;
-    bool added = false;
-    const CDataIndex& children = pTab->GetChildren();
-    for (int i = 0; i < children.GetCount(); ++i) {
-        auto* p = dynamic_cast<CDB_KelProduct*>(children.At(i));
-        if (!p || p->GetKordelType() != typeCode)
-            continue;
-        if (p->GetKordelSize() != sizeCode && p->GetKordelSizeInch() != sizeCode)
-            continue;
-        const double key = EntryNumber(AsEntry(p->GetVersionIDPtr().MP)) * 10000.0 +
-                           EntryNumber(AsEntry(p->GetFamilyIDPtr().MP)) * 100.0 + EntryNumber(AsEntry(p->GetSizeIDPtr().MP));
-        pList->Add(p->GetID(), key, Item(p), true, true);
-        added = true;
-    }
-    return added;
+    return AddKordelValves(*this, pList, typeCode, sizeCode, [](const CDB_KelProduct& p) {
+        return EntryNumber(AsEntry(p.GetVersionIDPtr().MP)) * 10000.0 +
+               EntryNumber(AsEntry(p.GetFamilyIDPtr().MP)) * 100.0 + EntryNumber(AsEntry(p.GetSizeIDPtr().MP));
+    });
 }
 
 // ---- Other makers' valves ---------------------------------------------------------------------

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kBcvIdsCaption = 23999;
 constexpr int kBcvIdsSetOption = 23663;
 constexpr int kBcvIdsSuggest = 23379;
 constexpr int kBcvIdsSelect = 23367;
@@ -33,14 +32,17 @@ constexpr int kBcvIdsCancel = 22906;
 // Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
 constexpr int kBcvAnyCtrlProp = 4;
 constexpr int kBcvContext = 1;
-// PARAM_INDSEL keeps IDs of at most this length.
-constexpr int kBcvStoredIDLength = 23;
+
+// The balancing-and-control valves keep their type hidden, take modulating valves for on-off
+// requests from the start, and keep Select in edit mode when a flow or Dp is typed.
+const CDlgIndSelCatalogueCvBase::SCatalogueKind kBcvKind = {
+    23999, kBcvIdsSetOption, kBcvIdsSuggest, kBcvIdsSelect, kBcvIdsCancel, 3, CDlgIndSelBase::IDC_GROUPDP,
+    {"BALCTRLVALV_TAB", CDlgIndSelBCV::kProductKind, false}, false, true, false, true};
 } // namespace
 
-CDlgIndSelBCV::CDlgIndSelBCV(QWidget* parent) : CDlgIndSelCtrlBase(kKind, IDD, parent)
+CDlgIndSelBCV::CDlgIndSelBCV(QWidget* parent) : CDlgIndSelCatalogueCvBase(kKind, IDD, kBcvKind, parent)
 {
     m_iPackageCheck = 0;
-    m_bAcceptCompatibleCtrlTypes = true;
     BuildDialog();
 }
 
@@ -79,30 +81,15 @@ void CDlgIndSelBCV::LayoutControls()
 
 void CDlgIndSelBCV::ConnectControls()
 {
-    ConnectCriteria<CDlgIndSelBCV>(this, {{m_pCombo2w3w, &CDlgIndSelBCV::OnCbnSelChange2w3w},
-                                          {m_pComboCtrlType, &CDlgIndSelBCV::OnCbnSelChangeCtrlType},
-                                          {m_pComboFamily, &CDlgIndSelBCV::OnCbnSelChangeFamily},
-                                          {m_pComboMaterial, &CDlgIndSelBCV::OnCbnSelChangeBodyMaterial},
-                                          {m_pComboConnect, &CDlgIndSelBCV::OnCbnSelChangeConnect},
-                                          {m_pComboVersion, &CDlgIndSelBCV::OnCbnSelChangeVersion},
-                                          {m_pComboPN, &CDlgIndSelBCV::OnCbnSelChangePN}});
+    ConnectCatalogueCriteria();
     ConnectActuatorControls();
 }
 
-bool CDlgIndSelBCV::OnInitDialog()
+void CDlgIndSelBCV::SetKindTexts()
 {
-    CDlgIndSelBase::OnInitDialog();
-    SetButtonTexts(kBcvIdsSetOption, kBcvIdsSuggest, kBcvIdsSelect, kBcvIdsCancel);
-    SetFrameIcons(GetpGroupDp(), 3);
     if (CXGroupBox* groupDp = GetpGroupDp())
         groupDp->SetCheck(CXGroupBox::BST_UNCHECKED);
-    CreateComboTips({m_pCombo2w3w, m_pComboCtrlType, m_pComboType});
-    return true;
 }
-
-
-
-QString CDlgIndSelBCV::GetDlgCaption() const { return AppServices().LoadLocalizedString(kBcvIdsCaption); }
 
 CSelectedProductList* CDlgIndSelBCV::GetSelectList() { return m_pSelectList.get(); }
 
@@ -124,19 +111,7 @@ void CDlgIndSelBCV::GetInputs(SSelectionInputs* inputs)
     WriteActuatorInputs(bcv);
 }
 
-// ---- Readers --------------------------------------------------------------------------------
-
-int CDlgIndSelBCV::GetSelCtrlType() const
-{
-    bool ok = false;
-    const int v = m_pComboCtrlType->currentData().toInt(&ok);
-    return ok && m_pComboCtrlType->currentIndex() >= 0 && v >= 0 && v <= 2 ? v : 0;
-}
-
-
 // ---- Fills ----------------------------------------------------------------------------------
-
-CDlgIndSelCtrlBase::SCvListKind CDlgIndSelBCV::CvListKind() const { return {"BALCTRLVALV_TAB", kProductKind, false}; }
 
 void CDlgIndSelBCV::QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const
 {
@@ -176,74 +151,12 @@ void CDlgIndSelBCV::ActuatorValves(CSortedList& valves)
 
 // ---- The cascade ----------------------------------------------------------------------------
 
-void CDlgIndSelBCV::OnCbnSelChange2w3w()
-{
-    UpdateTip(m_pCombo2w3w);
-    FillTypeCombo(QString());
-    FillComboCtrlType(eCvProportional);
-    OnCbnSelChangeCtrlType();
-}
-
-void CDlgIndSelBCV::OnCbnSelChangeCtrlType()
-{
-    UpdateTip(m_pComboCtrlType);
-    FillFamilyCombo(QString());
-    FillBodyMaterialCombo(QString());
-    FillConnectCombo(QString());
-    FillVersionCombo(QString());
-    OnCbnSelChangeVersion();
-}
-
-void CDlgIndSelBCV::OnCbnSelChangeFamily()
-{
-    FillBodyMaterialCombo(QString());
-    FillConnectCombo(QString());
-    FillVersionCombo(QString());
-    OnCbnSelChangeVersion();
-}
-
-void CDlgIndSelBCV::OnCbnSelChangeBodyMaterial()
-{
-    FillConnectCombo(QString());
-    FillVersionCombo(QString());
-    OnCbnSelChangeVersion();
-}
-
-void CDlgIndSelBCV::OnCbnSelChangeConnect()
-{
-    FillVersionCombo(QString());
-    OnCbnSelChangeVersion();
-}
-
-void CDlgIndSelBCV::OnCbnSelChangeVersion()
-{
-    FillPNCombo(QString());
-    OnCbnSelChangePN();
-}
-
-void CDlgIndSelBCV::OnCbnSelChangePN()
-{
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    OnCbnSelChangePowerSupply();
-}
-
 void CDlgIndSelBCV::OnBnClickedSetOption()
 {
     if (!TakeSetOptionClick())
         return;
     FillTypeCombo(QString());
-    FillComboCtrlType(eCvProportional);
-    OnCbnSelChangeCtrlType();
-}
-
-bool CDlgIndSelBCV::OnCommand(int id)
-{
-    if (id == IDC_GROUPDP) {
-        OnBnClickedDpCheck();
-        return true;
-    }
-    return CDlgIndSelBase::OnCommand(id);
+    OnCbnSelChangeType();
 }
 
 void CDlgIndSelBCV::OnBnClickedDpCheck()
@@ -253,76 +166,26 @@ void CDlgIndSelBCV::OnBnClickedDpCheck()
     ClearResults();
 }
 
-// ---- Edits ----------------------------------------------------------------------------------
+// ---- Remembered settings --------------------------------------------------------------------
 
-void CDlgIndSelBCV::OnEnChangeFlow()
+CDlgIndSelCatalogueCvBase::SStoredCriteria CDlgIndSelBCV::StoredCriteria(CDS_IndSelParameter& p) const
 {
-    if (IsUserFlowEdit()) {
-        CDlgIndSelBase::OnEnChangeFlow();
-        ClearResults();
-    }
+    return {p.m_iBCVRadioFlowPowerDT, p.m_iBCVCB2W3W, p.m_iBCVCBCtrlType, p.m_BCVCBTypeID, p.m_BCVCBFamilyID,
+            p.m_BCVCBMaterialID, p.m_BCVCBConnectID, p.m_BCVCBVersionID, p.m_BCVCBPNID,
+            {p.m_BCVActPowerSupplyID, p.m_BCVActInputSignalID, p.m_iBCVFailSafeFct, p.m_iBCVPackageChecked}};
 }
 
-void CDlgIndSelBCV::OnEnChangeDp()
+void CDlgIndSelBCV::RestoreKindInputs(const CDS_IndSelParameter& p)
 {
-    if (m_bRefreshing)
-        return;
-    if (CExtEdit* dp = GetpEditDp(); dp && dp->hasFocus())
-        ClearResults();
-}
-
-// ---- Notifications and remembered settings --------------------------------------------------
-
-qint64 CDlgIndSelBCV::OnNewDocument(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnNewDocument(wParam, lParam);
-    ResetInputEdits();
-    CDS_IndSelParameter* p = GetIndSelParameter();
-    if (!p)
-        return -1;
-    m_iFlowOrPower = p->m_iBCVRadioFlowPowerDT == 1 ? 1 : 0;
-    SelectFlowOrPower(m_iFlowOrPower == 1);
-    const bool dpKnown = p->m_iBCVDpChecked != 0;
+    const bool dpKnown = p.m_iBCVDpChecked != 0;
     if (CXGroupBox* groupDp = GetpGroupDp())
         groupDp->SetCheck(dpKnown ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     OnDpCheckChanged(dpKnown ? 1 : 0);
     ShowSetOption();
-    // The record's values are read before the fills, which may write the record again.
-    const QString powerSupply = p->m_BCVActPowerSupplyID, inputSignal = p->m_BCVActInputSignalID;
-    const int failSafe = p->m_iBCVFailSafeFct;
-    RestoreCriteria(p->m_iBCVCB2W3W, p->m_BCVCBTypeID, p->m_iBCVCBCtrlType, p->m_BCVCBFamilyID, p->m_BCVCBMaterialID,
-                    p->m_BCVCBConnectID, p->m_BCVCBVersionID, p->m_BCVCBPNID);
-    RestoreActuatorChain(powerSupply, inputSignal, failSafe);
-    OnUnitChange(0, 0);
-    EnableSelectButton(false);
-    m_bInputsReady = true;
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->LoadColumnWidths(p);
-    return 0;
 }
 
-void CDlgIndSelBCV::SaveSelectionParameters()
+void CDlgIndSelBCV::StoreKindInputs(CDS_IndSelParameter& p) const
 {
-    CDlgIndSelBase::SaveSelectionParameters();
-    CDS_IndSelParameter* p = GetIndSelParameter();
-    if (!p)
-        return;
     CXGroupBox* groupDp = GetpGroupDp();
-    p->m_iBCVRadioFlowPowerDT = ReadFlowOrPowerRadio();
-    p->m_iBCVDpChecked = groupDp && groupDp->GetCheck() == CXGroupBox::BST_CHECKED ? 1 : 0;
-    p->m_iBCVCB2W3W = Get2w3w();
-    p->m_iBCVCBCtrlType = GetSelCtrlType();
-    // The hidden type follows the criteria; a new document starts on the first.
-    p->m_BCVCBTypeID.clear();
-    p->m_BCVCBFamilyID = FamilyID().left(kBcvStoredIDLength);
-    p->m_BCVCBMaterialID = MaterialID().left(kBcvStoredIDLength);
-    p->m_BCVCBConnectID = ConnectID().left(kBcvStoredIDLength);
-    p->m_BCVCBVersionID = VersionID().left(kBcvStoredIDLength);
-    p->m_BCVCBPNID = PNID().left(kBcvStoredIDLength);
-    StoreActuatorChoice({p->m_BCVActPowerSupplyID, p->m_BCVActInputSignalID, p->m_iBCVFailSafeFct,
-                         p->m_iBCVPackageChecked},
-                        kBcvStoredIDLength);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->SaveColumnWidths(p);
+    p.m_iBCVDpChecked = groupDp && groupDp->GetCheck() == CXGroupBox::BST_CHECKED ? 1 : 0;
 }
-

@@ -15,7 +15,7 @@
 // the next and the view shows its suggestions. Every catalogue query uses product kind 3
 // (BALCTRLVALV_TAB) in the selection dialogs' context. Values SI (m3/s, Pa). GUI thread only.
 
-#include "indsel/dialogs/dlgindselctrlbase.h"
+#include "indsel/dialogs/dlgindselcataloguecv.h"
 
 #include <memory>
 
@@ -28,50 +28,28 @@ class CSortedList;
 // Posted to the dialog: the view is emptied and Suggest runs again.
 constexpr quint32 WM_USER_BCVRESUGGEST = 2849;
 
-class CDlgIndSelBCV : public CDlgIndSelCtrlBase {
+class CDlgIndSelBCV : public CDlgIndSelCatalogueCvBase {
     Q_OBJECT
 public:
     // Template, selection kind, product category and the catalogue's product kind of every query.
     enum : int { IDD = 328, kKind = 3, kCategory = 3, kProductKind = 3 };
     enum : int { IDC_CHECKSET = 1146 };
-    // Control types, as the control-type combo, the queries and the stored selections give them.
-    enum CtrlType : int { eCvNU = -1, eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
     // Text of the question that offers valves found with the set option inverted.
     static constexpr int kIdsInvertedSetQuestion = 24851;
 
     explicit CDlgIndSelBCV(QWidget* parent = nullptr);
     ~CDlgIndSelBCV() override;
 
-    // "Balancing and control valve".
-    QString GetDlgCaption() const override;
     // Into a CRViewSSelBCv::Inputs, once the inputs are loaded; nothing otherwise.
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;
     CRViewSSelSS* GetLinkedRView() const override;
-    bool OnInitDialog() override;
-    // Nothing without PARAM_INDSEL.
-    void SaveSelectionParameters() override;
-    // -1 without PARAM_INDSEL (nothing loaded).
-    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
-    void OnEnChangeDp() override;
-
-    // Item data of the control type: 0, 1 or 2; 0 for anything else.
-    int GetSelCtrlType() const override;
 
     // The set option from the part-of-a-set values of the valves the criteria admit.
     void UpdateSetOption() override;
 
-    // The handlers (the cascade).
-    void OnCbnSelChange2w3w();
-    void OnCbnSelChangeCtrlType();
-    void OnCbnSelChangeFamily();
-    void OnCbnSelChangeBodyMaterial();
-    void OnCbnSelChangeConnect();
-    void OnCbnSelChangeVersion();
-    void OnCbnSelChangePN();
     void OnBnClickedSetOption() override;
     void OnBnClickedDpCheck();
 
@@ -90,7 +68,6 @@ public:
 protected:
     void GetKindProducts(CSortedList& out) const override;
     bool event(QEvent* e) override;
-    bool OnCommand(int id) override;
 
 private:
     void ActuatorValves(CSortedList& valves) override;
@@ -106,7 +83,14 @@ private:
     void BuildControls() override;
     void LayoutControls() override;
     void ConnectControls() override;
-    SCvListKind CvListKind() const override;
+    SStoredCriteria StoredCriteria(CDS_IndSelParameter& p) const override;
+    // The Dp frame's box and the set option.
+    void RestoreKindInputs(const CDS_IndSelParameter& p) override;
+    void StoreKindInputs(CDS_IndSelParameter& p) const override;
+    // The Dp frame starts unticked.
+    void SetKindTexts() override;
+    CXGroupBox* KindDpFrame() const override { return GetpGroupDp(); }
+    void OnKindDpCheck() override { OnBnClickedDpCheck(); }
     // GetCvList with the dialog's 2-way/3-way and five product criteria.
     void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
     void QueryStep(CSortedList& out, const SLadderStep& step) const;

@@ -142,15 +142,7 @@ void CDlgIndSelBCV::WriteRecord(CDS_SSelBCv* record)
     record->SetDp(ReadDp(dp) ? dp : 0.0);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
     record->SetCtrlSetSelectable(m_pCheckSet->isEnabled() ? 1 : 0);
-    record->Set2w3w(Get2w3w());
-    record->SetTypeIDPtr(m_pComboType->GetCBCurSelIDPtr());
-    record->SetCtrlType(GetSelCtrlType());
-    record->SetFamilyIDPtr(m_pComboFamily->GetCBCurSelIDPtr());
-    record->SetMaterialIDPtr(m_pComboMaterial->GetCBCurSelIDPtr());
-    record->SetConnectIDPtr(m_pComboConnect->GetCBCurSelIDPtr());
-    record->SetVersionIDPtr(m_pComboVersion->GetCBCurSelIDPtr());
-    record->SetPNIDPtr(m_pComboPN->GetCBCurSelIDPtr());
-    WriteActuatorChoice(record);
+    WriteRecordCriteria(record);
     record->SetFailSafe(GetSelFailSafe());
     WriteRecordPipes(record);
     WriteRecordFluid(record);
@@ -201,12 +193,7 @@ void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
     m_pCheckSet->setEnabled(record->GetCtrlSetSelectable() != 0);
     m_bPackageWanted = m_pCheckSet->isChecked();
     m_iPackageCheck = m_bPackageWanted ? 1 : 0;
-    RestoreCriteria(record->Get2w3w(), record->GetTypeIDPtr().ID, record->GetCtrlType(), record->GetFamilyIDPtr().ID,
-                    record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID, record->GetVersionIDPtr().ID,
-                    record->GetPNIDPtr().ID);
-    FillPowerSupplyCombo(record->GetActrPowerSupplyIDPtr().ID);
-    FillInputSignalCombo(record->GetActrInputSignalIDPtr().ID);
-    FillFailSafeCombo(record->GetFailSafe());
+    RestoreRecordCriteria(*record);
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
     FinishEditOfRecord();

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr int kCvIdsCaption = 24002;
 constexpr int kCvIdsDT = 22907;
 constexpr int kCvIdsCv = 21713;
 constexpr int kCvIdsKvs = 21680;
@@ -49,13 +48,16 @@ constexpr int kCvIdsCancel = 22909;
 // Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
 constexpr int kCvAnyCtrlProp = 4;
 constexpr int kCvContext = 1;
-// PARAM_INDSEL keeps IDs of at most this length.
-constexpr int kCvStoredIDLength = 23;
+
+// The control valves list all eight criteria, widen to compatible control types only when the
+// user accepts it, and want the dialog shown for a typed flow to count.
+const CDlgIndSelCatalogueCvBase::SCatalogueKind kCvKind = {
+    24002, kCvIdsSetOption, kCvIdsSuggest, kCvIdsSelect, kCvIdsCancel, 5, CDlgIndSelCv::IDC_GROUPKVSDP,
+    {"CTRLVALV_TAB", CDlgIndSelCv::kProductKind, true}, true, false, true, false};
 } // namespace
 
-CDlgIndSelCv::CDlgIndSelCv(QWidget* parent) : CDlgIndSelCtrlBase(kKind, IDD, parent)
+CDlgIndSelCv::CDlgIndSelCv(QWidget* parent) : CDlgIndSelCatalogueCvBase(kKind, IDD, kCvKind, parent)
 {
-    m_bAcceptCompatibleCtrlTypes = false;
     BuildDialog();
 }
 
@@ -116,15 +118,8 @@ void CDlgIndSelCv::LayoutControls()
 
 void CDlgIndSelCv::ConnectControls()
 {
-    ConnectCriteria<CDlgIndSelCv>(this, {{m_pCombo2w3w, &CDlgIndSelCv::OnCbnSelChange2w3w},
-                                         {m_pComboType, &CDlgIndSelCv::OnCbnSelChangeType},
-                                         {m_pComboCtrlType, &CDlgIndSelCv::OnCbnSelChangeCtrlType},
-                                         {m_pComboFamily, &CDlgIndSelCv::OnCbnSelChangeFamily},
-                                         {m_pComboMaterial, &CDlgIndSelCv::OnCbnSelChangeBodyMaterial},
-                                         {m_pComboConnect, &CDlgIndSelCv::OnCbnSelChangeConnect},
-                                         {m_pComboVersion, &CDlgIndSelCv::OnCbnSelChangeVersion},
-                                         {m_pComboPN, &CDlgIndSelCv::OnCbnSelChangePN},
-                                         {m_pComboKvs, &CDlgIndSelCv::OnCbnSelChangeKvs}});
+    ConnectCatalogueCriteria();
+    ConnectCriteria<CDlgIndSelCv>(this, {{m_pComboKvs, &CDlgIndSelCv::OnCbnSelChangeKvs}});
     ConnectActuatorControls();
     // Typing a Kvs is a change as well; the program's own edit texts are not.
     connect(m_pComboKvs->lineEdit(), &QLineEdit::textEdited, this, [this] { OnCbnSelChangeKvs(); });
@@ -132,21 +127,11 @@ void CDlgIndSelCv::ConnectControls()
     connect(m_pRadioDp, &QAbstractButton::clicked, this, [this] { OnBnClickedDp(); });
 }
 
-bool CDlgIndSelCv::OnInitDialog()
-{
-    CDlgIndSelBase::OnInitDialog();
-    SetControlTexts();
-    SetFrameIcons(m_pGroupKvsDp, 5);
-    CreateComboTips({m_pCombo2w3w, m_pComboType, m_pComboCtrlType});
-    return true;
-}
-
-void CDlgIndSelCv::SetControlTexts()
+void CDlgIndSelCv::SetKindTexts()
 {
     SetDlgItemTextById(IDC_STATICDT, kCvIdsDT);
     SetKvsRadioText();
     SetWndTextById(m_pRadioDp, kCvIdsDp);
-    SetButtonTexts(kCvIdsSetOption, kCvIdsSuggest, kCvIdsSelect, kCvIdsCancel);
 }
 
 void CDlgIndSelCv::SetKvsRadioText()
@@ -156,8 +141,6 @@ void CDlgIndSelCv::SetKvsRadioText()
     SetWndTextById(m_pRadioKvs, cv ? kCvIdsCv : kCvIdsKvs);
 }
 
-
-QString CDlgIndSelCv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kCvIdsCaption); }
 
 CSelectedProductList* CDlgIndSelCv::GetSelectList() { return m_pSelectList.get(); }
 
@@ -177,13 +160,6 @@ void CDlgIndSelCv::GetInputs(SSelectionInputs* inputs)
 
 // ---- Readers --------------------------------------------------------------------------------
 
-int CDlgIndSelCv::GetSelCtrlType() const
-{
-    bool ok = false;
-    const int v = m_pComboCtrlType->currentData().toInt(&ok);
-    return ok && v >= 0 && v <= 2 ? v : 0;
-}
-
 double CDlgIndSelCv::GetKvs() const
 {
     double v = 0;
@@ -194,8 +170,6 @@ double CDlgIndSelCv::GetKvs() const
 
 
 // ---- Fills ----------------------------------------------------------------------------------
-
-CDlgIndSelCtrlBase::SCvListKind CDlgIndSelCv::CvListKind() const { return {"CTRLVALV_TAB", kProductKind, true}; }
 
 void CDlgIndSelCv::QueryValves(CSortedList& out, bool withType, bool lowerCriteria, bool acceptCompatible,
                                int ctrlType) const
@@ -304,65 +278,13 @@ void CDlgIndSelCv::ActuatorValves(CSortedList& valves)
 
 // ---- The cascade ----------------------------------------------------------------------------
 
-void CDlgIndSelCv::OnCbnSelChange2w3w()
-{
-    UpdateTip(m_pCombo2w3w);
-    FillTypeCombo(QString());
-    OnCbnSelChangeType();
-}
-
-void CDlgIndSelCv::OnCbnSelChangeType()
-{
-    UpdateTip(m_pComboType);
-    FillComboCtrlType(0);
-    OnCbnSelChangeCtrlType();
-}
-
-void CDlgIndSelCv::OnCbnSelChangeCtrlType()
-{
-    UpdateTip(m_pComboCtrlType);
-    m_bAcceptCompatibleCtrlTypes = false;
-    FillFamilyCombo(QString());
-    FillBodyMaterialCombo(QString());
-    OnCbnSelChangeBodyMaterial();
-}
-
-void CDlgIndSelCv::OnCbnSelChangeFamily()
-{
-    FillBodyMaterialCombo(QString());
-    OnCbnSelChangeBodyMaterial();
-}
-
-void CDlgIndSelCv::OnCbnSelChangeBodyMaterial()
-{
-    FillConnectCombo(QString());
-    OnCbnSelChangeConnect();
-}
-
-void CDlgIndSelCv::OnCbnSelChangeConnect()
-{
-    FillVersionCombo(QString());
-    OnCbnSelChangeVersion();
-}
-
-void CDlgIndSelCv::OnCbnSelChangeVersion()
-{
-    FillPNCombo(QString());
-    OnCbnSelChangePN();
-}
-
-void CDlgIndSelCv::OnCbnSelChangePN()
+void CDlgIndSelCv::OnCriteriaSettled()
 {
     FillKvsCombo(GetKvs());
     OnCbnSelChangeKvs();
 }
 
-void CDlgIndSelCv::OnCbnSelChangeKvs()
-{
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    OnCbnSelChangePowerSupply();
-}
+void CDlgIndSelCv::OnCbnSelChangeKvs() { RefillActuatorChain(); }
 
 void CDlgIndSelCv::OnBnClickedSetOption()
 {
@@ -373,15 +295,6 @@ void CDlgIndSelCv::OnBnClickedSetOption()
 }
 
 // ---- Kvs or Dp ------------------------------------------------------------------------------
-
-bool CDlgIndSelCv::OnCommand(int id)
-{
-    if (id == IDC_GROUPKVSDP) {
-        OnBnClickedKvsDpCheck();
-        return true;
-    }
-    return CDlgIndSelBase::OnCommand(id);
-}
 
 void CDlgIndSelCv::OnBnClickedKvsDpCheck()
 {
@@ -429,25 +342,6 @@ void CDlgIndSelCv::OnBnClickedDp()
 
 // ---- Edits ----------------------------------------------------------------------------------
 
-void CDlgIndSelCv::OnEnChangeFlow()
-{
-    if (isVisible() && IsUserFlowEdit()) {
-        CDlgIndSelBase::OnEnChangeFlow();
-        ClearResultView();
-        EnableSelectButton(false);
-    }
-}
-
-void CDlgIndSelCv::OnEnChangeDp()
-{
-    if (m_bRefreshing)
-        return;
-    if (CExtEdit* dp = GetpEditDp(); dp && dp->hasFocus()) {
-        ClearResultView();
-        EnableSelectButton(false);
-    }
-}
-
 void CDlgIndSelCv::OnEnKillFocusFlow()
 {
     CDlgIndSelBase::OnEnKillFocusFlow();
@@ -456,58 +350,34 @@ void CDlgIndSelCv::OnEnKillFocusFlow()
 
 // ---- Notifications and remembered settings --------------------------------------------------
 
-qint64 CDlgIndSelCv::OnNewDocument(quintptr wParam, qintptr lParam)
+CDlgIndSelCatalogueCvBase::SStoredCriteria CDlgIndSelCv::StoredCriteria(CDS_IndSelParameter& p) const
 {
-    CDlgIndSelBase::OnNewDocument(wParam, lParam);
-    ResetInputEdits();
+    return {p.m_iCvRadioFlowPowerDT, p.m_iCvCB2W3W, p.m_iCvCBCtrlType, p.m_CvCBTypeID, p.m_CvFamilyID,
+            p.m_CvMaterialID, p.m_CvConnectID, p.m_CvVersionID, p.m_CvPNID,
+            {p.m_CvActPowerSupplyID, p.m_CvActInputSignalID, p.m_iCvFailSafeFct, p.m_iCvPackageChecked}};
+}
+
+bool CDlgIndSelCv::PrepareNewDocument()
+{
     if (!QORApp || !QORApp->IsCvUsed())
-        return 0;
+        return false;
     m_iPackageCheck = 0;
     m_bPackageCheckEnabled = 1;
     m_pCheckSet->setChecked(false);
     m_pCheckSet->setEnabled(true);
-    CDS_IndSelParameter* p = GetIndSelParameter();
-    if (!p)
-        return -1;
-    SelectFlowOrPower(p->m_iCvRadioFlowPowerDT == 1);
-    m_pGroupKvsDp->SetCheck(p->m_iCvCheckDpKvs ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
-    m_pRadioKvs->setChecked(p->m_iCvRadioKvs != 0);
-    m_pRadioDp->setChecked(p->m_iCvRadioKvs == 0);
-    OnBnClickedKvsDpCheck();
-    // The record's values are read before the fills, which may write the record again.
-    const QString powerSupply = p->m_CvActPowerSupplyID, inputSignal = p->m_CvActInputSignalID;
-    const int failSafe = p->m_iCvFailSafeFct;
-    RestoreCriteria(p->m_iCvCB2W3W, p->m_CvCBTypeID, p->m_iCvCBCtrlType, p->m_CvFamilyID, p->m_CvMaterialID,
-                    p->m_CvConnectID, p->m_CvVersionID, p->m_CvPNID);
-    RestoreActuatorChain(powerSupply, inputSignal, failSafe);
-    OnUnitChange(0, 0);
-    m_bInputsReady = true;
-    ClearResultView();
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->LoadColumnWidths(p);
-    return 0;
+    return true;
 }
 
-void CDlgIndSelCv::SaveSelectionParameters()
+void CDlgIndSelCv::RestoreKindInputs(const CDS_IndSelParameter& p)
 {
-    CDlgIndSelBase::SaveSelectionParameters();
-    CDS_IndSelParameter* p = GetIndSelParameter();
-    if (!p)
-        return;
-    p->m_iCvRadioFlowPowerDT = ReadFlowOrPowerRadio();
-    p->m_iCvCB2W3W = Get2w3w();
-    p->m_iCvCBCtrlType = GetSelCtrlType();
-    p->m_iCvCheckDpKvs = m_pGroupKvsDp->GetCheck();
-    p->m_iCvRadioKvs = m_pRadioKvs->isChecked() ? 1 : 0;
-    p->m_CvCBTypeID = TypeID().left(kCvStoredIDLength);
-    p->m_CvFamilyID = FamilyID().left(kCvStoredIDLength);
-    p->m_CvMaterialID = MaterialID().left(kCvStoredIDLength);
-    p->m_CvConnectID = ConnectID().left(kCvStoredIDLength);
-    p->m_CvVersionID = VersionID().left(kCvStoredIDLength);
-    p->m_CvPNID = PNID().left(kCvStoredIDLength);
-    StoreActuatorChoice({p->m_CvActPowerSupplyID, p->m_CvActInputSignalID, p->m_iCvFailSafeFct, p->m_iCvPackageChecked},
-                        kCvStoredIDLength);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->SaveColumnWidths(p);
+    m_pGroupKvsDp->SetCheck(p.m_iCvCheckDpKvs ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
+    m_pRadioKvs->setChecked(p.m_iCvRadioKvs != 0);
+    m_pRadioDp->setChecked(p.m_iCvRadioKvs == 0);
+    OnBnClickedKvsDpCheck();
 }
 
+void CDlgIndSelCv::StoreKindInputs(CDS_IndSelParameter& p) const
+{
+    p.m_iCvCheckDpKvs = m_pGroupKvsDp->GetCheck();
+    p.m_iCvRadioKvs = m_pRadioKvs->isChecked() ? 1 : 0;
+}

@@ -14,7 +14,7 @@
 // Kvs combo shows them in the user's valve-coefficient unit. Every catalogue query uses product
 // kind 0 (CTRLVALV_TAB) in the selection dialogs' context. GUI thread only.
 
-#include "indsel/dialogs/dlgindselctrlbase.h"
+#include "indsel/dialogs/dlgindselcataloguecv.h"
 
 #include <memory>
 
@@ -34,7 +34,7 @@ struct SCvInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelCv : public CDlgIndSelCtrlBase {
+class CDlgIndSelCv : public CDlgIndSelCatalogueCvBase {
     Q_OBJECT
 public:
     // Template, selection kind, and the catalogue's product kind of every query (CTRLVALV_TAB).
@@ -45,32 +45,19 @@ public:
         IDC_RADIODP = 1321,
         IDC_RADIOKVS = 1780,
     };
-    // Control types, as the control-type combo, the queries and the stored selections give them.
-    enum CtrlType : int { eCvNU = -1, eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
-
     explicit CDlgIndSelCv(QWidget* parent = nullptr);
     ~CDlgIndSelCv() override;
 
-    // "Control valve".
-    QString GetDlgCaption() const override;
     // Into an SCvInputs, once the inputs are loaded; nothing otherwise.
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;
     CRViewSSelSS* GetLinkedRView() const override;
-    bool OnInitDialog() override;
-    void SaveSelectionParameters() override;
-    // Only with "Cv Used"; -1 without PARAM_INDSEL (nothing loaded).
-    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
-    void OnEnChangeFlow() override;
-    void OnEnChangeDp() override;
     void OnEnKillFocusFlow() override;
     // Group 1026: its check means a Kvs or a Dp is given (CheckDpInput runs with the Dp radio).
     CXGroupBox* GetpDpCheck() const override { return m_pGroupKvsDp; }
 
-    // Item data of the control type: 0, 1 or 2; 0 for anything else.
-    int GetSelCtrlType() const override;
     // The Kvs combo's text in the user's valve-coefficient unit, in SI; 0 when it is no number.
     double GetKvs() const;
 
@@ -81,15 +68,7 @@ public:
     // The set option from the part-of-a-set values of the admitted valves.
     void UpdateSetOption() override;
 
-    // The handlers (the cascade).
-    void OnCbnSelChange2w3w();
-    void OnCbnSelChangeType();
-    void OnCbnSelChangeCtrlType();
-    void OnCbnSelChangeFamily();
-    void OnCbnSelChangeBodyMaterial();
-    void OnCbnSelChangeConnect();
-    void OnCbnSelChangeVersion();
-    void OnCbnSelChangePN();
+    // The Kvs handler: the actuator chain refilled.
     void OnCbnSelChangeKvs();
     void OnBnClickedKvsDpCheck();
     void OnBnClickedKvs();
@@ -110,18 +89,25 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    bool OnCommand(int id) override;
 
 private:
     void ActuatorValves(CSortedList& valves) override;
     void BuildControls() override;
     void LayoutControls() override;
     void ConnectControls() override;
-    // The texts of the controls' table.
-    void SetControlTexts();
+    // The DT label's and the Kvs and Dp radios' texts.
+    void SetKindTexts() override;
     // 21713 "Cv" when the user's valve-coefficient unit is not the first, else 21680 "Kvs".
     void SetKvsRadioText();
-    SCvListKind CvListKind() const override;
+    SStoredCriteria StoredCriteria(CDS_IndSelParameter& p) const override;
+    // Only with "Cv Used", the set option reset.
+    bool PrepareNewDocument() override;
+    void RestoreKindInputs(const CDS_IndSelParameter& p) override;
+    void StoreKindInputs(CDS_IndSelParameter& p) const override;
+    CXGroupBox* KindDpFrame() const override { return m_pGroupKvsDp; }
+    void OnKindDpCheck() override { OnBnClickedKvsDpCheck(); }
+    // The Kvs combo refilled before the actuator chain.
+    void OnCriteriaSettled() override;
     // GetCvList with the criteria; the type and the lower five only when asked.
     void QueryValves(CSortedList& out, bool withType, bool lowerCriteria, bool acceptCompatible, int ctrlType) const;
     // The selection on the list: Kvs before Dp before none; the number of suggestions.

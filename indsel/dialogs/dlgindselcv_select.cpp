@@ -216,15 +216,7 @@ void CDlgIndSelCv::WriteRecord(CDS_SSelCv* record)
     record->SetKvs(GetKvs());
     double dp = 0;
     record->SetCvDp(ReadDp(dp) ? dp : 0.0);
-    record->Set2w3w(Get2w3w());
-    record->SetTypeIDPtr(m_pComboType->GetCBCurSelIDPtr());
-    record->SetFamilyIDPtr(m_pComboFamily->GetCBCurSelIDPtr());
-    record->SetMaterialIDPtr(m_pComboMaterial->GetCBCurSelIDPtr());
-    record->SetConnectIDPtr(m_pComboConnect->GetCBCurSelIDPtr());
-    record->SetVersionIDPtr(m_pComboVersion->GetCBCurSelIDPtr());
-    record->SetPNIDPtr(m_pComboPN->GetCBCurSelIDPtr());
-    record->SetCtrlType(GetSelCtrlType());
-    WriteActuatorChoice(record);
+    WriteRecordCriteria(record);
     WriteRecordPipes(record);
     WriteRecordFluid(record);
 }
@@ -270,12 +262,7 @@ void CDlgIndSelCv::EditSSelCv(CDS_SSelCv* record)
     m_pRadioKvs->setChecked(record->IsKvsChosen());
     m_pRadioDp->setChecked(!record->IsKvsChosen());
     OnBnClickedKvsDpCheck();
-    RestoreCriteria(record->Get2w3w(), record->GetTypeIDPtr().ID, record->GetCtrlType(), record->GetFamilyIDPtr().ID,
-                    record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID, record->GetVersionIDPtr().ID,
-                    record->GetPNIDPtr().ID);
-    FillPowerSupplyCombo(record->GetActrPowerSupplyIDPtr().ID);
-    FillInputSignalCombo(record->GetActrInputSignalIDPtr().ID);
-    FillFailSafeCombo(record->GetFailSafe());
+    RestoreRecordCriteria(*record);
     if (CDataBase* pipes = GetUserPipeDatabase())
         SelectPipeInRibbon(pipes->Get(record->GetPipeSeriesIDPtr().ID), pipes->Get(record->GetPipeSizeIDPtr().ID));
     // A stored Dp is used again; without one the Dp edit keeps its "Unknown".

@@ -13,6 +13,7 @@
 #include "indsel/dialogs/dlgselcombohelper.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
+#include "project/datastruct.h"
 #include "project/selectedinfos.h"
 #include "project/sselctrl.h"
 #include "project/waterchar.h"

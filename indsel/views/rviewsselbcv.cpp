@@ -20,22 +20,9 @@ QString BcvSettingText(double setting, const CDB_ValveCharacteristic* characteri
 
 } // namespace
 
-CRViewSSelBCv::CRViewSSelBCv(QWidget* parent) : CRViewSSelCtrl(kRightViewIndex, parent) {}
+CRViewSSelBCv::CRViewSSelBCv(QWidget* parent) : CRViewSSelBCvBase(kRightViewIndex, parent) {}
 
 CRViewSSelBCv::~CRViewSSelBCv() = default;
-
-void CRViewSSelBCv::GetDialogInputs()
-{
-    m_Inputs = Inputs();
-    ReadDialogInputs(kCategory, &m_Inputs);
-}
-
-bool CRViewSSelBCv::IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
-                                       bool anyFailSafe)
-{
-    GetDialogInputs();
-    return ActuatorMatchesInputs(m_Inputs, actuator, valve, relaxSignal, anyFailSafe);
-}
 
 int CRViewSSelBCv::GetAdapterList(CDB_ControlValve* valve, CRankList* list, CDB_RuledTableBase** rules)
 {

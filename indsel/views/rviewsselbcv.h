@@ -9,40 +9,33 @@
 
 #include "indsel/views/rviewsselctrl.h"
 
-class CRViewSSelBCv : public CRViewSSelCtrl {
+// The dialog's inputs: besides the actuator criteria the Dp group (SI).
+struct SBcvViewInputs : SCtrlViewInputs {
+    bool bDpGiven = false;
+    double dDp = -1.0;
+};
+using CRViewSSelBCvBase = CRViewSSelCtrlKind<SBcvViewInputs, 3>;
+
+class CRViewSSelBCv : public CRViewSSelBCvBase {
     Q_OBJECT
 public:
     static constexpr int kRightViewIndex = 15;
-    // The product category of its dialog.
-    static constexpr int kCategory = 3;
-
-    // The dialog's inputs: besides the actuator criteria the Dp group (SI).
-    struct Inputs : SCtrlViewInputs {
-        bool bDpGiven = false;
-        double dDp = -1.0;
-    };
 
     explicit CRViewSSelBCv(QWidget* parent = nullptr);
     ~CRViewSSelBCv() override;
 
     bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
                         CGridTextTipNotify& request) override;
-    const Inputs& GetInputs() const { return m_Inputs; }
 
 protected:
-    bool IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
-                            bool anyFailSafe) override;
     int FillValveSheet(CDB_ControlValve* valveToSelect) override;
     // With the user's criteria, the relaxed match of the last actuator list and the set mode.
     int GetAdapterList(CDB_ControlValve* valve, CRankList* list, CDB_RuledTableBase** rules) override;
 
 private:
-    void GetDialogInputs();
     // Columns 18-21 of a row; true when the Dp fails the valve's maximum (an error row). Sets
     // dpColumns when columns 20 and 21 were written.
     bool WriteSettingAndDp(CSheetDescription* sheet, int row, const CSelectedValve* valve,
                            const CDB_ControlValve* product, bool& dpColumns);
     QString ValveTip(int col, const CSelectedValve* valve, const CDB_ControlValve* product);
-
-    Inputs m_Inputs;
 };

@@ -314,3 +314,32 @@ private:
     CDB_Accessory* m_pRememberedAdapter = nullptr;
     bool m_bRelaxedActuatorMatch = false;
 };
+
+// The result view of a kind whose dialog (of product category Category) hands it a TInputs: the
+// inputs read again before each use, and the actuator test on their criteria.
+template <class TInputs, int Category>
+class CRViewSSelCtrlKind : public CRViewSSelCtrl {
+public:
+    using Inputs = TInputs;
+    // The product category of its dialog.
+    static constexpr int kCategory = Category;
+
+    const Inputs& GetInputs() const { return m_Inputs; }
+
+protected:
+    using CRViewSSelCtrl::CRViewSSelCtrl;
+
+    bool IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
+                            bool anyFailSafe) override
+    {
+        GetDialogInputs();
+        return ActuatorMatchesInputs(m_Inputs, actuator, valve, relaxSignal, anyFailSafe);
+    }
+    void GetDialogInputs()
+    {
+        m_Inputs = Inputs();
+        ReadDialogInputs(kCategory, &m_Inputs);
+    }
+
+    Inputs m_Inputs;
+};

@@ -28,22 +28,9 @@ double CvTechMinDp(const CDS_TechnicalParameter* tech, bool onOff)
 
 } // namespace
 
-CRViewSSelCv::CRViewSSelCv(QWidget* parent) : CRViewSSelCtrl(kRightViewIndex, parent) {}
+CRViewSSelCv::CRViewSSelCv(QWidget* parent) : CRViewSSelCvBase(kRightViewIndex, parent) {}
 
 CRViewSSelCv::~CRViewSSelCv() = default;
-
-void CRViewSSelCv::GetDialogInputs()
-{
-    m_Inputs = Inputs();
-    ReadDialogInputs(kCategory, &m_Inputs);
-}
-
-bool CRViewSSelCv::IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
-                                      bool anyFailSafe)
-{
-    GetDialogInputs();
-    return ActuatorMatchesInputs(m_Inputs, actuator, valve, relaxSignal, anyFailSafe);
-}
 
 int CRViewSSelCv::FillValveSheet(CDB_ControlValve* valveToSelect)
 {

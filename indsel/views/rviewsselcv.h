@@ -13,42 +13,35 @@
 
 class CSelectCVList;
 
-class CRViewSSelCv : public CRViewSSelCtrl {
+// The dialog's inputs; control type -1 and fail-safe 0 until the dialog gave them.
+struct SCvViewInputs : SCvInputs {
+    SCvViewInputs()
+    {
+        iCtrlType = -1;
+        iFailSafe = 0;
+    }
+};
+using CRViewSSelCvBase = CRViewSSelCtrlKind<SCvViewInputs, 4>;
+
+class CRViewSSelCv : public CRViewSSelCvBase {
     Q_OBJECT
 public:
     // The frame's right view of product categories 4 and 5.
     static constexpr int kRightViewIndex = 13;
-    // The product category of its dialog.
-    static constexpr int kCategory = 4;
-
-    // The dialog's inputs; control type -1 and fail-safe 0 until the dialog gave them.
-    struct Inputs : SCvInputs {
-        Inputs()
-        {
-            iCtrlType = -1;
-            iFailSafe = 0;
-        }
-    };
 
     explicit CRViewSSelCv(QWidget* parent = nullptr);
     ~CRViewSSelCv() override;
 
     bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
                         CGridTextTipNotify& request) override;
-    const Inputs& GetInputs() const { return m_Inputs; }
 
 protected:
-    bool IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
-                            bool anyFailSafe) override;
     // -1 without a control-valve list or sheet.
     int FillValveSheet(CDB_ControlValve* valveToSelect) override;
 
 private:
-    void GetDialogInputs();
     // The Kvs and Dp cells of a row, marked; true when the row is exact.
     bool WriteKvsAndDp(CSSheet* grid, int row, const CDB_ControlValve* product, const CSelectCVList* list,
                        double minDp);
     QString DpTip(const CDB_ControlValve* product, const CSelectCVList* list);
-
-    Inputs m_Inputs;
 };

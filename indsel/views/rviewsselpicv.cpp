@@ -19,7 +19,7 @@ constexpr quint32 kPicvCentred = 0x200000;
 
 } // namespace
 
-CRViewSSelPICv::CRViewSSelPICv(QWidget* parent) : CRViewSSelCtrl(kRightViewIndex, parent) {}
+CRViewSSelPICv::CRViewSSelPICv(QWidget* parent) : CRViewSSelPICvBase(kRightViewIndex, parent) {}
 
 CRViewSSelPICv::~CRViewSSelPICv() = default;
 
@@ -31,19 +31,6 @@ bool CRViewSSelPICv::IsHeatExchangerFamily(const CDB_PIControlValve* valve)
 bool CRViewSSelPICv::IsWithoutFcFamily(const CDB_PIControlValve* valve)
 {
     return valve && valve->GetFamilyIDPtr().ID == QLatin1String("FAM_LQV-RNP");
-}
-
-void CRViewSSelPICv::GetDialogInputs()
-{
-    m_Inputs = Inputs();
-    ReadDialogInputs(kCategory, &m_Inputs);
-}
-
-bool CRViewSSelPICv::IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
-                                        bool anyFailSafe)
-{
-    GetDialogInputs();
-    return ActuatorMatchesInputs(m_Inputs, actuator, valve, relaxSignal, anyFailSafe);
 }
 
 int CRViewSSelPICv::GetAdapterList(CDB_ControlValve* valve, CRankList* list, CDB_RuledTableBase** rules)

@@ -12,33 +12,28 @@
 
 class CDB_PIControlValve;
 
-class CRViewSSelPICv : public CRViewSSelCtrl {
+// The dialog's inputs: besides the actuator criteria the Dp max group (SI).
+struct SPicvViewInputs : SCtrlViewInputs {
+    bool bDpMaxGiven = false;
+    double dDpMax = -1.0;
+};
+using CRViewSSelPICvBase = CRViewSSelCtrlKind<SPicvViewInputs, 6>;
+
+class CRViewSSelPICv : public CRViewSSelPICvBase {
     Q_OBJECT
 public:
     static constexpr int kRightViewIndex = 14;
-    // The product category of its dialog.
-    static constexpr int kCategory = 6;
-
-    // The dialog's inputs: besides the actuator criteria the Dp max group (SI).
-    struct Inputs : SCtrlViewInputs {
-        bool bDpMaxGiven = false;
-        double dDpMax = -1.0;
-    };
 
     explicit CRViewSSelPICv(QWidget* parent = nullptr);
     ~CRViewSSelPICv() override;
 
     bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
                         CGridTextTipNotify& request) override;
-    const Inputs& GetInputs() const { return m_Inputs; }
-
     // The family of linear valves for heat exchangers, and that without Fc column.
     static bool IsHeatExchangerFamily(const CDB_PIControlValve* valve);
     static bool IsWithoutFcFamily(const CDB_PIControlValve* valve);
 
 protected:
-    bool IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
-                            bool anyFailSafe) override;
     int FillValveSheet(CDB_ControlValve* valveToSelect) override;
     int GetAdapterList(CDB_ControlValve* valve, CRankList* list, CDB_RuledTableBase** rules) override;
     // The not selectable row after the valves: "! " and the text of the control type; the next
@@ -46,7 +41,6 @@ protected:
     int WriteHeatExchangerRemark(CSheetDescription* sheet, int row);
 
 private:
-    void GetDialogInputs();
     // One valve row: presetting, Dp min, control columns, Dp max, marks, Fc, facts and pipe.
     void WriteValveRow(CSheetDescription* sheet, const CSelectedValve* valve, CDB_PIControlValve* product,
                        const CDB_ControlValve* toSelect, ValveSheetState& state);
@@ -54,6 +48,4 @@ private:
     // Column 23; true when the valve's maximum is below the typed one (an error row).
     bool WriteDpMax(CSSheet* grid, int row, const CDB_PIControlValve* product);
     bool IsDpMaxBelowTyped(const CDB_PIControlValve* product) const;
-
-    Inputs m_Inputs;
 };

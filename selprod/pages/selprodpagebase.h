@@ -386,6 +386,11 @@ protected:
     CRowBlock m_CurrentBlock;
 
 private:
+    // The article lines of a product or set: its article text and, where the options ask, the
+    // local number of localKey (after its prefix), "Set" for a set, then "Deleted" or "Not
+    // available", red for such an item.
+    void WriteArticleLines(CSheetDescription* sheet, int col, int row, CData* item, const QString& localKey,
+                           const QString& articleText, bool isSet);
     // The recorded widths of the grid's columns, widened to their texts.
     static void FitNaturalWidths(CSSheet* grid, CSheetInfo& info);
     // The visible columns widened by the ratio to fill the width to the pixel.

@@ -305,47 +305,33 @@ int CSelProdPageBase::WriteModuleInfo(CSheetDescription* sheet, int row, CDS_Hyd
 void CSelProdPageBase::WriteArticleNumber(CSheetDescription* sheet, int col, int row, CData* product,
                                           const QString& articleText)
 {
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid || !product)
-        return;
-    const bool deleted = product->IsDeleted();
-    const bool unavailable = !product->IsAvailable(0);
-    if (deleted || unavailable)
-        grid->SetTextPatternProperty(TP_TEXTCOLOR, kRed);
-    if (IsField(epfARTICLE)) {
-        const SSelProdOptions opts = Options();
-        const QString local = opts.bLANUsed ? LocalArticleNumber(product->GetArtNum()) : QString();
-        int next = row;
-        if (!opts.bLANUsed || !opts.bHideKelArt || local.isEmpty())
-            WriteLines(sheet, col, next, articleText);
-        if (opts.bLANUsed && !local.isEmpty()) {
-            if (!opts.LocPrefix.isEmpty())
-                next = WriteCellText(sheet, col, next, opts.LocPrefix, false);
-            WriteLines(sheet, col, next, local);
-        }
-        if (deleted)
-            WriteCellText(sheet, col, next, Text(kIdsDeleted), false);
-        else if (unavailable)
-            WriteCellText(sheet, col, next, Text(kIdsNotAvailable), false);
-    }
-    grid->SetTextPatternProperty(TP_TEXTCOLOR, 0);
+    if (product)
+        WriteArticleLines(sheet, col, row, product, product->GetArtNum(), articleText, false);
 }
 
 void CSelProdPageBase::WriteSetArticleNumber(CSheetDescription* sheet, int col, int row, CData* set,
                                              const QString& articleText)
 {
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid || !set)
+    if (!set)
         return;
-    const bool deleted = set->IsDeleted();
-    const bool unavailable = !set->IsAvailable(0);
+    // A set that is a product is known locally by its reference.
+    auto* product = dynamic_cast<CDB_Product*>(set);
+    WriteArticleLines(sheet, col, row, set, product ? product->GetReference() : set->GetArtNum(), articleText, true);
+}
+
+void CSelProdPageBase::WriteArticleLines(CSheetDescription* sheet, int col, int row, CData* item,
+                                         const QString& localKey, const QString& articleText, bool isSet)
+{
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid)
+        return;
+    const bool deleted = item->IsDeleted();
+    const bool unavailable = !item->IsAvailable(0);
     if (deleted || unavailable)
         grid->SetTextPatternProperty(TP_TEXTCOLOR, kRed);
     if (IsField(epfARTICLE)) {
         const SSelProdOptions opts = Options();
-        auto* product = dynamic_cast<CDB_Product*>(set);
-        const QString local = opts.bLANUsed ? LocalArticleNumber(product ? product->GetReference() : set->GetArtNum())
-                                            : QString();
+        const QString local = opts.bLANUsed ? LocalArticleNumber(localKey) : QString();
         int next = row;
         if (!opts.bLANUsed || !opts.bHideKelArt || local.isEmpty())
             WriteLines(sheet, col, next, articleText);
@@ -354,7 +340,8 @@ void CSelProdPageBase::WriteSetArticleNumber(CSheetDescription* sheet, int col, 
                 next = WriteCellText(sheet, col, next, opts.LocPrefix, false);
             WriteLines(sheet, col, next, local);
         }
-        next = WriteCellText(sheet, col, next, Text(kIdsSet), false);
+        if (isSet)
+            next = WriteCellText(sheet, col, next, Text(kIdsSet), false);
         if (deleted)
             WriteCellText(sheet, col, next, Text(kIdsDeleted), false);
         else if (unavailable)
