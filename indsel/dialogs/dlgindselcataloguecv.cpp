@@ -173,10 +173,7 @@ qint64 CDlgIndSelCatalogueCvBase::OnNewDocument(quintptr wParam, qintptr lParam)
     RestoreActuatorChain(powerSupply, inputSignal, failSafe);
     // The unit refresh empties the view and disables Select.
     OnUnitChange(0, 0);
-    m_bInputsReady = true;
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->LoadColumnWidths(p);
-    return 0;
+    return InputsLoaded(p);
 }
 
 void CDlgIndSelCatalogueCvBase::SaveSelectionParameters()

@@ -354,10 +354,7 @@ qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     m_iWithVRS = withVRS ? 1 : 0;
     m_pCheckInfoWnd->setChecked(infoWnd && m_pInfoDlg);
     OnUnitChange(0, 0);
-    m_bInputsReady = true;
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->LoadColumnWidths(p);
-    return 0;
+    return InputsLoaded(p);
 }
 
 void CDlgIndSelDpCBCV::SaveSelectionParameters()

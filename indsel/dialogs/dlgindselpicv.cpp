@@ -212,10 +212,7 @@ qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
     m_pGroupDpMax->SetCheck(dpMax ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     OnBnClickedDpMaxCheck();
     OnUnitChange(0, 0);
-    m_bInputsReady = true;
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->LoadColumnWidths(p);
-    return 0;
+    return InputsLoaded(p);
 }
 
 void CDlgIndSelPICv::SaveSelectionParameters()

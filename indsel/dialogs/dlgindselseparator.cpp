@@ -227,10 +227,7 @@ qint64 CDlgIndSelSeparator::OnNewDocument(quintptr wParam, qintptr lParam)
                   version = p->m_SeparatorVersionID;
     FillLevels(type, family, connect, version);
     OnUnitChange(0, 0);
-    m_bInputsReady = true;
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->LoadColumnWidths(p);
-    return 0;
+    return InputsLoaded(p);
 }
 
 void CDlgIndSelSeparator::SaveSelectionParameters()

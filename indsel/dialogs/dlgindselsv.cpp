@@ -256,10 +256,7 @@ qint64 CDlgIndSelSv::OnNewDocument(quintptr wParam, qintptr lParam)
     FillTypeCombo(type);
     SelectCriteria(family, material, connect, version, PN);
     OnUnitChange(0, 0);
-    m_bInputsReady = true;
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->LoadColumnWidths(p);
-    return 0;
+    return InputsLoaded(p);
 }
 
 void CDlgIndSelSv::SaveSelectionParameters()

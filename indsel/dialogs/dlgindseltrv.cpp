@@ -880,10 +880,7 @@ qint64 CDlgIndSelTrv::OnNewDocument(quintptr wParam, qintptr lParam)
     m_bDpChecked = box && box->GetCheck() == CXGroupBox::BST_CHECKED;
     UpdateKvsLabel();
     m_RadInfos = p->m_RadInfos;
-    m_bInputsReady = true;
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->LoadColumnWidths(p);
-    return 0;
+    return InputsLoaded(p);
 }
 
 qint64 CDlgIndSelTrv::OnUnitChange(quintptr wParam, qintptr lParam)

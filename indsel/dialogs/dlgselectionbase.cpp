@@ -296,3 +296,11 @@ bool CDlgSelectionBase::focusNextPrevChild(bool next)
         return true;
     return CDialogExt::focusNextPrevChild(next);
 }
+
+qint64 CDlgSelectionBase::InputsLoaded(CDS_SelParameterBase* parameters)
+{
+    m_bInputsReady = true;
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->LoadColumnWidths(parameters);
+    return 0;
+}

@@ -182,6 +182,9 @@ protected:
         }
         list.reset();
     }
+    // The end of OnNewDocument once the stored inputs are in the controls: the dialog answers
+    // their changes again and its view takes the stored column widths. 0, OnNewDocument's answer.
+    qint64 InputsLoaded(CDS_SelParameterBase* parameters);
     // A new selection list in place of the dialog's own, released as above.
     template <class List, class... Args>
     List& RenewSelectList(std::unique_ptr<List>& list, Args&&... args)

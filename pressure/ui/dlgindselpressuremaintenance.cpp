@@ -652,10 +652,7 @@ qint64 CDlgIndSelPressureMaintenance::OnNewDocument(quintptr wParam, qintptr lPa
     // Edit mode itself ends with the next Select, Cancel or Reset.
     m_strEditedID.clear();
     m_bInitialised = true;
-    m_bInputsReady = true;
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->LoadColumnWidths(parameters);
-    return 0;
+    return InputsLoaded(parameters);
 }
 
 void CDlgIndSelPressureMaintenance::SaveSelectionParameters()
