@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/ui/firstpaint.h"
 #include "platform/ui/winmessage.h"
+#include "ui/formviewex.h"
 #include "ui/ribbonex.h"
 
 #include <QAction>
@@ -129,6 +130,26 @@ QString RightViewName(int index)
     return index >= 0 && index < CMainFrame::kRightViewCount ? QString::fromLatin1(names[index]) : QString();
 }
 
+// The stack of the right-hand views. It hears a new project before the views in it do (a
+// notification goes to a window, then to its children), so a view made after that was not there
+// to hear it and is told when it is made; one made before is among the children told.
+class CRightViewStack : public QStackedWidget {
+public:
+    explicit CRightViewStack(QWidget* parent) : QStackedWidget(parent) {}
+    bool HasHeardNewDocument() const { return m_bHeardNewDocument; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_NEWDOCUMENT)
+            m_bHeardNewDocument = true;
+        return QStackedWidget::event(e);
+    }
+
+private:
+    bool m_bHeardNewDocument = false;
+};
+
 } // namespace
 
 void RegisterRightView(int index, RightViewFactory factory)
@@ -216,7 +237,7 @@ bool CMainFrame::OnCreate()
     if (!CreateLeftPane())
         return false;
 
-    m_pViews = new QStackedWidget(this);
+    m_pViews = new CRightViewStack(this);
     setCentralWidget(m_pViews);
     m_pQuorraView = new CQuorraView(m_pViews);
     SetDlgCtrlID(m_pQuorraView, kFirstPaneId);
@@ -456,25 +477,51 @@ void CMainFrame::CreateRightViews()
     if (!m_pViews || !m_RightViews.isEmpty())
         return;
     m_RightViews.append(m_pQuorraView);
+    m_RightViewMade.append(true);
     for (int index = 1; index < kRightViewCount; ++index) {
-        const RightViewFactory& factory = RightViewFactories()[size_t(index)];
-        QWidget* view = factory ? factory(m_pViews) : nullptr;
-        // The shell's own views, unless a library brings its own.
-        if (!view && index == kViewInfo)
-            view = new CRViewInfo(m_pViews);
-        if (!view && index == kViewStartPage)
-            view = new CRViewStartPage(m_pViews);
-        if (!view)
-            view = new CRightViewPlaceholder(index, RightViewName(index), m_pViews);
-        SetDlgCtrlID(view, kFirstPaneId + index);
-        // Left enabled: the stack shows none of them yet, and the first document enables every
-        // hidden view anyway; disabling here walked each view's whole tree twice at start.
-        m_pViews->addWidget(view);
-        m_RightViews.append(view);
+        m_RightViews.append(nullptr);
+        m_RightViewMade.append(false);
     }
+    // The first window shows the start page; the other views wait until they are asked for. The
+    // information view costs little and shows what the Info tab's tree gives it from its start.
+    MakeRightView(kViewInfo);
+    MakeRightView(kViewStartPage);
+}
+
+void CMainFrame::MakeRightView(int index) const
+{
+    m_RightViewMade[index] = true;
+    const RightViewFactory& factory = RightViewFactories()[size_t(index)];
+    QWidget* view = factory ? factory(m_pViews) : nullptr;
+    // The shell's own views, unless a library brings its own.
+    if (!view && index == kViewInfo)
+        view = new CRViewInfo(m_pViews);
+    if (!view && index == kViewStartPage)
+        view = new CRViewStartPage(m_pViews);
+    if (!view)
+        view = new CRightViewPlaceholder(index, RightViewName(index), m_pViews);
+    SetDlgCtrlID(view, kFirstPaneId + index);
+    // Left enabled: the stack does not show it, and a new document enables every hidden view
+    // anyway.
+    m_pViews->addWidget(view);
+    m_RightViews[index] = view;
+    // What the views made earlier were told since: the style chosen, the project announced.
+    if (auto* form = qobject_cast<CFormViewEx*>(view); form && m_iViewsLook >= 0)
+        form->SetBackColor(m_iViewsLook);
+    if (static_cast<const CRightViewStack*>(m_pViews)->HasHeardNewDocument())
+        SendMessageToDescendants(view, WM_USER_NEWDOCUMENT, 0, 0);
 }
 
 QWidget* CMainFrame::GetRightView(int index) const
+{
+    if (index < 0 || index >= m_RightViews.size())
+        return nullptr;
+    if (!m_RightViewMade[index])
+        MakeRightView(index);
+    return m_RightViews[index].data();
+}
+
+QWidget* CMainFrame::FindMadeRightView(int index) const
 {
     return index >= 0 && index < m_RightViews.size() ? m_RightViews[index].data() : nullptr;
 }
