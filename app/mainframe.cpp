@@ -482,9 +482,7 @@ void CMainFrame::CreateRightViews()
         m_RightViews.append(nullptr);
         m_RightViewMade.append(false);
     }
-    // The first window shows the start page; the other views wait until they are asked for. The
-    // information view costs little and shows what the Info tab's tree gives it from its start.
-    MakeRightView(kViewInfo);
+    // The first window shows the start page; the other views wait until they are asked for.
     MakeRightView(kViewStartPage);
 }
 
