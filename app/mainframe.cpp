@@ -52,6 +52,8 @@ constexpr int kKeyPaneWidth = 30;
 constexpr int kLeftPaneControlId = 1000;
 // The first pane id: the shown right view carries it, the others their own.
 constexpr int kFirstPaneId = 0xE900;
+// The views that show the results of the selection dialogs.
+constexpr int kSelectionResultViews[] = {10, 11, 12, 13, 14, 15, 16, 18, 19, 21, 22};
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -301,6 +303,14 @@ void CMainFrame::MeasureSelectionDialogsOneATurn()
 {
     if (!m_bLeftPaneFitPending || !m_pLeftTabs)
         return;
+    // A selection dialog asks for its result view when it is made: the views come first, each in
+    // a turn of its own, so that no turn makes a view and a dialog together.
+    for (int index : kSelectionResultViews)
+        if (!FindMadeRightView(index)) {
+            GetRightView(index);
+            m_SelectionMeasureTimer.start();
+            return;
+        }
     auto* selection = dynamic_cast<CDlgLeftTabSelManager*>(m_pLeftTabs->GetTabDialog(CDlgLeftTabSelManager::kTabIndex));
     if (selection && selection->MeasureNextUnmadeDialog()) {
         m_SelectionMeasureTimer.start();

@@ -523,7 +523,8 @@ private:
     // measured then (the first start only; later ones remember the width).
     void FitLeftPaneToSelectionDialogs();
     // Measures the next unmeasured selection dialog, one a turn of the event loop so that the
-    // window answers the user meanwhile; the pane is fitted when none is left.
+    // window answers the user meanwhile; the result views those dialogs ask for are made first,
+    // one a turn too. The pane is fitted when none is left.
     void MeasureSelectionDialogsOneATurn();
     void SetRightViewContexts(int index);
     CRibbonCategory* FindContextCategory(int contextId, quintptr data, bool dataMatches) const;
