@@ -2,18 +2,21 @@
 
 #include "app/lefttabbase.h"
 #include "app/lefttabinfo.h"
+#include "app/mainframe.h"
 #include "app/lefttabplaceholders.h"
 #include "app/lefttabproject.h"
 #include "app/lefttabselmanager.h"
 #include "core/appservices.h"
 #include "platform/ui/picturelib.h"
 #include "platform/ui/winmessage.h"
+#include "ui/ctrlmessages.h"
 #include "ui/imagelist.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QVBoxLayout>
 #include <QTabBar>
 
 #include <algorithm>
@@ -43,6 +46,14 @@ struct STabEntry {
 };
 // Project 22003, Select 21449, Results 21446, Info 21447.
 constexpr STabEntry kTabs[CDlgLTtabctrl::kTabCount] = {{22003, 0}, {21449, 1}, {21446, 2}, {21447, 3}};
+
+// The tabs the first window does not show are made when first reached: the Results and Info
+// tabs. Project shows; Select is cheap and every selection talks to it from the start.
+constexpr bool MadeAtStart(int index) { return index < 2; }
+
+// The notification a tab not made yet must hear: it is made before the notification goes on to
+// the pages. The Info tab shows a product's documentation when asked.
+bool MakesTab(int index, quint32 message) { return index == 3 && message == WM_USER_DISPLAYDOCUMENTATION; }
 
 std::array<CDlgLTtabctrl::TabFactory, CDlgLTtabctrl::kTabCount>& TabFactories()
 {
@@ -109,29 +120,69 @@ bool CDlgLTtabctrl::OnCreate()
     // The pages come in silently; the first activation is the frame's.
     const QSignalBlocker quiet(this);
     for (int i = 0; i < kTabCount; ++i) {
-        const TabFactory& factory = TabFactories()[size_t(i)];
-        CDlgLeftTabBase* dialog = factory ? factory(this) : MakeOwnTab(i, this);
+        const QIcon icon = icons.GetIcon(kTabs[i].icon);
+        const QString caption = AppServices().LoadLocalizedString(kTabs[i].captionId);
+        if (!MadeAtStart(i)) {
+            // A page that the tab's dialog fills once it is made (MakeTab).
+            auto* page = new QWidget(this);
+            auto* layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            addTab(page, icon, caption);
+            continue;
+        }
+        CDlgLeftTabBase* dialog = NewTabDialog(i, this);
         if (!dialog) {
-            delete dialog;
             if (i > 0)
                 DestroyTabs();
             break;
         }
-        dialog->Create();
         if (i == 0)
             dialog->show();
-        addTab(dialog, icons.GetIcon(kTabs[i].icon), AppServices().LoadLocalizedString(kTabs[i].captionId));
+        addTab(dialog, icon, caption);
         m_TabDialogs[i] = dialog;
-        if (i == kTabCount - 1)
-            ApplyTabBackColor();
     }
+    ApplyTabBackColor();
     return true;
+}
+
+CDlgLeftTabBase* CDlgLTtabctrl::NewTabDialog(int index, QWidget* parent)
+{
+    const TabFactory& factory = TabFactories()[size_t(index)];
+    CDlgLeftTabBase* dialog = factory ? factory(parent) : MakeOwnTab(index, parent);
+    if (dialog)
+        dialog->Create();
+    return dialog;
+}
+
+CDlgLeftTabBase* CDlgLTtabctrl::MakeTab(int index)
+{
+    if (CDlgLeftTabBase* made = FindMadeTabDialog(index))
+        return made;
+    if (!m_bCreated || index < 0 || index >= count() || m_TabDialogs.count(index))
+        return nullptr;
+    // A tab that could not be made keeps its empty page; it is not tried again.
+    m_TabDialogs[index] = nullptr;
+    // The dialog fills the tab's page; the tab bar is not touched (its tabs and scrolling stay).
+    QWidget* page = widget(index);
+    CDlgLeftTabBase* dialog = NewTabDialog(index, page);
+    if (!dialog)
+        return nullptr;
+    page->layout()->addWidget(dialog);
+    dialog->show();
+    m_TabDialogs[index] = dialog;
+    dialog->SetBackColor(TabBackColor());
+    // What the pages made earlier heard: the project.
+    if (m_bHeardNewDocument)
+        SendMessageToDescendants(dialog, WM_USER_NEWDOCUMENT, 0, 0);
+    return dialog;
 }
 
 void CDlgLTtabctrl::ActivateTab(int index)
 {
     if (!m_bCreated || index < 0 || index >= count())
         return;
+    MakeTab(index);
     if (index != m_iShownTab) {
         RaiseChanging(index);
         if (currentIndex() != index)
@@ -170,12 +221,17 @@ CDlgLTtabctrl::INotificationHandler* CDlgLTtabctrl::GetNotificationHandler(int t
     return it == tab->second.end() ? nullptr : it->second;
 }
 
-void CDlgLTtabctrl::ApplyTabBackColor()
+QColor CDlgLTtabctrl::TabBackColor() const
 {
     // A palette of its own counts; else the application's, which a new look has just set (the
     // control's copy follows it only when the change event has reached it).
     const QPalette source = testAttribute(Qt::WA_SetPalette) ? palette() : QApplication::palette(this);
-    const QColor shadow = source.color(QPalette::Dark);
+    return source.color(QPalette::Dark);
+}
+
+void CDlgLTtabctrl::ApplyTabBackColor()
+{
+    const QColor shadow = TabBackColor();
     for (const auto& [index, dialog] : m_TabDialogs)
         if (dialog)
             dialog->SetBackColor(shadow);
@@ -189,11 +245,22 @@ void CDlgLTtabctrl::DestroyTabs()
     dialogs.swap(m_TabDialogs);
     for (const auto& [index, dialog] : dialogs)
         delete dialog;
-    clear();
+    // The pages the later tabs' dialogs fill (or would have).
+    while (count() > 0) {
+        QWidget* page = widget(0);
+        removeTab(0);
+        delete page;
+    }
     m_iShownTab = -1;
 }
 
 CDlgLeftTabBase* CDlgLTtabctrl::GetTabDialog(int index) const
+{
+    // Made when first asked for: whoever asks is about to use it.
+    return const_cast<CDlgLTtabctrl*>(this)->MakeTab(index);
+}
+
+CDlgLeftTabBase* CDlgLTtabctrl::FindMadeTabDialog(int index) const
 {
     const auto it = m_TabDialogs.find(index);
     return it == m_TabDialogs.end() ? nullptr : it->second;
@@ -229,6 +296,8 @@ void CDlgLTtabctrl::OnCurrentChanged(int index)
 {
     if (index < 0)
         return;
+    // Reached by a way that made nothing first (keys, the wheel): made now, before its events.
+    MakeTab(index);
     // A switch that came by another way (keyboard of the tab widget, wheel) is told "changing"
     // now, still before "activated".
     RaiseChanging(index);
@@ -243,12 +312,30 @@ bool CDlgLTtabctrl::eventFilter(QObject* watched, QEvent* e)
         if (e->type() == QEvent::MouseButtonPress) {
             const auto* mouse = static_cast<QMouseEvent*>(e);
             const int target = tabBar()->tabAt(mouse->position().toPoint());
-            if (mouse->button() == Qt::LeftButton && target >= 0 && tabBar()->isTabEnabled(target))
+            if (mouse->button() == Qt::LeftButton && target >= 0 && tabBar()->isTabEnabled(target)) {
+                // The tab's dialog is there before the tab shows it.
+                MakeTab(target);
                 RaiseChanging(target);
+            }
         } else if (e->type() == QEvent::MouseButtonRelease && m_bChangingRaised && currentIndex() == m_iShownTab) {
             // The press switched nothing after all.
             m_bChangingRaised = false;
         }
     }
     return QTabWidget::eventFilter(watched, e);
+}
+
+bool CDlgLTtabctrl::event(QEvent* e)
+{
+    // The control hears a notification before its pages do: a page made after a project was
+    // announced is told when it is made; a tab a notification is for is made first and hears it
+    // with the others.
+    if (CWindowMessage* m = AsWindowMessage(e)) {
+        if (m->Message() == WM_USER_NEWDOCUMENT)
+            m_bHeardNewDocument = true;
+        for (int i = 0; i < count(); ++i)
+            if (MakesTab(i, m->Message()))
+                MakeTab(i);
+    }
+    return QTabWidget::event(e);
 }

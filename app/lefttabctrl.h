@@ -5,7 +5,8 @@
 // always comes first, before the pages switch, then "activated" with the new and the previous
 // index.
 //
-// Invariant: the tab dialogs of the map are the control's pages and are owned by it; a
+// Invariant: the tab dialogs of the map are owned by the control: those of the Project and Select
+// tabs are its pages, those of the Results and Info tabs, once made, fill their tabs' pages; a
 // handler is called only for a tab index below the tab count. One control per program (the
 // program-wide pointer). GUI thread only.
 
@@ -57,8 +58,13 @@ public:
     void ApplyTabBackColor();
     // Destroys every tab dialog, then removes all tabs.
     void DestroyTabs();
-    // The dialog of the tab, null when none.
+    // The dialog of the tab, made when it is not yet; null when none. The Results and Info tabs
+    // are made when first reached (a click on the tab, ActivateTab, a key, this lookup, or a
+    // notification for them), before the tab shows them or tells them an event; one made after a
+    // project was announced is told of it when it is made.
     CDlgLeftTabBase* GetTabDialog(int index) const;
+    // The dialog of the tab when it has been made; null otherwise (nothing is made).
+    CDlgLeftTabBase* FindMadeTabDialog(int index) const;
 
     // The tab events as the tab control raises them; an index not below the tab count is
     // ignored.
@@ -70,7 +76,15 @@ public:
     using TabFactory = std::function<CDlgLeftTabBase*(QWidget* parent)>;
     static void RegisterTabFactory(int index, TabFactory factory);
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
+    // The tab's dialog made (by its factory) and created; null when it cannot be.
+    CDlgLeftTabBase* NewTabDialog(int index, QWidget* parent);
+    // Makes the tab's dialog in its page, which it fills; the dialog, null when it cannot be.
+    CDlgLeftTabBase* MakeTab(int index);
+    QColor TabBackColor() const;
     void OnCurrentChanged(int index);
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Raises "changing" once before a switch to another tab.
@@ -83,6 +97,7 @@ private:
     // "Changing" was raised for the switch under way.
     bool m_bChangingRaised = false;
     bool m_bCreated = false;
+    bool m_bHeardNewDocument = false;
     std::map<int, std::map<int, INotificationHandler*>> m_Registrations;
     std::map<int, CDlgLeftTabBase*> m_TabDialogs;
 };

@@ -244,9 +244,9 @@ void CDlgLeftTabProject::RebuildTree(const QString& text, bool select, bool clea
     m_pTree->setUpdatesEnabled(false);
     m_bRebuilding = true;
     ClearTreeState();
-    // 2. The network sheet's marks (and the tree's cut marks) go.
+    // 2. The network sheet's marks (and the tree's cut marks) go; a sheet not made yet has none.
     if (clearMarks)
-        if (IHMCalcMarks* marks = GetHMCalcMarks(); marks && marks->HasMarkedModules())
+        if (IHMCalcMarks* marks = FindMadeHMCalcMarks(); marks && marks->HasMarkedModules())
             marks->ClearSheetMarks();
     // 3. Every item; the current item and the selection were items of the old tree.
     m_pCurrentItem = nullptr;
@@ -708,6 +708,12 @@ IHMCalcMarks* CDlgLeftTabProject::GetHMCalcMarks() const
 {
     CMainFrame* frame = GetMainFrame();
     return frame ? dynamic_cast<IHMCalcMarks*>(frame->GetExistingRightView(KindModule)) : nullptr;
+}
+
+IHMCalcMarks* CDlgLeftTabProject::FindMadeHMCalcMarks() const
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? dynamic_cast<IHMCalcMarks*>(frame->FindMadeRightView(KindModule)) : nullptr;
 }
 
 void CDlgLeftTabProject::OnEscape()

@@ -324,7 +324,9 @@ private:
     void AddModuleItems(CTable* table, QTreeWidgetItem* parent);
     void SetItemImages(QTreeWidgetItem* item);
     void SelectAndExpand(QTreeWidgetItem* item);
+    // The network sheet's marks; the sheet is made when it is not yet (Find...: only when it is).
     IHMCalcMarks* GetHMCalcMarks() const;
+    IHMCalcMarks* FindMadeHMCalcMarks() const;
     void AddPasteEntries(std::map<int, QAction*>& actions, QTreeWidgetItem* item, CDS_HydroMod* hm, bool frozen,
                          const std::function<void(int)>& remove, const std::function<void(int, const QString&)>& setText,
                          const std::function<void(int, bool)>& disableUnless);

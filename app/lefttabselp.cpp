@@ -4,6 +4,7 @@
 #include "app/dlgexportconfigfile.h"
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
+#include "app/quorraview.h"
 #include "app/toolsdockablepane.h"
 #include "catalogue/pagesetup.h"
 #include "core/appservices.h"
@@ -387,8 +388,9 @@ void RegisterDisplayedFieldsDialog(DisplayedFieldsDialogRunner runner) { Display
 void CDlgLeftTabSelP::RefreshSelProdView(bool renumber)
 {
     CMainFrame* frame = GetMainFrame();
-    QWidget* view = frame ? frame->GetExistingRightView(CMainFrame::kViewSelectedProducts) : nullptr;
-    if (!view)
+    // A view not made yet builds its pages from the project when it is.
+    QWidget* view = frame ? frame->FindMadeRightView(CMainFrame::kViewSelectedProducts) : nullptr;
+    if (!view || qobject_cast<CRightViewPlaceholder*>(view))
         return;
     // The pages are built anew from the project ("changed"); the project itself has nothing
     // new to save.

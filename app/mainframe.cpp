@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/ui/firstpaint.h"
 #include "platform/ui/winmessage.h"
+#include "ui/formviewex.h"
 #include "ui/ribbonex.h"
 
 #include <QAction>
@@ -51,6 +52,8 @@ constexpr int kKeyPaneWidth = 30;
 constexpr int kLeftPaneControlId = 1000;
 // The first pane id: the shown right view carries it, the others their own.
 constexpr int kFirstPaneId = 0xE900;
+// The views that show the results of the selection dialogs.
+constexpr int kSelectionResultViews[] = {10, 11, 12, 13, 14, 15, 16, 18, 19, 21, 22};
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -128,6 +131,26 @@ QString RightViewName(int index)
     };
     return index >= 0 && index < CMainFrame::kRightViewCount ? QString::fromLatin1(names[index]) : QString();
 }
+
+// The stack of the right-hand views. It hears a new project before the views in it do (a
+// notification goes to a window, then to its children), so a view made after that was not there
+// to hear it and is told when it is made; one made before is among the children told.
+class CRightViewStack : public QStackedWidget {
+public:
+    explicit CRightViewStack(QWidget* parent) : QStackedWidget(parent) {}
+    bool HasHeardNewDocument() const { return m_bHeardNewDocument; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_NEWDOCUMENT)
+            m_bHeardNewDocument = true;
+        return QStackedWidget::event(e);
+    }
+
+private:
+    bool m_bHeardNewDocument = false;
+};
 
 } // namespace
 
@@ -216,7 +239,7 @@ bool CMainFrame::OnCreate()
     if (!CreateLeftPane())
         return false;
 
-    m_pViews = new QStackedWidget(this);
+    m_pViews = new CRightViewStack(this);
     setCentralWidget(m_pViews);
     m_pQuorraView = new CQuorraView(m_pViews);
     SetDlgCtrlID(m_pQuorraView, kFirstPaneId);
@@ -280,6 +303,14 @@ void CMainFrame::MeasureSelectionDialogsOneATurn()
 {
     if (!m_bLeftPaneFitPending || !m_pLeftTabs)
         return;
+    // A selection dialog asks for its result view when it is made: the views come first, each in
+    // a turn of its own, so that no turn makes a view and a dialog together.
+    for (int index : kSelectionResultViews)
+        if (!FindMadeRightView(index)) {
+            GetRightView(index);
+            m_SelectionMeasureTimer.start();
+            return;
+        }
     auto* selection = dynamic_cast<CDlgLeftTabSelManager*>(m_pLeftTabs->GetTabDialog(CDlgLeftTabSelManager::kTabIndex));
     if (selection && selection->MeasureNextUnmadeDialog()) {
         m_SelectionMeasureTimer.start();
@@ -456,25 +487,49 @@ void CMainFrame::CreateRightViews()
     if (!m_pViews || !m_RightViews.isEmpty())
         return;
     m_RightViews.append(m_pQuorraView);
+    m_RightViewMade.append(true);
     for (int index = 1; index < kRightViewCount; ++index) {
-        const RightViewFactory& factory = RightViewFactories()[size_t(index)];
-        QWidget* view = factory ? factory(m_pViews) : nullptr;
-        // The shell's own views, unless a library brings its own.
-        if (!view && index == kViewInfo)
-            view = new CRViewInfo(m_pViews);
-        if (!view && index == kViewStartPage)
-            view = new CRViewStartPage(m_pViews);
-        if (!view)
-            view = new CRightViewPlaceholder(index, RightViewName(index), m_pViews);
-        SetDlgCtrlID(view, kFirstPaneId + index);
-        // Left enabled: the stack shows none of them yet, and the first document enables every
-        // hidden view anyway; disabling here walked each view's whole tree twice at start.
-        m_pViews->addWidget(view);
-        m_RightViews.append(view);
+        m_RightViews.append(nullptr);
+        m_RightViewMade.append(false);
     }
+    // The first window shows the start page; the other views wait until they are asked for.
+    MakeRightView(kViewStartPage);
+}
+
+void CMainFrame::MakeRightView(int index) const
+{
+    m_RightViewMade[index] = true;
+    const RightViewFactory& factory = RightViewFactories()[size_t(index)];
+    QWidget* view = factory ? factory(m_pViews) : nullptr;
+    // The shell's own views, unless a library brings its own.
+    if (!view && index == kViewInfo)
+        view = new CRViewInfo(m_pViews);
+    if (!view && index == kViewStartPage)
+        view = new CRViewStartPage(m_pViews);
+    if (!view)
+        view = new CRightViewPlaceholder(index, RightViewName(index), m_pViews);
+    SetDlgCtrlID(view, kFirstPaneId + index);
+    // Left enabled: the stack does not show it, and a new document enables every hidden view
+    // anyway.
+    m_pViews->addWidget(view);
+    m_RightViews[index] = view;
+    // What the views made earlier were told since: the style chosen, the project announced.
+    if (auto* form = qobject_cast<CFormViewEx*>(view); form && m_iViewsLook >= 0)
+        form->SetBackColor(m_iViewsLook);
+    if (static_cast<const CRightViewStack*>(m_pViews)->HasHeardNewDocument())
+        SendMessageToDescendants(view, WM_USER_NEWDOCUMENT, 0, 0);
 }
 
 QWidget* CMainFrame::GetRightView(int index) const
+{
+    if (index < 0 || index >= m_RightViews.size())
+        return nullptr;
+    if (!m_RightViewMade[index])
+        MakeRightView(index);
+    return m_RightViews[index].data();
+}
+
+QWidget* CMainFrame::FindMadeRightView(int index) const
 {
     return index >= 0 && index < m_RightViews.size() ? m_RightViews[index].data() : nullptr;
 }

@@ -5,8 +5,9 @@
 // commands that context menus show disabled, and the command registry: one QAction per command
 // id, shared by the ribbon, the menus and the keyboard shortcuts.
 //
-// Invariant: once CreateRightViews has run there are exactly kRightViewCount views, each created
-// once and alive until the frame goes; exactly one is shown. The frame decides whether the
+// Invariant: once CreateRightViews has run there are exactly kRightViewCount view slots; a view is
+// made once, the first time it is asked for (the start page with the slots), and stays until the
+// frame goes; exactly one is shown. The frame decides whether the
 // program may close: only Cancel in the document's save question keeps it open. GUI thread only.
 
 #include "app/lefttabctrl.h"
@@ -356,7 +357,9 @@ public:
     // ---- Right-hand views ---------------------------------------------------------------
     // Index 0 becomes the template's view, indices 1 to 22 get the registered views (where none
     // is registered, the shell's own information view and start page, else a placeholder naming
-    // the view); all hidden. Runs once.
+    // the view); all hidden. Runs once. The start page is made here; every other view when it is
+    // first asked for (GetRightView, ActivateRightView, GetExistingRightView), and a view made
+    // after a project was announced is told of it then, as the others were.
     void CreateRightViews();
     // The view of the index, shown; null for an index outside 0..22 or not yet created (nothing
     // changes then). The shown view: returned, nothing else happens. Otherwise the views switch
@@ -365,7 +368,11 @@ public:
     // The index of the last activation, -1 before the first.
     int GetActiveRightViewIndex() const { return m_iActiveRightView; }
     int GetRightViewCount() const { return int(m_RightViews.size()); }
+    // The view of the index, made when it is not yet; null outside 0..22 or before
+    // CreateRightViews.
     QWidget* GetRightView(int index) const;
+    // The view of the index when it has been made already; null otherwise (nothing is made).
+    QWidget* FindMadeRightView(int index) const;
     // The shown view (the template's view before the first activation).
     QWidget* GetActiveView() const;
     CQuorraView* GetQuorraView() const { return m_pQuorraView; }
@@ -504,6 +511,8 @@ private:
     void StoreQuickAccessCommands() const;
     void CreateStatusBar();
     bool CreateLeftPane();
+    // Makes the right view of the index in its slot, hidden, as CreateRightViews made them all.
+    void MakeRightView(int index) const;
     // The width the left pane starts with: the one stored, else one that shows every control of
     // the widest selection dialog (at least kLeftPaneWidth); with measureUnmade false only the
     // dialogs that tell their width without being made count.
@@ -514,7 +523,8 @@ private:
     // measured then (the first start only; later ones remember the width).
     void FitLeftPaneToSelectionDialogs();
     // Measures the next unmeasured selection dialog, one a turn of the event loop so that the
-    // window answers the user meanwhile; the pane is fitted when none is left.
+    // window answers the user meanwhile; the result views those dialogs ask for are made first,
+    // one a turn too. The pane is fitted when none is left.
     void MeasureSelectionDialogsOneATurn();
     void SetRightViewContexts(int index);
     CRibbonCategory* FindContextCategory(int contextId, quintptr data, bool dataMatches) const;
@@ -583,7 +593,11 @@ private:
     CToolsDockablePane* m_pToolsPane = nullptr;
     QStackedWidget* m_pViews = nullptr;
     CQuorraView* m_pQuorraView = nullptr;
-    QList<QPointer<QWidget>> m_RightViews;
+    // Made on first use: a const lookup may make the view it is asked for.
+    mutable QList<QPointer<QWidget>> m_RightViews;
+    mutable QList<bool> m_RightViewMade;
+    // The visual style last given to the made form views; -1 while none was.
+    int m_iViewsLook = -1;
     QList<QLabel*> m_StatusPanes;
     QHash<int, QAction*> m_Commands;
     QList<unsigned> m_DisabledCommands;

@@ -251,7 +251,7 @@ void CMainFrame::OnToggleFreezeCalculation()
         params->SetFreezeHMCalc(false);
         // Whether the user is looking at the selected products is decided before the tree's
         // rebuild, which may show the current item's own view.
-        QWidget* view = GetExistingRightView(kViewSelectedProducts);
+        QWidget* view = FindMadeRightView(kViewSelectedProducts);
         auto* pages = view && view->isVisible() ? dynamic_cast<CSelProdPages*>(view) : nullptr;
         {
             CWaitCursor wait;

@@ -5,6 +5,7 @@
 #include "app/mainframe.h"
 
 #include "app/quorraapp.h"
+#include "app/quorraview.h"
 #include "app/selectiontab.h"
 #include "core/appservices.h"
 #include "core/table.h"
@@ -30,6 +31,9 @@ bool HasChildren(CKelDatastruct* project, const QString& ID)
     CTable* table = project ? project->GetTable(ID) : nullptr;
     return table && table->GetFirst().MP;
 }
+
+// A view that is there and not the placeholder of one missing; the shown view is always made.
+bool IsRealView(const QWidget* view) { return view && !qobject_cast<const CRightViewPlaceholder*>(view); }
 
 SCommandState Enabled(bool enabled, int checked = -1)
 {
@@ -92,9 +96,9 @@ SCommandState CMainFrame::GetCommandState(int id) const
     case 9109:
         return Enabled(project && project->HasProjectData());
     case 9110:
-        return Enabled(GetExistingRightView(kViewLoggedDataChart) && m_iActiveRightView == kViewLoggedDataChart);
+        return Enabled(m_iActiveRightView == kViewLoggedDataChart && IsRealView(FindMadeRightView(kViewLoggedDataChart)));
     case 9111:
-        return Enabled(GetExistingRightView(7) && m_iActiveRightView == 7);
+        return Enabled(m_iActiveRightView == 7 && IsRealView(FindMadeRightView(7)));
     case 9112:
         return Enabled(HasChildren(project, QStringLiteral("QUICKMEAS_TAB")));
     case 9011: {

@@ -340,6 +340,9 @@ void CMainFrame::OnApplicationLook(int id)
     for (const QPointer<QWidget>& view : m_RightViews)
         if (auto* form = qobject_cast<CFormViewEx*>(view.data()))
             form->SetBackColor(id);
+    // A view made later takes it when it is made.
+    if (!m_RightViews.isEmpty())
+        m_iViewsLook = id;
     RecalcRibbonLayout();
     update();
 }

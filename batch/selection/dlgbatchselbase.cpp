@@ -320,7 +320,7 @@ void CDlgBatchSelBase::ActivateResultView()
     if (!frame || !view)
         return;
     for (int i = 0; i < frame->GetRightViewCount(); ++i)
-        if (frame->GetExistingRightView(i) == view) {
+        if (frame->FindMadeRightView(i) == view) {
             frame->ActivateRightView(i);
             return;
         }

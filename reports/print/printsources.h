@@ -68,6 +68,7 @@ public:
 };
 
 // The registered instances (not owned; null unregisters), and the ones registered now or null.
+// The selected-products source is the frame's view of them, which the frame makes when asked.
 void RegisterSelProdPrintSource(ISelProdPrintSource* source);
 ISelProdPrintSource* GetSelProdPrintSource();
 void RegisterProjectPrintSheets(IProjectPrintSheets* sheets);

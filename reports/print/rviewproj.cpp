@@ -92,7 +92,14 @@ QuickMeasurementTimeFn& QuickMeasurementTime()
 
 void RegisterQuickMeasurementTime(QuickMeasurementTimeFn fn) { QuickMeasurementTime() = std::move(fn); }
 const QuickMeasurementTimeFn& GetQuickMeasurementTime() { return QuickMeasurementTime(); }
-ISelProdPrintSource* GetSelProdPrintSource() { return g_pSelProdPrintSource; }
+ISelProdPrintSource* GetSelProdPrintSource()
+{
+    // The selected-products view registers itself when it is made, on its first use.
+    if (!g_pSelProdPrintSource)
+        if (CMainFrame* frame = GetMainFrame())
+            frame->GetRightView(CMainFrame::kViewSelectedProducts);
+    return g_pSelProdPrintSource;
+}
 void RegisterProjectPrintSheets(IProjectPrintSheets* sheets) { g_pProjectPrintSheets = sheets; }
 IProjectPrintSheets* GetProjectPrintSheets() { return g_pProjectPrintSheets; }
 

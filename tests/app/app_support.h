@@ -524,6 +524,14 @@ public:
     static inline CFakeHMCalcView* s_pLast = nullptr;
 };
 
+// The network sheet (right view 5) as the frame has it, made when it was not yet (the frame makes
+// a view when it is first asked for).
+inline CFakeHMCalcView* FakeNetworkSheet()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? dynamic_cast<CFakeHMCalcView*>(frame->GetRightView(5)) : nullptr;
+}
+
 class ProjectTabTest : public FrameTest {
 protected:
     void PrepareDatabases() override
@@ -798,7 +806,7 @@ protected:
         RegisterWizCircuitDialog({});
         ProjectMenuTest::TearDown();
     }
-    CFakeHMCalcEditView* Sheet() const { return dynamic_cast<CFakeHMCalcEditView*>(CFakeHMCalcView::s_pLast); }
+    CFakeHMCalcEditView* Sheet() const { return dynamic_cast<CFakeHMCalcEditView*>(FakeNetworkSheet()); }
     // Module M of the network with circuit C and its terminal unit, both initialised: what the
     // wizard works on in circuit calculation. C is null when its terminal unit cannot be made.
     std::pair<CDS_HydroMod*, CDS_HydroMod*> ModuleWithTerminalCircuit()

@@ -31,9 +31,12 @@ protected:
         m_App->CreateDatabases();
         SetProjectDatabase(&m_Project);
         m_Frame->CreateRightViews();
-        m_Tab = GetDlgLeftTabInfo();
-        ASSERT_NE(m_Tab, nullptr);
+        // The information view and the Info tab are made when they are first asked for.
+        ASSERT_NE(m_Frame->GetRightView(CMainFrame::kViewInfo), nullptr);
         ASSERT_NE(GetRViewInfo(), nullptr);
+        m_Tab = dynamic_cast<CDlgLeftTabInfo*>(m_Frame->GetLeftTabCtrl()->GetTabDialog(3));
+        ASSERT_NE(m_Tab, nullptr);
+        ASSERT_EQ(GetDlgLeftTabInfo(), m_Tab);
         // Documents are handed to the desktop: recorded, never opened.
         SetDesktopOpener([this](const QUrl& url) {
             m_Opened.append(url.toLocalFile());

@@ -92,7 +92,9 @@ TEST_F(LeftPaneTest, FourTabsAtTheBottomWithTheirCaptionsAndDialogs)
         EXPECT_EQ(tabs->tabText(i), captions[i]) << i;
         EXPECT_FALSE(tabs->tabIcon(i).isNull()) << i;
         ASSERT_NE(tabs->GetTabDialog(i), nullptr) << i;
-        EXPECT_EQ(tabs->widget(i), tabs->GetTabDialog(i)) << i;
+        // The tabs made later fill the page that held their place.
+        QWidget* page = i < 2 ? tabs->GetTabDialog(i) : tabs->GetTabDialog(i)->parentWidget();
+        EXPECT_EQ(tabs->widget(i), page) << i;
         EXPECT_EQ(tabs->GetTabDialog(i)->GetDialogId(), templates[i]) << i;
         EXPECT_EQ(tabs->GetTabDialog(i)->GetTabNumber(), i) << i;
         EXPECT_FALSE(tabs->GetTabDialog(i)->isWindow()) << i;
@@ -167,9 +169,64 @@ TEST_F(LeftPaneTest, HandlersHearOnlyTheEventsTheyRegisteredForChangingBeforeThe
     Tabs()->UnregisterNotificationHandler(7, &handler);
 }
 
+TEST_F(LeftPaneTest, TheResultsAndInfoTabsAreMadeWhenFirstClickedAndShowWhatTheyShowed)
+{
+    m_Frame->show();
+    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT);
+    // The first window shows neither: each holds its place with an empty page.
+    for (int i : {2, 3}) {
+        EXPECT_EQ(Tabs()->FindMadeTabDialog(i), nullptr) << i;
+        EXPECT_EQ(dynamic_cast<CDlgLeftTabBase*>(Tabs()->widget(i)), nullptr) << i;
+    }
+    QTabBar* bar = Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(3).center());
+    auto* info = dynamic_cast<CCountingInfoTab*>(Tabs()->FindMadeTabDialog(3));
+    ASSERT_NE(info, nullptr);
+    // It fills the page the tab shows.
+    EXPECT_EQ(Tabs()->currentIndex(), 3);
+    EXPECT_EQ(info->parentWidget(), Tabs()->currentWidget());
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(info->size(), Tabs()->currentWidget()->size());
+    EXPECT_EQ(Tabs()->tabText(3), QStringLiteral("Info"));
+    EXPECT_FALSE(Tabs()->tabIcon(3).isNull());
+    // Told once, as a tab made at the start was: the documentation view shows, the pane says so.
+    EXPECT_EQ(CCountingInfoTab::calls, (std::vector<std::pair<int, int>>{{3, 0}}));
+    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), CMainFrame::kViewInfo);
+    EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("Documentation"));
+    ASSERT_EQ(info->GetTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(info->GetTree()->topLevelItem(0)->text(0), QStringLiteral("Norvellia Product Information"));
+    // The background of the tabs made at the start.
+    EXPECT_EQ(info->palette().color(QPalette::Window), Tabs()->FindMadeTabDialog(0)->palette().color(QPalette::Window));
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+    CDlgLeftTabBase* results = Tabs()->FindMadeTabDialog(2);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(Tabs()->currentIndex(), 2);
+    EXPECT_EQ(results->parentWidget(), Tabs()->currentWidget());
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(results->GetDialogId(), 320);
+    EXPECT_EQ(Tabs()->GetNotificationHandler(2, 2), results);
+    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), CMainFrame::kViewSelectedProducts);
+    EXPECT_EQ(Tabs()->count(), 4);
+}
+
+TEST_F(LeftPaneTest, ADocumentationRequestMakesTheInfoTabFirst)
+{
+    m_Frame->show();
+    ASSERT_EQ(Tabs()->FindMadeTabDialog(3), nullptr);
+    SendMessageToDescendants(m_Frame.get(), WM_USER_DISPLAYDOCUMENTATION, 0, 0, std::make_shared<QString>());
+    ASSERT_NE(Tabs()->FindMadeTabDialog(3), nullptr);
+    EXPECT_EQ(Tabs()->GetCurrentTab(), 3);
+    EXPECT_TRUE(Tabs()->FindMadeTabDialog(3)->isVisible());
+    EXPECT_EQ(CCountingInfoTab::calls.size(), 1u);
+}
+
 TEST_F(LeftPaneTest, AClickOnATabTellsTheLeftTabFirst)
 {
     m_Frame->show();
+    // The tabs' own dialogs register when they are made: made before these handlers take over.
+    Tabs()->GetTabDialog(2);
+    Tabs()->GetTabDialog(3);
     Tabs()->ActivateTab(1);
     std::vector<SHeard> log;
     CRecordingHandler leaving(log);
@@ -390,10 +447,11 @@ TEST(LeftPaneCreation, ATabThatCannotBeMadeStopsTheRestAndUndoesTheOthers)
 {
     struct Case {
         int failing;
-        int made;       // factories asked
+        int made;     // factories asked by the creation
         int tabsLeft;
     };
-    const Case cases[] = {{0, 1, 0}, {2, 3, 0}, {3, 4, 0}, {-1, 4, 4}};
+    // The Results and Info tabs are made when first reached: the creation does not ask for them.
+    const Case cases[] = {{0, 1, 0}, {1, 2, 0}, {2, 2, 4}, {3, 2, 4}, {-1, 2, 4}};
     for (const Case& c : cases) {
         int asked = 0;
         for (int i = 0; i < CDlgLTtabctrl::kTabCount; ++i)
@@ -411,6 +469,17 @@ TEST(LeftPaneCreation, ATabThatCannotBeMadeStopsTheRestAndUndoesTheOthers)
         EXPECT_EQ(tabs->GetTabDialog(0) != nullptr, c.tabsLeft > 0) << c.failing;
         // The tab that went unregistered itself.
         EXPECT_EQ(tabs->GetNotificationHandler(0, 2) != nullptr, c.tabsLeft > 0) << c.failing;
+        if (c.tabsLeft == 0)
+            continue;
+        // Reached later, a tab that cannot be made keeps its empty page and the others stay; it
+        // is not asked for again.
+        for (int i : {2, 3})
+            EXPECT_EQ(tabs->GetTabDialog(i) != nullptr, i != c.failing) << c.failing << " " << i;
+        for (int i : {2, 3})
+            tabs->ActivateTab(i);
+        EXPECT_EQ(asked, 4) << c.failing;
+        EXPECT_EQ(tabs->count(), 4) << c.failing;
+        EXPECT_NE(tabs->GetTabDialog(0), nullptr) << c.failing;
     }
     for (int i = 0; i < CDlgLTtabctrl::kTabCount; ++i)
         CDlgLTtabctrl::RegisterTabFactory(i, {});

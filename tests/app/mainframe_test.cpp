@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <map>
+
 namespace {
 
 // Counts the messages of one number that reach it.
@@ -103,19 +105,57 @@ TEST_F(FrameTest, RightViewsAreCreatedOnceAndSwitchedByIndex)
     EXPECT_EQ(m_Frame->GetActiveView(), start);
 }
 
-TEST_F(FrameTest, ARegisteredViewTakesItsSlot)
+TEST_F(FrameTest, ARegisteredViewTakesItsSlotWhenFirstAskedFor)
 {
     QPointer<QWidget> made;
-    RegisterRightView(9, [&made](QWidget* parent) { return made = new QLabel(QStringLiteral("products"), parent); });
+    int makings = 0;
+    RegisterRightView(9, [&](QWidget* parent) {
+        ++makings;
+        return made = new QLabel(QStringLiteral("products"), parent);
+    });
     RegisterRightView(23, [](QWidget* parent) { return new QWidget(parent); }); // no such slot
     CMainFrame frame;
     ASSERT_TRUE(frame.OnCreate());
     frame.CreateRightViews();
-    RegisterRightView(9, nullptr);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(frame.GetRightView(9), made.data());
-    EXPECT_EQ(frame.ActivateRightView(9), made.data());
+    // The first window does not show it: it waits for its first use.
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(frame.FindMadeRightView(9), nullptr);
     EXPECT_EQ(frame.GetRightViewCount(), CMainFrame::kRightViewCount);
+    QWidget* shown = frame.ActivateRightView(9);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(shown, made.data());
+    EXPECT_EQ(frame.GetRightView(9), made.data());
+    EXPECT_EQ(frame.FindMadeRightView(9), made.data());
+    EXPECT_EQ(frame.GetActiveView(), made.data());
+    EXPECT_EQ(GetDlgCtrlID(made), 0xE900);
+    EXPECT_EQ(makings, 1);
+    RegisterRightView(9, nullptr);
+}
+
+TEST_F(FrameTest, AViewMadeAfterTheProjectWasAnnouncedHearsItOnceWhenMade)
+{
+    std::map<int, QPointer<CMessageCounter>> made;
+    for (int index : {3, 9})
+        RegisterRightView(index, [&made, index](QWidget* parent) {
+            return made[index] = new CMessageCounter(WM_USER_NEWDOCUMENT, parent);
+        });
+    CMainFrame frame;
+    ASSERT_TRUE(frame.OnCreate());
+    frame.CreateRightViews();
+    // Made before the announcement: among the windows told.
+    ASSERT_NE(frame.GetRightView(3), nullptr);
+    SendMessageToDescendants(&frame, WM_USER_NEWDOCUMENT, 0, 0);
+    EXPECT_EQ(made[3]->count, 1);
+    // Made after it: told when it is made, and only then.
+    ASSERT_EQ(made.count(9), 0u);
+    ASSERT_NE(frame.GetExistingRightView(9), nullptr);
+    EXPECT_EQ(made[9]->count, 1);
+    // The next project is told to both once.
+    SendMessageToDescendants(&frame, WM_USER_NEWDOCUMENT, 0, 0);
+    EXPECT_EQ(made[3]->count, 2);
+    EXPECT_EQ(made[9]->count, 2);
+    RegisterRightView(3, nullptr);
+    RegisterRightView(9, nullptr);
 }
 
 TEST_F(FrameTest, RibbonContextsFollowTheShownView)

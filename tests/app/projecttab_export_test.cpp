@@ -15,8 +15,10 @@ TEST_F(ProjectExportTest, PrintAsksTheProjectViewForTheModuleOrItsBranch)
     CDS_HydroMod* m1 = AddModule(Table("PIPING_TAB"), "HM_M1", "M1", 1, true, 0.001);
     AddModule(m1, "HM_S1", "S1", 1, true, 0.001);
     Show();
-    CFakeHMCalcView* sheet = CFakeHMCalcView::s_pLast;
+    CFakeHMCalcView* sheet = FakeNetworkSheet();
     ASSERT_NE(sheet, nullptr);
+    // The project view, made when it is first asked for.
+    ASSERT_NE(m_Frame->GetRightView(4), nullptr);
     struct Case {
         int command;
         QStringList asked;
@@ -74,7 +76,7 @@ TEST_F(ProjectExportTest, ExportWritesTheSheetOfWhatTheItemShows)
 {
     AddModule(Table("PIPING_TAB"), "HM_M1", "M1", 1, true, 0.001);
     Show();
-    CFakeHMCalcView* sheet = CFakeHMCalcView::s_pLast;
+    CFakeHMCalcView* sheet = FakeNetworkSheet();
     ASSERT_NE(sheet, nullptr);
     struct Case {
         const char* item;

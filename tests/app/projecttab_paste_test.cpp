@@ -165,7 +165,7 @@ TEST_F(ProjectPasteTest, ACutAndPasteMovesTheCutModuleItself)
     AddModule(named, "HM_C", "C1", 1, false, 0.001);
     CDS_HydroMod* target = AddModule(piping, "HM_N", "N1", 2, true, 0.0);
     Show();
-    CFakeHMCalcView* sheet = CFakeHMCalcView::s_pLast;
+    CFakeHMCalcView* sheet = FakeNetworkSheet();
     ASSERT_NE(sheet, nullptr);
     // An explicit name: the copy lands under an automatic one, the named module goes.
     Command(named, 9826);

@@ -222,7 +222,7 @@ TEST_F(ProjectTabTest, EachItemShowsItsView)
     CDS_HydroMod* module = AddModule(Table("PIPING_TAB"), "HM_A", "Alpha", 1, false, 0.001);
     CData* log = AddPlain(Table("LOGDATA_TAB"), "LOG_1");
     Show();
-    CFakeHMCalcView* sheet = CFakeHMCalcView::s_pLast;
+    CFakeHMCalcView* sheet = FakeNetworkSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(Tab()->isVisible());
     QTreeWidgetItem* logged = Tab()->GetLoggedDataRoot()->child(0);
@@ -331,7 +331,7 @@ TEST_F(ProjectTabTest, EnterAndEscapeNeverCloseTheTabAndEscapeCancelsAPendingCut
 {
     AddModule(Table("PIPING_TAB"), "HM_A", "Alpha", 1, false, 0.001);
     Show();
-    CFakeHMCalcView* sheet = CFakeHMCalcView::s_pLast;
+    CFakeHMCalcView* sheet = FakeNetworkSheet();
     ASSERT_NE(sheet, nullptr);
     Tree()->setFocus();
     struct Case {
@@ -500,7 +500,7 @@ TEST_F(ProjectMenuTest, CutMarksTheBranchAndEscapeUndoesItCopyKeepsTheClipboard)
     AddModule(sub, "HM_C", "C1", 1, false, 0.001);
     AddModule(Table("PIPING_TAB"), "HM_N", "N1", 2, false, 0.001);
     Show();
-    CFakeHMCalcView* sheet = CFakeHMCalcView::s_pLast;
+    CFakeHMCalcView* sheet = FakeNetworkSheet();
     ASSERT_NE(sheet, nullptr);
     Click(Item("M1"));
     Tab()->Cut();

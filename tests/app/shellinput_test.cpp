@@ -409,8 +409,9 @@ TEST_F(ShellInputTest, CtrlOOpensAProjectThatIsNotChanged)
 {
     const QString path = WriteNetworkProject(QStringLiteral("Plant.wbl"));
     Key(Qt::Key_N);
-    ASSERT_TRUE(m_pResults);
+    // The results view is made when the Results tab first shows it.
     ClickLeftTab(QStringLiteral("Results"));
+    ASSERT_TRUE(m_pResults);
     ASSERT_TRUE(m_pResults->isVisible());
     const int refreshed = m_pResults->refreshed;
     OpenWithKeys(path);

@@ -421,8 +421,9 @@ TEST_F(ChartViewTest, TheRibbonCommandsReachTheChartAndFollowItsRules)
     CMainFrame frame;
     ASSERT_TRUE(frame.OnCreate());
     frame.CreateRightViews();
-    RegisterRightView(CRViewChart::kRightViewIndex, nullptr);
+    // The frame makes the view when it is first shown.
     auto* view = dynamic_cast<CRViewChart*>(frame.ActivateRightView(CRViewChart::kRightViewIndex));
+    RegisterRightView(CRViewChart::kRightViewIndex, nullptr);
     ASSERT_NE(view, nullptr);
     CFixtureChartLog log(0, 5, 60); // Dp of the older instrument
     log.Instrument = 0;

@@ -150,6 +150,55 @@ TEST_F(RoadSavedProject, TheStartsNewProjectIsSavedAsFileNewMakesIt)
     EXPECT_TRUE(bytes == made.readAll()) << "the start's new project differs from File > New's";
 }
 
+// The views the first window does not show are made when the user first reaches them: the
+// project opened and then changed before that is what they show, as the views made at the start
+// showed it.
+TEST_F(RoadSavedProject, ViewsFirstReachedAfterTheProjectChangedShowItAsItIsNow)
+{
+    SelectRiserAValve();
+    if (HasFatalFailure())
+        return;
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    Settle();
+    ASSERT_TRUE(SaveAsAndReopen(QStringLiteral("Road views.wbl")));
+    // Neither the network sheet nor the selected products were reached since this start.
+    ASSERT_EQ(Frame()->FindMadeRightView(5), nullptr);
+    ASSERT_EQ(Frame()->FindMadeRightView(CMainFrame::kViewSelectedProducts), nullptr);
+
+    // The change: flows in m3/h from now on.
+    CRibbonCategory* home = ClickRibbonTab(QStringLiteral("Home"));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(ChooseInLabelledCombo(home, QStringLiteral("Flow :"), QStringLiteral("m3/h")));
+    Settle();
+
+    // The network sheet, by the module's item in the tree: its circuits of 300 l/h in m3/h.
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Project")));
+    QTreeWidget* tree = ProjectTree();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* item = FindTreeItem(tree, module);
+    ASSERT_NE(item, nullptr);
+    ClickTreeItem(tree, item);
+    Settle();
+    const QString sheet = DescribeViewGrids();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("m3/h"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("0.3"))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("l/h"))) << sheet.toStdString();
+
+    // The selected products, by the Results tab: the article of the valve stored for "Riser A".
+    auto* table = dynamic_cast<CTable*>(Project()->Get(QStringLiteral("REGVALV_TAB")).MP);
+    ASSERT_NE(table, nullptr);
+    auto* stored = dynamic_cast<CDS_SSelBv*>(table->GetFirst().MP);
+    ASSERT_NE(stored, nullptr);
+    const auto* product = dynamic_cast<const CDB_Product*>(stored->GetProductIDPtr().MP);
+    ASSERT_NE(product, nullptr);
+    TSpread* articles = ShowArticleList();
+    ASSERT_NE(articles, nullptr) << DescribeViewGrids().toStdString();
+    EXPECT_FALSE(FindCell(articles, product->GetArtNum(), true).isNull())
+        << product->GetArtNum().toStdString() << "\n" << DescribeGrid(articles).toStdString();
+    QuitProgramDiscarding();
+}
+
 // Road 2: the selection of road 1 exported through the application menu, and the workbook read
 // back by a real reader (python3-openpyxl).
 class RoadExportedSelection : public RoadTest {};

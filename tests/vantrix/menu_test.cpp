@@ -51,6 +51,7 @@ TEST_F(VantrixMenuTest, CommunicationOpensTheWizardOnThePluggedInstrument)
     CRibbonCategory* communication = m_Frame->GetRibbonCategory(CMainFrame::CategoryCommunication);
     ASSERT_TRUE(communication);
     CRibbonBar* bar = m_Frame->GetRibbonBar();
+    m_Frame->resize(1200, 900);
     m_Frame->show();
     QWidget* row = bar->GetTabRow();
     QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->mapFrom(bar, bar->GetTabRect(communication).center()));
