@@ -44,6 +44,17 @@ QCheckBox* ProjectCheckBox(const QString& text)
     return qobject_cast<QCheckBox*>(FindRibbonButton(text));
 }
 
+// The Results tab opened on the article list, which lists the stored valve's article.
+void ExpectArticleListed(const CDS_SSelBv* stored)
+{
+    const auto* product = dynamic_cast<const CDB_Product*>(stored->GetProductIDPtr().MP);
+    ASSERT_NE(product, nullptr);
+    TSpread* articles = ShowArticleList();
+    ASSERT_NE(articles, nullptr) << DescribeViewGrids().toStdString();
+    EXPECT_FALSE(FindCell(articles, product->GetArtNum(), true).isNull())
+        << product->GetArtNum().toStdString() << "\n" << DescribeGrid(articles).toStdString();
+}
+
 } // namespace
 
 class RoadSavedProject : public RoadTest {
@@ -76,12 +87,7 @@ protected:
             }
         EXPECT_EQ(circuits, 3);
         // The Results tab lists the valve's article at once.
-        const auto* product = dynamic_cast<const CDB_Product*>(stored->GetProductIDPtr().MP);
-        ASSERT_NE(product, nullptr);
-        TSpread* articles = ShowArticleList();
-        ASSERT_NE(articles, nullptr) << DescribeViewGrids().toStdString();
-        EXPECT_FALSE(FindCell(articles, product->GetArtNum(), true).isNull())
-            << product->GetArtNum().toStdString() << "\n" << DescribeGrid(articles).toStdString();
+        ExpectArticleListed(stored);
         // The calculation switches: the mode on, the calculation not frozen.
         QAbstractButton* mode = (ClickRibbonTab(QStringLiteral("Project")), FindRibbonButton(QStringLiteral("Hydronic circuit calculation")));
         ASSERT_NE(mode, nullptr);
@@ -190,12 +196,7 @@ TEST_F(RoadSavedProject, ViewsFirstReachedAfterTheProjectChangedShowItAsItIsNow)
     ASSERT_NE(table, nullptr);
     auto* stored = dynamic_cast<CDS_SSelBv*>(table->GetFirst().MP);
     ASSERT_NE(stored, nullptr);
-    const auto* product = dynamic_cast<const CDB_Product*>(stored->GetProductIDPtr().MP);
-    ASSERT_NE(product, nullptr);
-    TSpread* articles = ShowArticleList();
-    ASSERT_NE(articles, nullptr) << DescribeViewGrids().toStdString();
-    EXPECT_FALSE(FindCell(articles, product->GetArtNum(), true).isNull())
-        << product->GetArtNum().toStdString() << "\n" << DescribeGrid(articles).toStdString();
+    ExpectArticleListed(stored);
     QuitProgramDiscarding();
 }
 
