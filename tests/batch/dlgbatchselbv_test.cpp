@@ -1011,7 +1011,7 @@ TEST_F(BatchBvTest, AMixedPasteIsSuggestedIntoTheSameTextsColoursAndWidths)
                            "K\t\t1500\t200\r\nL\t\t12.5\t\r\n"));
     BatchSelData* data = m_pDlg->GetBatchSelData();
     ASSERT_EQ(data->m_iInputState, 1);
-    m_pDlg->OnAddColumn(-1);
+    ASSERT_TRUE(AddAllColumnsByMenu(Base::ColRef1, 1));
     m_pDlg->GetSuggestButton()->click();
     ASSERT_EQ(data->m_iResults, 1);
     QStringList icons;

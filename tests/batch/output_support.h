@@ -8,6 +8,7 @@
 // separators and air vents, BatchBCvTest that of the balancing-and-control valves, BatchDpCTest
 // that of the Dp controllers, BatchPICvTest that of the pressure-independent control valves.
 
+#include "helpers/criteriacombos.h"
 #include "helpers/shippedsuite.h"
 #include "app/app_support.h"
 #include "app/lefttabctrl.h"
@@ -182,7 +183,7 @@ std::vector<TRecord*> StoredRecords(CDataBase& project, const char* tableId);
 // Dlg: the batch kind's dialog; View: its result view; Category: its product category in the
 // ribbon gallery.
 template <class Dlg, class View, int Category>
-class BatchKindTest : public ShippedSuite<OutputFrameTest> {
+class BatchKindTest : public ShippedSuite<OutputFrameTest>, public CriteriaComboSteps {
 protected:
     using DialogType = Dlg;
     using ViewType = View;
@@ -516,22 +517,6 @@ protected:
     {
         const int last = Grid()->LastHeaderRow();
         return Sheet()->GetCellText(GridColumn(columnId), last + dataRow);
-    }
-    // Chooses the item of the combo as the user would.
-    static void Choose(QComboBox* combo, int index)
-    {
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    // The item IDs of a combo.
-    static QStringList ItemIDs(const QComboBox* combo)
-    {
-        QStringList IDs;
-        for (int i = 0; i < combo->count(); ++i) {
-            auto* object = static_cast<CData*>(combo->itemData(i).value<void*>());
-            IDs.append(object ? object->GetID() : QString());
-        }
-        return IDs;
     }
     int CountBoxes(int id) const
     {

@@ -9,6 +9,7 @@
 #include "core/units.h"
 #include "core/xmltab.h"
 #include "helpers/cataloguetext.h"
+#include "helpers/criteriacombos.h"
 #include "indsel/dialogs/dlgnodevctrlfound.h"
 #include "indsel/dialogs/dlgnodevfound.h"
 #include "indsel/dialogs/dlgnodevseparatorfound.h"
@@ -55,7 +56,7 @@ public:
 // The shipped English texts, and a catalogue of lookup entries: two types, families Alpha (1),
 // Beta and Bravo (both 2) and one of a 40-character name (3), two materials, connections and
 // versions, PN 6 to 25; control properties proportional, on-off and none.
-class NoDevDialogs : public ::testing::Test {
+class NoDevDialogs : public ::testing::Test, public CriteriaComboSteps {
 protected:
     void SetUp() override
     {
@@ -117,11 +118,6 @@ protected:
         for (int i = 0; i < combo->count(); ++i)
             texts << combo->itemText(i);
         return texts;
-    }
-    static void Choose(QComboBox* combo, int index)
-    {
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
     }
     static void PressOK(CDlgNoDevBase& dlg)
     {

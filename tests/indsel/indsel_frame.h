@@ -4,6 +4,7 @@
 // (ShippedCatalogueFrameTest's), then its units, the library and its view; after each test every
 // dialog and view the library registered goes too. The shown confirmation is confirmed as it
 // stands.
+#include "helpers/criteriacombos.h"
 #include "helpers/shippedframe.h"
 
 #include "app/lefttabctrl.h"
@@ -43,7 +44,7 @@
 
 #include <memory>
 
-class IndSelFrameTest : public ShippedCatalogueFrameTest {
+class IndSelFrameTest : public ShippedCatalogueFrameTest, public CriteriaComboSteps {
 protected:
     // The library registered, the suite's own view made as View at the index (kept in view),
     // then the project made.
@@ -117,22 +118,6 @@ protected:
         else if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit())
             combo->lineEdit()->selectAll();
         QTest::keyClicks(edit, text);
-    }
-    // Chooses the item of the combo as the user would.
-    static void Choose(QComboBox* combo, int index)
-    {
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    // The item IDs of a criteria combo, "" for the all-entries item.
-    static QStringList ItemIDs(const QComboBox* combo)
-    {
-        QStringList IDs;
-        for (int i = 0; i < combo->count(); ++i) {
-            auto* object = static_cast<CData*>(combo->itemData(i).value<void*>());
-            IDs.append(object ? object->GetID() : QString());
-        }
-        return IDs;
     }
 
     CDlgLeftTabSelManager* m_pTab = nullptr;

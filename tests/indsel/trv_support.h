@@ -49,15 +49,9 @@ protected:
     }
     void SetUp() override
     {
-        FrameTest::SetUp();
+        OpenSelectionTab();
         if (HasFatalFailure())
             return;
-        m_Frame->resize(1200, 900);
-        m_Frame->show();
-        QApplication::setActiveWindow(m_Frame.get());
-        m_pTab = GetDlgLeftTabSelManager();
-        ASSERT_NE(m_pTab, nullptr);
-        m_Frame->GetLeftTabCtrl()->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
         m_pTab->ChangeProductCategory(CDlgIndSelTrv::kKind);
         SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
         QCoreApplication::processEvents();
