@@ -69,6 +69,14 @@ const CSortedList& CBatchCandidateCache::Get(const QString& key, const std::func
     return *it->second;
 }
 
+const CSelectedProductList::SortFields& CBatchCandidateCache::SortFieldsOf(CDB_KelProduct& product)
+{
+    auto [it, fresh] = m_SortFields.try_emplace(&product);
+    if (fresh)
+        it->second = CSelectedProductList::ProductSortFields(product);
+    return it->second;
+}
+
 IIndSelPipes* GetIndSelPipes() { return s_pIndSelPipes; }
 void SetIndSelPipes(IIndSelPipes* pPipes) { s_pIndSelPipes = pPipes; }
 
@@ -168,7 +176,7 @@ CSelectedBase* CBatchSelectBaseList::ChooseFirstMatch(std::span<CSelectedBase* c
             CDB_KelProduct* p = ProductOf(s);
             if (!p || !MatchesCriteria(*p, masks[level], small, large))
                 continue;
-            InsertSorted(m_mapSelectedTemp, p, s);
+            InsertRanked(m_mapSelectedTemp, p, s);
             if (!best)
                 best = s;
         }
@@ -198,6 +206,15 @@ void CBatchSelectBaseList::InitSuggestion(CSelectedBase& suggestion, CDB_KelProd
     auto [it, fresh] = m_mapSizePriority.try_emplace(product.GetSizeKey(), product.GetPriorityLevel());
     if (!fresh && product.GetPriorityLevel() < it->second)
         it->second = product.GetPriorityLevel();
+}
+
+void CBatchSelectBaseList::InsertRanked(SelectedMap& map, CDB_KelProduct* pProduct, CSelectedBase* pSuggestion)
+{
+    if (!m_pCandidateCache || !pProduct || !pSuggestion) {
+        InsertSorted(map, pProduct, pSuggestion);
+        return;
+    }
+    InsertSorted(map, m_pCandidateCache->SortFieldsOf(*pProduct), pSuggestion);
 }
 
 std::vector<CSelectedBase*> CBatchSelectBaseList::InOrder(const KeyMap& group)
@@ -246,7 +263,7 @@ int CBatchSelectBaseList::FinishRun(bool selected)
             const auto it = m_mapSizePriority.find(p->GetSizeKey());
             if (it != m_mapSizePriority.end() && it->second == p->GetPriorityLevel())
                 s->SetFlag(CSelectedBase::eNotBestPriority, false);
-            InsertSorted(m_mapSelected, p, s);
+            InsertRanked(m_mapSelected, p, s);
         }
     }
     m_mapSelectedTemp.clear();

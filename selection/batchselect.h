@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 class CDB_Actuator;
@@ -47,9 +48,12 @@ public:
 
     // The list kept under key, filled by query at the key's first use.
     const CSortedList& Get(const QString& key, const std::function<void(CSortedList&)>& query);
+    // The product's packed sort fields, packed at its first use: every row ranks the same products.
+    const CSelectedProductList::SortFields& SortFieldsOf(CDB_KelProduct& product);
 
 private:
     std::map<QString, std::unique_ptr<CSortedList>> m_Lists;
+    std::unordered_map<const CDB_KelProduct*, CSelectedProductList::SortFields> m_SortFields;
 };
 
 class CBatchSelectBaseList : public CSelectedProductList {
@@ -143,6 +147,8 @@ protected:
     // into m_vecSuggestions, the others are destroyed, except a last entry, which always stays.
     // False when the map ends empty.
     bool RestrictByWidening(KeyMap& suggestions, int lowest, int highest);
+    // InsertSorted with the product's fields from the candidate cache when the list has one.
+    void InsertRanked(SelectedMap& map, CDB_KelProduct* pProduct, CSelectedBase* pSuggestion);
     // The suggestions of a ranked group in its order.
     static std::vector<CSelectedBase*> InOrder(const KeyMap& group);
 

@@ -129,7 +129,7 @@ bool CBatchSelectPICvList::DoSelectPICv()
             }
             if (wins)
                 best = {s, v, d, ratio};
-            InsertSorted(m_mapSelectedTemp, v, s);
+            InsertRanked(m_mapSelectedTemp, v, s);
         }
         if (best.suggestion) {
             best.suggestion->SetFlag(CSelectedBase::eBest, true);

@@ -85,7 +85,7 @@ bool CBatchSelectSeparatorList::DoSelectSeparator()
                 if (q >= qNom && q < ch->GetQmax() && q - qNom < below.distance)
                     below = {s, q - qNom};
             }
-            InsertSorted(m_mapSelectedTemp, sep, s);
+            InsertRanked(m_mapSelectedTemp, sep, s);
         }
         CSelectedBase* best = above.suggestion ? above.suggestion : below.suggestion;
         if (best) {

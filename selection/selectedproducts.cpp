@@ -150,24 +150,37 @@ bool CSelectedProductList::InsertSorted(SelectedMap& map, CDB_KelProduct* pProdu
 {
     if (!pProduct || !pSuggestion)
         return false;
+    InsertSorted(map, ProductSortFields(*pProduct), pSuggestion);
+    return true;
+}
+
+CSelectedProductList::SortFields CSelectedProductList::ProductSortFields(CDB_KelProduct& product)
+{
     // Packing, most significant first: size | P | 10 Kv (15 bits, when there is a Kv) | type,
     // connection, body material, version (each inverted). About 41 bits: exact as a double.
-    CKelPSortKey key(pProduct);
+    CKelPSortKey key(&product);
     const CKelPSortKey::CKelPSKMask mask;
-    int s = 0;
+    SortFields f;
     const int sizeEntries[] = {kCompSize, -1};
-    quint64 k = key.GetSortKey64Ordered(&s, &mask, sizeEntries);
-    const quint64 p = pSuggestion->IsFlagSet(CSelectedBase::eNotBestPriority) ? 0 : 1;
-    k += p << s;
-    if (const std::optional<double> kv = SortKv(*pProduct))
-        k = (k << kSortKvBits) + SortKvField(*kv);
-    int t = 0;
+    f.Head = key.GetSortKey64Ordered(&f.PriorityShift, &mask, sizeEntries);
+    if (const std::optional<double> kv = SortKv(product)) {
+        f.HasKv = true;
+        f.KvField = SortKvField(*kv);
+    }
     const int tailEntries[] = {kInverted + kCompType, kInverted + kCompConnection, kInverted + kCompBodyMaterial,
                                kInverted + kCompVersion, -1};
-    const quint64 tail = key.GetSortKey64Ordered(&t, &mask, tailEntries);
-    k = (k << t) + tail;
+    f.Tail = key.GetSortKey64Ordered(&f.TailBits, &mask, tailEntries);
+    return f;
+}
+
+void CSelectedProductList::InsertSorted(SelectedMap& map, const SortFields& f, CSelectedBase* pSuggestion)
+{
+    const quint64 p = pSuggestion->IsFlagSet(CSelectedBase::eNotBestPriority) ? 0 : 1;
+    quint64 k = f.Head + (p << f.PriorityShift);
+    if (f.HasKv)
+        k = (k << kSortKvBits) + f.KvField;
+    k = (k << f.TailBits) + f.Tail;
     map.emplace(double(qint64(k)), pSuggestion);
-    return true;
 }
 
 const CDB_StringID* CSelectedProductList::CatalogueEntry(const QString& ID)

@@ -159,6 +159,20 @@ public:
     // version, each inverted. False, nothing entered, for a null product or suggestion.
     bool InsertSorted(SelectedMap& map, CDB_KelProduct* pProduct, CSelectedBase* pSuggestion);
 
+    // The fields of InsertSorted's key that the product alone decides, so that a caller entering
+    // the same products again and again packs each of them once.
+    struct SortFields {
+        quint64 Head = 0;      // the size
+        int PriorityShift = 0; // where the priority bit goes in Head
+        bool HasKv = false;
+        quint64 KvField = 0;
+        quint64 Tail = 0;      // type, connection, body material and version, inverted
+        int TailBits = 0;
+    };
+    static SortFields ProductSortFields(CDB_KelProduct& product);
+    // InsertSorted with the product's fields already packed.
+    static void InsertSorted(SelectedMap& map, const SortFields& fields, CSelectedBase* pSuggestion);
+
     const SelectedMap& GetSelected() const { return m_mapSelected; }
     const SelectedMap& GetSelectedTemp() const { return m_mapSelectedTemp; }
 

@@ -18,14 +18,14 @@
 namespace {
 using R = CBatchSelectBaseList;
 
-// What a row's run ends in: its code, its best product and every kept suggestion in order, with
-// the measuring valve's of a Dp controller.
+// What a row's run ends in: its code, its best product and every kept suggestion in order with
+// its sort key, with the measuring valve's of a Dp controller.
 QString Outcome(const R& list, int result)
 {
     auto id = [](const CSelectedBase* s) { return s ? s->GetIDPtr().ID : QStringLiteral("none"); };
     QString out = QStringLiteral("%1 best %2:").arg(result).arg(id(list.GetBestProduct()));
     for (const auto& [key, s] : list.GetSelected())
-        out += u' ' + id(s);
+        out += QStringLiteral(" %1@%2").arg(id(s)).arg(key, 0, 'f', 0);
     if (const auto* dpc = dynamic_cast<const CBatchSelectDpCList*>(&list); dpc && dpc->GetBvList())
         out += QStringLiteral(" / measuring ") + Outcome(*dpc->GetBvList(), 0);
     return out;
