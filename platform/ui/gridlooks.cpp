@@ -1,6 +1,9 @@
 #include "platform/ui/gridlooks.h"
 
 #include <QApplication>
+#include <QRawFont>
+
+#include <cmath>
 
 QColor GridResolveColor(quint32 colorref, bool back)
 {
@@ -42,6 +45,31 @@ void CGridLooks::KeepTextMeasure(CGridTextMeasureKey key, QSize size) const
     if (m_TextMeasures.size() >= kTextMeasureLimit)
         m_TextMeasures.clear();
     m_TextMeasures.insert(std::move(key), size);
+}
+
+const CGridLooks::PlainLine* CGridLooks::PlainLineOf(quint32 font) const
+{
+    if (font >= m_PlainLinesMade.size()) {
+        m_PlainLines.resize(m_Fonts.size());
+        m_PlainLinesMade.resize(m_Fonts.size(), false);
+    }
+    if (m_PlainLinesMade[font])
+        return m_PlainLines[font].get();
+    m_PlainLinesMade[font] = true;
+    const QFont& f = m_Fonts[font];
+    if (f.letterSpacing() != 0 || f.wordSpacing() != 0 || f.capitalization() != QFont::MixedCase)
+        return nullptr;
+    auto line = std::make_unique<PlainLine>(PlainLine{QFontMetricsF(f), 0, {}});
+    line->Height = m_Metrics[font].boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, QStringLiteral("0")).height();
+    const QRawFont own = QRawFont::fromFont(f);
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        line->Own[c] = c != u'&' && own.isValid() && own.supportsCharacter(QChar(c));
+        // A layout keeps bearings in 1/64 pixel, cut towards zero, and only negative ones.
+        const qreal right = std::trunc(line->Metrics.rightBearing(QChar(c)) * 64) / 64;
+        line->Overhang[c] = right < 0 ? -right : 0;
+    }
+    m_PlainLines[font] = std::move(line);
+    return m_PlainLines[font].get();
 }
 
 quint32 GridBorderAspects(int sides)

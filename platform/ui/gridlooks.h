@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <array>
+#include <bitset>
+#include <memory>
 #include <vector>
 
 // Colours are COLORREF values: red in the low byte, then green, then blue (0x0073DC is
@@ -147,6 +149,20 @@ public:
     const QSize* FindTextMeasure(const CGridTextMeasureKey& key) const;
     void KeepTextMeasure(CGridTextMeasureKey key, QSize size) const;
 
+    // What one line of plain characters measures in a font without a layout of its own: the
+    // height such a line is laid out in, the characters (printable ASCII but '&') that the
+    // font's own glyphs show, so that a line of them needs no fallback font, and how far each
+    // of their glyphs reaches beyond its advance (a layout widens its line by its last glyph's
+    // overhang). Made at its first use; null for a font whose spacing or capitals a layout would
+    // change.
+    struct PlainLine {
+        QFontMetricsF Metrics;
+        int Height = 0;
+        std::bitset<128> Own;
+        std::array<qreal, 128> Overhang{};
+    };
+    const PlainLine* PlainLineOf(quint32 font) const;
+
 private:
     quint32 FindFont(const QFont& font);
     quint32 FindType(const CGridCellType& type);
@@ -171,4 +187,7 @@ private:
     // Bounded: started afresh when full.
     static constexpr qsizetype kTextMeasureLimit = 65536;
     mutable QHash<CGridTextMeasureKey, QSize> m_TextMeasures;
+    // By font index; an entry made holds null for a font without the shortcut.
+    mutable std::vector<std::unique_ptr<PlainLine>> m_PlainLines;
+    mutable std::vector<bool> m_PlainLinesMade;
 };

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 constexpr int CHECK_BOX_SIZE = 13;
@@ -455,6 +457,27 @@ void GridPaint(QPainter& p, const CGridSheet& sheet, const CGridLayout& layout,
 
 namespace {
 
+// The size a one-line text is laid out in, taken from its shaped advance alone when it is a
+// plain line of the font's own glyphs not ending in a space (a layout leaves trailing spaces
+// out, a bare advance keeps them) nor in two letters (a ligature would change its last glyph,
+// whose overhang widens the line); nothing for any other text, which is laid out.
+std::optional<QSize> PlainLineSize(const CGridLooks& looks, quint32 font, const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || text.back() == u' ' || (n > 1 && text[n - 1].isLetter() && text[n - 2].isLetter()))
+        return std::nullopt;
+    const CGridLooks::PlainLine* plain = looks.PlainLineOf(font);
+    if (!plain)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 || !plain->Own[c.unicode()])
+            return std::nullopt;
+    // A layout's rectangle rounds its line up, a whole-pixel advance rounds to the nearest.
+    const qreal advance = plain->Metrics.horizontalAdvance(text);
+    const qreal line = advance + plain->Overhang[text.back().unicode()];
+    return QSize(std::max(qCeil(line), qRound(advance)), plain->Height);
+}
+
 QSize MeasureTextSize(const CGridLooks& looks, const CGridLook& look, const QString& data, int colPixels)
 {
     const CGridCellType& type = looks.Type(look.Type);
@@ -475,6 +498,8 @@ QSize MeasureTextSize(const CGridLooks& looks, const CGridLook& look, const QStr
         const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
         const QRect one = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text);
         size = QSize(one.width(), r.height());
+    } else if (const std::optional<QSize> plain = PlainLineSize(looks, look.Font, text)) {
+        size = *plain;
     } else {
         size = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text).size();
         size.setWidth(std::max(size.width(), fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0))));
