@@ -59,11 +59,14 @@ const CGridLooks::PlainLine* CGridLooks::PlainLineOf(quint32 font) const
     const QFont& f = m_Fonts[font];
     if (f.letterSpacing() != 0 || f.wordSpacing() != 0 || f.capitalization() != QFont::MixedCase)
         return nullptr;
-    auto line = std::make_unique<PlainLine>(PlainLine{QFontMetricsF(f), 0, {}});
-    line->Height = m_Metrics[font].boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, QStringLiteral("0")).height();
     const QRawFont own = QRawFont::fromFont(f);
+    if (!own.isValid() || !own.supportsCharacter(QChar(u'0')))
+        return nullptr;
+    auto line = std::make_unique<PlainLine>(PlainLine{QFontMetricsF(f), 0, {}});
+    // Every line of the font's own glyphs is as high as one of its digits.
+    line->Height = m_Metrics[font].boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, QStringLiteral("0")).height();
     for (char16_t c = 0x20; c < 0x7F; ++c) {
-        line->Own[c] = c != u'&' && own.isValid() && own.supportsCharacter(QChar(c));
+        line->Own[c] = c != u'&' && own.supportsCharacter(QChar(c));
         // A layout keeps bearings in 1/64 pixel, cut towards zero, and only negative ones.
         const qreal right = std::trunc(line->Metrics.rightBearing(QChar(c)) * 64) / 64;
         line->Overhang[c] = right < 0 ? -right : 0;
