@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -82,6 +83,40 @@ TEST(GridTextMeasure, EveryOneLineTextMeasuresWhatItsFullLayoutGives)
             }
         }
     }
+}
+
+// Many texts no table lists: random lines of the characters numbers, references and article
+// names are made of, in sizes and faces the grids draw, against their full layout. A fixed seed,
+// so a text that differs shows again.
+TEST(GridTextMeasure, RandomLinesOfPlainCharactersMeasureWhatTheirFullLayoutGives)
+{
+    const QString alphabet = QStringLiteral("0123456789.,-+/%()\"' :;_*=<>[]ABCDEFKLMNPRSTVWXYZabcdefijklmnrstvwxyzfiTAVW");
+    std::mt19937 random(20261229);
+    std::uniform_int_distribution<int> length(1, 14);
+    std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
+    TSpread grid;
+    SSSetMaxCols(&grid, 1);
+    SSSetMaxRows(&grid, 1);
+    CGridCellType text;
+    SSSetTypeStaticText(&grid, &text, 2 | 8);
+    SSSetCellType(&grid, 1, 1, text);
+    int differing = 0;
+    for (const QFont& font : {Font("Arial Unicode MS", 8), Font("Arial Unicode MS", 9, true), Font("Verdana", 9, true),
+                              Font("Tahoma", 8), Font("Times New Roman", 11, false, true), Font("Arial", 10)}) {
+        SSSetFontRange(&grid, 1, 1, 1, 1, font, 0);
+        for (int i = 0; i < 1500; ++i) {
+            QString s;
+            for (int n = length(random); n > 0; --n)
+                s += alphabet[pick(random)];
+            SSSetData(&grid, 1, 1, s);
+            const QSize full = LaidOut(font, s, 2 * GRID_TEXT_MARGIN_X);
+            const QSize measured = GridTextSize(grid.Sheet(), 1, 1);
+            if (measured != full && ++differing <= 10)
+                ADD_FAILURE() << font.toString().toStdString() << " \"" << s.toStdString() << "\": " << measured.width()
+                              << "x" << measured.height() << " against " << full.width() << "x" << full.height();
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
