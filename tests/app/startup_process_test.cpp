@@ -539,9 +539,16 @@ TEST_F(StartupProcess, ASecondStartDuringTheFirstsStartHandsItsFileOver)
     first.setProcessEnvironment(Environment(QString(), false));
     first.start(m_Install + QStringLiteral("/Tarvello"), QStringList());
     ASSERT_TRUE(first.waitForStarted(10000));
-    // Held as soon as the first has taken the instance, long before its window is painted.
-    ASSERT_TRUE(WaitUntil([&] { return !runtime.entryList({QStringLiteral("QuorraSynchObj-*.lock")}, QDir::Files).isEmpty(); },
-                          120000));
+    // Held as soon as the first has taken the instance, long before its window is painted: the
+    // lock file names its holder only once the lock is taken (a file merely made may still go to
+    // whichever start locks it first).
+    const QByteArray holder = QByteArray::number(first.processId()) + '\n';
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const QString& lock : runtime.entryList({QStringLiteral("QuorraSynchObj-*.lock")}, QDir::Files))
+            if (Read(runtime.filePath(lock)).startsWith(holder))
+                return true;
+        return false;
+    }, 120000));
     ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
     EXPECT_FALSE(QFileInfo::exists(profile)) << "the first start was already through";
 
