@@ -47,32 +47,39 @@ void CGridLooks::KeepTextMeasure(CGridTextMeasureKey key, QSize size) const
     m_TextMeasures.insert(std::move(key), size);
 }
 
-const CGridLooks::PlainLine* CGridLooks::PlainLineOf(quint32 font) const
+namespace {
+
+// The font's plain line (see PlainLineOf); null for a font a layout would space, capitalise or
+// draw without its own digits.
+std::unique_ptr<CGridLooks::PlainLine> MakePlainLine(const QFont& f, const QFontMetrics& metrics)
 {
-    if (font >= m_PlainLinesMade.size()) {
-        m_PlainLines.resize(m_Fonts.size());
-        m_PlainLinesMade.resize(m_Fonts.size(), false);
-    }
-    if (m_PlainLinesMade[font])
-        return m_PlainLines[font].get();
-    m_PlainLinesMade[font] = true;
-    const QFont& f = m_Fonts[font];
     if (f.letterSpacing() != 0 || f.wordSpacing() != 0 || f.capitalization() != QFont::MixedCase)
         return nullptr;
     const QRawFont own = QRawFont::fromFont(f);
     if (!own.isValid() || !own.supportsCharacter(QChar(u'0')))
         return nullptr;
-    auto line = std::make_unique<PlainLine>(PlainLine{QFontMetricsF(f), 0, {}});
+    auto line = std::make_unique<CGridLooks::PlainLine>(CGridLooks::PlainLine{QFontMetricsF(f), 0, {}});
     // Every line of the font's own glyphs is as high as one of its digits.
-    line->Height = m_Metrics[font].boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, QStringLiteral("0")).height();
+    line->Height = metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, QStringLiteral("0")).height();
     for (char16_t c = 0x20; c < 0x7F; ++c) {
         line->Own[c] = c != u'&' && own.supportsCharacter(QChar(c));
         // A layout keeps bearings in 1/64 pixel, cut towards zero, and only negative ones.
         const qreal right = std::trunc(line->Metrics.rightBearing(QChar(c)) * 64) / 64;
         line->Overhang[c] = right < 0 ? -right : 0;
     }
-    m_PlainLines[font] = std::move(line);
-    return m_PlainLines[font].get();
+    return line;
+}
+
+} // namespace
+
+const CGridLooks::PlainLine* CGridLooks::PlainLineOf(quint32 font) const
+{
+    if (font >= m_PlainLines.size())
+        m_PlainLines.resize(m_Fonts.size());
+    std::optional<std::unique_ptr<PlainLine>>& entry = m_PlainLines[font];
+    if (!entry)
+        entry = MakePlainLine(m_Fonts[font], m_Metrics[font]);
+    return entry->get();
 }
 
 quint32 GridBorderAspects(int sides)

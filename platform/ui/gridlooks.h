@@ -14,6 +14,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Colours are COLORREF values: red in the low byte, then green, then blue (0x0073DC is
@@ -187,7 +188,6 @@ private:
     // Bounded: started afresh when full.
     static constexpr qsizetype kTextMeasureLimit = 65536;
     mutable QHash<CGridTextMeasureKey, QSize> m_TextMeasures;
-    // By font index; an entry made holds null for a font without the shortcut.
-    mutable std::vector<std::unique_ptr<PlainLine>> m_PlainLines;
-    mutable std::vector<bool> m_PlainLinesMade;
+    // By font index: empty until asked, then the font's line or null for a font without it.
+    mutable std::vector<std::optional<std::unique_ptr<PlainLine>>> m_PlainLines;
 };

@@ -111,6 +111,18 @@ protected:
     {
         return m_Dir.path() + QStringLiteral("/home/Documents/Tarvello/") + key + QStringLiteral("/DATA/");
     }
+    // A second start with file while the first is stopped: still waiting after waitingMs, it
+    // ends normally once the first runs again.
+    void HandOverWhileStopped(QProcess& first, QProcess& second, const QString& file, int waitingMs) const
+    {
+        second.setProcessEnvironment(Environment(QString(), false));
+        second.start(m_Install + QStringLiteral("/Tarvello"), {file});
+        ASSERT_TRUE(second.waitForStarted(10000));
+        EXPECT_FALSE(second.waitForFinished(waitingMs)) << "ended before the first instance answered";
+        ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
+        EXPECT_TRUE(second.waitForFinished(60000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    }
     static QByteArray Read(const QString& path)
     {
         QFile f(path);
@@ -326,13 +338,7 @@ TEST_F(StartupProcess, ASecondStartEndsWhenTheFirstHasAcknowledgedItsFile)
 
     ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
     QProcess second;
-    second.setProcessEnvironment(Environment(QString(), false));
-    second.start(m_Install + QStringLiteral("/Tarvello"), {notes});
-    ASSERT_TRUE(second.waitForStarted(10000));
-    EXPECT_FALSE(second.waitForFinished(1500)) << "ended before the first instance answered";
-    ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
-    EXPECT_TRUE(second.waitForFinished(60000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    ASSERT_NO_FATAL_FAILURE(HandOverWhileStopped(first, second, notes, 1500));
 
     // The first opened (and refused) the file once per start that handed it over.
     QByteArray firstLog;
@@ -553,13 +559,7 @@ TEST_F(StartupProcess, ASecondStartDuringTheFirstsStartHandsItsFileOver)
     EXPECT_FALSE(QFileInfo::exists(profile)) << "the first start was already through";
 
     QProcess second;
-    second.setProcessEnvironment(Environment(QString(), false));
-    second.start(m_Install + QStringLiteral("/Tarvello"), {notes});
-    ASSERT_TRUE(second.waitForStarted(10000));
-    EXPECT_FALSE(second.waitForFinished(1000)) << "ended before the first instance answered";
-    ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
-    EXPECT_TRUE(second.waitForFinished(60000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    ASSERT_NO_FATAL_FAILURE(HandOverWhileStopped(first, second, notes, 1000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
 
     QByteArray firstLog;
