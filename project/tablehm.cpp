@@ -149,17 +149,17 @@ bool CTableHM::GetDiversityModules(CHydroModBase* pModule, std::vector<CHydroMod
 void CTableHM::AddToComputeMap(int key, CHydroModBase* pModule)
 {
     if (pModule)
-        m_ComputeMap.emplace(key, pModule);
+        m_mapModules.emplace(key, pModule);
 }
 
-void CTableHM::FillComputeMap(CHydroModBase* pModule)
+void CTableHM::CollectInjectionCircuits(CTable* pTree)
 {
-    for (CHydroModBase* child : ModuleChildren(pModule)) {
+    for (CHydroModBase* child : ModuleChildren(pTree)) {
         if (!child->IsaModule())
             continue;
         if (child->IsInjectionCircuit())
             AddToComputeMap(child->GetLevel() * 10000 + child->GetPos(), child);
-        FillComputeMap(child);
+        CollectInjectionCircuits(child);
     }
 }
 
@@ -181,7 +181,7 @@ bool NoFirstValueOneBelow(CHydroModBase* pModule)
 }
 } // namespace
 
-bool CTableHM::ComputeBranchFlag(CHydroModBase* pModule)
+bool CTableHM::IsSubtreeComputable(CHydroModBase* pModule)
 {
     if (!pModule)
         return false;

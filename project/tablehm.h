@@ -68,24 +68,26 @@ public:
     void SetBalDateCounter(int n) { m_iBalDateCounter = n; }
 
     // The network computation's map of the sub-networks of one run, in computation order: key
-    // Level x 10000 + Pos for injection circuits, the root last under kRootKey; equal keys keep
-    // their insertion order. Not stored; rebuilt by every run and left filled after it.
+    // Level x 10000 + Pos for injection circuits, the root last under kRootKey. Equal keys keep
+    // their insertion order: two injection circuits at the same level and position under
+    // different modules are both computed. Not stored; rebuilt by every run and left filled.
     static constexpr int kRootKey = 2147483647;
     using ComputeMap = std::multimap<int, CHydroModBase*>;
-    const ComputeMap& GetComputeMap() const { return m_ComputeMap; }
-    void ClearComputeMap() { m_ComputeMap.clear(); }
+    const ComputeMap& GetComputeMap() const { return m_mapModules; }
+    void ClearComputeMap() { m_mapModules.clear(); }
     void AddToComputeMap(int key, CHydroModBase* pModule);
-    // Adds, walking the module's children recursively (only children with the module flag are
-    // looked at and descended into), every child module that is an injection circuit.
-    void FillComputeMap(CHydroModBase* pModule);
-    // The module's branch flag: for a circuit, its category's second value is 0 (or it has no
+    // Adds every injection circuit of the tree (a table or a module), walking its children
+    // recursively; only children with the module flag are looked at and descended into.
+    void CollectInjectionCircuits(CTable* pTree);
+    // Whether the module's sub-tree may be computed (the network computation keeps it as the
+    // module's branch flag): for a circuit, its category's second value is 0 (or it has no
     // category); for a module, false when its category's first value is 1 without injection
     // flag, else false at the first child (through child modules that do not inject) whose
     // category's first value is 1, true when none.
-    static bool ComputeBranchFlag(CHydroModBase* pModule);
+    static bool IsSubtreeComputable(CHydroModBase* pModule);
 
 private:
-    ComputeMap m_ComputeMap;
+    ComputeMap m_mapModules;
     int m_iMeasDateCounter = 1;
     int m_iBalDateCounter = 1;
     bool m_fDiversityExist = false;

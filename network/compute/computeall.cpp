@@ -166,14 +166,14 @@ void CDS_HydroMod::ComputeAll(bool resize)
     if (root->m_bComputeAllInCourse)
         return;
     table->ClearComputeMap();
-    table->FillComputeMap(root);
+    table->CollectInjectionCircuits(root);
     table->AddToComputeMap(CTableHM::kRootKey, root);
     if (!m_bInitialized)
         return;
     std::vector<CDS_HydroMod*> modules;
     for (const auto& [key, hm] : table->GetComputeMap()) {
         if (CDS_HydroMod* m = AsModule(hm)) {
-            m->SetBranchFlag(CTableHM::ComputeBranchFlag(m));
+            m->SetBranchFlag(CTableHM::IsSubtreeComputable(m));
             modules.push_back(m);
         }
     }

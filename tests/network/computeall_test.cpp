@@ -224,6 +224,27 @@ TEST_F(ComputeAllTest, MapHoldsInjectionCircuitsByLevelAndPositionAndTheRootLast
     EXPECT_EQ(got, expected);
 }
 
+TEST_F(ComputeAllTest, InjectionCircuitsAreCollectedFromTheWholeNetworkTable)
+{
+    // The network table itself as the tree: every top-level module's injection circuits, a
+    // top-level injection circuit included, at two levels; circuits are not looked at.
+    CDS_HydroMod* first = Module(nullptr, 1);
+    CDS_HydroMod* second = Module(nullptr, 2);
+    CDS_HydroMod* topInj = Module(nullptr, 3);
+    CDS_HydroMod* inj1 = Module(first, 2);
+    CDS_HydroMod* inj2 = Module(inj1, 1);
+    CDS_HydroMod* inj3 = Module(second, 1);
+    CDS_HydroMod* circuit = Add(second, 2);
+    for (CDS_HydroMod* hm : {topInj, inj1, inj2, inj3, circuit})
+        hm->SetSchemeID(QStringLiteral("2WINJ"));
+    circuit->SetModule(false);
+    m_pTable->ClearComputeMap();
+    m_pTable->CollectInjectionCircuits(m_pTable);
+    std::vector<std::pair<int, CHydroModBase*>> got(m_pTable->GetComputeMap().begin(), m_pTable->GetComputeMap().end());
+    const std::vector<std::pair<int, CHydroModBase*>> expected{{3, topInj}, {10001, inj3}, {10002, inj1}, {20001, inj2}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(ComputeAllTest, BranchFlagByTheCategoryValues)
 {
     ReadObjects(m_Catalogue, CategoryText("CATEG_OWN", 0) + SchemeText("OWN", "CATEG_OWN") + CategoryText("CATEG_KID", 0)
@@ -267,7 +288,7 @@ TEST_F(ComputeAllTest, BranchFlagByTheCategoryValues)
         child->SetSchemeID(c.kidInjects ? QStringLiteral("KIDINJ") : QStringLiteral("KID"));
         if (c.deepChild)
             Load(child, 1, 0.001)->SetSchemeID(QStringLiteral("DEEP"));
-        EXPECT_EQ(CTableHM::ComputeBranchFlag(hm), c.expected);
+        EXPECT_EQ(CTableHM::IsSubtreeComputable(hm), c.expected);
     }
 }
 
