@@ -107,7 +107,7 @@ void WriteHubCharacteristics(CHubXmlText& xml, CDS_HmHub& hub)
     xml.Conf(QStringLiteral("HUB_MAIN_FEED"), hub.GetMainPipesSide() == 0 ? QStringLiteral("LEFT") : QStringLiteral("RIGHT"));
     xml.Conf(QStringLiteral("HUB_NR_STATIONS"), QString::number(hub.GetItemCount()));
     xml.Conf(QStringLiteral("HUB_TOTAL_FLOW"), hub.GetQ() == 0.0 ? QStringLiteral("-") : FlowText(hub.GetQ()));
-    xml.Conf(QStringLiteral("HUB_PARTNER_CONNECTION"), MultiText(hub.GetConnectIDPtr(), 3));
+    xml.Conf(QStringLiteral("HUB_PARTNER_CONNECTION"), MultiText(hub.GetPartnerConnectIDPtr(), 3));
     xml.Conf(QStringLiteral("HUB_PARTNER_SUPPLY"), supply ? supply->GetTypeCode() : QString());
     xml.Conf(QStringLiteral("HUB_PARTNER_RETURN"), ret ? ret->GetTypeCode() : QString());
     xml.Conf(QStringLiteral("HUB_PARTNER_SIZE"), ret ? ret->GetSizeCode() : QString());

@@ -870,7 +870,7 @@ void CDlgConfSel::FillHubSummary()
         if (auto* mv = supplyChoice ? dynamic_cast<CDB_Product*>(supplyChoice->GetValveIDPtr().MP) : nullptr)
             put(ConfSelArg(kHubMv, mv->GetName()));
     }
-    if (auto* connect = dynamic_cast<CDB_MultiString*>(m_pHub->GetConnectIDPtr().MP))
+    if (auto* connect = dynamic_cast<CDB_MultiString*>(m_pHub->GetPartnerConnectIDPtr().MP))
         put(ConfSelArg(kHubConnection, connect->GetString(2)));
     if (auto* connect = dynamic_cast<CDB_MultiString*>(m_pHub->GetStationConnectIDPtr().MP))
         put(ConfSelArg(kStationConnection, connect->GetString(2)));

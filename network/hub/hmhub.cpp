@@ -3,6 +3,7 @@
 #include "catalogue/circuitscheme.h"
 #include "catalogue/hub.h"
 #include "catalogue/localartnum.h"
+#include "catalogue/multistring.h"
 #include "catalogue/product.h"
 #include "core/appservices.h"
 #include "core/binstream.h"
@@ -156,6 +157,21 @@ IDPTR CDS_HmHub::GetReturnValveIDPtr() const { return CatalogueRef(m_ReturnValve
 IDPTR CDS_HmHub::GetConnectIDPtr() const { return CatalogueRef(m_ConnectIDPtr); }
 IDPTR CDS_HmHub::GetStationConnectIDPtr() const { return CatalogueRef(m_StationConnectIDPtr); }
 
+IDPTR CDS_HmHub::GetPartnerConnectIDPtr() const
+{
+    constexpr int kServedConnection = 5;
+    const IDPTR connection = GetConnectIDPtr();
+    if (dynamic_cast<CDB_MultiString*>(connection.MP))
+        return connection;
+    CTable* entries = CatalogueTable("HUBCONNECT_TAB");
+    if (!entries || connection.ID.isEmpty())
+        return _NULL_IDPTR;
+    for (CDB_MultiString* entry : Children<CDB_MultiString>(entries))
+        if (entry->GetString(kServedConnection) == connection.ID)
+            return entry->GetIDPtr();
+    return _NULL_IDPTR;
+}
+
 void CDS_HmHub::SetHubBuilt(bool b) { Store(*this, m_bHubBuilt, b); }
 void CDS_HmHub::SetMainPipesSide(int side) { Store(*this, m_iMainPipesSide, qint32(side)); }
 void CDS_HmHub::SetSelectionMode(int mode) { Store(*this, m_iSelectionMode, qint32(mode)); }
@@ -280,10 +296,10 @@ void CDS_HmHub::SetReturnValveID(const QString& ID)
         for (CDB_HubValv* v : Children<CDB_HubValv>(valves)) {
             if (v->m_iKind == 1 && v->m_Text1 == link->m_Text1 && v->m_Text2 == valve->m_Text2) {
                 SetSupplyValveIDPtr(v->GetIDPtr());
-                // The main pipes' entries of the hub connections: their text 3 is the order code
-                // that the configuration export writes.
-                SetConnectIDPtr(CatalogueRef(valve->m_Text2 == QLatin1String("DN25") ? QStringLiteral("HUBCONN_MAIN1")
-                                                                                       : QStringLiteral("HUBCONN_MAIN114")));
+                // The partner valves' own connection; the configuration export finds its order
+                // code through the hub connection entry that serves it.
+                SetConnectIDPtr(CatalogueRef(valve->m_Text2 == QLatin1String("DN25") ? QStringLiteral("CONN_ISO7_1F")
+                                                                                       : QStringLiteral("CONN_ISO7_114F")));
                 break;
             }
         }

@@ -82,8 +82,13 @@ public:
     QString GetBalTypeID() const { return m_BalTypeIDPtr.ID; }
     IDPTR GetSupplyValveIDPtr() const;
     IDPTR GetReturnValveIDPtr() const;
+    // The main connection: the partner valves' own connection ("CONN_ISO7_1F", "CONN_ISO7_114F").
     IDPTR GetConnectIDPtr() const;
     IDPTR GetStationConnectIDPtr() const;
+    // The hub connection entry (a "HUBCONNECT_TAB" multi-string; text 2 the display text, text 3
+    // the order code) whose text 5 names the main connection; empty when none serves it. A hub
+    // that stores such an entry itself (saved by an earlier version) gives that entry.
+    IDPTR GetPartnerConnectIDPtr() const;
     QString GetSupRetID() const { return m_ReturnValveIDPtr.ID; }
 
     // The balancing type, then the hub's scheme, shut-off valves and terminal unit by its table;

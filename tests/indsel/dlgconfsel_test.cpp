@@ -795,7 +795,7 @@ TEST_F(ConfSelTest, AHubWithEverythingFillsItsEightLinesAndTheStoredRemarkStays)
     hub->SetBalTypeIDPtr(QStringLiteral("DPCTYPE_STD"));
     hub->SetReturnValveID(QStringLiteral("CONFSEL_HV_DPC"));
     hub->SetSupplyValveIDPtr(DB().Get(QStringLiteral("CONFSEL_HV_MV")));
-    hub->SetConnectIDPtr(DB().Get(QStringLiteral("HUBCONN_MAIN1")));
+    hub->SetConnectIDPtr(DB().Get(QStringLiteral("CONN_ISO7_1F")));
     hub->SetStationConnectIDPtr(DB().Get(QStringLiteral("HUBCONN_EXT34")));
     hub->GetSelectedInfos()->SetRemark(QStringLiteral("Keep me"));
     ConfSelRows rows;

@@ -124,12 +124,13 @@ TEST_F(HubTest, ReturnValveFindsItsPairedSupplyValveAndConnection)
         const char* returnValve;
         const char* supply;
         const char* connection;
+        const char* partnerEntry; // the hub connection entry serving it, with the order code
         const char* returnSvProduct;
     } cases[] = {
-        {"RVTYPE_BV", "HV_RET_BV_25", "HV_SUP_SV_25", "HUBCONN_MAIN1", nullptr},
-        {"RVTYPE_BV", "HV_RET_BV_32", "HV_SUP_SV_32", "HUBCONN_MAIN114", nullptr},
-        {"SHUTTYPE_BALL", "HV_RET_SV_32", "HV_SUP_SV_32", "HUBCONN_MAIN114", "HUBSV_32"},
-        {"RVTYPE_BV", "HV_TEST_UNPAIRED", "HV_SUP_SV_25", "HUBCONN_MAIN1", nullptr},
+        {"RVTYPE_BV", "HV_RET_BV_25", "HV_SUP_SV_25", "CONN_ISO7_1F", "HUBCONN_MAIN1", nullptr},
+        {"RVTYPE_BV", "HV_RET_BV_32", "HV_SUP_SV_32", "CONN_ISO7_114F", "HUBCONN_MAIN114", nullptr},
+        {"SHUTTYPE_BALL", "HV_RET_SV_32", "HV_SUP_SV_32", "CONN_ISO7_114F", "HUBCONN_MAIN114", "HUBSV_32"},
+        {"RVTYPE_BV", "HV_TEST_UNPAIRED", "HV_SUP_SV_25", "CONN_ISO7_1F", "HUBCONN_MAIN1", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.returnValve);
@@ -141,6 +142,7 @@ TEST_F(HubTest, ReturnValveFindsItsPairedSupplyValveAndConnection)
         EXPECT_EQ(hub->GetSupRetID(), QLatin1String(c.returnValve));
         EXPECT_EQ(hub->GetSupplyValveIDPtr().ID, QLatin1String(c.supply));
         EXPECT_EQ(hub->GetConnectIDPtr().ID, QLatin1String(c.connection));
+        EXPECT_EQ(hub->GetPartnerConnectIDPtr().ID, QLatin1String(c.partnerEntry));
         // The supply valve's product is the supply shut-off valve's.
         const auto* supply = dynamic_cast<const CDB_HubValv*>(hub->GetSupplyValveIDPtr().MP);
         ASSERT_TRUE(supply);
@@ -151,6 +153,13 @@ TEST_F(HubTest, ReturnValveFindsItsPairedSupplyValveAndConnection)
         }
         EXPECT_EQ(hub->GetKordelValveIDPtr().ID, dynamic_cast<const CDB_HubValv*>(hub->GetReturnValveIDPtr().MP)->GetValveIDPtr().ID);
     }
+    // A hub saved while it stored the hub connection entry itself gives that entry; a connection
+    // no entry serves gives none.
+    CDS_HmHub* older = NewHub();
+    older->SetConnectIDPtr(Ref("HUBCONN_MAIN114"));
+    EXPECT_EQ(older->GetPartnerConnectIDPtr().ID, QStringLiteral("HUBCONN_MAIN114"));
+    older->SetConnectIDPtr(Ref("CONN_ISO7_12F"));
+    EXPECT_TRUE(older->GetPartnerConnectIDPtr().IsEmpty());
     IDPTR gone = lonely;
     valves->Remove(lonely);
     s_pDB->DeleteObject(gone, true);
@@ -211,7 +220,7 @@ TEST_F(HubTest, CopyBetweenTypesTakesTheTypeButNotTheValveChoice)
         EXPECT_EQ(target->GetMainPipesSide(), 1);
         EXPECT_EQ(target->GetSelectionMode(), 2);
         EXPECT_EQ(target->GetApplication(), 3);
-        EXPECT_EQ(target->GetConnectIDPtr().ID, QStringLiteral("HUBCONN_MAIN114"));
+        EXPECT_EQ(target->GetConnectIDPtr().ID, QStringLiteral("CONN_ISO7_114F"));
         EXPECT_EQ(target->GetSelectedInfos()->GetReference(0), QStringLiteral("Floor 2"));
     }
 }
@@ -391,7 +400,7 @@ TEST_F(HubTest, HubRecordReadsBackAndRefusesOtherVersions)
     EXPECT_EQ(back->GetBalTypeID(), QStringLiteral("SHUTTYPE_BALL"));
     EXPECT_EQ(back->GetSupRetID(), QStringLiteral("HV_RET_SV_25"));
     EXPECT_EQ(back->GetSupplyValveIDPtr().ID, QStringLiteral("HV_SUP_SV_25"));
-    EXPECT_EQ(back->GetConnectIDPtr().ID, QStringLiteral("HUBCONN_MAIN1"));
+    EXPECT_EQ(back->GetConnectIDPtr().ID, QStringLiteral("CONN_ISO7_1F"));
     EXPECT_EQ(back->GetStationConnectIDPtr().ID, QStringLiteral("HUBCONN_EXT34"));
     EXPECT_EQ(back->GetMainPipesSide(), 1);
     EXPECT_EQ(back->GetSelectionMode(), 3);
