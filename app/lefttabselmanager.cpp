@@ -298,7 +298,7 @@ QWidget* CDlgLeftTabSelManager::ShowDialog(int key)
         return dialog;
     }
     if (QWidget* shown = GetCurrentSelDialog()) {
-        AsSelectionDialog(shown)->OnHideDialog();
+        AsSelectionDialog(shown)->OnDeactivateDialog();
         shown->hide();
         shown->setEnabled(false);
     }
@@ -446,7 +446,7 @@ void CDlgLeftTabSelManager::OnTabChanging(int index)
 {
     CDlgLeftTabBase::OnTabChanging(index);
     if (ISelectionDialog* shown = AsSelectionDialog(GetCurrentSelDialog()))
-        shown->OnHideDialog();
+        shown->OnDeactivateDialog();
 }
 
 // ---- Batch mode, parameters, colour ---------------------------------------------------------

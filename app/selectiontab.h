@@ -53,7 +53,9 @@ public:
     // The dialog's last-used values into the project's parameter record.
     virtual void SaveSelectionParameters() {}
     // The dialog is hidden or the Selection tab is left.
-    virtual void OnHideDialog() {}
+    virtual void OnDeactivateDialog() {}
+    // A notification of the Selection tab with its argument; the dialogs take no action on it.
+    virtual void OnSelectionTabEvent(int event) { (void)event; }
     // The dialog is shown: its focus and the left pane's caption.
     virtual void UpdateLeftPaneCaption() {}
     // An inner page (the pressure-maintenance dialog's).

@@ -50,6 +50,8 @@ public:
     // "VERS_EMPTY". Pressure classes: control valves each valve's own; the others the "PN_TAB"
     // entry at or below each product's pressure, key = the entry's pressure.
     int GetChoiceList(CSortedList* pList, EChoiceLevel level, const SChoiceRequest& request) const override;
+    // Each kind's section below names these lists, one member per level (keldbchoices.cpp): each
+    // hands GetChoiceList the request its arguments make.
 
     // ---- Shared tests ------------------------------------------------------------------------
     // True when an entry of the table (null: "MEASVALV_TAB") matches: its first ID text empty,
@@ -69,6 +71,20 @@ public:
     bool GetDNRangeOfList(CSortedList* pList, CDB_StringID*& pSmallest, CDB_StringID*& pLargest) const;
 
     // ---- Balancing valves ("REGVALV_TAB", types in "RVTYPE_TAB") -----------------------------
+    // Types without fixed orifices or measuring valves when asked; measuringOnly: measuring valves only.
+    int GetBvTypeList(CSortedList* pList, int context, int minSize, int maxSize, bool excludeFixedOrifice,
+                      bool excludeMeasuringValve, bool measuringOnly) const;
+    int GetBvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize,
+                        bool measuringOnly) const;
+    int GetBvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context, int minSize,
+                        int maxSize, bool measuringOnly) const;
+    int GetBvConnList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
+                      int context, int minSize, int maxSize, bool measuringOnly) const;
+    int GetBvVersList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
+                      const QString& connectID, int context, int minSize, int maxSize, bool measuringOnly) const;
+    int GetBvPNList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
+                    const QString& connectID, const QString& versionID, int context, int minSize, int maxSize,
+                    bool measuringOnly) const;
     // Products with a characteristic (outside context 3 a fixed orifice's own kind counts too),
     // text = its ID, key = full sort key; a type whose second ID names a table has its products
     // there. The integer before the flag is not read.
@@ -83,6 +99,20 @@ public:
 
     // ---- Differential-pressure controllers ("DPCONTR_TAB", types in "DPCTYPE_TAB") -----------
     // location: 0 downstream or 1 upstream controllers only, 2 every controller.
+    // Types over every size; pressure classes not narrowed by the version.
+    int GetDpCTypeList(CSortedList* pList, int context, int location) const;
+    int GetDpCFamilyList(CSortedList* pList, int location, const QString& typeID, int context, int minSize,
+                         int maxSize) const;
+    int GetDpCBdyMatList(CSortedList* pList, int location, const QString& typeID, const QString& familyID, int context,
+                         int minSize, int maxSize) const;
+    int GetDpCConnList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
+                       const QString& bodyMaterialID, int context, int minSize, int maxSize) const;
+    int GetDpCVersList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
+                       const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
+                       int maxSize) const;
+    int GetDpCPNList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
+                     const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
+                     int maxSize) const;
     int GetDpCList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                    const QString& bodyMaterialID, const QString& connectID, const QString& versionID, const QString& PNID,
                    int context, int minSize, int maxSize, int unused) const;
@@ -113,11 +143,28 @@ public:
                         int context, int minSize, int maxSize) const;
 
     // ---- Separators ("SEPARATOR_TAB", types in "SEPTYPE_TAB") --------------------------------
+    // Types over every size; no body material, no pressure class.
+    int GetSepTypeList(CSortedList* pList, int context) const;
+    int GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const;
+    int GetSepConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context, int minSize,
+                       int maxSize) const;
+    int GetSepVersList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& connectID,
+                       int context, int minSize, int maxSize) const;
     // Text = the separator's own ID; no characteristic needed.
     int GetSepList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& connectID,
                    const QString& versionID, int context, int minSize, int maxSize, int unused) const;
 
     // ---- Shut-off valves ("SHUTOFF_TAB", types in "SHUTTYPE_TAB") ----------------------------
+    int GetSvTypeList(CSortedList* pList, int context, int minSize, int maxSize) const;
+    int GetSvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const;
+    int GetSvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context, int minSize,
+                        int maxSize) const;
+    int GetSvConnList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
+                      int context, int minSize, int maxSize) const;
+    int GetSvVersList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
+                      const QString& connectID, int context, int minSize, int maxSize) const;
+    int GetSvPNList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
+                    const QString& connectID, const QString& versionID, int context, int minSize, int maxSize) const;
     int GetSvList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
                   const QString& connectID, const QString& versionID, int context, int minSize, int maxSize, int unused) const;
 
@@ -126,6 +173,24 @@ public:
     // control-property type (4 or more: any) must match; a control type other than -1 (0
     // proportional, 1 on-off, 2 three-point) must be compatible, relaxed by the flag. In context 3
     // a valve of control-property type 2 or 3 needs a characteristic with a Kv curve.
+    // kind: 0 to 7 (GetCvTableNames); types each valve's own once, key = type number.
+    int GetCvTypeList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, int ctrlPropType,
+                      int ctrlType, int context, int minSize, int maxSize) const;
+    int GetCvFamilyList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
+                        int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const;
+    int GetCvBdyMatList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
+                        const QString& familyID, int ctrlPropType, int ctrlType, int context, int minSize,
+                        int maxSize) const;
+    int GetCvConnList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
+                      const QString& familyID, const QString& bodyMaterialID, int ctrlPropType, int ctrlType,
+                      int context, int minSize, int maxSize) const;
+    int GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
+                      const QString& familyID, const QString& bodyMaterialID, const QString& connectID,
+                      int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const;
+    int GetCvPNList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
+                    const QString& familyID, const QString& bodyMaterialID, const QString& connectID,
+                    const QString& versionID, int ctrlPropType, int ctrlType, int context, int minSize,
+                    int maxSize) const;
     // Valves, text = name, key = full sort key, a valve of two tables once; with stopAtFirst the
     // walk ends at the first valve listed. The integer before the last flag is not read.
     int GetCvList(CSortedList* pList, int kind, bool ctrlTypeFlag, bool stopAtFirst, int valveFunction,

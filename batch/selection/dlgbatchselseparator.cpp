@@ -204,14 +204,13 @@ void CDlgBatchSelSeparator::FillSepCombo(int level)
     if (m_pProductDB) {
         const BatchSelCriteria::SizeCriteria& c = m_pBatchSelData->m_Criteria.Below65;
         // The separators have no body material: their third level is the connection.
-        static constexpr EChoiceLevel kLevels[] = {EChoiceLevel::Type, EChoiceLevel::Family, EChoiceLevel::Connect,
-                                                   EChoiceLevel::Version};
-        m_pProductDB->GetChoiceList(&list, kLevels[level],
-                                    {.kind = EProductKind::Separator,
-                                     .type = c.TypeID,
-                                     .family = c.FamilyID,
-                                     .connect = c.ConnectID,
-                                     .context = kSepBatchContext});
+        const CKelDatabase& db = *m_pProductDB;
+        switch (level) {
+        case SepType: db.GetSepTypeList(&list, kSepBatchContext); break;
+        case SepFamily: db.GetSepFamilyList(&list, c.TypeID, kSepBatchContext, 0, INT_MAX); break;
+        case SepConnect: db.GetSepConnList(&list, c.TypeID, c.FamilyID, kSepBatchContext, 0, INT_MAX); break;
+        default: db.GetSepVersList(&list, c.TypeID, c.FamilyID, c.ConnectID, kSepBatchContext, 0, INT_MAX); break;
+        }
     }
     QString& ID = SepID(level);
     combo->clear();

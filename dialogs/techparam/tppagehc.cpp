@@ -312,16 +312,16 @@ int CDlgTPPageHC::BuildList(int range, int criterion, CSortedList& l) const
     if (kind != EProductKind::ControlValve || criterion != kType)
         return db->GetChoiceList(&l, EChoiceLevel(criterion), r);
     // The plain control valves' types are those of control-property type 1.
-    if (m_iKind == kCv) {
-        r.ctrlPropType = 1;
-        return db->GetChoiceList(&l, EChoiceLevel::Type, r);
-    }
+    const auto types = [&](CSortedList* list, int ctrlPropType) {
+        return db->GetCvTypeList(list, r.cvKind, r.ctrlTypeFlag, r.valveFunction, ctrlPropType, r.ctrlType, r.context,
+                                 r.minSize, r.maxSize);
+    };
+    if (m_iKind == kCv)
+        return types(&l, 1);
     // Both control-property requests into one list; a type both offer is listed once.
-    r.ctrlPropType = 2;
-    db->GetChoiceList(&l, EChoiceLevel::Type, r);
+    types(&l, 2);
     CSortedList more;
-    r.ctrlPropType = 3;
-    db->GetChoiceList(&more, EChoiceLevel::Type, r);
+    types(&more, 3);
     more.ForEach([&l](const QString& text, double key, void* data) {
         bool listed = false;
         l.ForEach([&](const QString&, double, void* d) { listed = listed || d == data; });
@@ -387,14 +387,7 @@ void CDlgTPPageHC::UpdateConstructionNote(int range)
     int counts[3] = {0, 0, 0};
     for (int vf = 0; vf < 3; ++vf) {
         CSortedList l;
-        const SChoiceRequest r{.kind = EProductKind::ControlValve,
-                               .type = m_IDs[size_t(range)][kType],
-                               .context = kHCNetworkContext,
-                               .minSize = lo,
-                               .maxSize = hi,
-                               .cvKind = 1,
-                               .valveFunction = vf};
-        counts[vf] = db->GetChoiceList(&l, EChoiceLevel::Family, r);
+        counts[vf] = db->GetCvFamilyList(&l, 1, false, vf, m_IDs[size_t(range)][kType], 4, -1, kHCNetworkContext, lo, hi);
     }
     const bool two = counts[0] > 0, three = counts[1] > 0, four = counts[2] > 0;
     int textId = 0;

@@ -249,7 +249,7 @@ void CDlgFerrano::FillTypeCombo()
     CSortedList types;
     CSortedList kept;
     if (const CKelDatabase* db = GetpKELDB())
-        db->GetChoiceList(&types, EChoiceLevel::Type, {.kind = EProductKind::BalancingValve, .context = kFerranoContext});
+        db->GetBvTypeList(&types, kFerranoContext, 0, INT_MAX, false, false, false);
     types.ForEach([&kept](const QString&, double, void* data) {
         auto* type = dynamic_cast<CDB_StringID*>(static_cast<CData*>(data));
         if (!type || type->GetID() == QStringLiteral("RVTYPE_MV"))
@@ -270,8 +270,7 @@ void CDlgFerrano::FillFamilyCombo()
     CSortedList kept;
     const QString typeID = m_pType->GetCBCurSelIDPtr().ID;
     if (const CKelDatabase* db = GetpKELDB())
-        db->GetChoiceList(&families, EChoiceLevel::Family,
-                          {.kind = EProductKind::BalancingValve, .type = typeID, .context = kFerranoContext});
+        db->GetBvFamilyList(&families, typeID, kFerranoContext, 0, INT_MAX, false);
     const CKelPSortKey::CKelPSKMask mask(33);
     families.ForEach([&](const QString&, double, void* data) {
         auto* family = dynamic_cast<CDB_StringID*>(static_cast<CData*>(data));

@@ -140,7 +140,7 @@ void CDlgHydroCalcRedDisk::FillTypeCombo()
 {
     CSortedList list;
     if (const CKelDatabase* db = GetpKELDB())
-        db->GetChoiceList(&list, EChoiceLevel::Type, {.kind = EProductKind::BalancingValve, .context = kValvePageContext});
+        db->GetBvTypeList(&list, kValvePageContext, 0, INT_MAX, false, false, false);
     // Measuring valves have no setting to compute.
     CSortedList kept;
     list.ForEach([&kept](const QString& text, double key, void* data) {
@@ -154,10 +154,7 @@ void CDlgHydroCalcRedDisk::FillFamilyCombo()
 {
     CSortedList list;
     if (const CKelDatabase* db = GetpKELDB())
-        db->GetChoiceList(&list, EChoiceLevel::Family,
-                          {.kind = EProductKind::BalancingValve,
-                           .type = m_pType->GetCBCurSelIDPtr().ID,
-                           .context = kValvePageContext});
+        db->GetBvFamilyList(&list, m_pType->GetCBCurSelIDPtr().ID, kValvePageContext, 0, INT_MAX, false);
     m_pFamily->FillInCombo(list, QString());
 }
 

@@ -218,17 +218,6 @@ void CDlgIndSelBv::RefreshIDs()
     m_strPNID = CurrentID(*m_pComboPN);
 }
 
-SChoiceRequest CDlgIndSelBv::BvRequest() const
-{
-    return {.kind = EProductKind::BalancingValve,
-            .type = m_strTypeID,
-            .family = m_strFamilyID,
-            .bodyMaterial = m_strMaterialID,
-            .connect = m_strConnectID,
-            .version = m_strVersionID,
-            .context = kIndSelContext};
-}
-
 void CDlgIndSelBv::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, int allTextId)
 {
     combo->clear();
@@ -252,7 +241,7 @@ void CDlgIndSelBv::OnCbnSelChangeType()
     }
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Family, BvRequest());
+        m_pProductDB->GetBvFamilyList(&list, m_strTypeID, kIndSelContext, 0, INT_MAX, false);
     FillCriteriaCombo(m_pComboFamily, list, kIdsAllFamilies);
     OnCbnSelChangeFamily();
 }
@@ -263,7 +252,7 @@ void CDlgIndSelBv::OnCbnSelChangeFamily()
     RefreshIDs();
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetChoiceList(&list, EChoiceLevel::BodyMaterial, BvRequest());
+        m_pProductDB->GetBvBdyMatList(&list, m_strTypeID, m_strFamilyID, kIndSelContext, 0, INT_MAX, false);
     FillCriteriaCombo(m_pComboMaterial, list, kIdsAllMaterials);
     OnCbnSelChangeBdyMat();
 }
@@ -274,7 +263,8 @@ void CDlgIndSelBv::OnCbnSelChangeBdyMat()
     RefreshIDs();
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Connect, BvRequest());
+        m_pProductDB->GetBvConnList(&list, m_strTypeID, m_strFamilyID, m_strMaterialID, kIndSelContext, 0, INT_MAX,
+                                     false);
     FillCriteriaCombo(m_pComboConnect, list, kIdsAllConnections);
     OnCbnSelChangeConnect();
 }
@@ -285,7 +275,8 @@ void CDlgIndSelBv::OnCbnSelChangeConnect()
     RefreshIDs();
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Version, BvRequest());
+        m_pProductDB->GetBvVersList(&list, m_strTypeID, m_strFamilyID, m_strMaterialID, m_strConnectID, kIndSelContext,
+                                     0, INT_MAX, false);
     FillCriteriaCombo(m_pComboVersion, list, kIdsAllVersions);
     OnCbnSelChangeVersion();
 }
@@ -296,7 +287,8 @@ void CDlgIndSelBv::OnCbnSelChangeVersion()
     RefreshIDs();
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetChoiceList(&list, EChoiceLevel::PN, BvRequest());
+        m_pProductDB->GetBvPNList(&list, m_strTypeID, m_strFamilyID, m_strMaterialID, m_strConnectID, m_strVersionID,
+                                   kIndSelContext, 0, INT_MAX, false);
     FillCriteriaCombo(m_pComboPN, list, kIdsAllPN);
     OnCbnSelChangePN();
 }

@@ -62,8 +62,6 @@ public:
     // PN is only selected.
     void SelectCombosByIDs(const QString& familyID, const QString& materialID, const QString& connectID,
                            const QString& versionID, const QString& PNID);
-    // The balancing valves' request under the criteria the combos show.
-    SChoiceRequest BvRequest() const;
     // The combo handlers (the cascade).
     void OnCbnSelChangeType();
     void OnCbnSelChangeFamily();

@@ -807,7 +807,7 @@ void CDlgIndSelDpC::OnDestroy()
     RefreshIDs();
 }
 
-void CDlgIndSelDpC::OnHideDialog()
+void CDlgIndSelDpC::OnDeactivateDialog()
 {
     // The information window exists only while the dialog is shown.
     if (m_pInfoDlg)

@@ -77,7 +77,7 @@ public:
     void SaveSelectionParameters() override;
     void UpdateLeftPaneCaption() override;
     // The tab shows another dialog: the information window goes.
-    void OnHideDialog() override;
+    void OnDeactivateDialog() override;
     void ClearResults() override;
     void OnDestroy() override;
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;

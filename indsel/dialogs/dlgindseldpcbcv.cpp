@@ -305,7 +305,7 @@ void CDlgIndSelDpCBCV::OnInfoWindowClosed()
     m_pCheckInfoWnd->setChecked(false);
 }
 
-void CDlgIndSelDpCBCV::OnHideDialog()
+void CDlgIndSelDpCBCV::OnDeactivateDialog()
 {
     // The information window exists only while the dialog is shown.
     if (m_pInfoDlg)

@@ -91,7 +91,7 @@ public:
     void SaveSelectionParameters() override;
     // 0 untouched after the base without "DpCBCV Used"; -1 without PARAM_INDSEL.
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    void OnHideDialog() override;
+    void OnDeactivateDialog() override;
     void UpdateLeftPaneCaption() override;
     void ClearResults() override;
     void OnBnClickedSuggest() override;

@@ -226,14 +226,7 @@ bool CDlgComboBoxHM::FillBvTypes(CDS_HydroMod::CBV* bv)
     const bool measuring = bv->GetLocated() == eBVprim && schemerole::DpControlKind(m_pHM->GetCircuitScheme()) != 0;
     const bool excludeMv = !measuring || (m_pHM->GetpDpC() && m_pHM->GetpDpC()->IsMvLocSecondary());
     CSortedList types;
-    query->GetChoiceList(&types, EChoiceLevel::Type,
-                         {.kind = EProductKind::BalancingValve,
-                          .context = kPlValveContext,
-                          .minSize = lower,
-                          .maxSize = upper,
-                          .measuringOnly = measuring,
-                          .excludeFixedOrifice = true,
-                          .excludeMeasuringValve = excludeMv});
+    query->GetBvTypeList(&types, kPlValveContext, lower, upper, true, excludeMv, measuring);
     std::map<int, CDB_StringID*> ordered;
     QString text;
     void* data = nullptr;

@@ -29,17 +29,6 @@ constexpr int kHcvAllCvKinds = 1, kHcvAnyFunction = 3, kHcvAnyCtrlProp = 4, kHcv
 QString HcvText(int id) { return AppServices().LoadLocalizedString(id); }
 
 // The control valves' request under the chosen connection and version, of the control type.
-SChoiceRequest HcvRequest(const QString& connect, const QString& version, int ctrlType)
-{
-    return {.kind = EProductKind::ControlValve,
-            .connect = connect,
-            .version = version,
-            .context = kHcvContext,
-            .cvKind = kHcvAllCvKinds,
-            .valveFunction = kHcvAnyFunction,
-            .ctrlPropType = kHcvAnyCtrlProp,
-            .ctrlType = ctrlType};
-}
 
 // Fills the combo from the sorted list in key order, the record's ID as item data.
 void HcvFillFromList(CExtComboBox* combo, CSortedList& list)
@@ -211,7 +200,8 @@ void CDlgHubCvCB::FillConnections()
     const CKelDatabase* query = GetpKELDB();
     if (query && CircuitPipeHasProduct()) {
         CSortedList list;
-        query->GetChoiceList(&list, EChoiceLevel::Connect, HcvRequest(QString(), QString(), SelectedValue(CtrlType)));
+        query->GetCvConnList(&list, kHcvAllCvKinds, false, kHcvAnyFunction, QString(), QString(), QString(),
+                             kHcvAnyCtrlProp, SelectedValue(CtrlType), kHcvContext, 0, INT_MAX);
         HcvFillFromList(m_pCombo[Connection], list);
     }
     m_bFilling = false;
@@ -227,8 +217,8 @@ void CDlgHubCvCB::FillVersions()
     const CData* connect = SelectedRecord(Connection);
     if (query && connect && CircuitPipeHasProduct()) {
         CSortedList list;
-        query->GetChoiceList(&list, EChoiceLevel::Version,
-                             HcvRequest(connect->GetID(), QString(), SelectedValue(CtrlType)));
+        query->GetCvVersList(&list, kHcvAllCvKinds, false, kHcvAnyFunction, QString(), QString(), QString(),
+                             connect->GetID(), kHcvAnyCtrlProp, SelectedValue(CtrlType), kHcvContext, 0, INT_MAX);
         HcvFillFromList(m_pCombo[Version], list);
     }
     m_bFilling = false;
@@ -245,8 +235,9 @@ void CDlgHubCvCB::FillPNs()
     const CData* version = SelectedRecord(Version);
     if (query && connect && version && CircuitPipeHasProduct()) {
         CSortedList list;
-        query->GetChoiceList(&list, EChoiceLevel::PN,
-                             HcvRequest(connect->GetID(), version->GetID(), SelectedValue(CtrlType)));
+        query->GetCvPNList(&list, kHcvAllCvKinds, false, kHcvAnyFunction, QString(), QString(), QString(),
+                           connect->GetID(), version->GetID(), kHcvAnyCtrlProp, SelectedValue(CtrlType), kHcvContext,
+                           0, INT_MAX);
         HcvFillFromList(m_pCombo[PN], list);
     }
     m_bFilling = false;

@@ -395,7 +395,7 @@ TEST_F(IndSelDpcbcvDialogTest, ARegisteredSchemeWindowFollowsItsBoxAndClosesOnIt
     EXPECT_FALSE(made->shown);
     EXPECT_FALSE(dlg.GetpCheckInfoWnd()->isChecked());
     dlg.GetpCheckInfoWnd()->click();
-    dlg.OnHideDialog();
+    dlg.OnDeactivateDialog();
     EXPECT_FALSE(made->shown);
     dlg.hide();
 }
