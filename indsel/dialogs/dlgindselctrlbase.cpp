@@ -252,12 +252,8 @@ void CDlgIndSelCtrlBase::FillTypeCombo(const QString& typeID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetChoiceList(&list, EChoiceLevel::Type,
-                                    {.kind = EProductKind::ControlValve,
-                                     .context = kCtrlContext,
-                                     .cvKind = CvListKind().productKind,
-                                     .valveFunction = Get2w3w(),
-                                     .ctrlPropType = kCtrlAnyCtrlProp});
+        m_pProductDB->GetCvTypeList(&list, CvListKind().productKind, false, Get2w3w(), kCtrlAnyCtrlProp, -1, kCtrlContext,
+                                    0, INT_MAX);
     FillCriteriaCombo(m_pComboType, list, typeID, 0);
     UpdateTip(m_pComboType);
 }
