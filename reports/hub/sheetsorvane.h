@@ -18,7 +18,12 @@
 #include <QList>
 
 #include <memory>
+#include <variant>
 
+class CDB_Actuator;
+class CDB_HubStaValv;
+class CDB_Pipe;
+class CDB_StringID;
 class CDS_HmHub;
 class CDS_HmHubStation;
 class CDS_HydroMod;
@@ -26,6 +31,7 @@ class CDataBase;
 class CDlgComboBoxHM;
 class CDlgHubCvCB;
 class CRViewSSelHub;
+class CTable;
 struct CGridDragDropNotify;
 struct CGridTextTipNotify;
 
@@ -123,6 +129,27 @@ public:
     void OnSpreadComboClosed(QWidget* popup, bool result) override;
 
 private:
+    // The value of a station's list cell, read from the row's station (not from the cell) and
+    // typed by its column: the balancing type (14), the control type (15), the station valve
+    // (16), the actuator (22), the station whose loop control valve is copied (35), the Kvs (39),
+    // the loop pipe's series (43) or size (44). A value is applied to its own column only.
+    struct SCtrlType { int type; };
+    struct SKvs { double kvs; };
+    using TListValue = std::variant<std::monostate, CDB_StringID*, SCtrlType, CDB_HubStaValv*, CDB_Actuator*,
+                                    CDS_HmHubStation*, SKvs, CTable*, CDB_Pipe*>;
+    struct SListChoice {
+        int col = 0; // the column it was read from; 0: none
+        TListValue value;
+        bool IsEmpty() const { return std::holds_alternative<std::monostate>(value); }
+    };
+    // The value of the list cell; empty for any other cell, the hub row and a value the row lacks.
+    SListChoice ReadListChoice(int col, int row);
+    // The pending choice's value for the column when it was read there as that type; else null.
+    template<class T> const T* PendingChoiceFor(int col) const
+    {
+        return m_PendingChoice.col == col ? std::get_if<T>(&m_PendingChoice.value) : nullptr;
+    }
+
     struct SColumn {
         int col;
         int titleId;   // 0: no title
@@ -180,7 +207,7 @@ private:
     int m_iPendingRow = 0, m_iPendingCol = 0;
     double m_dPendingNumber = 0;
     QString m_strPendingText;
-    CData* m_pPendingObject = nullptr; // not owned
+    SListChoice m_PendingChoice;       // a list cell's value; pointers not owned
     CDataBase* m_pTADB = nullptr;      // not owned
     CDataBase* m_pTADS = nullptr;      // not owned
     CDS_HmHub* m_pHub = nullptr;       // not owned
