@@ -745,36 +745,38 @@ TEST_F(HubViewTest, ADropDownOpensTheListOfItsColumnForTheRowsModule)
 // neither to it nor of the earlier cell's value.
 TEST_F(HubViewTest, ADropDownClosedWithoutAChoiceLeavesNothingPending)
 {
-    const struct {
-        const char* type;
-        int clicked, dropped; // columns of row 7
-    } cases[] = {{"RVTYPE_BV", 14, 16}, {"RVTYPE_BV", 16, 14}, {"RVTYPE_BV", 44, 16}, {"RVTYPE_BV", 14, 35},
-                 {"RVTYPE_BVC", 14, 22}, {"RVTYPE_BVC", 22, 16}, {"RVTYPE_BV", 14, 43}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.clicked) + " then " + std::to_string(c.dropped));
-        ASSERT_NE(Build(3, 2, c.type), nullptr);
-        CDS_HmHubStation* station = Station(2);
-        const QString type = station->GetBalTypeID(), valve = station->GetReturnValveIDPtr().ID,
-                      actuator = station->GetActuatorIDPtr().ID;
-        const double q = station->GetpTermUnit()->GetQ();
-        HubEditClick(Stations(), c.clicked, 7);
-        CGridCellNotify n;
-        n.Code = SSN_DROPDOWN;
-        n.Col = c.dropped;
-        n.Row = 7;
-        emit Stations()->DropDown(n);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowType() == Qt::Popup)
-                w->hide();
-        QApplication::processEvents();
-        EXPECT_FALSE(Stations()->HasPendingChange());
-        HubEditLeave(Stations(), c.dropped, 7, c.dropped + 1, 7);
-        EXPECT_EQ(station->GetBalTypeID(), type);
-        EXPECT_EQ(station->GetReturnValveIDPtr().ID, valve);
-        EXPECT_EQ(station->GetActuatorIDPtr().ID, actuator);
-        EXPECT_DOUBLE_EQ(station->GetpTermUnit()->GetQ(), q);
-        m_pPicture->DeleteHub(m_pPicture->GetHub()->GetIDPtr());
-    }
+    // Every selection mode and both station kinds: some lists open, some have nothing to offer.
+    const int pairs[][2] = {{14, 16}, {16, 14}, {44, 16}, {14, 35}, {14, 22}, {22, 16}, {14, 43}, {35, 39}, {43, 44}};
+    for (const int mode : {0, 2, 3})
+        for (const char* type : {"RVTYPE_BV", "RVTYPE_BVC"}) {
+            ASSERT_NE(Build(3, mode, type), nullptr);
+            CDS_HmHubStation* station = Station(2);
+            for (const auto& pair : pairs) {
+                const int clicked = pair[0], dropped = pair[1];
+                SCOPED_TRACE(std::string(type) + " mode " + std::to_string(mode) + ": " + std::to_string(clicked)
+                             + " then " + std::to_string(dropped));
+                const QString balType = station->GetBalTypeID(), valve = station->GetReturnValveIDPtr().ID,
+                              actuator = station->GetActuatorIDPtr().ID;
+                const double q = station->GetpTermUnit()->GetQ();
+                HubEditClick(Stations(), clicked, 7);
+                CGridCellNotify n;
+                n.Code = SSN_DROPDOWN;
+                n.Col = dropped;
+                n.Row = 7;
+                emit Stations()->DropDown(n);
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->windowType() == Qt::Popup)
+                        w->hide();
+                QApplication::processEvents();
+                EXPECT_FALSE(Stations()->HasPendingChange());
+                HubEditLeave(Stations(), dropped, 7, dropped + 1, 7);
+                EXPECT_EQ(station->GetBalTypeID(), balType);
+                EXPECT_EQ(station->GetReturnValveIDPtr().ID, valve);
+                EXPECT_EQ(station->GetActuatorIDPtr().ID, actuator);
+                EXPECT_DOUBLE_EQ(station->GetpTermUnit()->GetQ(), q);
+            }
+            m_pPicture->DeleteHub(m_pPicture->GetHub()->GetIDPtr());
+        }
 }
 
 // A list cell dragged down its column gives its own value to the rows of the range, and only
