@@ -92,7 +92,8 @@ public:
     void OnCellDblClicked(int col, int row);
     // Reads the edited cell into the pending change: text, a number in the user's unit (empty
     // counts as 0; an unreadable text empties the cell unless it reads once an exponent mark or
-    // a sign is dropped, then it stays and nothing is pending) or a list cell's object.
+    // a sign is dropped, then it stays and nothing is pending) or a list cell's value as the row's
+    // station holds it.
     void OnEditChange(int col, int row);
     // Applies what is pending; 1 keeps the active cell, 0 lets it move to the new cell.
     int OnLeaveCell(int col, int row, int newCol, int newRow);
@@ -102,7 +103,8 @@ public:
     // control, or pressed Esc): what was typed is applied as on leaving the cell, or, taken
     // back (unchanged), nothing stays pending.
     void OnEditEnded(int col, int row, bool changed);
-    // Opens the in-cell list of the column for the row's module (nothing for other columns).
+    // Opens the in-cell list of the column for the row's module (nothing for other columns); the
+    // list writes its choice itself, so nothing is pending afterwards.
     void OnComboDropDown(int col, int row);
     // One editable cell dragged down its column: its value goes to every row of the range;
     // anything else changes nothing. 1 when the drop was taken.
@@ -112,8 +114,9 @@ public:
     void OnTextTipFetch(CGridTextTipNotify& tip);
     // The check box of column 3: ticked is in service. A change computes the station's network.
     void SetStationInService(int col, int row, bool ticked);
-    // The pending change written into the row's hub or station (SI values); true when the
-    // model changed and was computed. The dialog's Select button follows in every case.
+    // The pending change written into the row's hub or station (SI values) when (col, row) is the
+    // cell it was made for; true when the model changed and was computed. The dialog's Select
+    // button follows in every case.
     bool ApplyPendingChange(int col, int row);
     // The master button: every group expanded (true) or folded (false), then the button toggled.
     bool ToggleAllGroups();
