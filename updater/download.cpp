@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "platform/httptransport.h"
 #include "platform/messagepump.h"
+#include "platform/nofollow.h"
 #include "platform/useraccess.h"
 #include "updater/fileops.h"
 #include "updater/kelupdateapp.h"
@@ -427,7 +428,7 @@ bool CDownload::OfflineCopyFile(const QString& fileName, const QString& targetPa
     if (folder < 0)
         return false;
     // Non-blocking, so that a pipe in the file's place cannot hold the run; refused as no file.
-    const int fd = OpenBelowNoFollow(folder, relative.split(u'/', Qt::SkipEmptyParts), O_RDONLY | O_NONBLOCK);
+    const int fd = platform::OpenBelowNoFollow(folder, relative.split(u'/', Qt::SkipEmptyParts), O_RDONLY | O_NONBLOCK);
     ::close(folder);
     return CopyCheckedHandle(fd, targetPath, sizeLimit, exactSize, sha256);
 }

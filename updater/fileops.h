@@ -19,14 +19,6 @@ bool CopyFileForced(const QString& source, const QString& target);
 // was, for anything else.
 bool CopyCheckedFile(const QString& source, const QString& target, qint64 maxSize, bool exactSize,
                      QByteArray* sha256 = nullptr);
-// The folder opened by walking from "/" one name at a time, never following a link: a link (or
-// a missing folder) anywhere along the path fails it. Not run as root, and in the invoking user's
-// home (reached with the user's rights), links are followed as the user's own programs follow them.
-// The descriptor (close-on-exec) is the caller's to close; -1 on failure.
-int OpenFolderNoFollow(const QString& folder);
-// The entry parts (names, no "." or "..") below the open folder top, each folder entered without
-// following a link and the last opened with flags plus O_NOFOLLOW; -1 on failure.
-int OpenBelowNoFollow(int top, const QStringList& parts, int flags);
 // CopyCheckedFile from a descriptor already open on the source; the descriptor is closed.
 bool CopyCheckedHandle(int fd, const QString& target, qint64 maxSize, bool exactSize, QByteArray* sha256 = nullptr);
 // Moves source onto target (within the file system), replacing it in one step; the moved file

@@ -11,6 +11,7 @@
 #include "core/tablesignature.h"
 #include "platform/fdwrite.h"
 #include "platform/messagepump.h"
+#include "platform/nofollow.h"
 #include "platform/settings.h"
 #include "platform/useraccess.h"
 #include "updater/fileops.h"
@@ -110,7 +111,7 @@ mode_t NewFileMode(const QString& path)
 class CTargetFolder {
 public:
     explicit CTargetFolder(const QString& target)
-        : m_Fd(OpenFolderNoFollow(QFileInfo(target).absolutePath())),
+        : m_Fd(platform::OpenFolderNoFollow(QFileInfo(target).absolutePath())),
           m_Name(QFile::encodeName(QFileInfo(target).fileName())),
           m_Temp(QFile::encodeName(QFileInfo(InstallTempPath(target)).fileName())),
           m_Backup(QFile::encodeName(QFileInfo(InstallBackupPath(target)).fileName()))
@@ -175,7 +176,7 @@ bool WriteTemporary(const QString& source, const QString& target)
 // Makes the folder (absolute) in its parent, which is opened without following a link.
 bool MakeFolderNoFollow(const QString& folder)
 {
-    const int parent = OpenFolderNoFollow(QFileInfo(folder).absolutePath());
+    const int parent = platform::OpenFolderNoFollow(QFileInfo(folder).absolutePath());
     if (parent < 0)
         return false;
     const bool ok = ::mkdirat(parent, QFile::encodeName(QFileInfo(folder).fileName()).constData(), 0755) == 0;

@@ -941,35 +941,41 @@ TEST_F(UpdateWorkTest, AFolderSwappedForALinkDuringTheInstallationTakesNothingOu
     const QString outside = MakeFolder(QStringLiteral("outside")) + u'/';
     const QString sub = m_strInstall + QStringLiteral("data/sub");
     Publish(kProgramTable, Offer(QStringLiteral("f/x"), QStringLiteral("data\\sub\\x.db"), "new x"));
-    bool reached = true;
-    for (int step = 1; step < 20 && reached; ++step) {
-        SCOPED_TRACE(step);
-        QDir(m_strInstall).removeRecursively();
-        QDir(outside).removeRecursively();
-        MakeFolder(QStringLiteral("outside"));
-        Write(QStringLiteral("outside/x.db"), "root-only file elsewhere");
-        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
-        Write(QStringLiteral("inst/hft-qor.txt"), Utf16(Installed(QStringLiteral("data\\sub\\x.db"), "old x")));
-        int done = 0;
-        reached = false;
-        SetInstallStepHook([&] {
-            if (++done != step)
-                return;
-            reached = true;
-            QFile::rename(sub, sub + QStringLiteral(".real"));
-            QFile::link(QDir::cleanPath(outside), sub);
-        });
-        const int result = Run(true);
-        SetInstallStepHook(nullptr);
-        EXPECT_EQ(ReadFile(outside + QStringLiteral("x.db")), "root-only file elsewhere");
-        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("x.db")});
-        // A success is one only with the new file in the folder that was swapped away.
-        if (reached && result == 0) {
-            EXPECT_EQ(ReadFile(sub + QStringLiteral(".real/x.db")), "new x") << "success reported without the file";
+    // The file replaced, and the file new to the installation (whose undo deletes it).
+    for (const bool replaced : {true, false}) {
+        bool reached = true;
+        for (int step = 1; step < 20 && reached; ++step) {
+            SCOPED_TRACE(std::string(replaced ? "replaced" : "new") + ", step " + std::to_string(step));
+            QDir(m_strInstall).removeRecursively();
+            QDir(outside).removeRecursively();
+            MakeFolder(QStringLiteral("outside"));
+            Write(QStringLiteral("outside/x.db"), "root-only file elsewhere");
+            Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+            Write(QStringLiteral("inst/data/sub/other.db"), "other");
+            Write(QStringLiteral("inst/hft-qor.txt"),
+                  Utf16(Installed(replaced ? QStringLiteral("data\\sub\\x.db") : QStringLiteral("data\\sub\\other.db"),
+                                  replaced ? "old x" : "other")));
+            int done = 0;
+            reached = false;
+            SetInstallStepHook([&] {
+                if (++done != step)
+                    return;
+                reached = true;
+                QFile::rename(sub, sub + QStringLiteral(".real"));
+                QFile::link(QDir::cleanPath(outside), sub);
+            });
+            const int result = Run(true);
+            SetInstallStepHook(nullptr);
+            EXPECT_EQ(ReadFile(outside + QStringLiteral("x.db")), "root-only file elsewhere");
+            EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("x.db")});
+            // A success is one only with the new file in the folder that was swapped away.
+            if (reached && result == 0) {
+                EXPECT_EQ(ReadFile(sub + QStringLiteral(".real/x.db")), "new x") << "success reported without the file";
+            }
         }
+        EXPECT_FALSE(reached) << "the installation has more steps than tried";
     }
-    EXPECT_FALSE(reached) << "the installation has more steps than tried";
 }
 
 // The kit's folder swapped for a link after the kit was checked and before its file is copied:
