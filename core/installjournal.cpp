@@ -1,6 +1,7 @@
 #include "core/installjournal.h"
 
 #include "platform/fdwrite.h"
+#include "platform/nofollow.h"
 #include "platform/useraccess.h"
 
 #include <QDir>
@@ -42,6 +43,34 @@ void SyncFolder(const QString& folder)
 }
 
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+// The folder of an installed file, opened without following links (root's undo and clean-up
+// go where the installation is, not where a link swapped in meanwhile leads), with the names of
+// the file, its backup and its waiting content.
+struct SEntryFolder {
+    explicit SEntryFolder(const QString& target)
+        : fd(platform::OpenFolderNoFollow(FolderOf(target))), name(Native(QFileInfo(target).fileName())),
+          backup(Native(QFileInfo(InstallBackupPath(target)).fileName())),
+          temp(Native(QFileInfo(InstallTempPath(target)).fileName()))
+    {
+    }
+    ~SEntryFolder()
+    {
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    SEntryFolder(const SEntryFolder&) = delete;
+    SEntryFolder& operator=(const SEntryFolder&) = delete;
+    bool Has(const QByteArray& entry, struct stat* st = nullptr) const
+    {
+        struct stat own {};
+        return fd >= 0 && ::fstatat(fd, entry.constData(), st ? st : &own, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    int fd;
+    QByteArray name, backup, temp;
+};
 
 // Bytes to a new file beside path, flushed, then renamed over it and the folder flushed.
 bool WriteDurably(const QString& path, const QByteArray& bytes)
@@ -287,30 +316,32 @@ bool CInstallJournal::Read()
 void CInstallJournal::RollBack() const
 {
     for (auto it = m_Entries.crbegin(); it != m_Entries.crend(); ++it) {
-        const QByteArray target = Native(it->target);
-        const QByteArray backup = Native(InstallBackupPath(it->target));
-        const QByteArray temp = Native(InstallTempPath(it->target));
         const platform::CUserFileAccess access(it->target);
+        const SEntryFolder folder(it->target);
         if (it->existed) {
             // A backup exists only from the moment its swap began; renaming it over the target
             // is atomic, and when both are still one file the rename leaves it, so unlink.
-            if (Exists(InstallBackupPath(it->target))) {
-                ::rename(backup.constData(), target.constData());
-                ::unlink(backup.constData());
+            if (folder.Has(folder.backup)) {
+                ::renameat(folder.fd, folder.backup.constData(), folder.fd, folder.name.constData());
+                ::unlinkat(folder.fd, folder.backup.constData(), 0);
             }
-        } else if (m_State == EState::Swapping && !Exists(InstallTempPath(it->target))) {
+        } else if (m_State == EState::Swapping && !folder.Has(folder.temp)) {
             // Its waiting content is gone, so it was renamed into place: the new file goes.
             struct stat st {};
-            if (::lstat(target.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-                ::unlink(target.constData());
+            if (folder.Has(folder.name, &st) && !S_ISDIR(st.st_mode))
+                ::unlinkat(folder.fd, folder.name.constData(), 0);
         }
-        ::unlink(temp.constData());
-        SyncFolder(FolderOf(it->target));
+        if (folder.fd >= 0)
+            ::unlinkat(folder.fd, folder.temp.constData(), 0);
         InstallStepDone();
     }
     for (auto it = m_lstFolders.crbegin(); it != m_lstFolders.crend(); ++it) {
         const platform::CUserFileAccess access(*it);
-        QDir().rmdir(*it);
+        const int parent = platform::OpenFolderNoFollow(FolderOf(*it));
+        if (parent >= 0) {
+            ::unlinkat(parent, Native(QFileInfo(*it).fileName()).constData(), AT_REMOVEDIR);
+            ::close(parent);
+        }
     }
 }
 
@@ -318,9 +349,11 @@ void CInstallJournal::Finish() const
 {
     for (const SEntry& e : m_Entries) {
         const platform::CUserFileAccess access(e.target);
-        ::unlink(Native(InstallBackupPath(e.target)).constData());
-        ::unlink(Native(InstallTempPath(e.target)).constData());
-        SyncFolder(FolderOf(e.target));
+        const SEntryFolder folder(e.target);
+        if (folder.fd >= 0) {
+            ::unlinkat(folder.fd, folder.backup.constData(), 0);
+            ::unlinkat(folder.fd, folder.temp.constData(), 0);
+        }
         InstallStepDone();
     }
 }

@@ -75,6 +75,12 @@ bool OnlyRootCanChange(const QString& path, const IOwnerProbe& probe)
     return clean == QLatin1String("/") || FoldersClosedToOthers(clean, probe);
 }
 
+bool ClosedToOthers(const QString& path, const IOwnerProbe& probe)
+{
+    const std::optional<SPathOwner> owner = probe.Owner(path);
+    return ClosedToOthers(owner, owner && S_ISDIR(owner->mode));
+}
+
 QString ElevationTarget(const QString& program)
 {
     if (program.isEmpty())

@@ -34,6 +34,9 @@ const IOwnerProbe& FileSystemOwners();
 // write them (the sticky bit changes nothing: others may still add entries). A missing path, or
 // a link anywhere along it, is false.
 bool OnlyRootCanChange(const QString& path, const IOwnerProbe& probe = FileSystemOwners());
+// True when path itself (its folders not looked at) is a file or a folder, not a link, that
+// belongs to root and that neither group nor others may write.
+bool ClosedToOthers(const QString& path, const IOwnerProbe& probe = FileSystemOwners());
 
 // The one rule for running a program as root: its real path (links resolved) when the file
 // and every folder from "/" down to it belong to root and neither group nor others may write

@@ -32,14 +32,19 @@ QDateTime CLog::GetSampleDateTime(int i) const
 
 bool CLog::Extreme(int channel, double* value, bool highest) const
 {
-    double v = 0;
-    if (!GetFirstValue(channel, &v, 0))
-        return false;
-    double best = v;
-    while (GetNextValue(channel, &v))
-        best = highest ? std::max(best, v) : std::min(best, v);
-    *value = best;
-    return true;
+    // Over the samples present: a missing one neither counts nor ends the walk.
+    bool any = false;
+    double best = 0;
+    for (int i = 0, n = GetCount(); i < n; ++i) {
+        double v = 0;
+        if (!GetValue(channel, i, &v))
+            continue;
+        best = !any ? v : highest ? std::max(best, v) : std::min(best, v);
+        any = true;
+    }
+    if (any)
+        *value = best;
+    return any;
 }
 
 bool WriteLogTextFile(const QString& path, const QString& text)

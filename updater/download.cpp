@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "platform/httptransport.h"
 #include "platform/messagepump.h"
+#include "platform/nofollow.h"
 #include "platform/useraccess.h"
 #include "updater/fileops.h"
 #include "updater/kelupdateapp.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const QString kDocumentsMacro = QStringLiteral("$documents");
@@ -416,7 +419,16 @@ bool CDownload::OfflineCopyFile(const QString& fileName, const QString& targetPa
     const QString source = OfflineSourcePath(fileName);
     if (source.isEmpty())
         return false;
-    // The kit may change under the run: the file is opened once, without following a link, and
-    // only what that handle holds, within the size, is copied.
-    return CopyCheckedFile(ResolveLinks(source), targetPath, sizeLimit, exactSize, sha256);
+    // The kit may change under the run: the file is opened once, from the kit folder down one
+    // name at a time without following a link (a link swapped into the path in the meantime
+    // fails the copy), and only what that handle holds, within the size, is copied.
+    // The kit folder itself is the one the user chose, links and all.
+    const QString relative = QDir(m_strSourceFolder).relativeFilePath(source);
+    const int folder = ::open(QFile::encodeName(m_strSourceFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    // Non-blocking, so that a pipe in the file's place cannot hold the run; refused as no file.
+    const int fd = platform::OpenBelowNoFollow(folder, relative.split(u'/', Qt::SkipEmptyParts), O_RDONLY | O_NONBLOCK);
+    ::close(folder);
+    return CopyCheckedHandle(fd, targetPath, sizeLimit, exactSize, sha256);
 }

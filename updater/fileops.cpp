@@ -73,6 +73,13 @@ bool CopyCheckedFile(const QString& source, const QString& target, qint64 maxSiz
     const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    return CopyCheckedHandle(fd, target, maxSize, exactSize, sha256);
+}
+
+bool CopyCheckedHandle(int fd, const QString& target, qint64 maxSize, bool exactSize, QByteArray* sha256)
+{
+    if (fd < 0)
+        return false;
     QFile in;
     if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

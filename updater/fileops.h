@@ -19,6 +19,8 @@ bool CopyFileForced(const QString& source, const QString& target);
 // was, for anything else.
 bool CopyCheckedFile(const QString& source, const QString& target, qint64 maxSize, bool exactSize,
                      QByteArray* sha256 = nullptr);
+// CopyCheckedFile from a descriptor already open on the source; the descriptor is closed.
+bool CopyCheckedHandle(int fd, const QString& target, qint64 maxSize, bool exactSize, QByteArray* sha256 = nullptr);
 // Moves source onto target (within the file system), replacing it in one step; the moved file
 // is writable. Errors are ignored.
 void RenameFileForced(const QString& source, const QString& target);

@@ -13,12 +13,14 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -26,7 +28,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <linux/close_range.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -139,6 +144,11 @@ bool StartAsUser(const QString& program, const QString& folder, uid_t uid)
         envp.push_back(e.data());
     envp.push_back(nullptr);
     char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    // The run's own descriptors (its settings, its lock, the download) stay with the run.
+    struct rlimit files {};
+    const int lastFd = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+                           ? int(std::min<rlim_t>(files.rlim_cur, 1 << 16))
+                           : 1 << 16;
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
@@ -157,6 +167,9 @@ bool StartAsUser(const QString& program, const QString& folder, uid_t uid)
         if (grandchild != 0)
             ::_exit(grandchild < 0 ? 1 : 0);
         int rc = 0;
+        if (::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) != 0)
+            for (int fd = 3; fd < lastFd; ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
             rc = errno ? errno : EPERM;
         else if (::getuid() != uid || ::geteuid() != uid || ::getgid() != gid || ::getegid() != gid
@@ -212,18 +225,16 @@ QString UntrustedInstallationPart(const QString& folder, const IOwnerProbe& prob
     const QString clean = QDir::cleanPath(folder);
     if (!OnlyRootCanChange(clean, probe))
         return clean;
-    QStringList parts;
-    for (const QString& name : {QStringLiteral("KELDB.key"), QString::fromLatin1(kTablePublicKeyName),
-                                QStringLiteral("hft-qor.txt"), QStringLiteral("_download"), QStringLiteral("addins")})
-        parts.append(FindPathNoCase(clean, name));
-    // The packs waiting in the service-pack folder run as root.
-    const QString packs = parts.back();
-    if (probe.Owner(packs) && QFileInfo(packs).isDir() && !QFileInfo(packs).isSymLink())
-        for (const QString& entry : QDir(packs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            parts.append(packs + u'/' + entry);
-    for (const QString& part : parts)
-        if (probe.Owner(part) && !OnlyRootCanChange(part, probe))
+    // Root writes anywhere below: a single folder or file another user can change (or a link,
+    // which leads wherever its maker wants) would let that user steer root's writes. Links are
+    // not entered, so the walk stays inside.
+    QDirIterator it(clean, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString part = it.next();
+        if (!ClosedToOthers(part, probe))
             return part;
+    }
     return {};
 }
 
@@ -619,6 +630,18 @@ void CKelUpdateApp::ShowOutcome(SRunState& run)
     }
 }
 
+namespace {
+// A table's installation path as the file lies in the installation ("DATA\\KELDB.DB" is
+// "DATA/KELDB.DB").
+QString InstalledFileName(const QString& installPath)
+{
+    QString name = installPath;
+    if (name.startsWith(u'\\') && !name.startsWith(QLatin1String("\\\\")))
+        name.remove(0, 1);
+    return name.replace(u'\\', u'/');
+}
+} // namespace
+
 QString CKelUpdateApp::OutcomeNote(int result) const
 {
     if (result == 0 || result == -2)
@@ -628,7 +651,7 @@ QString CKelUpdateApp::OutcomeNote(int result) const
     const QString status = settings::GetProfileString(kFiles, QStringLiteral("QAWizardStatus"));
     for (const char* prefix : {" Failed to download file : ", " Failed to verify : ", " Failed to transfer file : "})
         if (status.startsWith(QLatin1String(prefix)) && status.size() > qsizetype(std::strlen(prefix)))
-            lines.append(Text1(21726, status.mid(qsizetype(std::strlen(prefix)))));
+            lines.append(Text1(21726, InstalledFileName(status.mid(qsizetype(std::strlen(prefix))))));
     // The user may have closed the program for the installation: nothing restarts it now.
     lines.append(Text1(21725, m_strAppName));
     return lines.join(QStringLiteral("\r\n"));
@@ -681,9 +704,14 @@ bool CKelUpdateApp::RunMainProgram()
 {
     // The program updated is the one started, by the name it has in the installation.
     const QString name = m_strAppName.isEmpty() ? QStringLiteral("Tarvello") : m_strAppName;
-    const QString program = FindPathNoCase(m_strAppInstallDir, name);
+    // A name, not a path: what starts lies in the installation folder itself.
+    const bool plainName = !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".")
+                           && name != QLatin1String("..");
+    const QString program = plainName ? FindPathNoCase(m_strAppInstallDir, name) : QString();
+    const bool inInstallation =
+        !program.isEmpty() && QFileInfo(program).absolutePath() == QDir::cleanPath(QFileInfo(m_strAppInstallDir).absoluteFilePath());
     bool started = false;
-    if (QFileInfo(program).isFile() && QFileInfo(program).isExecutable()) {
+    if (inInstallation && QFileInfo(program).isFile() && QFileInfo(program).isExecutable()) {
         if (::geteuid() == 0 && qEnvironmentVariableIsSet("PKEXEC_UID")) {
             const long uid = InvokingUid();
             started = uid >= 0 && StartAsUser(program, QDir::currentPath(), uid_t(uid));

@@ -120,10 +120,9 @@ void SetElevation(IElevation* elevation);
 // Who owns what, for the checks of an elevated run; null puts the file system's probe back.
 void SetOwnerProbe(const IOwnerProbe* probe);
 
-// What an elevated run trusts in the installation folder: the folder, its key file, the tables'
-// public key, the installed program table, the download folder and the service-pack folder with
-// what lies in it. The first of them (that exists) that anyone but root can change; empty when
-// none is.
+// What an elevated run trusts in the installation folder: the folder with every folder above it,
+// and every folder and file below it (links not entered). The first of them that anyone but root
+// can change, or a link below it; empty when none is.
 QString UntrustedInstallationPart(const QString& folder, const IOwnerProbe& probe);
 
 // "Last Update" for the date: "%d/%m/%Y" (07/03/2015).

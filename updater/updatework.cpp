@@ -11,6 +11,7 @@
 #include "core/tablesignature.h"
 #include "platform/fdwrite.h"
 #include "platform/messagepump.h"
+#include "platform/nofollow.h"
 #include "platform/settings.h"
 #include "platform/useraccess.h"
 #include "updater/fileops.h"
@@ -103,10 +104,45 @@ mode_t NewFileMode(const QString& path)
     return head.startsWith("\x7f" "ELF") || head.startsWith("#!") ? 0755 : 0644;
 }
 
-// Copies source into a new file temp (created exclusively, never through a link) with the mode
-// and, for root, the owner of the target it will replace, and flushes it to the disk. False,
-// nothing left behind, when any step fails.
-bool WriteTemporary(const QString& source, const QString& temp, const QString& target)
+// A target's folder, opened without following a link anywhere along its path (OpenFolderNoFollow),
+// with the names of the target and its temporary and backup beside it: every write of the swap
+// goes through the descriptor, so a folder swapped for a link after the plan changes nothing
+// outside the installation.
+class CTargetFolder {
+public:
+    explicit CTargetFolder(const QString& target)
+        : m_Fd(platform::OpenFolderNoFollow(QFileInfo(target).absolutePath())),
+          m_Name(QFile::encodeName(QFileInfo(target).fileName())),
+          m_Temp(QFile::encodeName(QFileInfo(InstallTempPath(target)).fileName())),
+          m_Backup(QFile::encodeName(QFileInfo(InstallBackupPath(target)).fileName()))
+    {
+    }
+    ~CTargetFolder()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    CTargetFolder(const CTargetFolder&) = delete;
+    CTargetFolder& operator=(const CTargetFolder&) = delete;
+    int Fd() const { return m_Fd; }
+    const char* Name() const { return m_Name.constData(); }
+    const char* Temp() const { return m_Temp.constData(); }
+    const char* Backup() const { return m_Backup.constData(); }
+    // The entry's own status (a link is itself); false when it is not there or the folder is not.
+    bool Stat(const char* name, struct stat& st) const
+    {
+        return m_Fd >= 0 && ::fstatat(m_Fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+
+private:
+    int m_Fd;
+    QByteArray m_Name, m_Temp, m_Backup;
+};
+
+// Copies source into a new file, the target's temporary (created exclusively, never through a
+// link), with the mode and, for root, the owner of the target it will replace, and flushes it to
+// the disk. False, nothing left behind, when any step fails.
+bool WriteTemporary(const QString& source, const QString& target)
 {
     // The download is read with the run's rights; in the user's home the temporary is then the
     // user's own by its making.
@@ -114,13 +150,14 @@ bool WriteTemporary(const QString& source, const QString& temp, const QString& t
     bool ok = in.open(QIODevice::ReadOnly);
     const mode_t newMode = NewFileMode(source);
     const platform::CUserFileAccess access(target);
+    const CTargetFolder folder(target);
+    if (folder.Fd() < 0)
+        return false;
     struct stat old {};
-    const QByteArray targetName = QFile::encodeName(target);
-    const bool replaces = ::lstat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replaces = folder.Stat(folder.Name(), old) && S_ISREG(old.st_mode);
     const mode_t mode = replaces ? (old.st_mode & 07777) : newMode;
-    const QByteArray tempName = QFile::encodeName(temp);
-    ::unlink(tempName.constData()); // one left by an earlier, broken run
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ::unlinkat(folder.Fd(), folder.Temp(), 0); // one left by an earlier, broken run
+    const int fd = ::openat(folder.Fd(), folder.Temp(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     QByteArray block;
@@ -132,7 +169,18 @@ bool WriteTemporary(const QString& source, const QString& temp, const QString& t
     ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok)
-        ::unlink(tempName.constData());
+        ::unlinkat(folder.Fd(), folder.Temp(), 0);
+    return ok;
+}
+
+// Makes the folder (absolute) in its parent, which is opened without following a link.
+bool MakeFolderNoFollow(const QString& folder)
+{
+    const int parent = platform::OpenFolderNoFollow(QFileInfo(folder).absolutePath());
+    if (parent < 0)
+        return false;
+    const bool ok = ::mkdirat(parent, QFile::encodeName(QFileInfo(folder).fileName()).constData(), 0755) == 0;
+    ::close(parent);
     return ok;
 }
 
@@ -542,12 +590,20 @@ int CDownload::FetchFiles(SRun& run, SDownloadState& state, CFileTable& installL
             if (!ok)
                 m_bHttp = false;
         }
-        if (!ok || CalcFileCrc32(target) != record.dwCRC) {
-            SetStatus(QStringLiteral(" Failed to download file : ") + record.szInstallPath.toLower());
+        // A kit file that was read whole but holds other bytes is not missing: it fails its
+        // check like any file that does not verify.
+        const bool crcFits = ok && CalcFileCrc32(target) == record.dwCRC;
+        if (!ok && m_bOffline && OfflineFileExists(record.szFileName)
+            && QFileInfo(OfflineSourcePath(record.szFileName)).size() != record.nSize) {
+            ShowCategoryRow(c.textId, Text(21689), kStepError);
+            return Refused(record.szInstallPath);
+        }
+        if (!ok || (!crcFits && !m_bOffline)) {
+            SetStatus(QStringLiteral(" Failed to download file : ") + record.szInstallPath);
             ShowCategoryRow(c.textId, Text(21689), kStepError);
             return m_bOffline ? -5 : -9;
         }
-        if ((m_bOffline ? sha : CalcFileSha256(target)) != record.abSha256) {
+        if (!crcFits || (m_bOffline ? sha : CalcFileSha256(target)) != record.abSha256) {
             ShowCategoryRow(c.textId, Text(21689), kStepError);
             return Refused(record.szInstallPath);
         }
@@ -712,7 +768,7 @@ bool CDownload::WriteTemporaries(SInstallPlan& plan)
 {
     for (qsizetype i = 0; i < plan.madeFolders.size(); ++i) {
         const platform::CUserFileAccess access(plan.madeFolders[i]);
-        if (!QDir().mkdir(plan.madeFolders[i])) {
+        if (!MakeFolderNoFollow(plan.madeFolders[i])) {
             if (m_pProgress)
                 m_pProgress->ReportFolderNotCreated(plan.madeFolders[i]);
             plan.failedPath = plan.folderOwners[i];
@@ -728,7 +784,7 @@ bool CDownload::WriteTemporaries(SInstallPlan& plan)
             return false;
         }
         for (;;) {
-            if (!QFileInfo(p.target).isDir() && WriteTemporary(p.source, p.temp, p.target))
+            if (!QFileInfo(p.target).isDir() && WriteTemporary(p.source, p.target))
                 break;
             if (!m_pProgress || m_pProgress->AskFileInUse(p.target) != IDRETRY)
                 return false;
@@ -742,25 +798,27 @@ bool CDownload::SwapInFiles(SInstallPlan& plan)
 {
     for (SPlacement& p : plan.placements) {
         plan.failedPath = p.installPath;
-        const QByteArray target = QFile::encodeName(p.target);
-        const QByteArray backup = QFile::encodeName(InstallBackupPath(p.target));
         const platform::CUserFileAccess access(p.target);
+        const CTargetFolder folder(p.target);
+        if (folder.Fd() < 0)
+            return false;
+        const int fd = folder.Fd();
         for (;;) {
             bool ok = true;
             if (p.existed) {
-                ::unlink(backup.constData());
-                ok = ::link(target.constData(), backup.constData()) == 0;
+                ::unlinkat(fd, folder.Backup(), 0);
+                ok = ::linkat(fd, folder.Name(), fd, folder.Backup(), 0) == 0;
                 InstallStepDone();
             }
-            if (ok && ::rename(QFile::encodeName(p.temp).constData(), target.constData()) == 0) {
+            if (ok && ::renameat(fd, folder.Temp(), fd, folder.Name()) == 0) {
                 InstallStepDone();
                 break;
             }
             if (p.existed)
-                ::unlink(backup.constData());
+                ::unlinkat(fd, folder.Backup(), 0);
             // A target that went away meanwhile has no old file to put back.
             struct stat st {};
-            if (p.existed && ::lstat(target.constData(), &st) != 0)
+            if (p.existed && !folder.Stat(folder.Name(), st))
                 return false;
             if (!m_pProgress || m_pProgress->AskFileInUse(p.target) != IDRETRY)
                 return false;

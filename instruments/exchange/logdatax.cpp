@@ -573,15 +573,20 @@ bool CDS_LogDataX::Extreme(int channel, double* value, bool highest) const
     const int n = GetCount();
     if (channel < 0 || channel >= kMaxChannels || n == 0)
         return false;
+    // Over the samples that have a value: a missing one is no 0.
+    bool any = false;
     double best = 0;
     for (int i = 0; i < n; ++i) {
         double v = 0;
-        GetValue(channel, i, &v); // a sample without a value counts as 0
-        if (i == 0 || (highest ? v > best : v < best))
+        if (!GetValue(channel, i, &v))
+            continue;
+        if (!any || (highest ? v > best : v < best))
             best = v;
+        any = true;
     }
-    *value = best;
-    return true;
+    if (any)
+        *value = best;
+    return any;
 }
 
 bool CDS_LogDataX::IsT1Temperature() const

@@ -567,9 +567,6 @@ void CPanelKordel3::ClearTmpLogData()
 namespace {
 // Sends the request and walks the reply's lines by its grammar, each with its role and text to
 // take; false on a failed reply, true at its end or when stop() says the user stopped.
-// The instrument's header is a few lines; one that goes on past this is no header of it.
-constexpr int kMaxHeaderLines = 64;
-
 template<class Grammar, class Stop, class Take>
 bool WalkReply(CKordelLink& link, quint8 command, const QByteArray& data, Stop stop, Take take)
 {
@@ -583,7 +580,7 @@ bool WalkReply(CKordelLink& link, quint8 command, const QByteArray& data, Stop s
             return false;
         const QString text = IsKordelEmptyLine(bytes) ? QString() : BytesToText(bytes.constData(), int(bytes.size()));
         const auto role = grammar.Feed(bytes);
-        if (role == Grammar::Header && ++headerLines > kMaxHeaderLines)
+        if (role == Grammar::Header && ++headerLines > CKordelLink::kMaxHeaderLines)
             return false;
         // The user may stop at any line, the header's included.
         if (!grammar.IsComplete() && stop())

@@ -35,6 +35,26 @@ double TChartNiceStep(double span, int count)
     return nice * magnitude;
 }
 
+// Plain decimals up to this magnitude; larger values, and steps finer than kTChartFinestPlainStep,
+// read as a mantissa and an exponent.
+constexpr double kTChartLargestPlain = 1e7;
+constexpr double kTChartFinestPlainStep = 1e-6;
+// More labels than this on one axis means the step no longer moves the value (a range far below
+// the values' precision): the walk stops.
+constexpr int kTChartMostLabels = 100;
+
+// An axis label of v among labels step apart on an axis whose largest magnitude is largest: as
+// many digits as tell neighbouring labels apart, never the whole digits of a huge number.
+QString TChartAxisLabel(double v, double step, double largest)
+{
+    if (largest < kTChartLargestPlain && step >= kTChartFinestPlainStep) {
+        const int decimals = std::max(0, int(-std::floor(std::log10(step))));
+        return QString::number(v, 'f', decimals);
+    }
+    const int digits = std::clamp(int(std::floor(std::log10(largest)) - std::floor(std::log10(step))) + 1, 1, 15);
+    return QString::number(v, 'g', digits);
+}
+
 // The day-month pattern in Qt's letters: "mm" is the month in the date part and the minutes in
 // the time part; the date and time parts are split at the first blank.
 QString TChartQtPattern(const QString& format, bool multiline)
@@ -167,14 +187,15 @@ void CChartAxis::Apply()
     if (!m_bTicksVisible && !m_bLabelsVisible)
         return;
     const double span = m_dMaximum - m_dMinimum;
-    if (!(span > 0)) {
+    if (!(span > 0) || !std::isfinite(span)) {
         m_pAxis->append(QString::number(m_dMinimum, 'g', 6), m_dMinimum);
         return;
     }
     const double step = TChartNiceStep(span, kTChartLabelsPerBand);
-    const int decimals = std::max(0, int(-std::floor(std::log10(step))));
-    for (double v = std::ceil(m_dMinimum / step) * step; v <= m_dMaximum + step * 1e-9; v += step) {
-        const QString text = QString::number(std::abs(v) < step * 1e-9 ? 0.0 : v, 'f', decimals);
+    const double largest = std::max(std::abs(m_dMinimum), std::abs(m_dMaximum));
+    double v = std::ceil(m_dMinimum / step) * step;
+    for (int n = 0; v <= m_dMaximum + step * 1e-9 && n < kTChartMostLabels; ++n, v += step) {
+        const QString text = TChartAxisLabel(std::abs(v) < step * 1e-9 ? 0.0 : v, step, largest);
         if (!m_pAxis->categoriesLabels().contains(text))
             m_pAxis->append(text, v);
     }

@@ -100,7 +100,7 @@ void CSSheetSorvane::Init(bool hubMode, CDS_HmHub* hub)
     m_iPendingRow = m_iPendingCol = 0;
     m_dPendingNumber = 0;
     m_strPendingText.clear();
-    m_pPendingObject = nullptr;
+    m_PendingChoice = {};
     const CSelectedInfos* infos = hub ? hub->GetSelectedInfos() : nullptr;
     m_bEditingStoredHub = infos && !infos->GetEditedObjIDPtr().ID.isEmpty();
     CSSheet::Init();

@@ -18,7 +18,12 @@
 #include <QList>
 
 #include <memory>
+#include <variant>
 
+class CDB_Actuator;
+class CDB_HubStaValv;
+class CDB_Pipe;
+class CDB_StringID;
 class CDS_HmHub;
 class CDS_HmHubStation;
 class CDS_HydroMod;
@@ -26,6 +31,7 @@ class CDataBase;
 class CDlgComboBoxHM;
 class CDlgHubCvCB;
 class CRViewSSelHub;
+class CTable;
 struct CGridDragDropNotify;
 struct CGridTextTipNotify;
 
@@ -86,7 +92,8 @@ public:
     void OnCellDblClicked(int col, int row);
     // Reads the edited cell into the pending change: text, a number in the user's unit (empty
     // counts as 0; an unreadable text empties the cell unless it reads once an exponent mark or
-    // a sign is dropped, then it stays and nothing is pending) or a list cell's object.
+    // a sign is dropped, then it stays and nothing is pending) or a list cell's value as the row's
+    // station holds it.
     void OnEditChange(int col, int row);
     // Applies what is pending; 1 keeps the active cell, 0 lets it move to the new cell.
     int OnLeaveCell(int col, int row, int newCol, int newRow);
@@ -96,7 +103,8 @@ public:
     // control, or pressed Esc): what was typed is applied as on leaving the cell, or, taken
     // back (unchanged), nothing stays pending.
     void OnEditEnded(int col, int row, bool changed);
-    // Opens the in-cell list of the column for the row's module (nothing for other columns).
+    // Opens the in-cell list of the column for the row's module (nothing for other columns); the
+    // list writes its choice itself, so nothing is pending afterwards.
     void OnComboDropDown(int col, int row);
     // One editable cell dragged down its column: its value goes to every row of the range;
     // anything else changes nothing. 1 when the drop was taken.
@@ -106,8 +114,9 @@ public:
     void OnTextTipFetch(CGridTextTipNotify& tip);
     // The check box of column 3: ticked is in service. A change computes the station's network.
     void SetStationInService(int col, int row, bool ticked);
-    // The pending change written into the row's hub or station (SI values); true when the
-    // model changed and was computed. The dialog's Select button follows in every case.
+    // The pending change written into the row's hub or station (SI values) when (col, row) is the
+    // cell it was made for; true when the model changed and was computed. The dialog's Select
+    // button follows in every case.
     bool ApplyPendingChange(int col, int row);
     // The master button: every group expanded (true) or folded (false), then the button toggled.
     bool ToggleAllGroups();
@@ -123,6 +132,27 @@ public:
     void OnSpreadComboClosed(QWidget* popup, bool result) override;
 
 private:
+    // The value of a station's list cell, read from the row's station (not from the cell) and
+    // typed by its column: the balancing type (14), the control type (15), the station valve
+    // (16), the actuator (22), the station whose loop control valve is copied (35), the Kvs (39),
+    // the loop pipe's series (43) or size (44). A value is applied to its own column only.
+    struct SCtrlType { int type; };
+    struct SKvs { double kvs; };
+    using TListValue = std::variant<std::monostate, CDB_StringID*, SCtrlType, CDB_HubStaValv*, CDB_Actuator*,
+                                    CDS_HmHubStation*, SKvs, CTable*, CDB_Pipe*>;
+    struct SListChoice {
+        int col = 0; // the column it was read from; 0: none
+        TListValue value;
+        bool IsEmpty() const { return std::holds_alternative<std::monostate>(value); }
+    };
+    // The value of the list cell; empty for any other cell, the hub row and a value the row lacks.
+    SListChoice ReadListChoice(int col, int row);
+    // The pending choice's value for the column when it was read there as that type; else null.
+    template<class T> const T* PendingChoiceFor(int col) const
+    {
+        return m_PendingChoice.col == col ? std::get_if<T>(&m_PendingChoice.value) : nullptr;
+    }
+
     struct SColumn {
         int col;
         int titleId;   // 0: no title
@@ -180,7 +210,7 @@ private:
     int m_iPendingRow = 0, m_iPendingCol = 0;
     double m_dPendingNumber = 0;
     QString m_strPendingText;
-    CData* m_pPendingObject = nullptr; // not owned
+    SListChoice m_PendingChoice;       // a list cell's value; pointers not owned
     CDataBase* m_pTADB = nullptr;      // not owned
     CDataBase* m_pTADS = nullptr;      // not owned
     CDS_HmHub* m_pHub = nullptr;       // not owned

@@ -74,7 +74,7 @@ bool CSSheetSorvane::OnCellClicked(int col, int row, CSSheetSorvane* other)
         return relayout;
     m_iPendingCol = col;
     m_iPendingRow = row;
-    m_pPendingObject = reinterpret_cast<CData*>(GetCellParam(col, row));
+    m_PendingChoice = {};
     m_strPendingText = GetCellText(col, row);
     if (m_bHubMode) {
         SSSetBool(this, SS_OPT_DRAG_PRESSED, false);
@@ -146,7 +146,7 @@ void CSSheetSorvane::OnEditChange(int col, int row)
     const QString text = editing ? editor->text() : GetCellText(col, row);
     m_dPendingNumber = 0;
     m_strPendingText.clear();
-    m_pPendingObject = nullptr;
+    m_PendingChoice = {};
     m_bPendingChange = false;
     if (IsCellProperty(col, row, SSP_EDIT_NUMBER)) {
         ReadPendingNumber(col, row, text.trimmed().isEmpty() ? QStringLiteral("0.0") : text);
@@ -154,8 +154,9 @@ void CSSheetSorvane::OnEditChange(int col, int row)
         m_strPendingText = text;
         m_bPendingChange = true;
     } else if (GetCellType(col, row) == SS_TYPE_COMBOBOX) {
-        m_pPendingObject = reinterpret_cast<CData*>(GetCellParam(col, row));
-        m_bPendingChange = m_pPendingObject != nullptr;
+        // The hub row's lists keep their choice in the hub: leaving one only computes again.
+        m_PendingChoice = ReadListChoice(col, row);
+        m_bPendingChange = m_bHubMode ? GetCellParam(col, row) != 0 : !m_PendingChoice.IsEmpty();
     }
     // Select follows a flow as it is typed: the user may click it before ending the cell.
     if (!m_bHubMode && col == kSorvEdFlowCol && m_pView)
@@ -287,8 +288,12 @@ void CSSheetSorvane::OnComboDropDown(int col, int row)
 {
     if (CRViewSSelHub::IsHubDialogWaiting())
         return;
+    // The pop-ups write their choice into the module themselves: opening one leaves nothing
+    // pending, whatever was read in another cell before.
     m_iPendingCol = col;
     m_iPendingRow = row;
+    m_PendingChoice = {};
+    m_bPendingChange = false;
     SetTextPatternProperty(TP_BACKCOLOR, kSorvEdWhite);
     CDS_HydroMod* module = GetModuleAtRow(row);
     if (!module || !m_pHub)
@@ -301,13 +306,10 @@ void CSSheetSorvane::OnComboDropDown(int col, int row)
         return;
     const int kind = DropDownKind(col, module);
     CWaitCursor wait;
-    if (col == 35 && !m_bHubMode) {
-        m_bPendingChange = true;
+    if (col == 35 && !m_bHubMode)
         m_pCvPopup->OpenAtCell(SorvEdStation(module), col, row);
-    } else if (kind >= 0) {
-        m_bPendingChange = true;
+    else if (kind >= 0)
         m_pListPopup->OpenAtCell(module, kind, col, row);
-    }
 }
 
 // The pick-list kind of a list column for the row's module; -1 for none.
@@ -471,7 +473,9 @@ void CSSheetSorvane::SetStationInService(int col, int row, bool ticked)
 bool CSSheetSorvane::ApplyPendingChange(int col, int row)
 {
     CDS_HydroMod* module = GetModuleAtRow(row);
-    if (!module || !module->GetpTermUnit() || !m_pHub || !m_bPendingChange)
+    // A change is applied to the cell it was made for only (a drag fill moves its row along).
+    const bool itsCell = col == m_iPendingCol && row == m_iPendingRow;
+    if (!module || !module->GetpTermUnit() || !m_pHub || !m_bPendingChange || !itsCell)
         return false;
     m_bPendingChange = false;
     CWaitCursor wait;
@@ -632,35 +636,81 @@ bool CSSheetSorvane::ApplyStationValue(int col, CDS_HydroMod* station)
     }
 }
 
-// The object of a list cell as the fill stored it: the type (14), the station valve (16), the
-// actuator (22), the station whose control valve is copied (35); for 15 the control type plus one.
+CSSheetSorvane::SListChoice CSSheetSorvane::ReadListChoice(int col, int row)
+{
+    SListChoice choice;
+    CDS_HmHubStation* station = m_bHubMode ? nullptr : SorvEdStation(GetModuleAtRow(row));
+    if (!station || GetCellType(col, row) != SS_TYPE_COMBOBOX)
+        return choice;
+    CDS_HydroMod::CCv* cv = station->GetpCV();
+    CPipes* pipe = station->GetpCircuitPipe();
+    switch (col) {
+    case 14:
+        if (auto* type = dynamic_cast<CDB_StringID*>(station->GetBalTypeIDPtr().MP))
+            choice.value = type;
+        break;
+    case 15:
+        if (cv)
+            choice.value = SCtrlType{cv->GetCtrlType()};
+        break;
+    case 16:
+        if (auto* valve = dynamic_cast<CDB_HubStaValv*>(station->GetReturnValveIDPtr().MP))
+            choice.value = valve;
+        break;
+    case 22:
+        if (auto* actuator = dynamic_cast<CDB_Actuator*>(station->GetActuatorIDPtr().MP))
+            choice.value = actuator;
+        break;
+    case 35: choice.value = station; break;
+    case 39:
+        if (cv)
+            choice.value = SKvs{cv->GetKvs()};
+        break;
+    case 43:
+        if (CTable* series = pipe ? pipe->GetPipeSerie() : nullptr)
+            choice.value = series;
+        break;
+    case 44:
+        if (CDB_Pipe* size = pipe ? pipe->GetpPipe() : nullptr)
+            choice.value = size;
+        break;
+    default: break;
+    }
+    if (!choice.IsEmpty())
+        choice.col = col;
+    return choice;
+}
+
+// A list cell's value taken to the station: the column's own kind only, and only where the
+// station offers that list (a control type for a balancing and control valve, an actuator that
+// fits its valve).
 bool CSSheetSorvane::ApplyStationChoice(int col, CDS_HydroMod* module)
 {
     CDS_HmHubStation* station = SorvEdStation(module);
-    CData* object = m_pPendingObject;
-    CDS_HydroMod::CCv* cv = station ? station->GetpCV() : nullptr;
-    if (!station || !object)
+    if (!station)
         return false;
+    CDS_HydroMod::CCv* cv = station->GetpCV();
+    const bool bvc = station->GetBalTypeID() == QLatin1String("RVTYPE_BVC");
     switch (col) {
     case 14: {
-        auto* type = dynamic_cast<CDB_StringID*>(object);
-        if (!type || type == station->GetBalTypeIDPtr().MP)
+        auto* const* type = PendingChoiceFor<CDB_StringID*>(col);
+        if (!type || *type == station->GetBalTypeIDPtr().MP)
             return false;
-        station->SetBalType(type->GetID(), station->GetCvMode());
+        station->SetBalType((*type)->GetID(), station->GetCvMode());
         station->OnComponentChanged(eceResize);
         return true;
     }
     case 15: {
-        const auto number = int(reinterpret_cast<quintptr>(object));
-        if (!cv || number == cv->GetCtrlType() + 1)
+        const SCtrlType* ctrl = PendingChoiceFor<SCtrlType>(col);
+        if (!ctrl || !cv || !bvc || ctrl->type == cv->GetCtrlType())
             return false;
-        cv->SetCtrlType(number - 1);
+        cv->SetCtrlType(ctrl->type);
         station->OnComponentChanged(eceResize);
         return true;
     }
     case 16: {
-        // The fill stores the station valve itself.
-        auto* valve = reinterpret_cast<CDB_HubStaValv*>(object);
+        auto* const* picked = PendingChoiceFor<CDB_HubStaValv*>(col);
+        CDB_HubStaValv* valve = picked ? *picked : nullptr;
         auto* product = valve ? dynamic_cast<CDB_Product*>(valve->GetValveIDPtr().MP) : nullptr;
         if (!valve || valve == station->GetReturnValveIDPtr().MP || !product
             || product->GetTypeIDPtr().ID != station->GetBalTypeID())
@@ -670,16 +720,18 @@ bool CSSheetSorvane::ApplyStationChoice(int col, CDS_HydroMod* module)
         return true;
     }
     case 22: {
-        auto* actuator = reinterpret_cast<CDB_Actuator*>(object);
+        auto* const* picked = PendingChoiceFor<CDB_Actuator*>(col);
+        CDB_Actuator* actuator = picked ? *picked : nullptr;
         auto* product = cv ? dynamic_cast<CDB_ControlValve*>(cv->GetIDPtr().MP) : nullptr;
-        if (station->GetBalTypeID() != QLatin1String("RVTYPE_BVC") || !actuator || !product
-            || !product->IsActuatorFitting(actuator) || actuator == station->GetActuatorIDPtr().MP)
+        if (!bvc || !actuator || !product || !product->IsActuatorFitting(actuator)
+            || actuator == station->GetActuatorIDPtr().MP)
             return false;
         station->SetActuatorID(actuator->GetID());
         return true;
     }
     default: {
-        CDS_HmHubStation* from = SorvEdStation(reinterpret_cast<CDS_HydroMod*>(object));
+        auto* const* picked = PendingChoiceFor<CDS_HmHubStation*>(col);
+        CDS_HmHubStation* from = picked ? *picked : nullptr;
         if (!from || from == station)
             return false;
         CDS_HydroMod::CCv* fromCv = from->GetpCV();
@@ -699,9 +751,9 @@ bool CSSheetSorvane::ApplyKvs(CDS_HydroMod* station)
     CDS_HydroMod::CCv* cv = station->GetpCV();
     if (!cv)
         return false;
-    const bool picked = m_pPendingObject != nullptr;
-    const double kvs = picked ? reinterpret_cast<CDS_HydroMod::CCv*>(m_pPendingObject)->GetKvs()
-                              : ConvertUserToSI(PHYS_VALVCOEFF, m_dPendingNumber);
+    const SKvs* listed = PendingChoiceFor<SKvs>(39);
+    const bool picked = listed != nullptr;
+    const double kvs = picked ? listed->kvs : ConvertUserToSI(PHYS_VALVCOEFF, m_dPendingNumber);
     if (kvs == cv->GetKvs() || (!picked && (kvs == 0 || cv->IsPresettable())))
         return false;
     if (!cv->IsOnOff() && !cv->IsPresettable())
@@ -714,17 +766,17 @@ bool CSSheetSorvane::ApplyKvs(CDS_HydroMod* station)
 bool CSSheetSorvane::ApplyPipeChoice(int col, CDS_HydroMod* station)
 {
     CPipes* pipe = station->GetpCircuitPipe();
-    auto* from = reinterpret_cast<CPipes*>(m_pPendingObject);
-    if (!pipe || !from || from == pipe)
+    if (!pipe)
         return false;
     if (col == 43) {
-        CTable* series = from->GetPipeSerie();
-        if (!series || series == pipe->GetPipeSerie())
+        auto* const* series = PendingChoiceFor<CTable*>(col);
+        if (!series || *series == pipe->GetPipeSerie())
             return false;
-        pipe->SetPipeSerie(series, true);
+        pipe->SetPipeSerie(*series, true);
         return true;
     }
-    CDB_Pipe* size = from->GetpPipe();
+    auto* const* picked = PendingChoiceFor<CDB_Pipe*>(col);
+    CDB_Pipe* size = picked ? *picked : nullptr;
     if (!size || size == pipe->GetpPipe())
         return false;
     pipe->SetIDPtr(size->GetIDPtr(), true);

@@ -66,7 +66,7 @@ int LdiChannelQuantity(int channel)
     }
 }
 
-// The extremes of the listed channels in the user's units joined by "/"; "0" for a channel
+// The extremes of the listed channels in the user's units joined by "/"; "-" for a channel
 // without value, so that the parts always match the mode.
 QString LdiExtremesText(const CLog& log, bool highest)
 {
@@ -74,7 +74,7 @@ QString LdiExtremesText(const CLog& log, bool highest)
     for (int channel : LdiListedChannels(log)) {
         double value = 0;
         const bool known = highest ? log.GetMaxValue(channel, &value) : log.GetMinValue(channel, &value);
-        parts << (known ? QString(FormatPhysValue(LdiChannelQuantity(channel), value, true)) : QStringLiteral("0"));
+        parts << (known ? QString(FormatPhysValue(LdiChannelQuantity(channel), value, true)) : QStringLiteral("-"));
     }
     return parts.join(u'/');
 }
@@ -83,7 +83,7 @@ QString LdiPointTimeText(const CLog& log, int index)
 {
     if (index < 0 || index >= log.GetPointCount())
         return QString();
-    return FormatDateTime(std::time_t(log.GetPointTime(index).toSecsSinceEpoch()), kLdiTimeFormat, false);
+    return LogPointTimeText(log, index, kLdiTimeFormat);
 }
 
 } // namespace

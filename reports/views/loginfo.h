@@ -4,3 +4,9 @@
 // that is none is no record for the views.
 
 #include "project/logdata.h"
+
+#include <QString>
+
+// The time of point i in the text table's date-time pattern patternId; "Unknown" when the record
+// cannot tell it (an unreadable start date), never a made-up 1970.
+QString LogPointTimeText(const CLog& log, int i, int patternId);

@@ -291,8 +291,7 @@ void CRViewChart::OnCursorToolChange(int tool, int, int, double, double, int ser
     if (!m_pChart || !m_pLog || tool != m_pChart->GetCursorToolIndex() || series != 0)
         return;
     const int index = std::clamp(valueIndex, 0, std::max(0, m_pLog->GetPointCount() - 1));
-    const std::time_t time = std::time_t(m_pLog->GetPointTime(index).toSecsSinceEpoch());
-    m_arReadouts[0]->setText(RvcText(kRvcTime) + u':' + FormatDateTime(time, kRvcTimeFormat, false));
+    m_arReadouts[0]->setText(RvcText(kRvcTime) + u':' + LogPointTimeText(*m_pLog, index, kRvcTimeFormat));
     for (int i = 1; i < kReadoutCount; ++i)
         m_arReadouts[i]->clear();
     int next = 1;

@@ -203,10 +203,10 @@ QString CSSheetLogData::ExtremesText(const CLog& log, bool highest) const
 {
     QStringList values;
     for (int channel : ExtremeChannels(log)) {
+        // A channel without a single sample has no extreme: a dash keeps the parts in the mode's order.
         double v = 0;
-        if (!(highest ? log.GetMaxValue(channel, &v) : log.GetMinValue(channel, &v)))
-            v = 0;
-        values << ::FormatPhysValue(LdQuantity(channel), v, true);
+        const bool known = highest ? log.GetMaxValue(channel, &v) : log.GetMinValue(channel, &v);
+        values << (known ? QString(::FormatPhysValue(LdQuantity(channel), v, true)) : QStringLiteral("-"));
     }
     return values.join(u'/');
 }
@@ -215,7 +215,7 @@ void CSSheetLogData::WriteInformation(const CLog& log)
 {
     const int c1 = ColumnAtFraction(0.3), c2 = ColumnAtFraction(0.62), c3 = ColumnAtFraction(0.85);
     const int n = log.GetLength();
-    const auto when = [&](int i) { return FormatDateTime(std::time_t(log.GetPointSeconds(i)), kLdStartFormat, false); };
+    const auto when = [&](int i) { return LogPointTimeText(log, i, kLdStartFormat); };
     const struct {
         int leftLabel;
         QString leftValue;
@@ -262,9 +262,8 @@ int CSSheetLogData::WriteRow(int row, const CLog* log, int i)
         if (has)
             SetData(col, row, ::FormatPhysValue(LdQuantity(channel), v, false));
     }
-    const auto seconds = std::time_t(log->GetPointSeconds(i));
     SetData(2, row, QString::number(i + 1));
-    SetData(3, row, FormatDateTime(seconds, kLdDateFormat, false));
-    SetData(4, row, FormatDateTime(seconds, kLdTimeFormat, false));
+    SetData(3, row, LogPointTimeText(*log, i, kLdDateFormat));
+    SetData(4, row, LogPointTimeText(*log, i, kLdTimeFormat));
     return 1;
 }

@@ -299,17 +299,21 @@ TEST_F(LogDataX, FlowTemperatureDifferenceAndPowerAreComputedPerSample)
     EXPECT_NEAR(Value(log, CLog::ChannelPower, 0), q * 20 * 998.2 * 4182, 1e-6);
     EXPECT_NEAR(1e-4 * 20 * 998.2 * 4182, 8348.9, 0.05);
 
-    // Without a Kv the flow fails, and so does the power; the extremes count them as 0.
+    // Without a Kv the flow fails, and so does the power: no sample has a value, so neither
+    // channel has extremes (a missing sample is no 0).
     log.SetValve(false, 0, 0);
     double v = 5;
     EXPECT_FALSE(log.GetValue(CLog::ChannelPower, 0, &v));
     EXPECT_EQ(v, 0);
     double lo = -1, hi = -1;
-    ASSERT_TRUE(log.GetMin(CLog::ChannelPower, &lo));
-    ASSERT_TRUE(log.GetMax(CLog::ChannelPower, &hi));
-    EXPECT_EQ(lo, 0);
-    EXPECT_EQ(hi, 0);
+    EXPECT_FALSE(log.GetMin(CLog::ChannelPower, &lo));
+    EXPECT_FALSE(log.GetMax(CLog::ChannelFlow, &hi));
+    EXPECT_EQ(lo, -1);
+    EXPECT_EQ(hi, -1);
     EXPECT_FALSE(log.GetMin(6, &lo));
+    // The temperatures still have theirs.
+    EXPECT_TRUE(log.GetMin(CLog::ChannelDT, &lo));
+    EXPECT_DOUBLE_EQ(lo, 20);
 }
 
 TEST_F(LogDataX, ChannelExtremesCompareRawReadingsAndTheFirstWinsTies)

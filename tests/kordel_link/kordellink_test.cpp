@@ -1,6 +1,7 @@
 // The older instrument's link against the emulated instrument on a pseudo-terminal.
 
 #include "helpers/kordelemulator.h"
+#include "helpers/talkingline.h"
 #include "instruments/kordel/link/kordellink.h"
 #include "kordel_link/kordel_link_support.h"
 #include "instruments/kordel/link/kordelrecord.h"
@@ -219,6 +220,60 @@ TEST(KordelLink, ConnectSkipsSilentVanishedAndMissingPorts)
     // The silent line was asked, in vain, and closed again.
     EXPECT_EQ(silent.Received(), QByteArray(":000000857B"));
     EXPECT_TRUE(silent.SlaveClosed());
+}
+
+// The port the user chose is asked first; a device whose replies have not the instrument's form
+// (one talking of its own accord) is passed over for the next port.
+TEST(KordelLink, ConnectAsksTheChosenPortFirstAndPassesOverATalkingDevice)
+{
+    CKordelEmulator first({QStringLiteral("--firmware"), QStringLiteral("QK3A.1 STD")}, false);
+    CKordelEmulator second({QStringLiteral("--firmware"), QStringLiteral("QK5A.2 STD")}, false);
+    CTalkingLine talker(20000);
+    ASSERT_TRUE(first.IsRunning() && second.IsRunning() && talker.IsValid());
+    const struct {
+        const char* name;
+        QStringList ports;
+        int chosen;
+        const char* firmware;
+        int port;
+    } cases[] = {
+        {"automatic", {first.Path(), second.Path()}, 0, "QK3A.1 STD", 1},
+        {"the second chosen", {first.Path(), second.Path()}, 2, "QK5A.2 STD", 2},
+        {"a choice past the list", {first.Path(), second.Path()}, 9, "QK3A.1 STD", 1},
+        {"a talking device first", {talker.Path(), second.Path()}, 0, "QK5A.2 STD", 2},
+        {"the talking device chosen", {talker.Path(), second.Path()}, 1, "QK5A.2 STD", 2},
+        {"the instrument chosen behind the talking device", {talker.Path(), second.Path()}, 2, "QK5A.2 STD", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("TARVELLO_KORDEL_PORTS", c.ports.join(u':').toLocal8Bit());
+        FastLink link;
+        int port = c.chosen;
+        EXPECT_EQ(link.Connect(&port), QLatin1String(c.firmware));
+        EXPECT_EQ(port, c.port);
+        EXPECT_EQ(link.m_com.PortPath(), c.ports[c.port - 1]);
+        link.m_com.Close();
+    }
+    qunsetenv("TARVELLO_KORDEL_PORTS");
+}
+
+// A device that talks without end is no reply: the collection ends soon, failed.
+TEST(KordelLink, ACollectionFromATalkingDeviceEndsFailed)
+{
+    CTalkingLine talker(30000);
+    ASSERT_TRUE(talker.IsValid());
+    for (const bool plants : {true, false}) {
+        SCOPED_TRACE(plants ? "plants" : "logs");
+        FastLink link;
+        ASSERT_TRUE(OpenOn(link, talker.Path()));
+        QElapsedTimer clock;
+        clock.start();
+        QList<QByteArray> lines;
+        EXPECT_FALSE(plants ? link.CollectPlants(lines) : link.CollectLogs(lines));
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_LE(lines.size(), CKordelLink::kMaxHeaderLines + 1);
+    }
+    EXPECT_FALSE(talker.TalkedOut());
 }
 
 TEST(KordelLink, NoPortsOpenNothing)

@@ -59,6 +59,33 @@ TEST_F(TChartTest, AnAxisOnABandShowsItsLimitsAtTheBandsEdgesAndLabelsOnlyInside
     EXPECT_LT(axis->QtAxis()->min(), 42);
 }
 
+// Labels as long as the values shown need: a huge sample gives labels with an exponent, never
+// its every digit; ordinary ranges keep their plain decimals.
+TEST_F(TChartTest, AxisLabelsAreSizedToTheValuesShown)
+{
+    const struct {
+        double minimum, maximum;
+        const char* first; // the first label
+        qsizetype longest; // no label longer
+    } cases[] = {
+        {0, 1e223, "0", 8},          {0, 100, "0", 3},         {0, 0.5, "0.0", 3},
+        {1e223, 1.5e223, "1e+223", 8}, {-2e12, 2e12, "-2e+12", 7}, {12.5, 12.75, "12.50", 5},
+    };
+    CChartAxis* axis = m_Chart.Left();
+    axis->m_bAutomatic = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minimum) + " to " + std::to_string(c.maximum));
+        axis->m_dMinimum = c.minimum;
+        axis->m_dMaximum = c.maximum;
+        m_Chart.ApplyAxes();
+        const QStringList labels = axis->QtAxis()->categoriesLabels();
+        ASSERT_GE(labels.size(), 2);
+        EXPECT_EQ(labels.front(), QLatin1String(c.first));
+        for (const QString& label : labels)
+            EXPECT_LE(label.size(), c.longest) << label.toStdString();
+    }
+}
+
 TEST_F(TChartTest, ZoomingOnTimeKeepsTheValuesAndUndoBringsBackTheExtent)
 {
     const QDateTime from = m_Chart.Bottom()->min(), to = m_Chart.Bottom()->max();

@@ -274,7 +274,7 @@ TEST_F(ChartViewTest, ARecordWithoutPointsShowsEmptyAxes)
     EXPECT_DOUBLE_EQ(chart.Left()->m_dMaximum, 0);
 }
 
-TEST_F(ChartViewTest, TheBlockListsEveryChannelOfTheModeWithZeroForAMissingOne)
+TEST_F(ChartViewTest, TheBlockListsEveryChannelOfTheModeWithADashForAMissingOne)
 {
     PdfPrinter pdf;
     CFixtureChartLog power(6, 3, 60);
@@ -292,7 +292,7 @@ TEST_F(ChartViewTest, TheBlockListsEveryChannelOfTheModeWithZeroForAMissingOne)
     const auto value = [](int quantity, double v) { return QString(FormatPhysValue(quantity, v, true)); };
     // Power, Flow, Dp, DT, T1, T2 (base + 10 × channel, lowest at point 0).
     const QString lowest = QStringList{value(PHYS_POWER, 51), value(PHYS_FLOW, 31), value(PHYS_DIFFPRESS, 1),
-                                       QStringLiteral("0"), value(PHYS_TEMP, 11), value(PHYS_TEMP, 21)}
+                                       QStringLiteral("-"), value(PHYS_TEMP, 11), value(PHYS_TEMP, 21)}
                                .join(u'/');
     EXPECT_TRUE(text.contains(QStringLiteral("Lowest sampled value: ") + lowest)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Logging type: Power")));

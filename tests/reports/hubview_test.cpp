@@ -740,6 +740,66 @@ TEST_F(HubViewTest, ADropDownOpensTheListOfItsColumnForTheRowsModule)
     }
 }
 
+// A list opened in a cell and closed without a choice (a click elsewhere closes a pop-up so)
+// leaves nothing pending, whichever cell was clicked before: leaving the cell applies nothing,
+// neither to it nor of the earlier cell's value.
+TEST_F(HubViewTest, ADropDownClosedWithoutAChoiceLeavesNothingPending)
+{
+    // Every selection mode and both station kinds: some lists open, some have nothing to offer.
+    const int pairs[][2] = {{14, 16}, {16, 14}, {44, 16}, {14, 35}, {14, 22}, {22, 16}, {14, 43}, {35, 39}, {43, 44}};
+    for (const int mode : {0, 2, 3})
+        for (const char* type : {"RVTYPE_BV", "RVTYPE_BVC"}) {
+            ASSERT_NE(Build(3, mode, type), nullptr);
+            CDS_HmHubStation* station = Station(2);
+            for (const auto& pair : pairs) {
+                const int clicked = pair[0], dropped = pair[1];
+                SCOPED_TRACE(std::string(type) + " mode " + std::to_string(mode) + ": " + std::to_string(clicked)
+                             + " then " + std::to_string(dropped));
+                const QString balType = station->GetBalTypeID(), valve = station->GetReturnValveIDPtr().ID,
+                              actuator = station->GetActuatorIDPtr().ID;
+                const double q = station->GetpTermUnit()->GetQ();
+                HubEditClick(Stations(), clicked, 7);
+                CGridCellNotify n;
+                n.Code = SSN_DROPDOWN;
+                n.Col = dropped;
+                n.Row = 7;
+                emit Stations()->DropDown(n);
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->windowType() == Qt::Popup)
+                        w->hide();
+                QApplication::processEvents();
+                EXPECT_FALSE(Stations()->HasPendingChange());
+                HubEditLeave(Stations(), dropped, 7, dropped + 1, 7);
+                EXPECT_EQ(station->GetBalTypeID(), balType);
+                EXPECT_EQ(station->GetReturnValveIDPtr().ID, valve);
+                EXPECT_EQ(station->GetActuatorIDPtr().ID, actuator);
+                EXPECT_DOUBLE_EQ(station->GetpTermUnit()->GetQ(), q);
+            }
+            m_pPicture->DeleteHub(m_pPicture->GetHub()->GetIDPtr());
+        }
+}
+
+// A list cell dragged down its column gives its own value to the rows of the range, and only
+// where that row offers it: the balancing type goes to every row, a station valve only to rows of
+// its type.
+TEST_F(HubViewTest, AListCellDraggedDownGivesItsOwnValueOnly)
+{
+    ASSERT_NE(Build(4, 2), nullptr);
+    Station(1)->SetBalType(QStringLiteral("RVTYPE_BVC"), Station(1)->GetCvMode());
+    Station(1)->ComputeAll();
+    m_pView->RefreshAll();
+    const QString bvValve = Station(2)->GetReturnValveIDPtr().ID;
+    // The valve of a plain balancing station does not fit a balancing and control one.
+    EXPECT_EQ(HubEditDrag(Stations(), 16, 7, 16, 7, 16, 6, 16, 6), 1);
+    EXPECT_NE(Station(1)->GetReturnValveIDPtr().ID, bvValve);
+    // The type goes down to stations 2 and 3; station 4 keeps its own.
+    EXPECT_EQ(HubEditDrag(Stations(), 14, 6, 14, 6, 14, 8, 14, 8), 1);
+    EXPECT_EQ(Station(2)->GetBalTypeID(), QStringLiteral("RVTYPE_BVC"));
+    EXPECT_EQ(Station(3)->GetBalTypeID(), QStringLiteral("RVTYPE_BVC"));
+    EXPECT_EQ(Station(4)->GetBalTypeID(), QStringLiteral("RVTYPE_BV"));
+    EXPECT_FALSE(Stations()->HasPendingChange());
+}
+
 } // namespace
 
 namespace {

@@ -10,6 +10,8 @@
 #include "reports/views/sheetlogdata.h"
 #include "ui/ctrlmessages.h"
 
+#include <limits>
+
 namespace {
 // A sheet created as the view creates its own.
 struct SLogSheet {
@@ -72,13 +74,45 @@ TEST_F(LogDataListTest, TheInformationBlockNamesTheLoggingAndItsExtremes)
                              "Starting time:", "04/03/26 @ 05:06:07", "Ending time:", "04/03/26 @ 05:06:37",
                              "Nbr. of points:", "4", "Dt between points:", "10 sec.", "Logging type:", "Flow"})
         EXPECT_TRUE(texts.contains(QLatin1String(text))) << text << " in " << block.toStdString();
-    // The Dp channel has no values: 0 for its extremes.
-    // FormatPhysValue answers one reusable string: each is copied before the next.
-    const QString zero = FormatPhysValue(PHYS_DIFFPRESS, 0, true);
-    const QString lowest = QString(FormatPhysValue(PHYS_FLOW, 0.5 / 3600, true)) + u'/' + zero;
-    const QString highest = QString(FormatPhysValue(PHYS_FLOW, 2.0 / 3600, true)) + u'/' + zero;
+    // The Dp channel has no values: no extremes, a dash in their place (never a made-up 0).
+    const QString lowest = QString(FormatPhysValue(PHYS_FLOW, 0.5 / 3600, true)) + QStringLiteral("/-");
+    const QString highest = QString(FormatPhysValue(PHYS_FLOW, 2.0 / 3600, true)) + QStringLiteral("/-");
     EXPECT_TRUE(texts.contains(lowest)) << block.toStdString();
     EXPECT_TRUE(texts.contains(highest)) << block.toStdString();
+}
+
+// A logging whose start date could not be read shows its times as unknown, not as 1970.
+TEST_F(LogDataListTest, AnUnreadableStartShowsAsUnknown)
+{
+    CFixtureChartLog log(0, 2, 10);
+    log.Instrument = 0;
+    log.TimeKnown = false;
+    log.FillAll(1);
+    SLogSheet s;
+    ASSERT_TRUE(s.sheet.Init(&log, false));
+    QStringList texts;
+    for (int row = 2; row <= 8; ++row)
+        for (int col = 1; col <= 10; ++col)
+            texts << s.sheet.GetCellText(col, row);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Unknown"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("70"))) << texts.join(u'|').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(s.sheet.GetCellText(3, CSSheetLogData::kFirstPointRow + i), QStringLiteral("Unknown"));
+        EXPECT_EQ(s.sheet.GetCellText(4, CSSheetLogData::kFirstPointRow + i), QStringLiteral("Unknown"));
+    }
+}
+
+// A missing sample neither counts as 0 nor hides the samples after it.
+TEST_F(LogDataListTest, TheExtremesAreThoseOfTheSamplesPresent)
+{
+    CFixtureChartLog log(1, 4, 10);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    log.Values[CLog::ChannelFlow] = {nan, 2.0 / 3600, nan, 0.5 / 3600};
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(log.GetMinValue(CLog::ChannelFlow, &lo));
+    ASSERT_TRUE(log.GetMaxValue(CLog::ChannelFlow, &hi));
+    EXPECT_DOUBLE_EQ(lo, 0.5 / 3600);
+    EXPECT_DOUBLE_EQ(hi, 2.0 / 3600);
 }
 
 TEST_F(LogDataListTest, PointRowsCarryIndexDateTimeAndTheChannelsInPointOrder)

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 // Installed while it lives: the shipped English texts; message boxes answer their first button
@@ -242,7 +243,7 @@ public:
     int GetCount() const override { return m_iPoints; }
     bool GetSampleTime(int i, qint64& t) const override
     {
-        if (i < 0 || i >= m_iPoints)
+        if (i < 0 || i >= m_iPoints || !TimeKnown)
             return false;
         t = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).addSecs(qint64(i) * m_iInterval).toSecsSinceEpoch();
         return true;
@@ -251,7 +252,9 @@ public:
     bool IsT1Temperature() const override { return OnT1; }
     bool GetValue(int channel, int i, double* value) const override
     {
-        if (channel < 0 || channel >= ChannelCount || i < 0 || i >= int(Values[size_t(channel)].size()))
+        // A value that is not a number is a missing sample, as the instruments' records keep it.
+        if (channel < 0 || channel >= ChannelCount || i < 0 || i >= int(Values[size_t(channel)].size())
+            || !std::isfinite(Values[size_t(channel)][size_t(i)]))
             return false;
         *value = Values[size_t(channel)][size_t(i)];
         return true;
@@ -267,6 +270,7 @@ public:
     }
     int Instrument = 1;
     bool OnT1 = true;
+    bool TimeKnown = true; // false: a start date the record could not read
     std::array<std::vector<double>, ChannelCount> Values;
 
 private:

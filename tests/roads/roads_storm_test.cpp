@@ -636,12 +636,16 @@ QStringList ProjectSummary(CKelDatastruct* project)
 // The storm's fixture: a sheet stormed, and the project saved and reopened.
 class StormTest : public RoadTest {
 protected:
+    // The storm's seed and number of random events a sheet (the run's, unless a test sets them).
+    quint32 m_Seed = StormSeed();
+    int m_iEvents = EnvNumber("TARVELLO_STORM_EVENTS", 1000);
+
     // Storms the sheet that visit opens: visit opens it as a user does and hands its grid to the
     // body (within the modal window that holds it, if any); it is opened again while the storm
     // is not done, when an event closed its window.
     void Storm(const QString& sheet, const std::function<void(const std::function<void(TSpread*)>&)>& visit)
     {
-        CStorm storm(sheet, StormSeed(), EnvNumber("TARVELLO_STORM_EVENTS", 1000));
+        CStorm storm(sheet, m_Seed, m_iEvents);
         SCOPED_TRACE(storm.Trace().toStdString());
         for (int opened = 0; opened < 20 && !storm.Finished() && !HasFatalFailure(); ++opened) {
             bool shown = false;
@@ -833,9 +837,13 @@ TEST_F(StormWizard, TheCircuitWizardsSheetsTakeTheStorm)
     SaveAndReopen(QStringLiteral("Storm wizard.wbl"));
 }
 
-class StormHub : public StormTest {};
+// The hub and station sheets of a new hub stormed, the project saved and loaded back.
+class StormHub : public StormTest {
+protected:
+    void StormHubSheets();
+};
 
-TEST_F(StormHub, TheHubAndStationSheetsTakeTheStormAndTheProjectLoadsBack)
+void StormHub::StormHubSheets()
 {
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
     ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Sorvane")));
@@ -862,6 +870,21 @@ TEST_F(StormHub, TheHubAndStationSheetsTakeTheStormAndTheProjectLoadsBack)
         });
     SaveAndReopen(QStringLiteral("Storm hub.wbl"));
 }
+
+TEST_F(StormHub, TheHubAndStationSheetsTakeTheStormAndTheProjectLoadsBack) { StormHubSheets(); }
+
+// Seeds whose storms once ended in a memory fault of the station sheet (a list's value applied to
+// another column's cell), kept as fixed cases.
+class StormHubSeeds : public StormHub, public ::testing::WithParamInterface<quint32> {};
+
+TEST_P(StormHubSeeds, TheStationSheetTakesTheStormOfASeedThatOnceBrokeIt)
+{
+    m_Seed = GetParam();
+    m_iEvents = 3000;
+    StormHubSheets();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StormHubSeeds, ::testing::Values(7u, 17u));
 
 class StormBatch : public StormTest {};
 

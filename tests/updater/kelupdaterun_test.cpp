@@ -12,10 +12,12 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <map>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,7 +238,8 @@ TEST_F(UpdateRunTest, TheLastPageSaysWhatWentWrongAndWhatToDo)
         int code;
         const char* status;
         const char* file;
-    } cases[] = {{-5, " Failed to download file : data\\keldb.db", "data\\keldb.db"},
+    } cases[] = {{-5, " Failed to download file : DATA\\KELDB.DB", "DATA/KELDB.DB"},
+                 {-11, " Failed to verify : \\data\\keldb.db", "data/keldb.db"},
                  {-11, " Failed to verify : upd/tarvello/alpha/sft-qor.txt", "upd/tarvello/alpha/sft-qor.txt"},
                  {-1, " Failed to transfer file : Tarvello", "Tarvello"}};
     for (const auto& c : cases) {
@@ -463,6 +466,50 @@ TEST_F(UpdateRunTest, ElevatedRestartRunsAsTheInvokingUser)
     qunsetenv("PKEXEC_UID");
 }
 
+// The restart starts the installation's own program only: a name that leads out of the folder
+// starts nothing and says so. Elevated, the program gets the standard descriptors alone.
+TEST_F(UpdateRunTest, TheRestartStartsOnlyTheInstallationsOwnProgramWithTheStandardDescriptors)
+{
+    const QString outside = MakeFolder(QStringLiteral("elsewhere")) + QStringLiteral("/Tarvello");
+    const QString outsideRecord = m_Dir.filePath(QStringLiteral("outside.txt"));
+    Write(QStringLiteral("elsewhere/Tarvello"), "#!/bin/sh\necho started > '" + QFile::encodeName(outsideRecord) + "'\n");
+    ::chmod(QFile::encodeName(outside).constData(), 0755);
+    for (const char* name : {"../elsewhere/Tarvello", "..", "..\\elsewhere\\Tarvello"}) {
+        SCOPED_TRACE(name);
+        m_Windows.boxes.clear();
+        CKelUpdateApp app;
+        app.m_strAppInstallDir = m_Install;
+        app.m_strAppName = QLatin1String(name);
+        EXPECT_FALSE(app.RunMainProgram());
+        EXPECT_EQ(m_Windows.boxes.size(), 1);
+    }
+    QThread::msleep(300);
+    EXPECT_FALSE(QFileInfo::exists(outsideRecord));
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the start as another user needs root";
+    // A descriptor of the run's own, open without close-on-exec, as a library may leave one.
+    const int held = ::open(QFile::encodeName(m_Install + QStringLiteral("KELDB.key")).constData(), O_RDONLY);
+    ASSERT_GE(held, 3);
+    const QString records = MakeFolder(QStringLiteral("fds"));
+    ::chmod(QFile::encodeName(records).constData(), 0777);
+    const QString record = records + QStringLiteral("/open.txt");
+    const QString script = Write(QStringLiteral("install/Tarvello"),
+                                 "#!/bin/sh\nif [ -e /proc/$$/fd/" + QByteArray::number(held)
+                                     + " ]; then echo open; else echo closed; fi > '" + QFile::encodeName(record) + "'\n");
+    ::chmod(QFile::encodeName(script).constData(), 0755);
+    qputenv("PKEXEC_UID", "65534");
+    CKelUpdateApp app;
+    app.m_strAppInstallDir = m_Install;
+    const bool started = app.RunMainProgram();
+    qunsetenv("PKEXEC_UID");
+    ::close(held);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(record); }, 10000));
+    QThread::msleep(200);
+    EXPECT_EQ(ReadFile(record).trimmed(), QByteArray("closed")) << "the run's descriptor " << held << " reached the program";
+}
+
 // Elevated for a user, the run's settings, documents and data are that user's, and a password
 // is asked for rather than taken from a file the user may have written.
 TEST_F(UpdateRunTest, ElevatedRunTakesTheInvokingUsersFoldersAndAsksForPasswords)
@@ -614,6 +661,7 @@ TEST_F(ElevatedRunTest, TheUpdatersOwnFolderIsTheInstallationWhateverTheProfileN
 TEST_F(ElevatedRunTest, AnInstallationOthersCanChangeIsRefusedWithAMessage)
 {
     Write(QStringLiteral("install/_download/part"), "x");
+    Write(QStringLiteral("install/data/sub/keldb.db"), "db");
     const QString folder = QDir::cleanPath(m_Install);
     const QString parent = QFileInfo(folder).absolutePath();
     const struct {
@@ -630,6 +678,9 @@ TEST_F(ElevatedRunTest, AnInstallationOthersCanChangeIsRefusedWithAMessage)
         {"download folder of a user", folder + QStringLiteral("/_download"), {1000, 0755}},
         {"pack folder of a user", folder + QStringLiteral("/addins"), {1000, 0755}},
         {"pack others may write", folder + QStringLiteral("/addins/qor-sp1.exe"), {0, 0757}},
+        {"a folder deep inside of a user", folder + QStringLiteral("/data/sub"), {1000, 0755}},
+        {"a folder deep inside anyone may write", folder + QStringLiteral("/data"), {0, 0777}},
+        {"a database file of a user", folder + QStringLiteral("/data/sub/keldb.db"), {1000, 0644}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -657,8 +708,19 @@ TEST_F(ElevatedRunTest, AnInstallationOthersCanChangeIsRefusedWithAMessage)
     EXPECT_EQ(m_Started, 0);
     EXPECT_EQ(m_Windows.boxes.size(), 1);
 
-    // Root's alone, the run goes on.
+    // A link anywhere below, even to a folder of root's, is refused too.
     QFile::remove(m_Install + QStringLiteral("hft-qor.txt"));
+    ASSERT_TRUE(QFile::link(m_Install + QStringLiteral("data"), m_Install + QStringLiteral("data/sub/up")));
+    m_Windows.boxes.clear();
+    m_Started = 0;
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Started, 0);
+    ASSERT_EQ(m_Windows.boxes.size(), 1);
+    EXPECT_TRUE(m_Windows.boxes[0].first.startsWith(folder + QStringLiteral("/data/sub/up ")))
+        << qPrintable(m_Windows.boxes[0].first);
+
+    // Root's alone, the run goes on.
+    QFile::remove(m_Install + QStringLiteral("data/sub/up"));
     m_Windows.boxes.clear();
     m_Windows.begEndAnswers = {BegEndAnswer{IDOK}};
     m_Code = -2;

@@ -338,7 +338,8 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
         bool offline;
         int code;
         std::function<void()> arrange;
-        const char* row = nullptr; // the status of the first row
+        const char* row = nullptr;    // the status of the first row
+        const char* status = nullptr; // what the worker leaves for the last page
     };
     const QByteArray fresh = "fresh content";
     const auto offerOne = [&](const QString& name) {
@@ -380,11 +381,20 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
              Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
              QFile::remove(m_strSource + QStringLiteral("f/keldb.db"));
          }},
-        {"a damaged file in the kit", true, -5,
+        // A kit file that is there but holds other bytes is refused as unverified, named as the
+        // table names it.
+        {"a damaged file in the kit", true, -11,
          [&] {
-             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             Publish(kProgramTable, Offer(QStringLiteral("f/keldb.db"), QStringLiteral("DATA\\KELDB.DB"), fresh));
              Write(QStringLiteral("src/f/keldb.db"), "other content");
-         }},
+         },
+         "Error signature", " Failed to verify : DATA\\KELDB.DB"},
+        {"a kit file of another size", true, -11,
+         [&] {
+             Publish(kProgramTable, Offer(QStringLiteral("f/keldb.db"), QStringLiteral("DATA\\KELDB.DB"), fresh));
+             Write(QStringLiteral("src/f/keldb.db"), "other, longer content");
+         },
+         "Error signature", " Failed to verify : DATA\\KELDB.DB"},
         {"nothing listening", false, -9,
          [&] { Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db"))); },
          "Error l-299"},
@@ -495,6 +505,9 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
         if (c.row) {
             ASSERT_TRUE(m_Progress.Row(QStringLiteral("Verify updating components")));
             EXPECT_EQ(m_Progress.Row(QStringLiteral("Verify updating components"))->status, QLatin1String(c.row));
+        }
+        if (c.status) {
+            EXPECT_EQ(Status(), QLatin1String(c.status));
         }
         if (c.code == -9 && QLatin1String(c.name) != QLatin1String("nothing listening")) {
             EXPECT_EQ(Status(), QStringLiteral(" Failed to download file : data\\keldb.db"));
@@ -917,6 +930,77 @@ QString Names(const std::map<QString, QByteArray>& files)
     return names.join(u' ');
 }
 } // namespace
+
+// Root's writes go through folders opened without following links: a folder of the installation
+// swapped for a link while the files go in (after each step in turn) sends nothing outside, and
+// the run reports success only with the file in place.
+TEST_F(UpdateWorkTest, AFolderSwappedForALinkDuringTheInstallationTakesNothingOutside)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links are followed as the user follows them except for root's writes";
+    const QString outside = MakeFolder(QStringLiteral("outside")) + u'/';
+    const QString sub = m_strInstall + QStringLiteral("data/sub");
+    Publish(kProgramTable, Offer(QStringLiteral("f/x"), QStringLiteral("data\\sub\\x.db"), "new x"));
+    // The file replaced, and the file new to the installation (whose undo deletes it).
+    for (const bool replaced : {true, false}) {
+        bool reached = true;
+        for (int step = 1; step < 20 && reached; ++step) {
+            SCOPED_TRACE(std::string(replaced ? "replaced" : "new") + ", step " + std::to_string(step));
+            QDir(m_strInstall).removeRecursively();
+            QDir(outside).removeRecursively();
+            MakeFolder(QStringLiteral("outside"));
+            Write(QStringLiteral("outside/x.db"), "root-only file elsewhere");
+            Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+            Write(QStringLiteral("inst/data/sub/other.db"), "other");
+            Write(QStringLiteral("inst/hft-qor.txt"),
+                  Utf16(Installed(replaced ? QStringLiteral("data\\sub\\x.db") : QStringLiteral("data\\sub\\other.db"),
+                                  replaced ? "old x" : "other")));
+            int done = 0;
+            reached = false;
+            SetInstallStepHook([&] {
+                if (++done != step)
+                    return;
+                reached = true;
+                QFile::rename(sub, sub + QStringLiteral(".real"));
+                QFile::link(QDir::cleanPath(outside), sub);
+            });
+            const int result = Run(true);
+            SetInstallStepHook(nullptr);
+            EXPECT_EQ(ReadFile(outside + QStringLiteral("x.db")), "root-only file elsewhere");
+            EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("x.db")});
+            // A success is one only with the new file in the folder that was swapped away.
+            if (reached && result == 0) {
+                EXPECT_EQ(ReadFile(sub + QStringLiteral(".real/x.db")), "new x") << "success reported without the file";
+            }
+        }
+        EXPECT_FALSE(reached) << "the installation has more steps than tried";
+    }
+}
+
+// The kit's folder swapped for a link after the kit was checked and before its file is copied:
+// the copy does not follow it, and the run fails with the installation as it was.
+TEST_F(UpdateWorkTest, AKitFolderSwappedForALinkBeforeTheCopyIsNotFollowed)
+{
+    const QString outside = MakeFolder(QStringLiteral("outside")) + u'/';
+    Write(QStringLiteral("inst/hft-qor.txt"), Utf16(Installed(QStringLiteral("data\\keldb.db"), "old database")));
+    Publish(kProgramTable, Offer(QStringLiteral("f/keldb.db"), QStringLiteral("data\\keldb.db"), "fresh content"));
+    // The same bytes outside, so that only the link decides.
+    Write(QStringLiteral("outside/keldb.db"), "fresh content");
+    bool swapped = false;
+    // The database row turns to working just before its file is copied.
+    m_Progress.onStep = [&](const QString& row, const QString&, EStepPicture picture) {
+        if (picture != kStepWorking || swapped || row != QLatin1String("Database files"))
+            return;
+        swapped = QFile::rename(m_strSource + QStringLiteral("f"), m_strSource + QStringLiteral("f.real"))
+                  && QFile::link(QDir::cleanPath(outside), m_strSource + QStringLiteral("f"));
+    };
+    const int result = Run(true);
+    m_Progress.onStep = nullptr;
+    ASSERT_TRUE(swapped);
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(Inst(QStringLiteral("data/keldb.db")), "old database");
+}
 
 // The updater killed (SIGKILL, in a forked child) after each step of both phases of the
 // installation; the recovery that every start runs first leaves the files all old or all new,

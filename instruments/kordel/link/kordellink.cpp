@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 constexpr int kPauseBeforeRecordMs = 10;
 // The longest wait between two looks at the windows while a reply is awaited.
@@ -22,6 +24,18 @@ void PumpedPause(int ms)
         if (left > 0)
             QThread::msleep(quint64(std::min<qint64>(left, kPumpSliceMs)));
     }
+}
+
+// The instrument's identify replies are short texts of printable characters ("KORDEL",
+// "QK3A.1 STD", "0"), the third, when a line, its imperial flag first; a device that talks
+// of its own accord (a receiver's position sentences, a board's log) sends something else.
+constexpr int kLongestIdentifyLine = 32;
+
+bool IsIdentifyLine(const QByteArray& line)
+{
+    if (line.size() > kLongestIdentifyLine)
+        return false;
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; }) || line == "\r";
 }
 } // namespace
 
@@ -77,18 +91,21 @@ bool CKordelLink::Identify(QByteArray& second)
         return false;
     SendRecord(KordelRecord(kordel::CmdIdentify));
     int count = 0;
-    QByteArray third;
-    for (QByteArray* out : {&second, &second, &third}) {
+    QByteArray first, third;
+    for (QByteArray* out : {&first, &second, &third}) {
         const int r = ReceiveLine(count, *out);
-        if (r != Acknowledged && r != LineReceived)
+        if ((r != Acknowledged && r != LineReceived) || !IsIdentifyLine(*out))
             return false;
     }
+    if (!third.isEmpty() && third[0] != '0' && third[0] != '1')
+        return false;
     m_bImperialUnits = third.isEmpty() || third[0] != '0';
     return true;
 }
 
 QString CKordelLink::Connect(int* portNumber)
 {
+    const int chosen = portNumber ? *portNumber : 0;
     if (portNumber)
         *portNumber = 0;
     QByteArray firmware;
@@ -102,13 +119,19 @@ QString CKordelLink::Connect(int* portNumber)
         return {};
     }
     EnumerateSerialPorts(m_astrPorts);
-    for (int i = 0; i < m_astrPorts.size(); ++i) {
+    QList<int> order;
+    if (chosen >= 1 && chosen <= m_astrPorts.size())
+        order << chosen;
+    for (int n = 1; n <= m_astrPorts.size(); ++n)
+        if (n != chosen)
+            order << n;
+    for (const int n : order) {
         // A vanished device or one held by another program does not open: try the next.
-        if (!m_com.Open(m_astrPorts[i], i + 1, kBaud, CCom::NoParity, 8, CCom::TwoStopBits))
+        if (!m_com.Open(m_astrPorts[n - 1], n, kBaud, CCom::NoParity, 8, CCom::TwoStopBits))
             continue;
         if (Identify(firmware)) {
             if (portNumber)
-                *portNumber = i + 1;
+                *portNumber = n;
             return BytesToText(firmware.constData(), int(firmware.size()));
         }
         m_com.Close();
@@ -141,13 +164,16 @@ template<class Grammar> bool CKordelLink::Collect(quint8 command, const QByteArr
     lines.clear();
     SendRecord(KordelRecord(command, data));
     Grammar grammar;
+    int headerLines = 0;
     while (!grammar.IsComplete()) {
         int count = 0;
         QByteArray line;
-        if (ReceiveLine(count, line) != LineReceived)
+        if (lines.size() >= kMaxReplyLines || ReceiveLine(count, line) != LineReceived)
             return false;
-        grammar.Feed(line);
+        const auto role = grammar.Feed(line);
         lines << line;
+        if (role == Grammar::Header && ++headerLines > kMaxHeaderLines)
+            return false;
     }
     return true;
 }

@@ -17,6 +17,10 @@ public:
     enum Reply { TimedOut = 1, Acknowledged = 2, LineReceived = 4, Overflow = 8 };
     static constexpr int kReceiveBuffer = 200;
     static constexpr quint32 kBaud = 19200;
+    // The instrument's reply header is a few lines; one that goes on past this is no header of it.
+    static constexpr int kMaxHeaderLines = 64;
+    // More lines than the instrument's memory holds in any reply.
+    static constexpr int kMaxReplyLines = 1 << 20;
 
     // Waits 10 ms (pumping), discards both queues and writes the wire form of the prepared
     // record; whether the port took it.
@@ -28,11 +32,14 @@ public:
     // for an empty line (count 1); otherwise count 0 and line empty.
     int ReceiveLine(int& count, QByteArray& line);
     // Command 0x85 and its three replies, each 2 or 4; second is the second reply's line (empty
-    // for a bare '!'). Sets m_bImperialUnits from the third. False on a closed port or a failed reply.
+    // for a bare '!'). Sets m_bImperialUnits from the third. False on a closed port, a failed reply
+    // or replies without the instrument's form (another device talking): a line longer than 32
+    // characters or with other than printable ASCII, a third line not beginning with 0 or 1.
     bool Identify(QByteArray& second);
-    // Identifies on the open port (closing it on failure), else tries every listed port at
-    // 19200 baud, 8 data bits, no parity, two stop bits until one identifies, which stays open.
-    // The firmware text and the port's 1-based position in the list; empty text and 0 when none.
+    // Identifies on the open port (closing it on failure), else tries the listed ports at 19200
+    // baud, 8 data bits, no parity, two stop bits until one identifies, which stays open: the
+    // port portNumber names on entry first (1-based; 0 or none: no choice), then the others in
+    // list order. The firmware text and the port's 1-based position; empty text and 0 when none.
     QString Connect(int* portNumber = nullptr);
 
     // A command answered by one '!' (the erasures, a module start, a valve, a plant replaced).
@@ -41,7 +48,8 @@ public:
     // reply failed.
     int SendHeader(const QByteArray& data);
     // The saved plants (0x88) or the logged data (0x89): every line of the reply up to its end
-    // as the grammar tells it, empty lines as "\r". False on a failed reply (lines keep what came).
+    // as the grammar tells it, empty lines as "\r". False on a failed reply, a header longer than
+    // kMaxHeaderLines or a reply longer than kMaxReplyLines (lines keep what came).
     bool CollectPlants(QList<QByteArray>& lines);
     bool CollectLogs(QList<QByteArray>& lines);
 
