@@ -273,3 +273,85 @@ TEST_F(DesignTrip, MeasurementsBroughtBackAddOnlyTheirRecords)
     EXPECT_EQ(Module("*A.3")->GetMeasDataSize(), 1);
     EXPECT_EQ(Module("*B.4")->GetMeasDataSize(), 2);
 }
+
+#ifdef TARVELLO_VANTRIX_EMULATOR
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+// The school's file as the emulated instrument keeps it, measured by it with the seed: its answer
+// and the file's bytes afterwards.
+std::pair<QString, QByteArray> MeasuredOnSite(const QByteArray& plant, const char* seed)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("plant01.vtr")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(plant) != plant.size())
+        return {};
+    f.close();
+    QProcess emulator;
+    emulator.start(QStringLiteral(TARVELLO_VANTRIX_EMULATOR),
+                   {QStringLiteral("--folder"), dir.path(), QStringLiteral("--catalogue"), QStringLiteral(TARVELLO_DATA_DIR "/DATA"),
+                    QStringLiteral("--measure"), QLatin1String(seed)});
+    if (!emulator.waitForFinished(60000))
+        return {};
+    const QString answer = QString::fromLocal8Bit(emulator.readAllStandardOutput()).trimmed();
+    QFile measured(dir.filePath(QStringLiteral("plant01.vtr")));
+    return {answer, measured.open(QIODevice::ReadOnly) ? measured.readAll() : QByteArray()};
+}
+} // namespace
+
+// Every valve of the school read at its design opening: the flows the catalogue's Kv gives from
+// the Dps it recorded lie within the visit's 15 % (and the characteristic's reading) of the design flows, the same seed gives the same visit, and
+// the download takes the readings in as measurements and changes nothing of the design.
+TEST_F(DesignTrip, TheEmulatedInstrumentMeasuresEveryCircuitFromItsDesign)
+{
+    BuildSchool();
+    const QStringList checkBefore = Compute();
+    const auto before = Fields();
+    std::unique_ptr<CKelDataStructX> sent = SendAndKeep();
+    CBinOStream bytes;
+    sent->Write(bytes);
+    const auto [answer, measured] = MeasuredOnSite(bytes.Data(), "7");
+    // Twelve circuits, the valves of the four modules and the floor heating's secondary side.
+    ASSERT_EQ(answer, QStringLiteral("ok measured 1 plants 17 circuits 0 without kv"));
+    EXPECT_EQ(MeasuredOnSite(bytes.Data(), "7").second, measured) << "the same seed, the same visit";
+    EXPECT_NE(MeasuredOnSite(bytes.Data(), "8").second, measured);
+
+    CKelDataStructX file;
+    CBinIStream in(measured);
+    ASSERT_TRUE(file.Read(in));
+    auto* network = static_cast<CTable*>(file.Get(QStringLiteral("PIPING_TAB")).MP);
+    double lowest = 2, highest = 0;
+    for (CDS_HydroMod* m : Modules()) {
+        CDS_HydroModX* x = Record(*network, m->GetHMName());
+        ASSERT_TRUE(x) << m->GetHMName().toStdString();
+        for (int location : {1, 2}) {
+            if (location == 2 && m != m_pFloor)
+                continue;
+            SCOPED_TRACE(m->GetHMName().toStdString() + " at " + std::to_string(location));
+            ASSERT_TRUE(x->GetMeasData(location));
+            EXPECT_GT(x->GetMeasDate(location), 0);
+            const double design = location == 1 ? x->ComputeFlowConst(1) : x->ComputeFlowConst(2);
+            const double ratio = x->GetMeasQ(nullptr, location) / design;
+            EXPECT_NEAR(ratio, 1.0, 0.17) << "within the deviation, read through the catalogue's characteristic";
+            lowest = std::min(lowest, ratio);
+            highest = std::max(highest, ratio);
+        }
+    }
+    EXPECT_GT(highest - lowest, 0.05) << "the circuits deviate each their own way";
+
+    TakeBack(file);
+    EXPECT_EQ(Compute().join(u'\n').toStdString(), checkBefore.join(u'\n').toStdString());
+    auto after = Fields();
+    for (CDS_HydroMod* m : Modules()) {
+        QStringList& fields = after[m->GetHMName()];
+        const int at = fields.indexOf(QStringLiteral("Measuring data:"));
+        ASSERT_GE(at, 0) << m->GetHMName().toStdString();
+        EXPECT_EQ(m->GetMeasDataSize(), m == m_pFloor ? 2 : 1);
+        fields = fields.mid(0, at);
+        fields << before.at(m->GetHMName()).mid(at);
+    }
+    const QStringList differ = Differences(before, after);
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(u'\n').toStdString();
+}
+#endif
