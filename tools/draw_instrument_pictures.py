@@ -281,6 +281,50 @@ def cable():
     return px
 
 
+def eraser(px, left, top):
+    # A rubber eraser lying slanted (rising to the right): a white tip on the left, a red sleeve,
+    # a dark outline.
+    red, tip = (200, 40, 40, 255), (245, 245, 245, 255)
+    ux, uy = 0.894, -0.447  # along the eraser
+    vx, vy = 0.447, 0.894   # across it
+    length, width = 15.0, 6.0
+    for y in range(32):
+        for x in range(32):
+            dx, dy = x + 0.5 - left, y + 0.5 - top
+            u, v = dx * ux + dy * uy, dx * vx + dy * vy
+            if 0 <= u <= length and 0 <= v <= width:
+                edge = u < 1.2 or u > length - 1.2 or v < 1.2 or v > width - 1.2
+                px[y][x] = DARK if edge else (tip if u < 5 else red)
+
+
+def erase_saved():
+    # A sheet of saved plants (lines of text) with an eraser over its lower corner.
+    px = canvas(32, 32)
+    for y in range(3, 26):
+        for x in range(4, 22):
+            px[y][x] = DARK if y in (3, 25) or x in (4, 21) else WHITE
+    for y in (7, 11, 15, 19):
+        for x in range(7, 19):
+            px[y][x] = BLUE
+    eraser(px, 12, 24)
+    return px
+
+
+def erase_logged():
+    # A chart of logged samples (axes and a curve) with an eraser over its right end.
+    px = canvas(32, 32)
+    for y in range(3, 26):
+        px[y][4] = DARK
+    for x in range(4, 26):
+        px[25][x] = DARK
+    curve = [20, 18, 15, 13, 12, 12, 13, 15, 17, 18, 17, 14, 11, 9, 8, 8, 9, 11]
+    for i, y in enumerate(curve):
+        px[y][6 + i] = BLUE
+        px[y + 1][6 + i] = BLUE
+    eraser(px, 12, 24)
+    return px
+
+
 PICTURES = [
     (646, 'kordellogcheck', 'older instrument wizard: the log list check boxes (none, unticked, ticked), 16 px', log_check_boxes),
     (647, 'kordelplantcheck', 'older instrument wizard: the plant list check boxes (none, unticked, ticked), 16 px', plant_check_boxes),
@@ -297,6 +341,8 @@ PICTURES = [
     (1881, 'vantrixclean', 'instrument wizard: clean up the instrument memory', clean_instrument),
     (1882, 'vantrixreload', 'instrument wizard: reload the instrument software', force_update),
     (1874, 'vantrixpreview', 'instrument wizard: the upload preview button', preview),
+    (2176, 'kordelerasesaved', 'older instrument wizard: erase the saved data (a sheet and an eraser), 32 px', erase_saved),
+    (2177, 'kordeleraselogged', 'older instrument wizard: erase the logged data (a chart and an eraser), 32 px', erase_logged),
     (1970, 'vantrixcable', 'instrument update panel: the handheld and the Dp sensor joined by the cable', cable),
 ]
 

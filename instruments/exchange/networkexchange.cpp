@@ -15,6 +15,7 @@
 #include "network/components/pipes.h"
 #include "network/components/sv.h"
 #include "network/components/termunit.h"
+#include "network/compute/kinds.h"
 #include "network/hmxpipe.h"
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
@@ -100,15 +101,25 @@ void ExportPipes(const CDS_HydroMod& m, CDS_HydroModX& x, double rho)
     }
 }
 
-void ExportTerminalUnit(const CDS_HydroMod& m, CDS_HydroModX& x)
+// The design flow: an injection circuit's is its secondary one (its secondary valve's, or its
+// terminal unit's), which the record scales to the primary side by its secondary temperatures,
+// so those go first.
+void ExportFlow(CDS_HydroMod& m, CDS_HydroModX& x)
 {
-    const CTermUnit* tu = m.GetpTermUnit();
-    if (m.IsClass(QLatin1String("CDS_HmInj"))) {
-        if (tu)
+    if (auto* inj = dynamic_cast<CDS_HmInj*>(&m)) {
+        inj->ExportSecondaryTemps(&x);
+        if (const CDS_HydroMod::CBV* secondary = m.GetpSecBv())
+            x.SetFlow(secondary->GetQ());
+        else if (const CTermUnit* tu = m.GetpTermUnit())
             x.SetFlow(tu->GetQ());
     } else {
         x.SetFlow(m.GetQ());
     }
+}
+
+void ExportTerminalUnit(const CDS_HydroMod& m, CDS_HydroModX& x)
+{
+    const CTermUnit* tu = m.GetpTermUnit();
     if (!tu)
         return;
     CHMXTU* rec = x.GetOrCreateTerminalUnit();
@@ -145,6 +156,7 @@ bool FillRecord(CDS_HydroMod& m, CDS_HydroModX& x, const QString& fluidID, doubl
     }
     HandOverComponents(m, x);
     ExportPipes(m, x, rho);
+    ExportFlow(m, x);
     ExportTerminalUnit(m, x);
     const CDS_TechnicalParameter* tech = m.GetpTechParams();
     if (tech)

@@ -5,6 +5,7 @@
 #include "core/appservices.h"
 #include "core/table.h"
 #include "network/module/hydromod.h"
+#include "platform/ui/picturelib.h"
 #include "platform/ui/waitcursor.h"
 #include "ui/imagelist.h"
 #include "ui/rcimagemanager.h"
@@ -30,6 +31,9 @@ constexpr int kP2JobLabel = 22236;
 constexpr int kP2JobTexts[3] = {22049, 22050, 22051};
 constexpr int kP2EraseSavedTip = 22110;
 constexpr int kP2EraseLoggedTip = 22111;
+// Our own drawings of a sheet and of a chart, each with an eraser.
+constexpr int kP2EraseSavedPicture = 2176;
+constexpr int kP2EraseLoggedPicture = 2177;
 constexpr int kP2AskEraseSaved = 22113;
 constexpr int kP2AskEraseLogged = 22112;
 constexpr int kP2SavedErased = 22117;
@@ -39,6 +43,11 @@ constexpr int kP2Undefined = 22255;
 constexpr int kP2UnknownValve = 22259;
 constexpr int kP2Undetermined = 22261;
 constexpr int kP2OtherFluid = 22734;
+constexpr int kP2OtherFluidWhy = 27010;
+constexpr int kP2FluidTemp = 27011;
+constexpr int kP2FluidAdditive = 27012;
+constexpr int kP2FluidProperties = 27013;
+constexpr int kP2FluidBehind = 27014;
 
 // An icon of the program's first image list (a blank one when the list lacks it).
 QIcon ProgramIcon(int index)
@@ -75,12 +84,14 @@ bool CPanelKordel2::OnInitDialog()
     }
     auto* eraseSaved = new QPushButton(this);
     eraseSaved->setProperty("controlId", int(IDC_ERASESAVED));
-    eraseSaved->setIcon(ProgramIcon(25));
+    eraseSaved->setIcon(QIcon(ProgramPicture(kP2EraseSavedPicture)));
+    eraseSaved->setText(AppServices().LoadLocalizedString(kP2EraseSavedTip));
     eraseSaved->setToolTip(AppServices().LoadLocalizedString(kP2EraseSavedTip));
     eraseSaved->setAccessibleName(eraseSaved->toolTip());
     auto* eraseLogged = new QPushButton(this);
     eraseLogged->setProperty("controlId", int(IDC_ERASELOGGED));
-    eraseLogged->setIcon(ProgramIcon(24));
+    eraseLogged->setIcon(QIcon(ProgramPicture(kP2EraseLoggedPicture)));
+    eraseLogged->setText(AppServices().LoadLocalizedString(kP2EraseLoggedTip));
     eraseLogged->setToolTip(AppServices().LoadLocalizedString(kP2EraseLoggedTip));
     eraseLogged->setAccessibleName(eraseLogged->toolTip());
     connect(eraseSaved, &QPushButton::clicked, this, [this] { OnErase(true); });
@@ -91,11 +102,14 @@ bool CPanelKordel2::OnInitDialog()
     m_pProblems->hide();
     connect(m_pProblems, &QPushButton::clicked, this, &CPanelKordel2::OnShowProblems);
     auto* tools = new QHBoxLayout;
-    for (QPushButton* b : {eraseSaved, eraseLogged, m_pProblems}) {
-        b->setFixedSize(32, 32);
-        b->setIconSize(QSize(16, 16));
+    // The erase buttons carry their picture and their text, as wide as the text needs.
+    for (QPushButton* b : {eraseSaved, eraseLogged}) {
+        b->setIconSize(QSize(24, 24));
         tools->addWidget(b);
     }
+    m_pProblems->setFixedSize(32, 32);
+    m_pProblems->setIconSize(QSize(16, 16));
+    tools->addWidget(m_pProblems);
     tools->addStretch(1);
     grid->addLayout(tools, 5, 0, 1, 3);
     grid->setRowStretch(6, 1);
@@ -143,6 +157,28 @@ bool SameFluid(const CWaterChar& a, const CWaterChar& b)
     auto near = [](double x, double y) { return std::abs(x - y) <= 0.001 * std::max(std::abs(x), std::abs(y)); };
     return a.GetAdditID() == b.GetAdditID() && near(a.GetTemp(), b.GetTemp()) && near(a.GetPcWeight(), b.GetPcWeight())
            && near(a.GetDens(), b.GetDens()) && near(a.GetKinVisc(), b.GetKinVisc());
+}
+
+// Why the module's fluid is not the project's: the temperatures, or the additive and its
+// concentration, or else density and viscosity; behind an injection circuit, which one.
+QString FluidDifference(const CDS_HydroMod& module, const CWaterChar& fluid, const CWaterChar& project)
+{
+    auto near = [](double x, double y) { return std::abs(x - y) <= 0.001 * std::max(std::abs(x), std::abs(y)); };
+    auto number = [](double v) { return QString::number(v, 'f', 1); };
+    QString why;
+    if (!near(fluid.GetTemp(), project.GetTemp()))
+        why = AppServices().LoadLocalizedString(kP2FluidTemp).arg(number(fluid.GetTemp()), number(project.GetTemp()));
+    else if (fluid.GetAdditID() != project.GetAdditID() || !near(fluid.GetPcWeight(), project.GetPcWeight()))
+        why = AppServices().LoadLocalizedString(kP2FluidAdditive)
+                  .arg(fluid.GetAdditID(), number(fluid.GetPcWeight()), project.GetAdditID(), number(project.GetPcWeight()));
+    else
+        why = AppServices().LoadLocalizedString(kP2FluidProperties);
+    for (const CTable* up = &module; up; up = up->GetOwnerTable()) {
+        const auto* owner = dynamic_cast<const CDS_HydroMod*>(up);
+        if (owner && owner->IsInjectionCircuit() && owner != &module)
+            return AppServices().LoadLocalizedString(kP2FluidBehind).arg(why, owner->GetHMName());
+    }
+    return why;
 }
 
 QList<CDS_HydroMod*> ChildModules(CTable* table)
@@ -213,6 +249,8 @@ int CPanelKordel2::CheckModule(CDS_HydroMod* module, int& counter)
             m_pWizard->m_wcProject = *fluid;
     } else if (fluid && module->GetClassName() != QLatin1String("CDS_HmHubStation") && !SameFluid(*fluid, m_pWizard->m_wcProject)) {
         AddProblem(kP2OtherFluid, module, QString());
+        m_Problems.back().texts[0] = AppServices().LoadLocalizedString(kP2OtherFluidWhy)
+                                         .arg(m_Problems.back().texts[0], FluidDifference(*module, *fluid, m_pWizard->m_wcProject));
         result = 1;
     }
     if (module->IsaModule()) {

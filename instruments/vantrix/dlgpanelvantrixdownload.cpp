@@ -28,6 +28,7 @@
 #include "instruments/vantrix/dlgpanelvantrixstart.h"
 #include "instruments/vantrix/dlgwizvantrix.h"
 #include "instruments/vantrix/link/instrumentfolders.h"
+#include "instruments/vantrix/link/instrumentframe.h"
 #include "instruments/vantrix/vantrixmessages.h"
 
 #include <QDateTime>
@@ -295,14 +296,29 @@ void CDlgPanelVantrixDownload::OnTimer()
     m_bBusy = true;
     m_pWizard->m_bAutoCheck = false;
     m_pWizard->Wait(200);
+    bool read = false;
     {
         CWaitCursor wait;
-        FillMeasurementsTree();
-        FillPlantsTree();
+        read = FillMeasurementsTree() && FillPlantsTree();
     }
     m_pWizard->m_bAutoCheck = true;
     m_bBusy = false;
+    if (!read) {
+        GiveUpUnread();
+        return;
+    }
     UpdateNextButton();
+}
+
+void CDlgPanelVantrixDownload::GiveUpUnread()
+{
+    StopTimer();
+    m_pMeasTree->clear();
+    m_pPlantTree->clear();
+    // Empty lists would read as an instrument that holds nothing.
+    VantrixMessage(26762, MB_OK | MB_ICONWARNING);
+    // After the activation that may have run this read has ended.
+    QMetaObject::invokeMethod(this, [this] { m_pWizard->GoToPanel(CDlgWizVantrix::kStartPanel); }, Qt::QueuedConnection);
 }
 
 bool CDlgPanelVantrixDownload::FillMeasurementsTree()
@@ -312,8 +328,10 @@ bool CDlgPanelVantrixDownload::FillMeasurementsTree()
     m_pMeasInfo->clear();
     QTreeWidgetItem* quick = AddItem(m_pMeasTree, nullptr, VantrixText(23212), nullptr);
     QTreeWidgetItem* logs = AddItem(m_pMeasTree, nullptr, VantrixText(23213), nullptr);
-    if (!m_pWizard->m_bOffline)
-        m_pWizard->ReadDataFile(); // whatever local copy there is is read below
+    // An instrument that answers it has no such file holds nothing; one that does not answer
+    // at all has not said what it holds.
+    if (!m_pWizard->m_bOffline && !m_pWizard->ReadDataFile() && g_iInstrumentError == 0)
+        return false;
     m_DataFile.InitDatabase();
     const QString folder = GetInstrumentDataFolder();
     const bool read = !folder.isEmpty() && ReadFile(m_DataFile, QDir(folder).filePath(QStringLiteral("keldsx.vtr")));
@@ -343,7 +361,7 @@ bool CDlgPanelVantrixDownload::FillMeasurementsTree()
         AddPlaceholder(m_pMeasTree, VantrixText(23218));
     }
     m_pMeasTree->expandAll();
-    return read;
+    return true;
 }
 
 bool CDlgPanelVantrixDownload::IsPlainFileName(const QString& name)
@@ -360,13 +378,13 @@ bool CDlgPanelVantrixDownload::FillPlantsTree()
     m_pPlantTree->clear();
     m_pPlantInfo->clear();
     if (!m_pWizard->ReadMetaFile())
-        return false;
+        return g_iInstrumentError != 0; // answered: no list, no plant
     m_MetaData.Init();
     const QString folder = GetInstrumentMaintenanceFolder();
     const QString path = QDir(folder).filePath(QStringLiteral("MetaFile.kmd"));
     if (folder.isEmpty() || !QFile::exists(path) || !ReadFile(m_MetaData, path)) {
         m_MetaData.Init();
-        return false;
+        return true;
     }
     for (CDS_PlantX* plant : Children<CDS_PlantX>(m_MetaData.GetpRootTable())) {
         const QString file = plant->GetFileName();

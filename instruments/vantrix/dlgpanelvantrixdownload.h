@@ -50,8 +50,9 @@ public:
     int GetNextTextID() override { return 23220; }   // "Download"
     void GetMinMaxInfo(QSize& minimum, QSize& maximum) override;
 
-    // The two trees: group items and measurements; plants. False when the file is missing or
-    // does not read (the groups are there all the same).
+    // The two trees: group items and measurements; plants. False when the instrument did not
+    // answer for its file (a file it has not, or one that came but does not read, leaves the
+    // groups and is true); the same for the plant list.
     bool FillMeasurementsTree();
     bool FillPlantsTree();
 
@@ -71,6 +72,8 @@ private:
     void BuildControls();
     void OnTimer();
     void StopTimer();
+    // A list the instrument did not hand over: told, and back to the start panel.
+    void GiveUpUnread();
     // The click's item, with its check state before the click.
     void OnItemClicked(QTreeWidget* tree, QTreeWidgetItem* item, bool wasTicked);
     void UpdateNextButton();

@@ -585,5 +585,7 @@ bool CDlgPanelVantrixUpload::UploadPlant()
     const bool sent = AppendCrc16Trailer(m_strFilePath) == 2 && m_pWizard->PutFile(m_strFilePath, true, true);
     m_pWizard->m_bAutoCheck = true;
     ForceDeleteFile(m_strFilePath);
+    if (!sent)
+        VantrixMessage(26753, MB_OK | MB_ICONWARNING, m_strPlantName);
     return sent;
 }

@@ -527,7 +527,8 @@ void CDS_HmInj::ExportSecondaryTemps(IHydroModX* pHmx) const
 void CDS_HmInj::ImportSecondaryTemps(IHydroModX* pHmx)
 {
     double ts = 0.0, tr = 0.0;
-    if (pHmx && pHmx->GetSecondaryTemps(ts, tr)) {
+    // Temperatures the record leaves as they were leave the flows as they are.
+    if (pHmx && pHmx->GetSecondaryTemps(ts, tr) && (ts != m_dSecSupplyTemp || tr != m_dSecReturnTemp)) {
         m_dSecSupplyTemp = ts;
         m_dSecReturnTemp = tr;
         MarkModified();

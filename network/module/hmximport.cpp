@@ -28,6 +28,9 @@
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int kPipePlaces = ePipePrim | ePipeSec | ePipeDistS | ePipeDistR;
 constexpr double kNoTemp = -273.15;
@@ -65,10 +68,13 @@ bool CDS_HydroMod::CopyFromHMX(IHydroModX* pHmx, int level, bool existing)
         return false;
     m_bEventsEnabled = false;
     SyncStructureFromHMX(pHmx, level, existing);
-    // What was set on site stays: a later computation may only size what the import created.
-    SetLock(eALL, true, false, true);
-    if (!existing)
+    // A module made from the record keeps what was set on site: a later computation may only size
+    // its pipes. One that existed keeps the locks its designer gave it, which the record does not
+    // hold.
+    if (!existing) {
+        SetLock(eALL, true, false, true);
         SetLock(kPipePlaces, false, false, true);
+    }
     ImportKindFromHMX(pHmx);
     ImportFromHMX(pHmx, eALL);
     ImportMeasDataFromHMX(pHmx);
@@ -108,12 +114,12 @@ void CDS_HydroMod::SyncStructureFromHMX(IHydroModX* pHmx, int level, bool existi
         // Optional shut-off valves the record has none of stay as the module has them: the
         // export leaves out a module without them, and valves made here would have no product,
         // be locked, and be reported by every computation.
-        const bool svRecorded = pHmx->GetSv(0) || pHmx->GetSv(1);
+        // Only the sides the record has: the scheme's side of a two-way circuit carries one.
         if (scheme->IsAnchorPtExist(CAnchorPt::SV)) {
-            if (svRecorded || !scheme->IsAnchorPtOptional(CAnchorPt::SV)) {
+            if (pHmx->GetSv(1))
                 CreateSv(eSVsupply);
+            if (pHmx->GetSv(0))
                 CreateSv(eSVreturn);
-            }
         } else {
             DeleteSv(eSVsupply);
             DeleteSv(eSVreturn);
@@ -191,14 +197,19 @@ void CDS_HydroMod::SyncStructureFromHMX(IHydroModX* pHmx, int level, bool existi
         if (!p.segment)
             continue;
         CHMXPipe* rec = pHmx->GetPipe(p.record);
-        if (p.segment->GetPipeSerie() || !rec) {
+        if (!rec) {
             p.segment->SetRealQ(m_qd);
             continue;
         }
+        // The record's pipe; one it does not name keeps the segment's own (a segment without pipe
+        // stays without), and only a new segment takes the default series' first.
         IDPTR pipe = rec->GetPipeIDPtr();
-        if (!pipe.MP)
-            pipe = FirstPipeOfDefaultSeries(m_pPrjParams, p.defaultSeries);
-        p.segment->SetIDPtr(pipe, true);
+        if (pipe.MP) {
+            if (pipe.ID != p.segment->GetIDPtr().ID)
+                p.segment->SetIDPtr(pipe, true);
+        } else if (!existing && !p.segment->GetPipeSerie()) {
+            p.segment->SetIDPtr(FirstPipeOfDefaultSeries(m_pPrjParams, p.defaultSeries), true);
+        }
         p.segment->SetLength(rec->GetLength(), false);
         p.segment->SetRealQ(rec->GetQ());
         if (!rec->GetBlob().isEmpty())
@@ -208,7 +219,10 @@ void CDS_HydroMod::SyncStructureFromHMX(IHydroModX* pHmx, int level, bool existi
     // 8. The terminal unit.
     CreateTermUnit();
     if (m_pTermUnit) {
-        m_pTermUnit->SetQ(m_qd, true);
+        // An injection circuit's unit carries the secondary flow, which the import gives it from
+        // the record; the design flow is its primary one.
+        if (!dynamic_cast<CDS_HmInj*>(this))
+            m_pTermUnit->SetQ(m_qd, true);
         m_pTermUnit->SetParentIsModule(pHmx->IsModule());
     }
 }
@@ -225,6 +239,15 @@ void CDS_HydroMod::ImportFromHMX(IHydroModX* pHmx, int mask)
     // presetting and the design Dp through the valve's Kv at that presetting (the product's
     // characteristic, or the record's Kv in Kv mode; Dpd kept when no Kv above 0 is known).
     auto describe = [&](const IHydroModX::IValveData& v) {
+        // A description the record leaves as it was (the flow, and the setting of the module's
+        // valve) stays whole: the record holds no Dp.
+        const int type = v.IsKvMode() ? edt_KvCv : edt_KELDBValve;
+        const double setting = v.GetFirstSetting();
+        const bool sameFlow = std::abs(m_qd - v.GetQ()) <= 1e-9 * std::max(std::abs(m_qd), std::abs(v.GetQ()));
+        const bool unchanged = sameFlow && VDescrType == type
+                               && (Presetting == setting || (m_pBv && m_pBv->GetSetting() == setting));
+        if (unchanged)
+            return;
         if (m_qd != v.GetQ()) {
             m_qd = v.GetQ();
             MarkModified();
@@ -239,7 +262,7 @@ void CDS_HydroMod::ImportFromHMX(IHydroModX* pHmx, int mask)
         if (kv > 0.0)
             SetDpd(CalcDpFromQKv(v.GetQ(), kv, rho));
         SetPresetting(v.GetFirstSetting());
-        SetVDescrType(v.IsKvMode() ? edt_KvCv : edt_KELDBValve);
+        SetVDescrType(type);
     };
     // A balancing valve takes the record valve's product, first setting and place.
     auto takeBv = [pHmx](CBV* bv, const IHydroModX::IValve& v) {
@@ -307,10 +330,14 @@ void CDS_HydroMod::ImportFromHMX(IHydroModX* pHmx, int mask)
     // 6. The secondary valve and the terminal unit's flow and block.
     if (IsInjectionCircuit()) {
         if ((mask & eBVsec) && m_pBvSecondary) {
-            if (IHydroModX::IValve* v = pHmx->GetValve(2))
+            // The module's presetting stays the primary valve's.
+            if (IHydroModX::IValve* v = pHmx->GetValve(2)) {
+                const double presetting = Presetting;
                 takeBv(m_pBvSecondary, *v);
-            else
+                SetPresetting(presetting);
+            } else {
                 DeleteBv(eBVsec);
+            }
         }
         if (m_pTermUnit && dynamic_cast<CDS_HmInj*>(this))
             m_pTermUnit->SetQ(pHmx->ComputeFlow(2), false);

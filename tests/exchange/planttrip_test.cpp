@@ -157,11 +157,12 @@ TEST_F(PlantTrip, OptionalShutOffValvesTheModuleLackedAreNotAddedOnTheWayBack)
             m->DeleteSv(eSVreturn);
         }
         ASSERT_EQ(m->GetSv(eSVsupply) != nullptr, withValves);
+        const bool returnValve = m->GetSv(eSVreturn) != nullptr;
         ASSERT_TRUE(ExportModulesToHMX(*Network(m_Project), *network, QStringLiteral("PARAM_HMXWC"), 998.2));
         ASSERT_TRUE(ImportModulesFromHMX(m_Project, 0, *network, nullptr, 0));
         EXPECT_EQ(Tree(m_Project).size(), 1u);
         EXPECT_EQ(m->GetSv(eSVsupply) != nullptr, withValves);
-        EXPECT_EQ(m->GetSv(eSVreturn) != nullptr, withValves);
+        EXPECT_EQ(m->GetSv(eSVreturn) != nullptr, returnValve) << "a side the module had no valve on gets none";
         EXPECT_TRUE(m->GetpDpC() && m->GetpCV()) << "the scheme's required components are still there";
     }
 }

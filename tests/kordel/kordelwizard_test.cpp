@@ -2,6 +2,10 @@
 // against the emulated instrument, by clicks on the visible panels.
 
 #include "kordel/kordel_support.h"
+#include "platform/ui/picturelib.h"
+#include "project/waterchar.h"
+
+#include <QImage>
 
 namespace {
 
@@ -616,3 +620,59 @@ TEST_F(KordelWizardTest, ADateOutOfRangeIsTakenAsNoDate)
 }
 
 } // namespace
+
+// The erase buttons say what they erase, with a picture of their own (a sheet or a chart and an
+// eraser), not the magnifier and the arrow of the image list.
+TEST_F(KordelWizardTest, TheEraseButtonsCarryTheirTextAndAnErasePicture)
+{
+    Compatibility("1", "STD");
+    StartEmulator();
+    Open();
+    Next();
+    const struct {
+        int id;
+        const char* text;
+        int picture;
+    } buttons[] = {{CPanelKordel2::IDC_ERASESAVED, "Erase saved data", 2176}, {CPanelKordel2::IDC_ERASELOGGED, "Erase logged data", 2177}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.text);
+        auto* button = Control<QPushButton>(m_pWizard->GetPanel2(), b.id);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->text(), QLatin1String(b.text));
+        const QImage shown = button->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = ProgramPicture(b.picture).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(shown, drawn);
+        // The whole text shows beside the picture.
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width());
+    }
+}
+
+// A circuit whose fluid is not the project's is refused, and the problem says what differs.
+TEST_F(KordelWizardTest, AnotherFluidIsToldWithWhatDiffers)
+{
+    Compatibility("1", "STD");
+    StartEmulator();
+    CTable* piping = Project().GetTable(QStringLiteral("PIPING_TAB"));
+    CDS_HydroMod* riser = AddModule(Project(), piping, QStringLiteral("Riser"), 1, true, 2.0);
+    CDS_HydroMod* radiator = AddModule(Project(), riser, QStringLiteral("Radiator"), 1, false, 1.5);
+    CDS_HydroMod* loop = AddModule(Project(), riser, QStringLiteral("Loop"), 2, false, 1.5);
+    auto* warm = static_cast<CDS_WaterCharacteristic*>(
+        MakeObject(Project(), Project().GetTable(QStringLiteral("WC_TAB")), QStringLiteral("CDS_WaterCharacteristic"), QStringLiteral("LOOP_WC")));
+    ASSERT_TRUE(warm && radiator && loop);
+    CWaterChar fluid = *radiator->GetpWC();
+    const double projectTemp = fluid.GetTemp();
+    fluid.SetTemp(projectTemp + 20);
+    warm->SetWC(fluid);
+    loop->SetWaterCharID(QStringLiteral("LOOP_WC"));
+    Open();
+    Next();
+    QStringList told;
+    for (const auto& p : m_pWizard->GetPanel2()->Problems())
+        if (p.titleId == 22734)
+            told << p.texts.join(u'|');
+    EXPECT_EQ(told, QStringList {QStringLiteral("Different water characteristics: %1 °C where the project has %2 °C|Riser|Loop||2")
+                                     .arg(projectTemp + 20, 0, 'f', 1)
+                                     .arg(projectTemp, 0, 'f', 1)});
+    EXPECT_FALSE(Job(0)->isEnabled());
+}

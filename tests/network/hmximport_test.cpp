@@ -62,6 +62,8 @@ TEST_F(HmxImport, ANullRecordIsRefused)
     EXPECT_TRUE(hm->IsEventsEnabled());
 }
 
+// A new module keeps what was set on site (everything but its pipes locked); one that existed
+// keeps the locks its designer gave it, which the record does not hold.
 TEST_F(HmxImport, ANewModuleHasItsPipePlacesUnlockedAndAllOthersLocked)
 {
     for (bool existing : {false, true}) {
@@ -69,9 +71,11 @@ TEST_F(HmxImport, ANewModuleHasItsPipePlacesUnlockedAndAllOthersLocked)
         // The exchange creates a new module for the record's scheme first.
         CDS_HydroMod* hm = Add(nullptr, existing ? 2 : 1);
         hm->SetSchemeIDPtr(Ref("IMP"), true);
+        if (existing)
+            hm->SetLock(eBVprim | ePipePrim, true, false, true);
         ASSERT_TRUE(hm->CopyFromHMX(&m_Hmx, 0, existing));
         // The existing module's control valve, which the record lacks, is unlocked to be sized.
-        EXPECT_EQ(hm->GetLock(), existing ? eALL & ~eCV : eALL & ~kPipes);
+        EXPECT_EQ(hm->GetLock(), existing ? eBVprim | ePipePrim : eALL & ~kPipes);
         EXPECT_TRUE(hm->IsEventsEnabled());
         EXPECT_EQ(hm->GetHMName(), QStringLiteral("Loop"));
         EXPECT_EQ(hm->GetUid(), 42);
@@ -92,17 +96,19 @@ TEST_F(HmxImport, AModuleControlValveTheRecordLacksIsUnlockedAndResized)
     hm->SetSchemeID(QStringLiteral("IMP"));
     ASSERT_TRUE(hm->CreateCv(1));
     hm->SetInitialized(true);
+    hm->SetLock(eBVprim | eCV, true, false, true);
     ASSERT_TRUE(hm->CopyFromHMX(&m_Hmx, 0, true));
     EXPECT_FALSE(hm->GetLock() & eCV);
-    EXPECT_TRUE(hm->GetLock() & eBVprim);
+    EXPECT_TRUE(hm->GetLock() & eBVprim) << "the designer's lock stays";
     ASSERT_FALSE(hm->events.empty());
     EXPECT_EQ(hm->events.back(), eceCV);
 
-    // With the record's valve it takes that valve and stays locked.
+    // With the record's valve it takes that valve, and its lock stays as it is.
     m_Hmx.hasCv = true;
     m_Hmx.cv.product = Ref("CV_15");
     m_Hmx.cv.first = 3.0;
     m_Hmx.cv.q = 0.0004;
+    hm->SetLock(eCV, true, false, true);
     ASSERT_TRUE(hm->CopyFromHMX(&m_Hmx, 0, true));
     EXPECT_TRUE(hm->GetLock() & eCV);
     EXPECT_EQ(hm->GetpCV()->GetCvIDPtr().ID, QStringLiteral("CV_15"));

@@ -565,3 +565,23 @@ TEST_F(DownloadPanelTest, OfflineALoggingThatWouldNotReadAgainIsToldAndTheOthers
     EXPECT_EQ(OpenProjectFile(reopened, path), ProjectOpenResult::Opened);
     qunsetenv("TARVELLO_VANTRIX_PORTS");
 }
+
+// The line pulled while the panel reads what the instrument holds: two empty lists would read as
+// an instrument without plants or measurements, so the panel says so and goes back.
+TEST_F(DownloadPanelTest, ALinePulledWhileTheListsAreReadIsToldAndShowsNoEmptyLists)
+{
+    for (const char* fault : {"fault hangup-after 0", "fault hangup-after 1"}) {
+        SCOPED_TRACE(fault);
+        m_Boxes.clear();
+        WriteInstrument();
+        StartEmulator();
+        Connect();
+        ASSERT_EQ(m_Emulator.Control(QLatin1String(fault)), "ok");
+        ASSERT_TRUE(OpenPanel(CDlgPanelVantrixStart::IDC_DOWNLOAD, CDlgWizVantrix::kDownloadPanel));
+        ASSERT_TRUE(BackOnStart());
+        EXPECT_EQ(BoxIds(), QList<int> {26762});
+        EXPECT_EQ(Summary(), QString());
+        m_pWizard.reset();
+        m_Emulator.Stop();
+    }
+}

@@ -436,3 +436,28 @@ TEST_F(UploadPanelTest, WhileThePlantIsSentASecondUploadAndTreeClicksDoNothing)
     EXPECT_EQ(CHMTreeListCtrl::GetColumnImage(riser, 1), CDlgPanelVantrixUpload::kBoxOpen);
     EXPECT_EQ(m_pRiser->GetModuleStatus(), CDlgPanelVantrixUpload::kStatusTicked);
 }
+
+// The line cut after the first frame of the file, or before its end: told by the plant's name, no
+// summary, and nothing left in the data folder.
+TEST_F(UploadPanelTest, ALineCutDuringTheTransferIsToldByThePlantsName)
+{
+    MakeNetwork();
+    for (const char* fault : {"fault hangup-after 1", "fault hangup-after 0"}) {
+        SCOPED_TRACE(fault);
+        m_Boxes.clear();
+        StartEmulator();
+        Connect();
+        OpenUpload();
+        TickItem("Riser");
+        Preview();
+        ASSERT_EQ(m_Emulator.Control(QLatin1String(fault)), "ok");
+        ASSERT_TRUE(Upload());
+        ASSERT_EQ(BoxIds(), QList<int> {26753});
+        EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("Open project"))) << m_Boxes[0].text.toStdString();
+        EXPECT_EQ(Summary(), QString());
+        EXPECT_TRUE(Received().isEmpty());
+        EXPECT_TRUE(QDir(GetInstrumentDataFolder()).entryList({QStringLiteral("*.vtr")}, QDir::Files).isEmpty());
+        m_pWizard.reset();
+        m_Emulator.Stop();
+    }
+}

@@ -46,6 +46,14 @@ bool WriteStore(const std::string& path, const Store& store);
 std::vector<std::string> PlantLines(const Store& store);
 std::vector<std::string> LogLines(const Store& store);
 
+// Every circuit of the stored plants measured from its design values with a deviation the seed
+// draws (within +-15 %), as the instrument records a balancing visit: the measured flow and Dp,
+// the Dp and opening of the first reading, the setting found and the flow at it, and the Dp at
+// the design flow; the partner valve's Dp of each group. A valve given by its Kv (kind 1) or Cv
+// (kind 2) has its Dp from the coefficient; a catalogue valve, whose Kv only the instrument's
+// database holds, reads 10 kPa at the design flow. Returns the number of circuits measured.
+int MeasureStore(Store& store, unsigned seed);
+
 // Checks the form and checksum of one wire record (':' LL "0000" TT data CC, upper-case hex);
 // on success gives the command and data bytes, else a reason.
 bool DecodeRecord(const std::string& wire, unsigned char& command, std::string& data, std::string& reason);

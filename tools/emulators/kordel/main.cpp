@@ -27,6 +27,7 @@ struct Options {
     std::string link, store, log;
     long baud = 19200;
     std::string reply1 = "KORDEL", firmware = "QK3A.1 STD", imperial = "0";
+    std::string measure; // the seed of a measuring run on the store alone
 };
 
 class Emulator {
@@ -574,6 +575,11 @@ void Emulator::HandleControl(const std::string& line)
             Save();
         else
             reply = "error no module " + parent;
+    } else if (word == "measure") {
+        unsigned seed = 1;
+        in >> seed;
+        reply = "ok measured " + std::to_string(MeasureStore(m_store, seed)) + " circuits";
+        Save();
     } else if (word == "quit") {
         m_quit = true;
     } else if (!word.empty()) {
@@ -643,7 +649,9 @@ void Usage(std::ostream& out = std::cerr)
                  "                       [--reply1 TEXT] [--firmware TEXT] [--imperial 0|1]\n"
                  "  replies may be \"!\" for a bare acknowledgement; control lines on standard input:\n"
                  "  fault bang-in-line|no-eol|lf-first|silence N|slow MS|error-header [LINE]|bad-number|endless-header,\n"
-                 "  unplug, plug, status, move UID POSITION, drop UID, add PARENT NAME, quit\n";
+                 "  unplug, plug, status, move UID POSITION, drop UID, add PARENT NAME,\n"
+                 "  measure [SEED] (every circuit of the stored plants measured from its design values), quit\n"
+                 "or: kordel-emulator --store FILE --measure SEED (measures the store and ends)\n";
 }
 
 } // namespace
@@ -671,6 +679,7 @@ int main(int argc, char** argv)
         else if (a == "--reply1") ok = value(opt.reply1);
         else if (a == "--firmware") ok = value(opt.firmware);
         else if (a == "--imperial") ok = value(opt.imperial);
+        else if (a == "--measure") ok = value(opt.measure);
         else if (a == "--baud") {
             ok = value(baud);
             opt.baud = std::atol(baud.c_str());
@@ -679,6 +688,21 @@ int main(int argc, char** argv)
             Usage();
             return 2;
         }
+    }
+    if (!opt.measure.empty()) {
+        Store store;
+        std::string error;
+        if (!ReadStore(opt.store, store, error)) {
+            std::cerr << "kordel-emulator: " << opt.store << ": " << error << '\n';
+            return 2;
+        }
+        const int measured = MeasureStore(store, unsigned(std::strtoul(opt.measure.c_str(), nullptr, 10)));
+        if (!WriteStore(opt.store, store)) {
+            std::cerr << "kordel-emulator: the store could not be written\n";
+            return 1;
+        }
+        std::cout << "ok measured " << measured << " circuits" << std::endl;
+        return 0;
     }
     return Emulator(opt).Run();
 }

@@ -1,6 +1,9 @@
 #include "emulator.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <fstream>
 #include <unistd.h>
 
@@ -224,6 +227,63 @@ bool DecodeRecord(const std::string& wire, unsigned char& command, std::string& 
     command = bytes[3];
     data.assign(bytes.begin() + 4, bytes.end() - 1);
     return true;
+}
+
+namespace {
+// A number as the instrument writes it: three decimals.
+std::string Number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+// Module lines (0-based here, string n - 1 of the record): design flow, measured flow, measured
+// Dp, Dp at the design flow, first opening, setting found, first Dp, flow at the setting,
+// coefficient, kind.
+enum { kDesignQ = 6, kFlow = 7, kDp = 8, kDp2 = 9, kOpening1 = 10, kResult = 11, kDp1 = 12, kFlow1 = 13, kCoefficient = 14, kKind = 15 };
+constexpr double kCvToKv = 0.865;     // Kv of a Cv of 1
+constexpr double kCatalogueDp = 0.10; // bar at the design flow through a valve of the catalogue
+} // namespace
+
+int MeasureStore(Store& store, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> spread(-0.15, 0.15);
+    int measured = 0;
+    for (Plant& plant : store.plants) {
+        for (Group& group : plant.groups) {
+            double partner = 0;
+            for (Module& module : group.modules) {
+                std::vector<std::string>& l = module.lines;
+                if (l.size() < 16)
+                    continue;
+                const double q = std::atof(l[kDesignQ].c_str());
+                if (q <= 0)
+                    continue;
+                const double deviation = spread(random);
+                const int kind = std::atoi(l[kKind].c_str());
+                const double coefficient = std::atof(l[kCoefficient].c_str());
+                const double kv = kind == 1 ? coefficient : kind == 2 ? coefficient * kCvToKv : 0.0;
+                // Dp in bar through the valve at the flow in m3/h.
+                auto dpAt = [&](double flow) { return kv > 0 ? std::pow(flow / kv, 2) : kCatalogueDp * std::pow(flow / q, 2); };
+                const double flow = q * (1 + deviation);
+                l[kFlow] = Number(flow);
+                l[kDp] = Number(dpAt(flow));
+                l[kDp1] = Number(dpAt(flow));
+                l[kOpening1] = kind == 0 ? Number(coefficient) : "0";
+                l[kDp2] = Number(dpAt(q));
+                // The setting the method finds brings the flow back to the design flow.
+                l[kResult] = kind == 0 ? Number(coefficient / (1 + deviation)) : "0";
+                l[kFlow1] = Number(q);
+                partner = std::max(partner, dpAt(q) * 2);
+                ++measured;
+            }
+            if (partner > 0)
+                group.line = Number(partner);
+        }
+    }
+    return measured;
 }
 
 } // namespace kordelemu

@@ -4,6 +4,7 @@
 // answering each with "ok". Its frame and command code are its own, not the program's link.
 
 #include "emulatorframes.h"
+#include "emulatormeasure.h"
 #include "emulatorplants.h"
 #include "plantrecords.h"
 
@@ -85,6 +86,13 @@ struct SFaults {
     QList<QPair<int, QByteArray>> refused;
 };
 
+// "ok measured P plants C circuits K without kv", or an error naming the file that failed.
+QString MeasureAnswer(const SMeasureRun& run)
+{
+    const QString done = QStringLiteral("measured %1 plants %2 circuits %3 without kv").arg(run.plants).arg(run.circuits).arg(run.withoutKv);
+    return run.error.isEmpty() ? QStringLiteral("ok ") + done : QStringLiteral("error %1 did not read or write, %2").arg(run.error, done);
+}
+
 class CEmulator {
 public:
     bool Start(const QString& folder, const QString& link, int baud, const QString& log);
@@ -92,6 +100,8 @@ public:
     // Runs a control line; answers it on standard output when bAnswer.
     void Control(const QString& line, bool bAnswer = true);
     const QString& SlavePath() const { return m_strSlave; }
+    // The catalogue's text sources the measuring run reads the valves' Kv from.
+    QString m_strCatalogue;
 
     // What the versions block reports; a raw block replaces it when set.
     struct SVersions {
@@ -557,6 +567,14 @@ void CEmulator::Control(const QString& line, bool bAnswer)
     const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (w.isEmpty())
         return;
+    if (w.at(0) == QLatin1String("measure")) {
+        const SMeasureRun run = MeasureStoredPlants(m_strFolder, m_strCatalogue, w.value(1, QStringLiteral("1")).toUInt());
+        if (bAnswer) {
+            std::printf("%s\n", qPrintable(MeasureAnswer(run)));
+            std::fflush(stdout);
+        }
+        return;
+    }
     const auto num = [&](int i, int fallback = 0) { return w.size() > i ? w.at(i).toInt(nullptr, 0) : fallback; };
     QString answer = QStringLiteral("ok");
     const QString& c = w.at(0);
@@ -764,6 +782,7 @@ int Usage(bool asked = false)
 {
     std::fprintf(asked ? stdout : stderr,
         "usage: vantrix-emulator [--folder DIR] [--files DIR] [--link PATH] [--baud N] [--log FILE] [--script FILE]\n"
+        "  [--catalogue DATA-DIR] [--measure SEED (measures the stored plants and ends)]\n"
         "  [--versions A.B.C.D] [--db A.B.C.D] [--wireless M.N] [--sensor M.N] [--key TEXT] [--data-version N]\n"
         "  [--versions-hex HEX] [--state N] [--state-hex HEX] [--first-contact-delay MS] [--reboot-ms MS] [--boot]\n"
         "   or: vantrix-emulator --make-pack DOCS --market KEY [--app V] [--handheld V] [--db V] [--sensor V]\n"
@@ -771,7 +790,8 @@ int Usage(bool asked = false)
         "  (--compat is the compatibility version of the firmware files handheld.srec and SensorUnit.srec)\n"
         "control lines on standard input, each answered \"ok\": fault stray|badlen|badsum|silence N|short CODE LEN|\n"
         "  error [CODE]|overflow|pad N|truncate N|extra N|hangup-after N|name NAME|boot [CODE]|refuse CODE [NAME],\n"
-        "  delay MS, ticks N, sensor on|off, versions|db|wireless|sensor|key|... VALUE, unplug, plug, status, quit\n");
+        "  delay MS, ticks N, sensor on|off, versions|db|wireless|sensor|key|... VALUE, unplug, plug, status,\n"
+        "  measure [SEED] (every circuit of the stored plants measured from its design values), quit\n");
     return asked ? 0 : 2;
 }
 
@@ -866,8 +886,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     CEmulator emu;
-    QString folder, files, link, log, script;
+    QString folder, files, link, log, script, measureSeed;
     int baud = 115200;
+    emu.m_strCatalogue = QDir(app.applicationDirPath()).filePath(QStringLiteral("DATA"));
     const QStringList args = app.arguments();
     if (args.contains(QLatin1String("--help")))
         return Usage(true);
@@ -888,6 +909,8 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--log")) log = v;
         else if (a == QLatin1String("--script")) script = v;
         else if (a == QLatin1String("--baud")) baud = v.toInt();
+        else if (a == QLatin1String("--catalogue")) emu.m_strCatalogue = v;
+        else if (a == QLatin1String("--measure")) measureSeed = v;
         else if (a.startsWith(QLatin1String("--")) && emu.SetOption(a.mid(2), v)) continue;
         else return Usage();
     }
@@ -907,6 +930,12 @@ int main(int argc, char** argv)
             QFile::remove(target);
             QFile::copy(fi.filePath(), target);
         }
+    }
+    // A measuring run on the stored plants alone, without serving the link.
+    if (!measureSeed.isEmpty()) {
+        const SMeasureRun run = MeasureStoredPlants(folder, emu.m_strCatalogue, measureSeed.toUInt());
+        std::printf("%s\n", qPrintable(MeasureAnswer(run)));
+        return run.error.isEmpty() ? 0 : 1;
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
