@@ -551,3 +551,19 @@ int GridTextNeededWidth(const CGridSheet& sheet, int col, int row)
     looks.KeepTextMeasure(std::move(key), QSize(width, 0));
     return width;
 }
+
+int GridColumnNeededWidth(const CGridSheet& sheet, int col, int fromRow, int toRow)
+{
+    const std::vector<CGridLine>& rows = sheet.RowLines();
+    const int last = std::min(toRow, sheet.Rows());
+    int widest = 0;
+    for (int row = std::max(1, fromRow); row <= last; ++row) {
+        if (size_t(row) < rows.size() && rows[size_t(row)].Hidden)
+            continue;
+        if (sheet.HasSpans())
+            if (const CGridSpan* span = sheet.SpanAt(col, row); span && span->Cols > 1)
+                continue;
+        widest = std::max(widest, GridTextNeededWidth(sheet, col, row));
+    }
+    return widest;
+}
