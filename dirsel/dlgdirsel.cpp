@@ -216,7 +216,8 @@ void CDlgDirSel::KeepInsideScreen()
     const QRect area = AvailableAreaFor(this);
     if (area.isEmpty())
         return;
-    if (!m_bSizeFixed) {
+    const bool first = !m_bSizeFixed;
+    if (first) {
         m_bSizeFixed = true;
         // A window manager that has not framed it yet: room for a border either side.
         const int frame = std::max(frameGeometry().width() - width(), 16);
@@ -224,6 +225,9 @@ void CDlgDirSel::KeepInsideScreen()
     }
     const QRect outer = frameGeometry();
     QPoint corner = outer.topLeft();
+    // Made as wide as the screen, it is centred on it.
+    if (first)
+        corner.setX(area.left() + (area.width() - outer.width()) / 2);
     corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
     corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
     if (corner != outer.topLeft())
