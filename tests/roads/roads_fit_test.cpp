@@ -1575,9 +1575,12 @@ QString PastItsViewsEdge(TSpread* grid)
     for (QWidget* p = grid->parentWidget(); p && !view; p = p->parentWidget())
         if ((area = qobject_cast<QAbstractScrollArea*>(p)))
             view = area->viewport();
+    // A view that scrolls sideways reaches the whole grid.
+    if (view && area->horizontalScrollBar()->isVisible())
+        view = nullptr;
     if (view) {
         const int right = grid->mapTo(view, QPoint(grid->width(), 0)).x();
-        if (right > view->width() && !area->horizontalScrollBar()->isVisible())
+        if (right > view->width())
             past << QStringLiteral("the grid reaches %1 of a view %2 wide").arg(right).arg(view->width());
     }
     QRect client;
@@ -1769,6 +1772,18 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
         EXPECT_EQ(Lines(covered).toStdString(), std::string());
         for (TSpread* sheet : {static_cast<TSpread*>(view->GetHubSheet()), static_cast<TSpread*>(view->GetStationSheet())})
             EXPECT_EQ(CutValuesOf(sheet).toStdString(), std::string());
+    }
+    {
+        // The balancing valves suggested for a flow: each result grid inside its view.
+        SCOPED_TRACE("the balancing-valve results");
+        QWidget* pane = Frame()->GetLeftPane();
+        ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
+        ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("1000")));
+        Suggest(pane);
+        ASSERT_TRUE(ClickRecommended());
+        ASSERT_FALSE(ShownViewGrids().empty());
+        for (TSpread* grid : ShownViewGrids())
+            EXPECT_EQ(PastItsViewsEdge(grid).toStdString(), std::string());
     }
     {
         SCOPED_TRACE("the typed network");
