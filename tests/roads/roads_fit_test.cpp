@@ -1799,6 +1799,13 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
         ASSERT_EQ(lists.size(), 1u) << DescribeViewGrids().toStdString();
         EXPECT_EQ(CutValuesOf(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
         EXPECT_EQ(PastItsViewsEdge(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
+        // The project's overview at its root.
+        ClickTreeItem(tree, tree->topLevelItem(0));
+        Settle();
+        std::vector<CRViewGen*> overviews = Visible<CRViewGen>(Frame());
+        ASSERT_EQ(overviews.size(), 1u) << DescribeViewGrids().toStdString();
+        EXPECT_EQ(CutValuesOf(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
+        EXPECT_EQ(PastItsViewsEdge(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
     }
     {
         // A radiator set's thermostatic head described in the article list.
