@@ -1583,12 +1583,17 @@ QString PastItsViewsEdge(TSpread* grid)
         if (right > view->width())
             past << QStringLiteral("the grid reaches %1 of a view %2 wide").arg(right).arg(view->width());
     }
+    // The cells where they are, the grid not scrolled to them.
+    const auto rectOf = [grid](int col) {
+        QRect r;
+        return SSGetCellRect(grid, col, 1, &r) ? r : QRect();
+    };
     QRect client;
     int last = SSGetMaxCols(grid);
-    while (last > 0 && (SSIsColHidden(grid, last) || CellRect(grid, last, 1).width() <= 0))
+    while (last > 0 && (SSIsColHidden(grid, last) || rectOf(last).width() <= 0))
         --last;
     if (last > 0 && SSGetClientRect(grid, &client) && !SSIsHorizontalScrollBarVisible(grid)) {
-        const QRect cell = CellRect(grid, last, 1);
+        const QRect cell = rectOf(last);
         const int shownRight = view ? std::min(client.right(), view->width() - 1 - grid->mapTo(view, QPoint(0, 0)).x())
                                     : client.right();
         if (cell.right() > shownRight)
