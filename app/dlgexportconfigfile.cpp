@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -202,17 +203,34 @@ void DlgExportConfigFile::FillList()
 void DlgExportConfigFile::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The three columns share the list's width as their titles do.
-    const QFontMetrics metrics = m_pList->header()->fontMetrics();
-    int widths[3];
-    int sum = 0;
-    for (int c = 0; c < 3; ++c)
-        sum += widths[c] = std::max(1, metrics.horizontalAdvance(m_pList->headerItem()->text(c)));
-    const double scale = double(m_pList->viewport()->width() - 4) / sum;
-    for (int c = 0; c < 3; ++c)
-        m_pList->setColumnWidth(c, int(widths[c] * scale));
+    FitColumns();
     if (m_pList->topLevelItemCount() > 0)
         ShowHubPicture(m_iCurrentRow >= 0 ? m_iCurrentRow : 0);
+}
+
+void DlgExportConfigFile::FitColumns()
+{
+    // Each column as wide as its title and its widest value, the first beside its check box;
+    // what the list has more goes to them as they need it, and a list too narrow scrolls.
+    QStyle* style = m_pList->style();
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pList) + 1) + 4;
+    const int check = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_pList) + 4;
+    const QFontMetrics header = m_pList->header()->fontMetrics();
+    const QFontMetrics cells = m_pList->fontMetrics();
+    int widths[3];
+    int sum = 0;
+    for (int c = 0; c < 3; ++c) {
+        int widest = header.horizontalAdvance(m_pList->headerItem()->text(c)) + margin;
+        for (int row = 0; row < m_pList->topLevelItemCount(); ++row)
+            widest = std::max(widest, cells.horizontalAdvance(m_pList->topLevelItem(row)->text(c)) + margin +
+                                          (c == 0 ? check : 0));
+        sum += widths[c] = widest;
+    }
+    const int room = m_pList->viewport()->width() - 4;
+    const double scale = sum < room ? double(room) / sum : 1.0;
+    m_pList->header()->setStretchLastSection(false);
+    for (int c = 0; c < 3; ++c)
+        m_pList->setColumnWidth(c, int(widths[c] * scale));
 }
 
 void DlgExportConfigFile::SetAllChecks(bool checked)

@@ -58,6 +58,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The columns as wide as their titles and values, filling the list or scrolling in it.
+    void FitColumns();
     void BuildLayout();
     void FillProjectInfo();
     void FillList();

@@ -331,7 +331,10 @@ void CMainFrame::FitLeftPaneToSelectionDialogs()
 
 void CMainFrame::WidenLeftPane(int more)
 {
-    // While a button is held on the frame the user may be dragging the pane's edge.
+    // While a button is held on the frame the user may be dragging the pane's edge. A press a
+    // child left to the frame whose release the child took (a start page entry) holds nothing.
+    if (m_iLeftPaneWidthAtPress >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton)
+        m_iLeftPaneWidthAtPress = -1;
     if (!m_pLeftPane || more <= 0 || m_bLeftPaneWidthChosen || m_iLeftPaneWidthAtPress >= 0)
         return;
     if (m_iLeftPaneWidthBeforeWidening < 0)

@@ -210,14 +210,24 @@ void CDlgDirSel::showEvent(QShowEvent* e)
 
 void CDlgDirSel::KeepInsideScreen()
 {
-    // The category names widened the dialog after it was placed for its first size, the
-    // articles and their descriptions later.
+    // The category names widened the dialog after it was placed for its first size. Its width
+    // is then the screen's: the articles and their descriptions fill in later without the
+    // dialog moving or growing under the pointer.
     const QRect area = AvailableAreaFor(this);
     if (area.isEmpty())
         return;
-    resize(size().expandedTo(minimumSizeHint()));
+    const bool first = !m_bSizeFixed;
+    if (first) {
+        m_bSizeFixed = true;
+        // A window manager that has not framed it yet: room for a border either side.
+        const int frame = std::max(frameGeometry().width() - width(), 16);
+        resize(std::max(minimumSizeHint().width(), area.width() - frame), size().expandedTo(minimumSizeHint()).height());
+    }
     const QRect outer = frameGeometry();
     QPoint corner = outer.topLeft();
+    // Made as wide as the screen, it is centred on it.
+    if (first)
+        corner.setX(area.left() + (area.width() - outer.width()) / 2);
     corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
     corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
     if (corner != outer.topLeft())
@@ -331,7 +341,20 @@ void CDlgDirSel::FitTreeWidth(QTreeWidget* tree)
     }
     const int frame = 2 * tree->frameWidth();
     const int bar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
-    tree->setMinimumWidth(std::max({kTreeWidth, tree->minimumWidth(), widest + frame + bar}));
+    const int wanted = std::max({kTreeWidth, tree->minimumWidth(), widest + frame + bar});
+    // Shown, the dialog keeps its size: the tree takes what the others leave it and scrolls
+    // sideways for the rest.
+    const int room = m_bSizeFixed ? tree->minimumWidth() + SpareWidth() : wanted;
+    tree->setMinimumWidth(std::min(wanted, room));
+    if (wanted > room) {
+        tree->header()->setStretchLastSection(false);
+        tree->setColumnWidth(0, widest);
+    }
+}
+
+int CDlgDirSel::SpareWidth() const
+{
+    return std::max(0, width() - minimumSizeHint().width());
 }
 
 void CDlgDirSel::FitDescriptionListsLater()
@@ -348,7 +371,10 @@ void CDlgDirSel::FitDescriptionLists()
     const QRect area = AvailableAreaFor(this);
     // What the screen leaves the lists to grow by, the info list served first: it cannot be
     // scrolled; what the selection list cannot be given it wraps.
-    int spare = area.isEmpty() ? QWIDGETSIZE_MAX / 2 : std::max(0, area.width() - frameGeometry().width());
+    // Shown, the dialog keeps its size: the lists grow into what the others leave them.
+    int spare = m_bSizeFixed ? SpareWidth()
+                : area.isEmpty() ? QWIDGETSIZE_MAX / 2
+                                 : std::max(0, area.width() - frameGeometry().width());
     bool grown = false;
     for (CExtListCtrl* list : {m_pInfoList, m_pSelectionList}) {
         const int columns = list->columnCount();

@@ -266,14 +266,20 @@ protected:
     void FillCategoryTree();
     // A tree's least width from its items' texts at their depths with every branch open, beside
     // a vertical bar; kTreeWidth at least. Grows only, so that the dialog does not jump back.
-    static void FitTreeWidth(QTreeWidget* tree);
+    // Once the dialog shows, within what its other parts leave (SpareWidth); the tree then
+    // scrolls sideways for the rest.
+    void FitTreeWidth(QTreeWidget* tree);
+    // What the dialog is wider than its layout's least width.
+    int SpareWidth() const;
     // The description lists' columns as wide as their widest rows (bold ones bold), the lists as
     // wide as their columns within what the screen leaves the dialog (the last column wraps what
     // it cannot be given); grows only. Runs once the rows written in one turn are all there.
     void FitDescriptionLists();
     void FitDescriptionListsLater();
-    // Grown to its layout's least size and moved back inside its screen's available area.
+    // Grown to its layout's least size and moved back inside its screen's available area; the
+    // first time, as wide as the screen, a width it keeps while its lists fill.
     void KeepInsideScreen();
+    bool m_bSizeFixed = false;
     static constexpr int kTreeWidth = 240;
     // The description lists' first widths: article number, description.
     static constexpr int kArticleNumberWidth = 93;

@@ -1492,6 +1492,13 @@ void CRibbonBar::SetActiveCategory(CRibbonCategory* category)
         return;
     category->MakeContent();
     m_pActive = category;
+    // The bar is as high as the shown category: a taller one shown before leaves no gap (a
+    // stack takes the largest of its pages unless they are ignored).
+    for (int i = 0; i < m_pStack->count(); ++i) {
+        QWidget* page = m_pStack->widget(i);
+        const QSizePolicy::Policy policy = page == category ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        page->setSizePolicy(policy, policy);
+    }
     m_pStack->setCurrentWidget(category);
     m_pStack->setVisible(!m_bMinimized);
     category->RecalcLayout(m_pStack->width() > 0 ? m_pStack->width() : width());

@@ -377,6 +377,9 @@ private:
                         bool diversity);
     void FillSingularities(int row, CPipes* pipe, int firstCol, int* rowsUsed);
     void FinishSheet(int firstCol, int lastCol, int logical);
+    // The shown columns grow to their module rows' values (sizes, names, references), then to
+    // their headers; a value wider than SS_FIT_MAX_COL_PIXELS keeps its ellipsis and tip.
+    void FitColumnsToValuesAndHeaders(int firstCol, int lastCol, int lastRow);
     // The sheet's geometry shared by the layouts: widths, static cells, frozen panes, heights.
     void PrepareSheetGrid(int logical, int cols);
     void WriteGroup(int firstCol, int lastCol, int textId, quint32 back, bool hasBack);

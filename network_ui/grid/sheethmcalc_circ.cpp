@@ -473,7 +473,7 @@ void CSheetHMCalc::FillCircuitsSheet()
     UpdateColumnGroups(3, kFirstModuleRow, 67, Rows(), 2);
     FixLastColumnButtonColors(1);
     HideOrphanSeparators(5, 67, kFirstModuleRow, SheetCircuits);
-    sheetheaderfit::Fit(this, 3, 67, kFirstModuleRow);
+    FitColumnsToValuesAndHeaders(3, 67, rows);
     d->WriteRemarks(rows + 1, 3, 68);
 }
 

@@ -264,6 +264,15 @@ void CSheetHMCalc::FinishSheet(int firstCol, int lastCol, int logical)
     const QList<int>& separators = kHmSeparators[logical];
     if (!separators.isEmpty())
         HideOrphanSeparators(separators.first(), lastCol, kFirstModuleRow, logical);
+    FitColumnsToValuesAndHeaders(firstCol, lastCol, Rows());
+}
+
+void CSheetHMCalc::FitColumnsToValuesAndHeaders(int firstCol, int lastCol, int lastRow)
+{
+    // The values first: wider columns wrap their headers into fewer lines.
+    if (lastRow >= kFirstModuleRow)
+        SSFitColsToTexts(this, firstCol, std::min(lastCol, SSGetMaxCols(this)), kFirstModuleRow, lastRow,
+                         SS_FIT_MAX_COL_PIXELS);
     sheetheaderfit::Fit(this, firstCol, lastCol, kFirstModuleRow);
 }
 

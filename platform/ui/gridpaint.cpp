@@ -551,3 +551,26 @@ int GridTextNeededWidth(const CGridSheet& sheet, int col, int row)
     looks.KeepTextMeasure(std::move(key), QSize(width, 0));
     return width;
 }
+
+int GridColumnNeededWidth(const CGridSheet& sheet, int col, int fromRow, int toRow)
+{
+    const std::vector<CGridLine>& rows = sheet.RowLines();
+    const int last = std::min(toRow, sheet.Rows());
+    int widest = 0;
+    // A long sheet repeats its values down a column ("-", a size, a unit): a cell with the look
+    // and text of the one measured last needs what it needed.
+    const CGridCell* measured = nullptr;
+    for (int row = std::max(1, fromRow); row <= last; ++row) {
+        if (size_t(row) < rows.size() && rows[size_t(row)].Hidden)
+            continue;
+        if (sheet.HasSpans())
+            if (const CGridSpan* span = sheet.SpanAt(col, row); span && span->Cols > 1)
+                continue;
+        const CGridCell& cell = sheet.At(col, row);
+        if (measured && cell.Look == measured->Look && cell.Data == measured->Data)
+            continue;
+        measured = &cell;
+        widest = std::max(widest, GridTextNeededWidth(sheet, col, row));
+    }
+    return widest;
+}

@@ -80,3 +80,7 @@ QSize GridTextSize(const CGridSheet& sheet, int col, int row);
 // text its longest word (the rest wraps onto more lines), any other GridTextSize's width; 0 for
 // a cell without text.
 int GridTextNeededWidth(const CGridSheet& sheet, int col, int row);
+// Width (pixels) a column needs so that none of the texts of its shown rows fromRow..toRow is
+// cut: the widest GridTextNeededWidth, cells of a span over several columns left to their span;
+// 0 when none holds a text. Each distinct text is measured once per font (the looks keep it).
+int GridColumnNeededWidth(const CGridSheet& sheet, int col, int fromRow, int toRow);

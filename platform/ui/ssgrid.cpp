@@ -740,6 +740,26 @@ bool SSGetMaxTextColWidth(TSpread* grid, int col, double* width)
     return true;
 }
 
+bool SSFitColsToTexts(TSpread* grid, int col1, int col2, int row1, int row2, int maxPixels)
+{
+    if (!grid || col1 < 1 || col2 > grid->Sheet().Cols() || col1 > col2 || row1 < 1 || row1 > row2)
+        return false;
+    CGridSheet& sheet = grid->Sheet();
+    bool grown = false;
+    for (int col = col1; col <= col2; ++col) {
+        const CGridLine& line = sheet.ColLines()[size_t(col)];
+        if (line.Hidden || line.Pixels <= 0)
+            continue;
+        const int needed = GridColumnNeededWidth(sheet, col, row1, row2);
+        const int width = std::min(needed > 0 ? needed + 1 : 0, maxPixels);
+        if (width > line.Pixels && sheet.SetColUnits(col, GridPixelsToColUnits(width)))
+            grown = true;
+    }
+    if (grown)
+        grid->GeometryChanged();
+    return true;
+}
+
 bool SSShowCol(TSpread* grid, int col, bool show)
 {
     if (!grid || !grid->Sheet().SetColHidden(col, !show))

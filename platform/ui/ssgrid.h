@@ -149,6 +149,12 @@ bool SSGetMaxTextCellSize(TSpread* grid, int col, int row, double* width, double
 bool SSGetTextCellNeededPixels(TSpread* grid, int col, int row, int* pixels);
 // The largest width that a text of the column's rows from 1 needs, in column units.
 bool SSGetMaxTextColWidth(TSpread* grid, int col, double* width);
+// The shown columns col1..col2 grow to what the texts of the shown rows row1..row2 need, a
+// pixel over (a text exactly as wide as its cell reads as cut), up to maxPixels each; a column
+// is never narrowed, and hidden or zero-width ones stay as they are. A text still wider than its
+// column is left to its ellipsis and tip; a sheet wider than its window scrolls. False for a
+// null grid or a range outside the cells.
+bool SSFitColsToTexts(TSpread* grid, int col1, int col2, int row1, int row2, int maxPixels);
 // Hidden columns and rows take no room. -1: all of them and those added later.
 bool SSShowCol(TSpread* grid, int col, bool show);
 bool SSShowRow(TSpread* grid, int row, bool show);

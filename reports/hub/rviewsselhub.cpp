@@ -37,9 +37,10 @@ constexpr int kHubMenuItems[] = {
     CRViewSSelHub::ID_UNLOCK, CRViewSSelHub::ID_LOCKALL, CRViewSSelHub::ID_UNLOCKALL, CRViewSSelHub::ID_UNLOCKCOLUMN,
     CRViewSSelHub::ID_LOCKCOLUMN, CRViewSSelHub::ID_EDITACCESSORIES, CRViewSSelHub::ID_COPYACCESSORIES,
     CRViewSSelHub::ID_PASTEACCESSORIES, CRViewSSelHub::ID_CATALOGUESHEET};
-// Where the two pictures go, before scrolling.
+// Where the hub's picture goes, before scrolling; the dimension drawing follows it to its right
+// and the sheets below the taller of the two, this far apart.
 constexpr QPoint kHubPictureAt(30, 10);
-constexpr QPoint kSchemePictureAt(500, 10);
+constexpr int kPictureGap = 20;
 
 CKelDatastruct* HubViewProject() { return dynamic_cast<CKelDatastruct*>(GetProjectDatabase()); }
 
@@ -226,6 +227,25 @@ void CRViewSSelHub::DrawPictures(CDS_HmHub* hub)
 
 // ---- layout and scrolling ----------------------------------------------------------------------
 
+QRect CRViewSSelHub::GetHubPictureRect() const
+{
+    return m_HubPicture.isNull() ? QRect() : QRect(kHubPictureAt, m_HubPicture.size());
+}
+
+QRect CRViewSSelHub::GetSchemePictureRect() const
+{
+    if (m_SchemePicture.isNull())
+        return QRect();
+    const int left = m_HubPicture.isNull() ? kHubPictureAt.x() : GetHubPictureRect().right() + 1 + kPictureGap;
+    return QRect(QPoint(left, kHubPictureAt.y()), m_SchemePicture.size());
+}
+
+int CRViewSSelHub::SheetsTop() const
+{
+    const int pictures = std::max(GetHubPictureRect().bottom(), GetSchemePictureRect().bottom()) + 1;
+    return std::max(kHubSheetsTop, pictures + kPictureGap);
+}
+
 void CRViewSSelHub::LayoutSheets()
 {
     if (!m_bCreated)
@@ -234,8 +254,10 @@ void CRViewSSelHub::LayoutSheets()
     const int v = verticalScrollBar()->value();
     const CSheetRect hubSize = m_pHubSheet->GetSheetSizeInPixels(false);
     const CSheetRect stationSize = m_pStationSheet->GetSheetSizeInPixels(false);
-    const int width = std::max({std::max(hubSize.Width(), stationSize.Width()) + 50, viewport()->width(), kMinimumWidth});
-    const int hubTop = kHubSheetsTop - v;
+    const int pictures = GetSchemePictureRect().right() + 1 + kHubPictureAt.x();
+    const int width = std::max({std::max(hubSize.Width(), stationSize.Width()) + 50, pictures, viewport()->width(),
+                                kMinimumWidth});
+    const int hubTop = SheetsTop() - v;
     m_pHubSheet->setGeometry(-h, hubTop, width, hubSize.Height() + 10);
     m_pStationSheet->setGeometry(-h, hubTop + hubSize.Height() + 20, width, stationSize.Height() + 20);
 }
@@ -292,9 +314,9 @@ void CRViewSSelHub::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), Qt::white);
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     if (!m_HubPicture.isNull())
-        painter.drawImage(kHubPictureAt - scroll, m_HubPicture);
+        painter.drawImage(GetHubPictureRect().topLeft() - scroll, m_HubPicture);
     if (!m_SchemePicture.isNull())
-        painter.drawImage(kSchemePictureAt - scroll, m_SchemePicture);
+        painter.drawImage(GetSchemePictureRect().topLeft() - scroll, m_SchemePicture);
 }
 
 // ---- context menu ------------------------------------------------------------------------------

@@ -56,6 +56,11 @@ public:
     CSSheetSorvane* GetStationSheet();
     const QImage& GetHubPicture() const { return m_HubPicture; }
     const QImage& GetSchemePicture() const { return m_SchemePicture; }
+    // Where the pictures are painted in the view's content, before scrolling; empty without one.
+    QRect GetHubPictureRect() const;
+    QRect GetSchemePictureRect() const;
+    // The hub sheet's top in the content: below both pictures.
+    int SheetsTop() const;
 
     // The menu for the cell of the sheet (its row and column become the menu cell): false when
     // no menu is shown (dialog waiting, header row, a row without module); the enabled commands

@@ -12,11 +12,14 @@
 #include "project/persistdata.h"
 #include "project/selectedinfos.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <unistd.h>
 
@@ -252,6 +255,36 @@ TEST_F(HubConfigTest, DialogListsNewestFirstAndFollowsTheChecks)
     EXPECT_EQ(dialog.CheckedHubs()[0]->GetHMName(), QStringLiteral("B"));
     dialog.GetAllButton()->click();
     EXPECT_EQ(dialog.CheckedHubs().size(), 3u);
+}
+
+// Label IDs of real projects are longer than the column titles: each column takes its widest
+// value (the first beside its check box), and a list too narrow for them scrolls sideways.
+TEST_F(HubConfigTest, DialogShowsEveryLabelAndDescriptionWholeOrScrollsToIt)
+{
+    NewHub(QStringLiteral("NorthWingHeatingHub-1"), 8, QStringLiteral("North wing, ground floor"));
+    NewHub(QStringLiteral("EastHouseHub-2"), 4, QStringLiteral("East house"));
+    DlgExportConfigFile dialog(m_Frame.get());
+    dialog.show();
+    QCoreApplication::processEvents();
+    QTreeWidget* list = dialog.GetList();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QFontMetrics fm = list->fontMetrics();
+    QStringList cut;
+    int right = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        for (int c = 0; c < 3; ++c) {
+            QTreeWidgetItem* item = list->topLevelItem(row);
+            const QRect cell = list->visualRect(list->model()->index(row, c));
+            // The check box and the view's text margins before the first column's text.
+            const int check = c == 0 ? list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list) + 4 : 0;
+            const int needed = fm.horizontalAdvance(item->text(c)) + check + 6;
+            if (needed > cell.width())
+                cut << QStringLiteral("'%1' needs %2 of %3").arg(item->text(c)).arg(needed).arg(cell.width());
+            right = std::max(right, list->header()->sectionPosition(c) + list->header()->sectionSize(c));
+        }
+    EXPECT_EQ(cut.join(u'\n').toStdString(), std::string());
+    if (right > list->viewport()->width())
+        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0) << "columns past the list with nothing to scroll";
 }
 
 TEST_F(HubConfigTest, ExportPacksXmlPicturesAndStylesheetAndLeavesNoLooseFiles)

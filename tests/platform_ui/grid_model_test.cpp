@@ -2,6 +2,8 @@
 
 #include "platform/ui/gridpictures.h"
 
+#include <tuple>
+
 namespace {
 
 using GridModel = GridTest;
@@ -391,6 +393,60 @@ TEST_F(GridModel, TextSizesFollowTheCellsFontAndStyle)
     ASSERT_TRUE(SSGetMaxTextColWidth(Grid(), 1, &col));
     EXPECT_EQ(col, w1);
     EXPECT_FALSE(SSGetMaxTextCellSize(Grid(), 4, 1, &w1, &h1));
+}
+
+// Columns grown to the values of the measured rows: "DN 20" and "DN 25" must read apart, so the
+// widest shown value sets the width; hidden rows, rows outside the range, cells of a span over
+// several columns and hidden or zero-width columns do not count, nothing narrows, and a value
+// past the cap keeps the capped width.
+TEST_F(GridModel, ColumnsGrowToTheWidestShownValueOfTheirRowsAndNeverNarrow)
+{
+    SSSetMaxCols(Grid(), 5);
+    SSSetMaxRows(Grid(), 6);
+    for (int col = 1; col <= 5; ++col)
+        SSSetColWidthInPixels(Grid(), col, 10);
+    const QString wide = QStringLiteral("Plant North Circuit 7 riser");
+    SSSetData(Grid(), 1, 1, QStringLiteral("a header wider than every value of its column"));
+    SSSetData(Grid(), 1, 2, QStringLiteral("DN 20"));
+    SSSetData(Grid(), 1, 3, QStringLiteral("DN 25 steel"));
+    SSSetData(Grid(), 1, 4, wide); // hidden row
+    SSShowRow(Grid(), 4, false);
+    SSSetData(Grid(), 1, 6, wide); // outside the rows measured
+    SSSetData(Grid(), 2, 2, wide); // spans columns 2 and 3
+    SSAddCellSpan(Grid(), 2, 2, 2, 1);
+    SSSetData(Grid(), 3, 3, QStringLiteral("x"));
+    SSSetData(Grid(), 4, 2, wide); // hidden column
+    SSShowCol(Grid(), 4, false);
+    SSSetColWidthInPixels(Grid(), 5, 0); // a column kept out of sight by its zero width
+    SSSetData(Grid(), 5, 2, wide);
+    int needed25 = 0, neededX = 0;
+    ASSERT_TRUE(SSGetTextCellNeededPixels(Grid(), 1, 3, &needed25));
+    ASSERT_TRUE(SSGetTextCellNeededPixels(Grid(), 3, 3, &neededX));
+
+    ASSERT_TRUE(SSFitColsToTexts(Grid(), 1, 5, 2, 5, 1000));
+    const auto width = [&](int col) {
+        int pixels = -1;
+        SSGetColWidthInPixels(Grid(), col, &pixels);
+        return pixels;
+    };
+    EXPECT_EQ(width(1), needed25 + 1);
+    EXPECT_EQ(width(2), 10) << "the span's text counted for its first column";
+    EXPECT_EQ(width(3), std::max(10, neededX + 1));
+    EXPECT_EQ(width(4), 10);
+    EXPECT_EQ(width(5), 0);
+
+    // Never narrower than it was; capped at the largest width asked for.
+    SSSetColWidthInPixels(Grid(), 1, 300);
+    ASSERT_TRUE(SSFitColsToTexts(Grid(), 1, 1, 2, 3, 1000));
+    EXPECT_EQ(width(1), 300);
+    SSSetColWidthInPixels(Grid(), 1, 10);
+    ASSERT_TRUE(SSFitColsToTexts(Grid(), 1, 1, 2, 3, 20));
+    EXPECT_EQ(width(1), 20);
+
+    for (const auto& [col1, col2, row1, row2] : {std::tuple{0, 1, 1, 1}, {1, 6, 1, 1}, {2, 1, 1, 1}, {1, 1, 0, 1},
+                                                   {1, 1, 3, 2}})
+        EXPECT_FALSE(SSFitColsToTexts(Grid(), col1, col2, row1, row2, 100)) << col1 << ".." << col2 << ", " << row1 << ".." << row2;
+    EXPECT_FALSE(SSFitColsToTexts(nullptr, 1, 1, 1, 1, 100));
 }
 
 TEST_F(GridModel, OptionsAreStoredByNumber)

@@ -377,13 +377,21 @@ TEST_F(HubViewTest, TheViewDrawsThePicturesAndBothSheets)
     ASSERT_FALSE(m_pView->GetSchemePicture().isNull());
     const QImage image = m_pView->grab().toImage();
     ASSERT_EQ(image.size(), QSize(1200, 800));
-    const QSize picture = m_pView->GetHubPicture().size();
-    EXPECT_GT(InkIn(image, QRect(QPoint(30, 10), picture)), 100);
-    EXPECT_GT(InkIn(image, QRect(QPoint(500, 10), m_pView->GetSchemePicture().size())), 100);
+    // The pictures side by side, each as large as it was drawn; the sheets below both.
+    const QRect hubPicture = m_pView->GetHubPictureRect();
+    const QRect scheme = m_pView->GetSchemePictureRect();
+    EXPECT_EQ(hubPicture, QRect(QPoint(30, 10), m_pView->GetHubPicture().size()));
+    EXPECT_EQ(scheme.size(), m_pView->GetSchemePicture().size());
+    EXPECT_GT(scheme.left(), hubPicture.right());
+    EXPECT_EQ(scheme.top(), hubPicture.top());
+    EXPECT_GT(InkIn(image, hubPicture), 100);
+    EXPECT_GT(InkIn(image, scheme), 100);
     // The hub sheet's first group title in orange, the station sheet below it.
     const QRect hub = HubSheet()->geometry();
     const QRect stations = Stations()->geometry();
-    EXPECT_EQ(hub.top(), 200);
+    EXPECT_EQ(hub.top(), m_pView->SheetsTop());
+    EXPECT_GE(hub.top(), 200);
+    EXPECT_GT(hub.top(), std::max(hubPicture.bottom(), scheme.bottom()));
     EXPECT_GT(stations.top(), hub.bottom());
     const CSheetRect title = HubSheet()->GetCellRectInPixels(4, 1);
     const QPoint inTitle = hub.topLeft() + QPoint(title.left + 3, title.top + 3);

@@ -12,12 +12,16 @@
 #include "app/mainframe.h"
 #include "app/startuprules.h"
 #include "helpers/textfit.h"
+#include "helpers/vantrixemulator.h"
 #include "helpers/widgetfit.h"
 #include "app/rviewstartpage.h"
 #include "app/toolsdockablepane.h"
 #include "dialogs/proppages/dlgctrlproppage.h"
 #include "dialogs/proppages/dlgctrlproptree.h"
+#include "instruments/vantrix/dlgwizvantrix.h"
 #include "network_ui/grid/sheethmcalc.h"
+#include "reports/hub/rviewsselhub.h"
+#include "reports/hub/sheetsorvane.h"
 #include "reports/views/rviewhmcalc.h"
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
@@ -26,6 +30,7 @@
 #include "ui/extlistctrl.h"
 #include "ui/ribbon.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <limits>
 #include <QCheckBox>
@@ -35,6 +40,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -1456,6 +1462,29 @@ TEST_F(RoadTextsFit, TheDirectSelectionShowsEveryArticleAndItsDescriptionsWhole)
     EXPECT_EQ(Lines(cut).toStdString(), std::string());
 }
 
+namespace {
+
+// The sheet widens its columns to their values: the first shown column of the rows from
+// firstRow whose value ends in an ellipsis when cut is made narrower than that value. False when
+// there is none.
+bool NarrowAColumnUnderItsValue(TSpread* sheet, int firstRow)
+{
+    for (int row = firstRow; row <= SSGetMaxRows(sheet); ++row)
+        for (int col = 1; col <= SSGetMaxCols(sheet); ++col) {
+            CGridCellType type;
+            const QString text = CellText(sheet, col, row);
+            if (SSIsColHidden(sheet, col) || text.size() < 6 || !SSGetCellType(sheet, col, row, &type)
+                || !(type.Style & SS_STYLE_ELLIPSIS) || CellRect(sheet, col, row).width() <= 0)
+                continue;
+            SSSetColWidthInPixels(sheet, col, sheet->fontMetrics().horizontalAdvance(text.left(3)));
+            Settle();
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 TEST_F(RoadTextsFit, ACircuitRowsCutTextShowsWholeInTheTipOverItsCell)
 {
     SCOPED_TRACE(ScreenName());
@@ -1468,6 +1497,7 @@ TEST_F(RoadTextsFit, ACircuitRowsCutTextShowsWholeInTheTipOverItsCell)
     Settle();
     auto* sheet = dynamic_cast<CSheetHMCalc*>(ViewGridShowing(module));
     ASSERT_NE(sheet, nullptr) << DescribeViewGrids().toStdString();
+    ASSERT_TRUE(NarrowAColumnUnderItsValue(sheet, CSheetHMCalc::kFirstModuleRow)) << DescribeGrid(sheet).toStdString();
     // The cut cells of the circuit rows the sheet shows, each rested on with the mouse.
     std::vector<QPoint> cutCells;
     const QRect shown = sheet->viewport()->rect();
@@ -1508,4 +1538,306 @@ TEST_F(RoadTextsFit, TheBatchGridTakesTheViewAreaWithNoBandOfTheViewAboveIt)
     const int gridBottom = batch->mapTo(Frame(), QPoint(0, batch->height())).y();
     const int tabsTop = tools->GetToolTabs()->tabBar()->mapTo(Frame(), QPoint(0, 0)).y();
     EXPECT_GE(gridBottom, tabsTop - 4) << "the grid ends " << tabsTop - gridBottom << " px above the tabs";
+}
+
+namespace {
+
+// Each value text of the shown sheet that does not fit its column on the screen, a line each.
+QString CutValuesOf(TSpread* sheet)
+{
+    int measured = 0;
+    const QString cut = Lines(textfit::CutTexts(sheet, 0, &measured));
+    return measured > 0 ? cut : QStringLiteral("no text shown");
+}
+
+// The shown windows of the program that reach past the screen's free area.
+QString WindowsPastTheScreen()
+{
+    QStringList past;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->isMinimized() || (w->windowFlags() & Qt::ToolTip) == Qt::ToolTip)
+            continue;
+        const QRect room = w->screen()->availableGeometry();
+        if (!room.contains(w->frameGeometry()))
+            past << QStringLiteral("'%1' at %2,%3 %4 x %5").arg(w->windowTitle()).arg(w->frameGeometry().x())
+                        .arg(w->frameGeometry().y()).arg(w->frameGeometry().width()).arg(w->frameGeometry().height());
+    }
+    return Lines(past);
+}
+
+// What of the grid lies past the right edge of the view holding it with no bar to scroll to
+// it: the grid's own window past the view's, or its last shown column past its cells' area.
+QString PastItsViewsEdge(TSpread* grid)
+{
+    QStringList past;
+    QWidget* view = nullptr;
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* p = grid->parentWidget(); p && !view; p = p->parentWidget())
+        if ((area = qobject_cast<QAbstractScrollArea*>(p)))
+            view = area->viewport();
+    // A view that scrolls sideways reaches the whole grid.
+    if (view && area->horizontalScrollBar()->isVisible())
+        view = nullptr;
+    if (view) {
+        const int right = grid->mapTo(view, QPoint(grid->width(), 0)).x();
+        if (right > view->width())
+            past << QStringLiteral("the grid reaches %1 of a view %2 wide").arg(right).arg(view->width());
+    }
+    // The cells where they are, the grid not scrolled to them.
+    const auto rectOf = [grid](int col) {
+        QRect r;
+        return SSGetCellRect(grid, col, 1, &r) ? r : QRect();
+    };
+    QRect client;
+    int last = SSGetMaxCols(grid);
+    while (last > 0 && (SSIsColHidden(grid, last) || rectOf(last).width() <= 0))
+        --last;
+    if (last > 0 && SSGetClientRect(grid, &client) && !SSIsHorizontalScrollBarVisible(grid)) {
+        const QRect cell = rectOf(last);
+        const int shownRight = view ? std::min(client.right(), view->width() - 1 - grid->mapTo(view, QPoint(0, 0)).x())
+                                    : client.right();
+        if (cell.right() > shownRight)
+            past << QStringLiteral("column %1 ends at %2 of %3 shown").arg(last).arg(cell.right()).arg(shownRight);
+    }
+    return Lines(past);
+}
+
+// The network sheets of the module that show the text, tab by tab: every value whole in its
+// column, the sheet inside its view or scrolled to. The tabs walked; a failure below leastTabs.
+void ExpectNetworkSheetsShowTheirValuesWhole(const QString& module, const QString& shownText, int leastTabs = 2)
+{
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    Settle();
+    int tabs = 0;
+    for (const QString& tab : NetworkSheetTabs()) {
+        if (!ClickTab(GetMainFrame(), tab))
+            continue;
+        Settle();
+        SCOPED_TRACE(tab.toStdString());
+        TSpread* sheet = ViewGridShowing(shownText);
+        if (!sheet)
+            continue; // a sheet the module has no rows for
+        ++tabs;
+        EXPECT_EQ(CutValuesOf(sheet).toStdString(), std::string());
+        EXPECT_EQ(PastItsViewsEdge(sheet).toStdString(), std::string());
+    }
+    EXPECT_GE(tabs, leastTabs) << DescribeViewGrids().toStdString();
+}
+
+// The instrument's sample plant downloaded into a new project through Communication › "Vantrix
+// communication": the plant ticked, Download, every question answered, Close. False when the
+// wizard did not run through.
+bool DownloadSamplePlant(CVantrixEmulator& emulator, const QString& folder, const QString& catalogue)
+{
+    QProcess samples;
+    samples.start(QStringLiteral(TARVELLO_DATA_DIR "/vantrix-samples"), {folder, QStringLiteral("--catalogue"), catalogue});
+    if (!samples.waitForFinished(60000) || samples.exitCode() != 0 || !emulator.Start(folder)) {
+        ADD_FAILURE() << "no emulated instrument: " << samples.readAllStandardError().toStdString();
+        return false;
+    }
+    std::unique_ptr<CModalStep> projectQuestion, saveQuestion, pipesQuestion;
+    bool downloaded = false;
+    auto wizardStep = OnNextModal([&](QWidget* wizard) {
+        QAbstractButton* download = FindButton(wizard, QStringLiteral("Download"));
+        if (!download || !WaitFor([&] { return download->isEnabled(); }, 20000))
+            return;
+        QTreeWidget* plants = nullptr;
+        WaitFor([&] {
+            for (QTreeWidget* t : Visible<QTreeWidget>(wizard))
+                if (!t->findItems(QStringLiteral("Plant North"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty())
+                    plants = t;
+            if (!plants && download->isVisible())
+                Click(download);
+            return plants != nullptr;
+        }, 20000);
+        if (!plants)
+            return;
+        QTreeWidgetItem* plant = plants->findItems(QStringLiteral("Plant North"), Qt::MatchExactly | Qt::MatchRecursive).first();
+        plant->setCheckState(0, Qt::Checked);
+        Settle();
+        projectQuestion = OnNextModal([&](QWidget* box) {
+            saveQuestion = OnNextModal([&](QWidget* save) {
+                pipesQuestion = AnswerNext(QStringLiteral("OK"));
+                ClickButton(save, QStringLiteral("No"));
+            });
+            ClickButton(box, QStringLiteral("OK"));
+        });
+        Click(qobject_cast<CDlgWizVantrix*>(wizard)->GetNextButton());
+        downloaded = WaitFor([&] { return qobject_cast<CDlgWizVantrix*>(wizard)->GetCurrentIndex() == CDlgWizVantrix::kStartPanel; }, 30000);
+        Settle();
+        ClickButton(wizard, QStringLiteral("Close"));
+    });
+    if (!ClickRibbonTab(QStringLiteral("Communication")) || !ClickRibbonButton(QStringLiteral("Vantrix communication")))
+        return false;
+    return wizardStep->Done() && downloaded && projectQuestion && projectQuestion->Done() && pipesQuestion && pipesQuestion->Done();
+}
+
+} // namespace
+
+// Real data, walked once per screen: the network a user types into the wizard (circuit types,
+// terminal units, pipe sizes) and the plant downloaded from the instrument (its circuits' long
+// references on every sheet, the Measurements sheet among them); every value shows whole in its
+// column, and no window of the program reaches past the screen.
+TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColumn)
+{
+    SCOPED_TRACE(ScreenName());
+    OpenAtDefaultSize(Frame());
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Home")));
+    Settle();
+    const int ribbonHigh = Frame()->menuWidget()->height();
+    {
+        // The start page's entry opens its dialog in a pane as wide as the Select tab gives it.
+        SCOPED_TRACE("the start page's Radiator valves");
+        std::vector<CRViewStartPage*> pages = Visible<CRViewStartPage>(Frame());
+        ASSERT_EQ(pages.size(), 1u);
+        CRViewStartPage* page = pages.front();
+        bool clicked = false;
+        for (const StartPageItem& item : page->GetItems())
+            if (!clicked && page->GetItemText(item) == QStringLiteral("Radiator valves")) {
+                Click(page->widget(), page->GetTextRect(item).center());
+                clicked = true;
+            }
+        ASSERT_TRUE(clicked) << "no Radiator valves on the start page";
+        WaitFor([] { return HiddenInShownDialog().isEmpty(); }, 15000);
+        EXPECT_EQ(HiddenInShownDialog().toStdString(), std::string()) << "the pane " << Frame()->GetLeftPane()->width() << " wide";
+        EXPECT_EQ(WindowsPastTheScreen().toStdString(), std::string());
+    }
+    {
+        // The direct selection keeps its place and size while its lists fill: a click aimed at
+        // an item lands on it.
+        SCOPED_TRACE("the direct selection");
+        QStringList moved;
+        auto direct = OnNextModal([&](QWidget* dialog) {
+            Settle();
+            const QRect shown = dialog->frameGeometry();
+            const std::vector<QTreeWidget*> trees = Visible<QTreeWidget>(dialog);
+            ASSERT_GE(trees.size(), 2u) << Describe(dialog).toStdString();
+            QTreeWidget* categories = trees[0];
+            QTreeWidget* products = trees[1];
+            QTreeWidgetItem* sub = OpenTreePath(categories, {QStringLiteral("Balancing and control")});
+            ASSERT_NE(sub, nullptr);
+            for (int i = 0; i < sub->childCount(); ++i) {
+                ClickTreeItem(categories, sub->child(i));
+                QTest::keyClick(categories, Qt::Key_Asterisk);
+                Settle();
+                QTreeWidgetItem* family = sub->child(i);
+                while (family->childCount() > 0)
+                    family = family->child(0);
+                ClickTreeItem(categories, family);
+                if (products->topLevelItemCount() > 0)
+                    ClickTreeItem(products, products->topLevelItem(0));
+                Settle();
+                const QRect now = dialog->frameGeometry();
+                if (now != shown)
+                    moved << QStringLiteral("'%1': %2 px at x %3, then %4 px at x %5")
+                                 .arg(Plain(family->text(0))).arg(shown.width()).arg(shown.x()).arg(now.width()).arg(now.x());
+            }
+            EXPECT_EQ(WindowsPastTheScreen().toStdString(), std::string());
+            ClickButton(dialog, QStringLiteral("Close"));
+        });
+        ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+        ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Direct")));
+        ASSERT_TRUE(direct->Done());
+        EXPECT_EQ(Lines(moved).toStdString(), std::string());
+    }
+    {
+        // A new hub has eight stations: its two pictures and its sheets apart, the sheets'
+        // values whole.
+        SCOPED_TRACE("a hub of eight stations");
+        ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+        ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Sorvane")));
+        // "Select One" leaves the list at the first real choice: the list opened, one down, Return.
+        auto* application = qobject_cast<QComboBox*>(LabelledField(Frame()->GetLeftPane(), QStringLiteral("Application")));
+        ASSERT_NE(application, nullptr);
+        Click(application);
+        ASSERT_TRUE(WaitFor([application] { return application->view()->isVisible(); }, 10000));
+        QTest::keyClick(application->view(), Qt::Key_Down);
+        QTest::keyClick(application->view(), Qt::Key_Return);
+        Settle();
+        ASSERT_EQ(application->currentText(), QStringLiteral("Heating"));
+        std::vector<CRViewSSelHub*> views = Visible<CRViewSSelHub>(Frame());
+        ASSERT_EQ(views.size(), 1u);
+        CRViewSSelHub* view = views.front();
+        ASSERT_TRUE(WaitFor([&] { return !view->GetSchemePicture().isNull(); }, 10000));
+        const struct {
+            const char* name;
+            QRect rect;
+        } parts[] = {
+            {"the hub picture", view->GetHubPictureRect()},
+            {"the dimension drawing", view->GetSchemePictureRect()},
+            {"the hub sheet", view->GetHubSheet()->geometry()},
+            {"the station sheet", view->GetStationSheet()->geometry()},
+        };
+        QStringList covered;
+        for (size_t i = 0; i < std::size(parts); ++i)
+            for (size_t j = i + 1; j < std::size(parts); ++j)
+                if (parts[i].rect.intersects(parts[j].rect))
+                    covered << QStringLiteral("%1 over %2").arg(QLatin1String(parts[j].name), QLatin1String(parts[i].name));
+        EXPECT_EQ(Lines(covered).toStdString(), std::string());
+        for (TSpread* sheet : {static_cast<TSpread*>(view->GetHubSheet()), static_cast<TSpread*>(view->GetStationSheet())})
+            EXPECT_EQ(CutValuesOf(sheet).toStdString(), std::string());
+    }
+    {
+        // The balancing valves suggested for a flow: each result grid inside its view.
+        SCOPED_TRACE("the balancing-valve results");
+        QWidget* pane = Frame()->GetLeftPane();
+        ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
+        ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("1000")));
+        Suggest(pane);
+        ASSERT_TRUE(ClickRecommended());
+        ASSERT_FALSE(ShownViewGrids().empty());
+        for (TSpread* grid : ShownViewGrids())
+            EXPECT_EQ(PastItsViewsEdge(grid).toStdString(), std::string());
+    }
+    {
+        SCOPED_TRACE("the typed network");
+        const QString module = BuildThreeCircuitNetwork();
+        ASSERT_FALSE(module.isEmpty());
+        ExpectNetworkSheetsShowTheirValuesWhole(module, module);
+        EXPECT_EQ(WindowsPastTheScreen().toStdString(), std::string());
+        // The network list of the project's modules.
+        QTreeWidget* tree = ProjectTree();
+        ClickTreeItem(tree, FindTreeItem(tree, QStringLiteral("Hydraulic Network")));
+        Settle();
+        std::vector<CRViewHMSumm*> lists = Visible<CRViewHMSumm>(Frame());
+        ASSERT_EQ(lists.size(), 1u) << DescribeViewGrids().toStdString();
+        EXPECT_EQ(CutValuesOf(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
+        EXPECT_EQ(PastItsViewsEdge(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
+        // The project's overview at its root.
+        ClickTreeItem(tree, tree->topLevelItem(0));
+        Settle();
+        std::vector<CRViewGen*> overviews = Visible<CRViewGen>(Frame());
+        ASSERT_EQ(overviews.size(), 1u) << DescribeViewGrids().toStdString();
+        EXPECT_EQ(CutValuesOf(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
+        EXPECT_EQ(PastItsViewsEdge(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
+    }
+    {
+        // A radiator set's thermostatic head described in the article list.
+        SCOPED_TRACE("the article list");
+        SChosen chosen;
+        ASSERT_TRUE(SelectRadiatorSet(chosen));
+        TSpread* articles = ShowArticleList();
+        ASSERT_NE(articles, nullptr);
+        EXPECT_EQ(CutValuesOf(articles).toStdString(), std::string());
+        EXPECT_EQ(PastItsViewsEdge(articles).toStdString(), std::string());
+    }
+    {
+        SCOPED_TRACE("the downloaded plant");
+        CVantrixEmulator emulator;
+        ASSERT_TRUE(DownloadSamplePlant(emulator, OutputPath(QStringLiteral("instrument")),
+                                        Installation() + QStringLiteral("/DATA/KELDB.DB")));
+        QTreeWidget* tree = ProjectTree();
+        ASSERT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Hydraulic Network"),
+                                        QStringLiteral("Plant North Riser")}));
+        // Its circuits have measurements and no pipes: the Measurements sheet lists them.
+        ExpectNetworkSheetsShowTheirValuesWhole(QStringLiteral("Plant North Riser"), QStringLiteral("Plant North Circuit 1"), 1);
+        EXPECT_EQ(WindowsPastTheScreen().toStdString(), std::string());
+        emulator.Stop();
+    }
+    // The Select and Results tabs shown, the ribbon is back at its height on the Home tab.
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Project")));
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Home")));
+    Settle();
+    EXPECT_EQ(Frame()->menuWidget()->height(), ribbonHigh) << "the ribbon on the Home tab";
 }

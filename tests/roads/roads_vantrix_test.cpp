@@ -212,10 +212,13 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
         EXPECT_GT(CellNumber(sheet, flows.front(), row, &ok), 0.0) << DescribeGrid(sheet).toStdString();
         EXPECT_TRUE(ok);
     }
-    // A circuit's name cut in its cell shows whole in the tip over it.
+    // A circuit's name cut in its cell shows whole in the tip over it. The sheet widens its
+    // columns to their names: the column is made narrower than the names first.
     {
         auto* measured = dynamic_cast<CSSheet*>(sheet);
         ASSERT_NE(measured, nullptr);
+        SSSetColWidthInPixels(sheet, first.x(), sheet->fontMetrics().horizontalAdvance(QStringLiteral("Plant North")));
+        Settle();
         int cutRow = 0;
         for (int row = first.y(); row <= SSGetMaxRows(sheet) && !cutRow; ++row)
             if (measured->IsCellTextCut(first.x(), row) && sheet->viewport()->rect().contains(CellRect(sheet, first.x(), row)))
