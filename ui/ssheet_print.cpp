@@ -99,6 +99,8 @@ double ReadableFactor(CSSheet* sheet)
                 continue;
             SSGetFont(sheet, col, row, &font);
             const double points = font.pointSizeF();
+            if (points > 0 && points <= kPrintBodyPoints)
+                return 1; // no shrinking at all: the rest cannot change that
             if (points > 0 && (smallest == 0 || points < smallest))
                 smallest = points;
         }
