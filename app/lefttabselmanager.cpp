@@ -1,5 +1,6 @@
 #include "app/lefttabselmanager.h"
 
+#include "app/lefttabctrl.h"
 #include "app/lefttabplaceholders.h"
 #include "app/mainframe.h"
 #include "app/toolsdockablepane.h"
@@ -106,6 +107,11 @@ CDlgLeftTabSelManager* GetDlgLeftTabSelManager()
 void SetLeftPaneCaption(const QString& caption)
 {
     CMainFrame* frame = GetMainFrame();
+    // The pane's title is the shown tab's: a dialog made current behind another tab keeps its
+    // caption for when its tab is chosen (ShowDialog sets it again then).
+    const CDlgLTtabctrl* tabs = frame ? frame->GetLeftTabCtrl() : nullptr;
+    if (tabs && tabs->GetCurrentTab() != CDlgLeftTabSelManager::kTabIndex)
+        return;
     if (frame && frame->GetLeftPane())
         // A pane's title shows its text as it stands (it has no mnemonic): an "&" is not doubled.
         frame->GetLeftPane()->setWindowTitle(caption);

@@ -219,33 +219,29 @@ void CKelDatastruct::RefreshHMNames(CTable* pTable)
     };
     for (const auto& [key, hm] : ordered) {
         (void)key;
+        // The name is worked out whole and set once: set step by step, a name already in line
+        // would be renamed away and back, and the project marked changed on every pass.
         QString name = hm->GetHMName();
         QString cleaned = name;
         if (name.size() > max || (kordelNames && !CKordelRestrString::RemoveInvalidChars(cleaned)))
-            hm->SetHMName(QStringLiteral("*"));
-        name = hm->GetHMName();
-        if (!IsAutomatic(name))
-            continue;
-        if (hm->GetLevel() != 0) {
-            const CHydroModBase* owner = OwnerModule(hm);
-            if (!owner)
-                continue;
-            QString candidate = owner->GetHMName() + u'.' + QString::number(hm->GetPos());
-            if (candidate != name) {
+            name = QStringLiteral("*");
+        if (IsAutomatic(name)) {
+            if (hm->GetLevel() == 0) {
+                GetHMNamePrefix(name, nullptr, hm->GetPos() - 1);
+            } else if (const CHydroModBase* owner = OwnerModule(hm)) {
+                QString candidate = owner->GetHMName() + u'.' + QString::number(hm->GetPos());
                 if (!IsAutomatic(candidate))
                     candidate.prepend(u'*');
-                hm->SetHMName(candidate);
+                name = candidate;
+                if (name.size() > max) {
+                    const QString unique = uniqueAmongCollected(hm, NamedText());
+                    if (!unique.isEmpty())
+                        name = unique;
+                }
             }
-            if (hm->GetHMName().size() > max) {
-                const QString unique = uniqueAmongCollected(hm, NamedText());
-                if (!unique.isEmpty())
-                    hm->SetHMName(unique);
-            }
-        } else {
-            QString prefix;
-            GetHMNamePrefix(prefix, hm, 0);
-            hm->SetHMName(prefix);
         }
+        if (name != hm->GetHMName())
+            hm->SetHMName(name);
     }
 }
 

@@ -482,9 +482,11 @@ public:
     // come from the rectangle, with a sixteenth of an inch kept at the right and bottom edges.
     // False (0 pages) while not created, for a page below 1 or when the grid refuses the options
     // (a rectangle reaching past the device's left or top edge).
-    // Fitted to the rectangle's width, the page range kept; the page count (also into count).
+    // Fitted to the rectangle's width, but never shrunk below 8-point texts (a wider sheet goes on
+    // over more pages), the page range kept; the page count (also into count).
     int PrintOnDC(QPainter* dc, const CSheetRect& rect, int* count);
-    // One page; fit height fits the height when the sheet is not wider than high.
+    // One page, as PrintOnDC counted it; fit height fits the whole sheet to the height when it is
+    // not wider than high, else to the width, and then without the 8-point floor.
     bool PrintPageOnDC(QPainter* dc, const CSheetRect& rect, int page, bool fitHeight);
     // One page into a rectangle of a device at the screen's resolution (no dpi conversion).
     bool DrawOnDC(QPainter* dc, const CSheetRect& rect, int page, bool fitHeight);

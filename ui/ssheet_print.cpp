@@ -79,6 +79,35 @@ double DeviceFit(double available, double sheetPixels, double screenDpi, double 
     return available / ((sheetPixels / screenDpi) * deviceDpi);
 }
 
+// No printed text of a sheet is smaller than the printout's body text: a sheet too wide for its
+// page at that size continues on the pages that follow, columns across as the grid breaks them.
+constexpr double kPrintBodyPoints = 8;
+
+// The smallest shrinking factor that keeps every shown text of the sheet at the body size (1 when
+// its smallest text is the body size or smaller, 0 without texts).
+double ReadableFactor(CSSheet* sheet)
+{
+    double smallest = 0;
+    const int cols = SSGetMaxCols(sheet), rows = SSGetMaxRows(sheet);
+    QString text;
+    QFont font;
+    for (int row = 1; row <= rows; ++row) {
+        if (SSIsRowHidden(sheet, row))
+            continue;
+        for (int col = 1; col <= cols; ++col) {
+            if (SSIsColHidden(sheet, col) || SSGetData(sheet, col, row, &text) <= 0 || text.trimmed().isEmpty())
+                continue;
+            SSGetFont(sheet, col, row, &font);
+            const double points = font.pointSizeF();
+            if (points > 0 && points <= kPrintBodyPoints)
+                return 1; // no shrinking at all: the rest cannot change that
+            if (points > 0 && (smallest == 0 || points < smallest))
+                smallest = points;
+        }
+    }
+    return smallest > 0 ? std::min(1.0, kPrintBodyPoints / smallest) : 0;
+}
+
 // A printed table shows its texts whole: its columns fit them, the rows its header freezes
 // being headings.
 void FitForPrinting(CSSheet* sheet)
@@ -111,9 +140,10 @@ int CSSheet::PrintOnDC(QPainter* dc, const CSheetRect& rect, int* count)
     if (!Live() || !BeginOptions(this, dc, rect, true, o, &m))
         return 0;
     FitForPrinting(this);
-    // Always by width; the page range stays.
+    // By width, never below the body size; the page range stays.
     const double available = Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight);
-    if (!EndOptions(this, dc, DeviceFit(available, GetSheetSizeInPixels(false).Width(), logicalDpiX(), m.Dx), o))
+    const double fit = DeviceFit(available, GetSheetSizeInPixels(false).Width(), logicalDpiX(), m.Dx);
+    if (!EndOptions(this, dc, std::max(fit, ReadableFactor(this)), o))
         return 0;
     const int pages = SSGetPrintPageCount(this);
     if (count)
@@ -132,9 +162,11 @@ bool CSSheet::PrintPageOnDC(QPainter* dc, const CSheetRect& rect, int page, bool
     o.FirstPage = o.LastPage = quint16(std::min(page, 0xFFFF));
     const CSheetRect sheet = GetSheetSizeInPixels(false);
     const double w = sheet.Width(), h = sheet.Height();
+    // A page fitted to its height is one page of its own; by width the pages are those counted.
     const double factor = fitHeight && w <= h
         ? DeviceFit(Available(rect.Height(), m.Dy, o.MarginTop, o.MarginBottom), h, logicalDpiY(), m.Dy)
-        : DeviceFit(Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight), w, logicalDpiX(), m.Dx);
+        : std::max(DeviceFit(Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight), w, logicalDpiX(), m.Dx),
+                   fitHeight ? 0.0 : ReadableFactor(this));
     return EndOptions(this, dc, factor, o) && SSPrintPreview(this, QString(), nullptr);
 }
 
@@ -152,6 +184,6 @@ bool CSSheet::DrawOnDC(QPainter* dc, const CSheetRect& rect, int page, bool fitH
     const double w = sheet.Width(), h = sheet.Height();
     const double factor = fitHeight && w - rect.Width() <= h - rect.Height()
         ? Available(rect.Height(), m.Dy, o.MarginTop, o.MarginBottom) / h
-        : Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight) / w;
+        : std::max(Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight) / w, fitHeight ? 0.0 : ReadableFactor(this));
     return EndOptions(this, dc, factor, o) && SSPrintPreview(this, QString(), nullptr);
 }

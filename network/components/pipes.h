@@ -76,6 +76,16 @@ bool GetSingularityValueRange(int inputKind, int value, SingularityValueRange& r
 // True for a known kind whose values are finite and, where the kind reads them, inside their range.
 bool IsSingularityEntryValid(const CPipeSingularity& entry);
 
+// A segment's fittings as the network counts them in its heads, the connection fitting
+// included: the names ("-" for none, the one name or a count; empty for a segment of a module at
+// the top), the input of the only user fitting, and their summed pressure drop, Pa. The sheets'
+// accessory cells and the printed cards show these, so that both add up to the heads.
+struct CPipeFittings {
+    QString names;
+    QString input;
+    double dp = 0.0;
+};
+
 class CPipes {
 public:
     static constexpr quint8 kVersion = 3;
@@ -198,6 +208,7 @@ public:
     // Name, input and Dp texts of the entry; false (all empty) for null or a "SINGUL_NONE" connection.
     bool FormatSingularity(const CPipeSingularity* pEntry, QString& name, QString& input, QString& dp) const;
     QString GetSingularitiesText(bool includeConnection, bool connectionWording) const;
+    CPipeFittings GetCountedFittings() const;
     QString GetSingularityInputText() const;
     QString GetSingularitiesSummary(bool name, bool input, bool dp, bool includeConnection, int maxLines) const;
     QString GetSingularitiesList(const CPipeSingularity* pEntry, bool name, bool input, bool dp) const;

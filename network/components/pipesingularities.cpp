@@ -607,6 +607,11 @@ QString CPipes::GetSingularitiesText(bool includeConnection, bool connectionWord
     return out;
 }
 
+CPipeFittings CPipes::GetCountedFittings() const
+{
+    return {GetSingularitiesText(true, false), GetSingularityInputText(), GetSingularityDp(true)};
+}
+
 QString CPipes::GetSingularityInputText() const
 {
     if (IsParentAtTop() || m_mapSingularities.empty())

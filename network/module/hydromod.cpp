@@ -660,22 +660,27 @@ int CDS_HydroMod::CountChildren(bool recursive, bool onlyModules, int start) con
     return count;
 }
 
+int CDS_HydroMod::CountOwnValves() const
+{
+    int own = 0;
+    if (m_pDpC)
+        ++own;
+    if (m_pBvBypass)
+        ++own;
+    if (m_pBv)
+        ++own;
+    if (m_pCv && m_pCv->IsKelCv())
+        ++own;
+    if (own == 0 && !m_KordelValveIDPtr.ID.isEmpty())
+        own = 1;
+    return own;
+}
+
 int CDS_HydroMod::CountValves(bool recursive) const
 {
     int count = 0;
     for (const CDS_HydroMod* child : ChildModules()) {
-        int own = 0;
-        if (child->m_pDpC)
-            ++own;
-        if (child->m_pBvBypass)
-            ++own;
-        if (child->m_pBv)
-            ++own;
-        if (child->m_pCv && child->m_pCv->IsKelCv())
-            ++own;
-        if (own == 0 && !child->m_KordelValveIDPtr.ID.isEmpty())
-            own = 1;
-        count += own;
+        count += child->CountOwnValves();
         if (recursive && child->IsaModule())
             count += child->CountValves(true);
     }

@@ -144,6 +144,9 @@ public:
     // Over the child modules: Dp controllers, bypass and primary valves and catalogue control
     // valves; a child with none counts 1 when it has an instrument valve.
     int CountValves(bool recursive) const;
+    // The module's own share of its owner's count: its Dp controller, bypass and primary valves
+    // and catalogue control valve, or 1 for an instrument valve alone.
+    int CountOwnValves() const;
     // A copy of the source inserted at the position of the receiving table (a module or the
     // network table), the later siblings moved up; null for a null source or receiver.
     static CDS_HydroMod* InsertCopyOf(CTable* pReceiver, const CDS_HydroMod* pSource, int position);

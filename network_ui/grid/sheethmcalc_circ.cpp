@@ -784,13 +784,14 @@ void CSheetHMCalc::FillCircuitValves(int row, CDS_HydroMod* hm, bool frozen, int
         SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
         if (const CDB_DpController* product = dpc->GetDpController())
             WriteText(Circ_DpCDplRange, row, product->FormatDplRange(false));
-        // A fully open controller shows its setting with the footnote number, as the valves do.
+        // The setting at its characteristic's decimals, as the valves' settings; a fully open
+        // controller shows it with the footnote number, as the valves do.
         bool fullyOpen = false;
         const QString text = dpc->GetSettingStr(&fullyOpen);
         if (fullyOpen)
             setting(Circ_DpCPreset, text, true, 1);
         else
-            WriteText(Circ_DpCPreset, row, QString::number(dpc->GetSettingFromDpL()));
+            WriteText(Circ_DpCPreset, row, text);
         coloured(Circ_DpCDp, dpc->GetDp(), dpc->IsDpOk() != 0);
         coloured(Circ_DpCDpl, dpc->GetDpL(), dpc->IsDpLInRange() != 0);
         FormatPhysValue(Circ_DpCDpMin, row, PHYS_DIFFPRESS, dpc->GetDpMin(false), st, true, true);

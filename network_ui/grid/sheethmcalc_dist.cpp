@@ -394,12 +394,13 @@ void CSheetHMCalc::FillSingularities(int row, CPipes* pipe, int firstCol, int* r
 {
     *rowsUsed = 1;
     if (!m_bForPrint) {
-        WriteText(firstCol, row, pipe->GetSingularitiesText(false, false));
+        // The fittings the heads count, the connection's included, as the printed card gives them.
+        const CPipeFittings fittings = pipe->GetCountedFittings();
+        WriteText(firstCol, row, fittings.names);
         SetTextPatternProperty(TP_HALIGN, kDsLeft);
-        WriteText(firstCol + 1, row, pipe->GetSingularityInputText());
+        WriteText(firstCol + 1, row, fittings.input);
         SetTextPatternProperty(TP_HALIGN, kDsCentred);
-        FormatPhysValue(firstCol + 2, row, PHYS_DIFFPRESS, pipe->GetSingularityDp(false), CurrentPattern()->m_Style,
-                        true, true);
+        FormatPhysValue(firstCol + 2, row, PHYS_DIFFPRESS, fittings.dp, CurrentPattern()->m_Style, true, true);
         return;
     }
     std::vector<CPipeSingularity> entries;

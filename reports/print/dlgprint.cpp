@@ -736,7 +736,16 @@ void CDlgPrint::OnLayoutClicked(int radioId)
         for (const SProjectRoot& root : kProjectRoots)
             ClearPrintFlags(ProjectTable(GetProjectDatabase(), root.table));
     }
+    // A root's tick is stored nowhere (it stands for no module): it goes over to the new tree.
+    QStringList tickedRoots;
+    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* root = m_pTree->topLevelItem(i); IsChecked(root) && !ItemObject(root))
+            tickedRoots << root->text(0);
     FillProjectTree(radioId);
+    if (radioId != IDC_STRUCTURE && radioId != IDC_CONDENSED)
+        for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
+            if (QTreeWidgetItem* root = m_pTree->topLevelItem(i); tickedRoots.contains(root->text(0)))
+                root->setCheckState(0, Qt::Checked);
     UpdatePrintButtons();
 }
 

@@ -99,7 +99,7 @@ QString PipeText(const CPipes* pipe, int labelId)
                CardPhys(PHYS_LINDP, pipe->GetLinDp()) +
                QStringLiteral(" ( ") + (series ? series->GetName() : QString()) + QStringLiteral(" )");
     }
-    if (pipe->GetSingularityDp(true) > 0.0) {
+    if (pipe->GetCountedFittings().dp > 0.0) {
         if (!text.isEmpty())
             text += QStringLiteral("\r\n");
         text += CardText(kCardIdsSingularity) + QStringLiteral(" ") + CNetworkCard::GetSingularityText(*pipe);
@@ -231,14 +231,13 @@ QSize CNetworkCard::MeasureText(const QPainter* dc, const QString& text)
 
 QString CNetworkCard::GetSingularityText(const CPipes& pipe)
 {
+    const CPipeFittings fittings = pipe.GetCountedFittings();
     QString text = CardText(kCardIdsNoSingularity);
-    const QString names = pipe.GetSingularitiesText(true, false);
-    if (!names.isEmpty())
-        text = names;
-    const QString input = pipe.GetSingularityInputText();
-    if (!input.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + input;
-    const QString dp = FormatPhysValue(PHYS_DIFFPRESS, pipe.GetSingularityDp(true), true);
+    if (!fittings.names.isEmpty())
+        text = fittings.names;
+    if (!fittings.input.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + fittings.input;
+    const QString dp = FormatPhysValue(PHYS_DIFFPRESS, fittings.dp, true);
     if (!dp.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + CardText(kCardIdsDp) + dp;
     return text;

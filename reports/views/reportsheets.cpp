@@ -1,5 +1,6 @@
 #include "reports/views/reportsheets.h"
 
+#include "app/dlgwizcircuit.h"
 #include "core/appservices.h"
 #include "core/database.h"
 #include "core/files.h"
@@ -11,6 +12,8 @@
 #include "project/datastruct.h"
 #include "project/persistdata.h"
 #include "reports/views/loginfo.h"
+
+#include <algorithm>
 
 namespace {
 enum : int {
@@ -225,6 +228,10 @@ bool CSSheetHMSumm::Init(CSSheet* target, bool hideMargin)
         grid->SetTextPatternProperty(TP_BACKCOLOR, kRowGrey);
         m_iRow = kHeaderRow + 1;
         WriteRows(piping);
+        // A module the wizard prepares takes no row.
+        if (m_iRow < n + 5)
+            SSSetMaxRows(grid, m_iRow);
+        m_bHasContent = m_iRow > kHeaderRow + 1;
         SSSetSheetName(grid, SSGetSheet(this), RsText(kRsSummary));
     }
     grid->SetRedraw(true);
@@ -267,8 +274,8 @@ void CSSheetHMSumm::WriteRows(CTable* table)
     void* data = nullptr;
     for (int more = byPos.GetFirst(text, data); more; more = byPos.GetNext(text, data)) {
         auto* module = static_cast<CDS_HydroMod*>(data);
-        if (!module->IsaModule())
-            continue; // terminal circuits and what lies below them
+        if (!module->IsaModule() || module == CircuitInPreparation())
+            continue; // terminal circuits and what lies below them, and what the wizard prepares
         const bool grey = quint32(grid->GetTextPatternProperty(TP_BACKCOLOR)) == kRowGrey;
         grid->SetTextPatternProperty(TP_BACKCOLOR, grey ? 0xFFFFFF : kRowGrey);
         WriteRow(++m_iRow, module);
@@ -278,18 +285,56 @@ void CSSheetHMSumm::WriteRows(CTable* table)
     }
 }
 
+namespace {
+
+// The circuit the circuit wizard prepares, when it lies below the module: it is not the user's
+// yet (the project tree leaves it out too), though the wizard computes the network with it.
+const CDS_HydroMod* PreparedBelow(const CDS_HydroMod* module)
+{
+    const auto* circuit = dynamic_cast<const CDS_HydroMod*>(CircuitInPreparation());
+    for (const CTable* up = circuit ? circuit->GetOwnerTable() : nullptr; up; up = up->GetOwnerTable()) {
+        if (up == module)
+            return circuit;
+        if (!dynamic_cast<const CDS_HydroMod*>(up))
+            break;
+    }
+    return nullptr;
+}
+
+// The module's flow without the prepared circuit's; the network's own where a diversity factor on
+// the way may have left that circuit's flow out already.
+double FlowWithout(const CDS_HydroMod* module, const CDS_HydroMod* prepared)
+{
+    if (!prepared)
+        return module->GetQ();
+    for (const CTable* up = prepared->GetOwnerTable(); up; up = up->GetOwnerTable()) {
+        const auto* hm = dynamic_cast<const CDS_HydroMod*>(up);
+        if (!hm)
+            break;
+        if (hm->GetDiversityFactor() > 0.0 && hm->GetDiversityFactor() < 1.0)
+            return module->GetQ();
+        if (hm == module)
+            break;
+    }
+    return std::max(0.0, module->GetQ() - prepared->GetQ());
+}
+
+} // namespace
+
 int CSSheetHMSumm::WriteRow(int row, const CDS_HydroMod* module)
 {
     if (!module)
         return 0;
+    const CDS_HydroMod* prepared = PreparedBelow(module);
+    const int preparedValves = prepared ? prepared->CountOwnValves() + prepared->CountValves(true) : 0;
     CSSheet* grid = Target();
     const auto* parent = dynamic_cast<const CDS_HydroMod*>(module->GetOwnerTable());
     const QString description = module->GetDescription();
     grid->SetCellText(2, row, module->GetHMName());
     grid->SetCellText(3, row, description.isEmpty() ? QStringLiteral("-") : description);
     grid->SetCellText(4, row, parent ? parent->GetHMName() : QStringLiteral("-"));
-    grid->SetCellText(5, row, QString::number(module->CountValves(true)));
-    grid->SetCellText(6, row, FormatDouble(ConvertSIToUser(PHYS_FLOW, module->GetQ()), 3, 0, false));
+    grid->SetCellText(5, row, QString::number(module->CountValves(true) - preparedValves));
+    grid->SetCellText(6, row, FormatDouble(ConvertSIToUser(PHYS_FLOW, FlowWithout(module, prepared)), 3, 0, false));
     return 2;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/ctrlmessages.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -71,8 +72,8 @@ bool CRViewHMCalc::HasGrid() const { return m_pSheet && m_pSheet->IsCreated(); }
 
 void CRViewHMCalc::ConnectGrid()
 {
-    // The row selection follows the active cell (leave-cell notice); right clicks reach the grid
-    // through its own events.
+    // The row selection follows the active cell (leave-cell notice); a right press reaches the
+    // grid, which selects the row, and its context menu event comes to the view's filter.
     m_pSheet->ConnectEditNotifications();
     connect(m_pSheet, &TSpread::SheetChanged, this, [this](CGridSheetNotify& n) {
         viewport()->update();
@@ -87,8 +88,6 @@ void CRViewHMCalc::ConnectGrid()
         if (SSGetTopLeftCell(m_pSheet, &col, &row))
             m_pSheet->SetTopLeftCell(col, row);
     });
-    m_pSheet->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pSheet->viewport(), &QWidget::customContextMenuRequested, this, &CRViewHMCalc::ShowContextMenu);
     m_pSheet->installEventFilter(this);
     m_pSheet->viewport()->installEventFilter(this);
 }
@@ -232,6 +231,12 @@ bool CRViewHMCalc::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
             m_bRightClickAllowed = !m_pSheet->IsEditing();
+        // Taken on its way to the viewport: the scroll area would hand it to the grid's own
+        // handler, past any menu policy of the viewport.
+        if (event->type() == QEvent::ContextMenu && watched == m_pSheet->viewport()) {
+            ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
     }
     return CFormViewEx::eventFilter(watched, event);
 }

@@ -107,7 +107,8 @@ private:
     void PlaceGrid();
     // Ctrl+Tab, Esc and right buttons on the way to the grid; true when consumed.
     bool PreTranslateKey(const QKeyEvent* key);
-    void ShowContextMenu(const QPoint& viewportPoint);
+    // The menu of a right click at the screen point, run, its command done.
+    void ShowContextMenu(const QPoint& screen);
     // The menu's parts (rviewhmcalc_menu.cpp).
     struct SMenuState;
     void ReadSelection(SMenuState& state);

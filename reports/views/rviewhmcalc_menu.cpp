@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -87,6 +86,9 @@ std::unique_ptr<QMenu> CRViewHMCalc::BuildContextMenu(const QPoint& screen)
         return nullptr;
     m_iClickedCol = col;
     m_iClickedRow = row;
+    // The press's own selection of the row: its notice is posted and comes after this event, so
+    // the menu would read the rows selected before the click (none after a change of sheet).
+    m_pSheet->OnRButtonDown(col, row);
     SMenuState state;
     state.screen = screen;
     state.frame = GetMainFrame();
@@ -336,13 +338,13 @@ void CRViewHMCalc::AddPasteItems(SMenuState& state)
     }
 }
 
-void CRViewHMCalc::ShowContextMenu(const QPoint& viewportPoint)
+void CRViewHMCalc::ShowContextMenu(const QPoint& screen)
 {
     if (!HasGrid())
         return;
-    const std::unique_ptr<QMenu> menu = BuildContextMenu(m_pSheet->viewport()->mapToGlobal(viewportPoint));
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(screen);
     if (!menu)
         return;
-    if (QAction* chosen = menu->exec(QCursor::pos()))
+    if (QAction* chosen = menu->exec(screen))
         OnCommand(chosen->data().toInt());
 }

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -232,4 +233,24 @@ TEST_F(SelectionTabTest, BatchModeStretchesThePaneWithoutGripperOrMenu)
     EXPECT_FALSE(Pane()->IsMaximized());
     EXPECT_TRUE(Pane()->HasGripper());
     EXPECT_TRUE(Pane()->IsContextMenuAllowed());
+}
+
+// The pane's title names the tab shown: a selection dialog that comes up behind the Project tab
+// (the start shows the remembered category so) leaves the title to the Project tab, and takes it
+// when its tab is chosen.
+TEST_F(SelectionTabTest, ADialogShownBehindAnotherTabLeavesThatTabsTitle)
+{
+    QTabWidget* tabs = m_Frame->GetLeftTabCtrl();
+    const auto choose = [&](int index) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+        QCoreApplication::processEvents();
+    };
+    choose(0);
+    ASSERT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("Project"));
+    m_pTab->ChangeProductCategory(11);
+    EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("Project"));
+    m_pTab->ChangeProductCategory(11);
+    EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("Project")) << "the dialog already current";
+    choose(1);
+    EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("Shut-off valves"));
 }

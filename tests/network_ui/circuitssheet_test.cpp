@@ -3,7 +3,10 @@
 #include "networksheet_support.h"
 
 #include "catalogue/actuator.h"
+#include "catalogue/flowchar.h"
+#include "catalogue/dpcontroller.h"
 #include "catalogue/product.h"
+#include "core/numformat.h"
 #include "core/units.h"
 #include "network/components/bv.h"
 #include "network/components/cv.h"
@@ -14,6 +17,9 @@
 #include "platform/ui/ssgrid.h"
 
 #include <QDir>
+
+#include <cmath>
+#include <map>
 
 using namespace networksheet_test;
 
@@ -303,6 +309,40 @@ TEST_F(CircuitsSheetTest, DpControllerShowsItsRangeAndDpsAndAFullyOpenSettingAsF
     EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, 9).startsWith(QStringLiteral("(1) ")));
 }
 
+// The controller's setting reads as every other setting does, at its characteristic's decimals
+// (a plain number would print every digit of the computed setting), over a range of stabilised Dps.
+TEST_F(CircuitsSheetTest, DpControllerSettingHasItsCharacteristicsDecimals)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* c = Valved(sub, 1, "2WD_DP11");
+    c->GetpTermUnit()->SetQ(0.2 / 3600, false);
+    ASSERT_TRUE(c->GetpDpC());
+    c->GetpDpC()->SetIDPtr(Ref("DPC_DS15_A"));
+    const CDB_DpController* product = c->GetpDpC()->GetDpController();
+    ASSERT_TRUE(product && product->GetDpCCharacteristic());
+    const int decimals = product->GetDpCCharacteristic()->GetSettingDecimals();
+    int uneven = 0;
+    for (double dp : {5000.0, 7300.0, 11700.0, 16100.0, 23900.0}) {
+        c->GetpTermUnit()->SetDp(etudpDp, dp, 0, false);
+        ShowCircuits(sub);
+        bool fullyOpen = false;
+        c->GetpDpC()->GetSettingStr(&fullyOpen);
+        if (fullyOpen)
+            continue; // a footnote of its own
+        const QString shown = Text(CSheetHMCalc::Circ_DpCPreset, 8);
+        const double setting = c->GetpDpC()->GetSettingFromDpL();
+        if (setting != std::round(setting * 100) / 100)
+            ++uneven;
+        const qsizetype point = shown.indexOf(u'.');
+        EXPECT_LE(point < 0 ? 0 : shown.size() - point - 1, std::max(decimals, 1))
+            << dp << " Pa: " << shown.toStdString();
+        double read = 0;
+        ASSERT_EQ(ReadDoubleText(shown, read), 2) << shown.toStdString();
+        EXPECT_NEAR(read, setting, 0.051) << dp;
+    }
+    EXPECT_GT(uneven, 0) << "some setting has more digits than shown";
+}
+
 // A flow outside the Dp controller's range reads red in the unit's flow column, whether the
 // flow is typed (a circuit) or computed (its module's row); a flow inside it does not.
 TEST_F(CircuitsSheetTest, FlowOutsideTheControllersRangeIsRed)
@@ -450,3 +490,93 @@ TEST_F(CircuitsSheetTest, DefaultColumnWidthsHoldForEveryColumnUpToThePointer)
 }
 
 } // namespace
+
+// A network computed as the program does, read off the sheets as a designer rebuilds it: on the
+// Circuits sheet each circuit's Dps add up to the head it needs (its valve fully open) with its
+// connection fittings included, and the index circuit's to its available head; on the
+// Distribution sheet each circuit's available head is the next one's plus that one's pipe and
+// the straight tee between them.
+TEST_F(CircuitsSheetTest, EachRowAddsUpToTheHeadItsCircuitNeedsWithItsConnectionTees)
+{
+    CDS_HydroMod* sub = Network(0);
+    std::vector<CDS_HydroMod*> circuits;
+    for (int pos = 1; pos <= 3; ++pos) {
+        CDS_HydroMod* c = Make(sub, pos, QStringLiteral("A.%1").arg(pos).toLatin1().constData(), false, "STEEL_GEN_20");
+        c->SetSchemeIDPtr(Ref("DC_BV"), true);
+        if (!c->GetpTermUnit())
+            c->CreateTermUnit();
+        c->GetpTermUnit()->SetQ(0.4 / 3600, false);
+        c->GetpTermUnit()->SetDp(etudpDp, 5000.0 + 1000.0 * pos, 0, false);
+        c->CreatePipes(false, ePipePrim);
+        c->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_15"), false);
+        c->GetpCircuitPipe()->SetLength(8.0, false);
+        c->GetpDistrSupplyPipe()->SetLength(12.0, false);
+        c->SetInitialized(true);
+        circuits.push_back(c);
+    }
+    sub->SetInitialized(true);
+    sub->GetParentModule()->SetInitialized(true);
+    sub->ComputeAll();
+
+    // A cell's pressure in Pa, from the text shown in the user's unit; 0 for none.
+    const auto pa = [&](int col, int row) {
+        const QString text = Text(col, row);
+        double v = 0;
+        return text.isEmpty() || text == QLatin1String("-") || ReadDoubleText(text, v) != 2
+            ? 0.0
+            : ConvertUserToSI(PHYS_DIFFPRESS, v);
+    };
+    // The connection fitting's name on the segment, as the catalogue describes it.
+    const auto fittingName = [](const CPipes* pipe, const char* id) {
+        CPipeSingularity entry;
+        const bool found = pipe && pipe->FindSingularity(0, &entry) && entry.m_SingularityIDPtr.ID == QLatin1String(id);
+        return found ? entry.GetDescription() : QString();
+    };
+    const auto rowOf = [&](const CDS_HydroMod* c) {
+        for (int row = CSheetHMCalc::kFirstModuleRow; row <= SSGetMaxRows(m_Sheet.get()); ++row)
+            if (m_Sheet->GetModuleAtRow(row) == c)
+                return row;
+        return 0;
+    };
+    ShowCircuits(sub);
+    const CDS_HydroMod* index = nullptr;
+    for (CDS_HydroMod* c : circuits) {
+        const int row = rowOf(c);
+        ASSERT_GT(row, 0);
+        const std::string name = c->GetHMName().toStdString();
+        // The circuits before the last one branch off through a tee each way, the last one bends.
+        const QString fitting = fittingName(c->GetpCircuitPipe(), c->GetPos() < 3 ? "TEE_DZA" : "ELBOW_90");
+        const QString shown = Text(CSheetHMCalc::Circ_AccDescription, row);
+        EXPECT_TRUE(!fitting.isEmpty() && shown.contains(fitting)) << name << ": " << shown.toStdString();
+        const double fittings = pa(CSheetHMCalc::Circ_AccDp, row);
+        EXPECT_GT(fittings, 0.0) << name;
+        const double rest = pa(CSheetHMCalc::Circ_TuDp, row) + pa(CSheetHMCalc::Circ_PipeDp, row) + fittings;
+        EXPECT_NEAR(rest + pa(CSheetHMCalc::Circ_BvDpFullOpen, row), c->GetHNeeded(), 3.0) << name << ": Hmin";
+        if (c->IsCirIndex()) {
+            index = c;
+            ShowCircuits(sub);
+            const double valve = pa(CSheetHMCalc::Circ_BvDp, row);
+            ASSERT_TRUE(m_Sheet->ActivateSheet(CSheetHMCalc::SheetDistribution));
+            EXPECT_NEAR(rest + valve, pa(CSheetHMCalc::Dist_HAvail, row), 3.0) << name << ": the index circuit";
+            ShowCircuits(sub);
+        }
+    }
+    ASSERT_TRUE(index);
+
+    ASSERT_TRUE(m_Sheet->ActivateSheet(CSheetHMCalc::SheetDistribution));
+    m_Sheet->ExpandAllColumnGroups();
+    for (size_t i = 0; i + 1 < circuits.size(); ++i) {
+        const int row = rowOf(circuits[i]), next = rowOf(circuits[i + 1]);
+        const std::string name = circuits[i]->GetHMName().toStdString();
+        const QString shown = Text(CSheetHMCalc::Dist_SupplyAccDescription, row);
+        const QString fitting = fittingName(circuits[i]->GetpDistrSupplyPipe(), "TEE_DZB");
+        EXPECT_TRUE(!fitting.isEmpty() && shown.contains(fitting)) << name << ": " << shown.toStdString();
+        const double tee = pa(CSheetHMCalc::Dist_SupplyAccDp, row);
+        EXPECT_GT(tee, 0.0) << name;
+        EXPECT_NEAR(pa(CSheetHMCalc::Dist_HAvail, row),
+                    pa(CSheetHMCalc::Dist_HAvail, next) + pa(CSheetHMCalc::Dist_SupplyDp, next) + tee, 3.0)
+            << name;
+    }
+    EXPECT_EQ(Text(CSheetHMCalc::Dist_SupplyAccDescription, rowOf(circuits.back())), QStringLiteral("-"))
+        << "the last circuit's supply ends there";
+}

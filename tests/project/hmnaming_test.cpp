@@ -166,6 +166,40 @@ TEST_F(ModuleBookkeeping, RefreshBringsEveryNameInLine)
     EXPECT_EQ(deep2->GetHMName(), QStringLiteral("*Named%A"));
 }
 
+// Names already in line stay untouched: a project whose names a refresh gave is not changed by
+// the refresh of its next opening, not even where a name had to be made unique.
+TEST_F(ModuleBookkeeping, ARefreshOfNamesInLineChangesNothing)
+{
+    FakeHydroMod* a = Add(m_pPiping, "M1", 1, "*");
+    FakeHydroMod* a1 = Add(a, "M2", 1, "*");
+    FakeHydroMod* deep = Add(a1, "M3", 12, "*");
+    FakeHydroMod* deeper = Add(deep, "M4", 345, "*");
+    Add(deeper, "M5", 6789, "*", false);
+    // Its automatic circuit's name would be 42 long.
+    FakeHydroMod* riser = Add(m_pPiping, "M6", 2, "Riser of the north wing, first floor, ea");
+    FakeHydroMod* loop = Add(riser, "M7", 1, "*", false);
+    for (bool kordel : {false, true}) {
+        Params()->SetKordelCompatible(kordel);
+        m_Project.RefreshHMNames(m_pPiping);
+        // The one whose automatic name grows too long: below the long name, or deep down where
+        // the instrument's names are short.
+        const CHydroModBase* named = kordel ? deeper : loop;
+        ASSERT_TRUE(named->GetHMName().startsWith(QStringLiteral("*Named%"))) << named->GetHMName().toStdString();
+        std::vector<QString> before;
+        for (CHydroModBase* hm : {static_cast<CHydroModBase*>(deeper), static_cast<CHydroModBase*>(loop)})
+            before.push_back(hm->GetHMName());
+        m_Project.ResetChanged();
+        m_Project.ClearUnsaved();
+        m_Project.RefreshHMNames(m_pPiping);
+        EXPECT_FALSE(m_Project.IsChanged()) << "kordel " << kordel;
+        EXPECT_FALSE(m_Project.IsUnsaved()) << "kordel " << kordel;
+        std::vector<QString> after;
+        for (CHydroModBase* hm : {static_cast<CHydroModBase*>(deeper), static_cast<CHydroModBase*>(loop)})
+            after.push_back(hm->GetHMName());
+        EXPECT_EQ(after, before) << "kordel " << kordel;
+    }
+}
+
 TEST_F(ModuleBookkeeping, LevelsAndIdentifiers)
 {
     FakeHydroMod* m = Add(m_pPiping, "M1", 1, "*A");

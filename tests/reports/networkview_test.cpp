@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTimer>
 
 #include <cmath>
@@ -591,6 +592,81 @@ TEST_F(NetworkCommandsTest, EditAndRenameNeedOneRowAndAFrozenProjectKeepsOnlyEdi
     EXPECT_TRUE(items[9876].enabled) << "print";
     EXPECT_EQ(items[9876].text, QStringLiteral("Print"));
     m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+}
+
+// A right click as the mouse gives it (press, the context-menu event, release) on a room's row of
+// each sheet opens the calculation menu there; a click on Copy in it copies the room, and the
+// next right click offers to paste before the room under the mouse.
+TEST_F(NetworkCommandsTest, ARightClickOnARowOpensTheMenuWhoseCopyAndPasteWork)
+{
+    MakeTwoModules();
+    CRViewHMCalc* view = Open("Floor", true);
+    ASSERT_TRUE(view);
+    CSheetHMCalc* sheet = view->GetSheet();
+    // The menu's entries seen while it is open, and the entry clicked there (none: Esc).
+    struct SShown {
+        std::map<int, SItem> items;
+        bool open = false;
+    };
+    const auto rightClick = [&](const CDS_HydroMod* hm, int col, int clicked) {
+        SShown shown;
+        QRect cell;
+        EXPECT_TRUE(SSGetCellRect(sheet, col, RowOf(sheet, hm), &cell));
+        QWidget* viewport = sheet->viewport();
+        const QPoint at = cell.center();
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown.open = true;
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) {
+                    shown.items[a->data().toInt()] = {a->text(), a->isEnabled()};
+                    if (a->data().toInt() == clicked)
+                        chosen = a;
+                }
+            if (chosen)
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+            else
+                QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, at);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return shown;
+    };
+    for (int s : {CSheetHMCalc::SheetDistribution, CSheetHMCalc::SheetCircuits}) {
+        // The sheet's tab clicked.
+        QTabBar* tabs = sheet->TabStrip();
+        ASSERT_TRUE(tabs);
+        QString title;
+        SSGetSheetName(sheet, s, &title);
+        int tab = 0;
+        while (tab < tabs->count() && tabs->tabText(tab) != title)
+            ++tab;
+        ASSERT_LT(tab, tabs->count()) << title.toStdString();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(sheet->GetActiveSheetNumber(), s);
+        const SShown shown = rightClick(m_Rooms[1], CSheetHMCalc::Dist_Name, 0);
+        ASSERT_TRUE(shown.open) << "sheet " << s;
+        EXPECT_EQ(Selected(sheet), QList<int>{RowOf(sheet, m_Rooms[1])}) << "the clicked row";
+        EXPECT_EQ(shown.items.at(9864).text, QStringLiteral("Copy"));
+        EXPECT_TRUE(shown.items.at(9864).enabled);
+        EXPECT_TRUE(shown.items.at(9861).enabled) << "rename";
+    }
+    rightClick(m_Rooms[1], CSheetHMCalc::Dist_Name, 9864);
+    EXPECT_EQ(m_Project.CountClipboardHM(), 1);
+    EXPECT_EQ(view->GetCutCopyMode(), 1);
+    const SShown next = rightClick(m_Rooms[2], CSheetHMCalc::Dist_Name, 0);
+    ASSERT_TRUE(next.open);
+    ASSERT_TRUE(next.items.count(9866));
+    EXPECT_EQ(next.items.at(9866).text, QStringLiteral("Paste before Room 3"));
+    EXPECT_TRUE(next.items.at(9866).enabled);
 }
 
 TEST_F(NetworkCommandsTest, RenameOfACircuitAsksAgainForATakenNameUnderTheCircuitLabel)

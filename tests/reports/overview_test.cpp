@@ -2,9 +2,11 @@
 // the real views and sheets over a fixture project.
 #include "reports_support.h"
 
+#include "app/dlgwizcircuit.h"
 #include "app/rviewinfo.h"
 #include "core/units.h"
 #include "network/module/hydromod.h"
+#include "network/module/location.h"
 #include "network/registernetwork.h"
 #include "reports/views/loginfo.h"
 #include "reports/views/reportsheets.h"
@@ -307,4 +309,41 @@ TEST(InfoViewTest, WildcardsSameCaseBlindPageAndTheDefault)
     EXPECT_TRUE(view.ShowDocument(dir.filePath(QStringLiteral("A.htm"))));
     EXPECT_TRUE(view.ShowDocument(dir.filePath(QStringLiteral("a.htm")))); // the same page
     EXPECT_EQ(loads, 1);
+}
+
+// The circuit the wizard prepares is not counted yet: the module above it shows the valves and
+// the flow of its circuits without it, and a prepared module has no row; once it is handed over
+// (nothing in preparation) it counts.
+TEST_F(OverviewTest, NetworkSummaryLeavesOutTheCircuitTheWizardPrepares)
+{
+    CDS_HydroMod* a = Add(m_pPiping, "A", 1, true, 0.8 / 3600);
+    CDS_HydroMod* sub = Add(a, "A.1", 1, true, 0.4 / 3600);
+    CDS_HydroMod* room = Add(sub, "A.1.1", 1, false, 0.4 / 3600);
+    CDS_HydroMod* pending = Add(a, "A.2", 2, false, 0.4 / 3600);
+    for (CDS_HydroMod* hm : {room, pending})
+        ASSERT_TRUE(hm->CreateBv(eBVprim));
+    CUnitDatabase& units = CreateUnitDB();
+    const int oldUnit = units.GetDefaultUnitIndex(PHYS_FLOW);
+    for (int i = 0; i < units.GetUnitCount(PHYS_FLOW); ++i)
+        if (units.GetUnit(PHYS_FLOW, i).GetName() == QStringLiteral("l/h"))
+            units.SetDefaultUnitIndex(PHYS_FLOW, i);
+    ASSERT_EQ(units.GetDefaultUnitName(PHYS_FLOW), QStringLiteral("l/h"));
+    const auto rows = [&] {
+        CRViewHMSumm view;
+        view.resize(1000, 600);
+        view.Redraw();
+        CSSheetHMSumm& sheet = *view.Sheet();
+        QStringList out;
+        for (int row = 6; row <= SSGetMaxRows(&sheet); ++row)
+            out << Cell(sheet, 2, row) + u'|' + Cell(sheet, 5, row) + u'|' + Cell(sheet, 6, row);
+        return out;
+    };
+    SetCircuitInPreparation(pending);
+    EXPECT_EQ(rows(), (QStringList{"A|1|400", "A.1|1|400"}));
+    pending->SetModule(true);
+    EXPECT_EQ(rows(), (QStringList{"A|1|400", "A.1|1|400"})) << "a prepared module";
+    pending->SetModule(false);
+    SetCircuitInPreparation(nullptr);
+    EXPECT_EQ(rows(), (QStringList{"A|2|800", "A.1|1|400"}));
+    units.SetDefaultUnitIndex(PHYS_FLOW, oldUnit);
 }

@@ -508,3 +508,31 @@ TEST_F(PrintDialogTest, DetailedCircuitViewOnlyInCircuitCalculationModeListsCirc
     EXPECT_EQ(m_View.GetPrintKind(), CRViewProj::EPrintKind::CircuitPages);
     EXPECT_EQ(m_View.GetModuleList(), QList<CData*>{root});
 }
+
+// The network root's tick is the user's: choosing another layout with the mouse, and back, finds
+// it where it was, with Print still enabled; the structure layouts still start unticked.
+TEST_F(PrintDialogTest, ALayoutChosenKeepsTheNetworksTick)
+{
+    ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 2);
+    m_Services.SetCircuitCalcMode(true);
+    Open();
+    Click(QStringLiteral("Hydraulic Network"));
+    ASSERT_EQ(Checked(), (QStringList{"Hydraulic Network", "Boiler room"}));
+    const auto choose = [&](int id) {
+        auto* button = qobject_cast<QRadioButton*>(m_Dialog.GetDlgItem(id));
+        ASSERT_TRUE(button && button->isEnabled()) << id;
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(button->isChecked()) << id;
+    };
+    choose(CDlgPrint::IDC_DETAILEDCIRCUITS);
+    EXPECT_TRUE(Checked().contains(QStringLiteral("Hydraulic Network"))) << Checked().join(u',').toStdString();
+    EXPECT_TRUE(m_Dialog.GetPrintButton()->isEnabled());
+    choose(CDlgPrint::IDC_CIRCUITTABLES);
+    EXPECT_EQ(Checked(), (QStringList{"Hydraulic Network", "Boiler room"}));
+    EXPECT_TRUE(m_Dialog.GetPrintButton()->isEnabled());
+    choose(CDlgPrint::IDC_STRUCTURE);
+    EXPECT_TRUE(Checked().isEmpty());
+    choose(CDlgPrint::IDC_CIRCUITTABLES);
+    EXPECT_TRUE(Checked().isEmpty()) << "nothing was ticked in the structure";
+}

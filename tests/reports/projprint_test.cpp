@@ -11,6 +11,9 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -437,6 +440,54 @@ TEST_F(ProjPrintViewTest, RenderedModulePageShowsHeaderInformationLineBandAndGri
         }
     EXPECT_GT(orange, 2000) << "name band";
     EXPECT_GT(InkIn(page, QRect(0, page.height() / 3, w, page.height() / 3)), 5000) << "grid";
+}
+
+} // namespace
+
+namespace {
+
+// A module page's table too wide for A4 portrait keeps its texts at the size of the printout's
+// smallest body text (8 points, against the 11 points of the information block above it) and
+// goes on over the pages that follow: every circuit and its long description are printed at that
+// size.
+TEST_F(ProjPrintViewTest, ATableTooWideForThePageGoesOnOverMorePagesAtTheBodySize)
+{
+    CDS_HydroMod* hm = ModuleWithCircuits(nullptr, QStringLiteral("AirHeaterOfTheNorthWingGroundFloor"), 1, 3);
+    QStringList names;
+    for (CHydroModBase* child : ModuleChildren(hm)) {
+        auto* circuit = dynamic_cast<CDS_HydroMod*>(child);
+        ASSERT_TRUE(circuit);
+        names << circuit->GetHMName();
+        circuit->SetDescription(QStringLiteral("Frontend") + QString(70, u'x'));
+    }
+    m_View.PrintModule(hm, false);
+    EXPECT_GT(m_Pdf.Pages(), 2) << "a sheet wider than the page takes more than a page";
+
+    // pdftotext's word boxes: each word's height in points.
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_Pdf.Path(), QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0);
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                                        "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::map<QString, double> smallest; // the smallest height each word is printed at
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double height = m.captured(4).toDouble() - m.captured(2).toDouble();
+        auto [at, fresh] = smallest.emplace(m.captured(5), height);
+        if (!fresh)
+            at->second = std::min(at->second, height);
+    }
+    ASSERT_TRUE(smallest.count(QStringLiteral("description:"))) << "the information block";
+    const double body = smallest[QStringLiteral("description:")] * 8.0 / 11.0;
+    for (const QString& name : names) {
+        ASSERT_TRUE(smallest.count(name)) << qPrintable(name);
+        EXPECT_GE(smallest[name], 0.95 * body) << qPrintable(name);
+    }
+    const auto description = std::find_if(smallest.begin(), smallest.end(),
+                                          [](const auto& w) { return w.first.startsWith(QLatin1String("Frontend")); });
+    ASSERT_NE(description, smallest.end());
+    EXPECT_GE(description->second, 0.95 * body);
 }
 
 } // namespace
