@@ -614,6 +614,8 @@ bool CSelProdDockPane::RunConfirmation(CData* record)
         dialog.SetActuator(actuator);
     else if (auto* accessory = dynamic_cast<CDS_Accessory*>(record))
         dialog.SetAccessory(accessory);
+    else if (auto* hub = dynamic_cast<CDS_HmHub*>(record))
+        dialog.SetHub(hub);
     else
         dialog.SetSelection(record);
     if (dialog.GetKind() == CDlgConfSel::kNone)
@@ -646,7 +648,7 @@ void CSelProdDockPane::OnQuickEdit()
     if (!CurrentPage())
         return;
     CData* record = m_Context.GetRecord();
-    if (!record || m_Context.GetKind() == CSelProdContext::kHub)
+    if (!record)
         return;
     if (RunConfirmation(record))
         Refresh(false, false, false, false);
