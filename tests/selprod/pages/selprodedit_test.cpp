@@ -649,4 +649,12 @@ TEST_F(EditTest, AStoredHubIsEditedAndQuickEditedFromItsPage)
     EXPECT_EQ(Table("SELHUB_TAB")->GetFirst().MP, hub);
     EXPECT_EQ(hub->GetSelectedInfos()->GetReference(0), QStringLiteral("Flat 3"));
     EXPECT_TRUE(Table("TMPHUB_TAB")->GetItemCount() == 0);
+
+    // "Apply modifications" replaces the stored hub by its edited copy: the pane, which had the
+    // old one selected, refreshes without reading it.
+    SelectOnly(hub);
+    ASSERT_EQ(Page()->GetSelection().size(), 1u);
+    m_Project.DeleteHydroMod(hub);
+    m_Pane.Refresh(false, false, false, false);
+    EXPECT_EQ(m_Pane.GetTabs()->count(), 0) << "no hub left to list";
 }
