@@ -1,5 +1,6 @@
 #include "selprodpages_support.h"
 
+#include "app/selectiontab.h"
 #include "catalogue/dpcontroller.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgselectionbase.h"
@@ -622,9 +623,19 @@ TEST_F(EditTest, AStoredHubIsEditedAndQuickEditedFromItsPage)
     }
     m_Services.SetProductCategorySwitch(ProductCategory::Hub, 1);
 
+    // The hub selection is made first when a project is edited before it was ever shown.
+    struct CRecordingTab : ISelectionTab {
+        int ShowProductCategory(int) override { return -1; }
+        void SetApplicationType(int) override {}
+        void MakeDialogOf(int key) override { made.push_back(key); }
+        std::vector<int> made;
+    } tab;
+    SetSelectionTab(&tab);
     m_Pane.choose = ID_SSELP_EDIT;
     RightClick(hub);
     QCoreApplication::processEvents();
+    SetSelectionTab(nullptr);
+    EXPECT_EQ(tab.made, std::vector<int>{6});
     ASSERT_EQ(log->messages.size(), 1u);
     EXPECT_EQ(log->messages[0], (std::pair<quint32, QString>{WM_USER_EDITSSELHUB, hub->GetID()}));
 
