@@ -135,9 +135,11 @@ void CDlgSRPagePipes::WalkPipes(CRankList& list, int kind, QTreeWidgetItem* star
     CTable* wantedSeries = FindSeries();
     CDB_Pipe* wantedSize = FindSize();
     ForEachCountingModule(m_pTree, start, [&](CDS_HydroMod* hm) {
-        // A module's own circuit pipe is sized by the program alone and shown on no sheet.
+        // Only the pipes the sheets show: a module's own circuit pipe and the root's distribution
+        // pipe are the program's to size, and it puts them back whatever was chosen.
         const bool ownCircuit = hm->IsaModule() && !hm->IsInjectionCircuit();
-        const CPipes* segments[2] = {m_pChkDistribution->isChecked() ? hm->GetpDistrSupplyPipe() : nullptr,
+        const bool root = hm->GetLevel() == 0;
+        const CPipes* segments[2] = {m_pChkDistribution->isChecked() && !root ? hm->GetpDistrSupplyPipe() : nullptr,
                                      m_pChkCircuit->isChecked() && !ownCircuit ? hm->GetpCircuitPipe() : nullptr};
         for (const CPipes* pipe : segments) {
             if (!pipe || (!m_pChkLocked->isChecked() && pipe->IsLocked()))

@@ -148,21 +148,19 @@ TEST_F(PagePipesTest, ReplaceAllHandlesEveryMatchFromTheFirstAndComputesOnce)
         QTest::mouseClick(popup.GetReplaceAllButton(), Qt::LeftButton);
         EXPECT_FALSE(popup.isVisible());
     });
-    for (CDS_HydroMod* hm : {(CDS_HydroMod*)m_pRoot, m_pA, m_pB, m_pC1, m_pC2, m_pC3}) {
+    for (CDS_HydroMod* hm : {m_pA, m_pB, m_pC1, m_pC2, m_pC3}) {
         for (CPipes* p : {hm->GetpDistrSupplyPipe(), hm->GetpCircuitPipe()}) {
             if (!p)
                 continue;
             ASSERT_TRUE(p->GetpPipe()) << qPrintable(hm->GetHMName());
             EXPECT_EQ(p->GetpPipe()->GetName(), size) << qPrintable(hm->GetHMName()) << p->GetLocation();
-            // A root module's distribution pipe has no lock.
-            if (hm != m_pRoot) {
-                EXPECT_TRUE(p->IsLocked()) << qPrintable(hm->GetHMName()) << p->GetLocation();
-            }
+            EXPECT_TRUE(p->IsLocked()) << qPrintable(hm->GetHMName()) << p->GetLocation();
         }
     }
-    // Net, A, B: distribution; C1-C3: circuit and distribution.
-    EXPECT_EQ(Log().size(), 9);
-    EXPECT_EQ(Log().value(0), QStringLiteral("Net: Distribution pipe set to %1, %2").arg(replSeries, size));
+    // A, B: distribution; C1-C3: circuit and distribution. The root's distribution pipe, which
+    // no sheet shows, is left to the computation.
+    EXPECT_EQ(Log().size(), 8);
+    EXPECT_EQ(Log().value(0), QStringLiteral("A: Distribution pipe set to %1, %2").arg(replSeries, size));
     EXPECT_EQ(m_pRoot->computations, 1);
 }
 
