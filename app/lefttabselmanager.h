@@ -94,6 +94,7 @@ public:
     void SetApplicationType(int type) override;
     IPMWQPrefs* GetPMPrefs() const override;
     void SaveAllSelectionParameters() override;
+    void MakeDialogOf(int key) override { GetDialogByKey(key); }
 
     // CDlgLeftTabBase.
     void SetBackColor(const QColor& colour) override;

@@ -41,6 +41,9 @@ public:
     // Every selection dialog writes its last-used values into the project, then the project's
     // selection parameters go to the profile.
     virtual void SaveAllSelectionParameters() {}
+    // Makes the dialog of the key when it is not made yet (dialogs are made when first shown),
+    // so that a message posted to the tab's children reaches it.
+    virtual void MakeDialogOf(int key) { (void)key; }
 };
 
 // What the selection tab asks of each dialog it hosts, whatever the dialog's kind. Dialog keys

@@ -135,8 +135,12 @@ void CDlgSRPagePipes::WalkPipes(CRankList& list, int kind, QTreeWidgetItem* star
     CTable* wantedSeries = FindSeries();
     CDB_Pipe* wantedSize = FindSize();
     ForEachCountingModule(m_pTree, start, [&](CDS_HydroMod* hm) {
-        const CPipes* segments[2] = {m_pChkDistribution->isChecked() ? hm->GetpDistrSupplyPipe() : nullptr,
-                                     m_pChkCircuit->isChecked() ? hm->GetpCircuitPipe() : nullptr};
+        // Only the pipes the sheets show: a module's own circuit pipe and the root's distribution
+        // pipe are the program's to size, and it puts them back whatever was chosen.
+        const bool ownCircuit = hm->IsaModule() && !hm->IsInjectionCircuit();
+        const bool root = hm->GetLevel() == 0;
+        const CPipes* segments[2] = {m_pChkDistribution->isChecked() && !root ? hm->GetpDistrSupplyPipe() : nullptr,
+                                     m_pChkCircuit->isChecked() && !ownCircuit ? hm->GetpCircuitPipe() : nullptr};
         for (const CPipes* pipe : segments) {
             if (!pipe || (!m_pChkLocked->isChecked() && pipe->IsLocked()))
                 continue;
@@ -150,7 +154,8 @@ void CDlgSRPagePipes::WalkPipes(CRankList& list, int kind, QTreeWidgetItem* star
                 break;
             case kWalkSizes:
                 if (series == wantedSeries && size)
-                    list.Add(size->GetName(), size->GetSizeKey(), size, true, false);
+                    // The size objects are the catalogue's, not the pipe database's.
+                    list.Add(size->GetName(), size->GetSizeKey(GetCatalogueDatabase()), size, true, false);
                 break;
             default:
                 if ((!wantedSeries || series == wantedSeries) && (!wantedSize || size == wantedSize))
@@ -261,6 +266,8 @@ void CDlgSRPagePipes::ShowPipe(CPipes* pipe)
 
 void CDlgSRPagePipes::ReplaceOne(CPipes* pipe)
 {
+    const CTable* seriesBefore = pipe->GetPipeSerie();
+    const CDB_Pipe* pipeBefore = pipe->GetpPipe();
     if (CDB_Pipe* size = ReplSize()) {
         // Locked first: the module re-sizes an unlocked circuit pipe as soon as its pipe changes,
         // which would put the best pipe in place of the chosen one.
@@ -268,7 +275,9 @@ void CDlgSRPagePipes::ReplaceOne(CPipes* pipe)
         pipe->SetIDPtr(size->GetIDPtr(), true);
     } else
         pipe->SetPipeSerie(ReplSeries(), true);
-    AppendLog(pipe);
+    // The log says what changed: a segment the module put back as it was is no replacement.
+    if (pipe->GetPipeSerie() != seriesBefore || pipe->GetpPipe() != pipeBefore)
+        AppendLog(pipe);
     pipe->SetLock(ReplSize() != nullptr, true);
     const auto at = std::find(m_Matches.begin(), m_Matches.end(), pipe);
     if (at != m_Matches.end()) {

@@ -375,6 +375,12 @@ void CXlsxWriter::WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int
         WritePicture(grid, n, col, row);
         return;
     }
+    // The grid repeats a span's text in the cells it covers; the workbook says it once, at the
+    // anchor, so that a reader ignoring merges does not list it once a cell.
+    if (spanned && !anchor) {
+        xml.Raw("<c r=\"").Raw(letters).Int(row).Raw("\" s=\"").Int(GetCellFormatIndex(style, own.Sides, own.BorderStyle)).Raw("\"/>");
+        return;
+    }
     const QString text = grid.Text(col, row);
     const int decimals = text.isEmpty() ? -1 : XlsxNumberDecimals(text);
     // A decimal number keeps the decimals it shows.

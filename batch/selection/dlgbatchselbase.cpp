@@ -564,6 +564,9 @@ qint64 CDlgBatchSelBase::OnNewDocument(quintptr wParam, qintptr lParam)
     CDS_BatchSelParameter* parameters = GetBatchSelParameter();
     if (!parameters || !m_pBatchSelData)
         return -1;
+    // As in the individual selection: the series used is the one Home shows unless the user
+    // chose another that the catalogue still offers.
+    parameters->CheckPipeSeriesID(parameters->m_PipeSeriesID);
     CDataBase* pipes = GetUserPipeDatabase();
     auto ref = [pipes](const QString& ID) { return pipes && !ID.isEmpty() ? pipes->Get(ID) : IDPTR(); };
     SelectPipeInRibbon(ref(parameters->m_PipeSeriesID), ref(parameters->m_PipeSizeID));

@@ -845,6 +845,9 @@ qint64 CDlgIndSelBase::OnNewDocument(quintptr wParam, qintptr lParam)
 {
     CDlgSelectionBase::OnNewDocument(wParam, lParam);
     if (CDS_IndSelParameter* p = GetIndSelParameter()) {
+        // A remembered series the catalogue no longer offers (or never did: the record's own
+        // default is no catalogue ID) gives way to the project's default, the one Home shows.
+        p->CheckPipeSeriesID(p->m_PipeNameID);
         CDataBase* pipes = GetUserPipeDatabase();
         if (pipes)
             SelectPipeInRibbon(pipes->Get(p->m_PipeNameID), pipes->Get(p->m_PipeSizeID));

@@ -359,7 +359,9 @@ void CRViewSSelTrv::FillSupplyPipe(CSSheet* grid, int row, CDB_KelProduct* valve
     const CDB_Pipe* p = pipe.GetpPipe();
     if (!p)
         return;
-    grid->SetCellText(sizeCol, row, p->GetSize());
+    // Named as the stored set and the printed results name it ("12 x 1"): the pipe's size object
+    // lives in the catalogue, not in the pipe database the pipe belongs to.
+    grid->SetCellText(sizeCol, row, p->GetName());
     grid->SetCellText(sizeCol + 1, row, TrvValue(PHYS_LINDP, pipe.LinDp));
     grid->SetCellText(sizeCol + 2, row, TrvValue(PHYS_VELOCITY, pipe.U));
     if (const CDS_TechnicalParameter* tech = m_pList->GetpTechParam()) {

@@ -302,6 +302,15 @@ bool CHubPicture::MoveToSelected()
     const IDPTR ref = hub->GetIDPtr();
     owner->Remove(ref);
     selected->Insert(ref, true);
+    // Numbered when stored, as every stored selection is: the first showing of the results then
+    // has nothing to number, and a saved project opens unchanged.
+    if (CSelectedInfos* infos = hub->GetSelectedInfos(); infos && infos->GetRowIndex() == 0) {
+        int highest = 0;
+        for (IDPTR p = selected->GetFirst(); p.MP; p = selected->GetNext())
+            if (auto* other = dynamic_cast<CDS_HmHub*>(p.MP); other && other->GetSelectedInfos())
+                highest = std::max(highest, other->GetSelectedInfos()->GetRowIndex());
+        infos->SetRowIndex(highest + 1);
+    }
     return true;
 }
 

@@ -107,7 +107,8 @@ public:
     // Deletes a module of the project database with its children and closes up its siblings;
     // the current hub is forgotten when it was that module.
     void DeleteHub(const IDPTR& module);
-    // From "TMPHUB_TAB" to "SELHUB_TAB"; false (nothing changes) when the hub lies elsewhere.
+    // From "TMPHUB_TAB" to "SELHUB_TAB", a hub without row number numbered after the stored ones;
+    // false (nothing changes) when the hub lies elsewhere.
     bool MoveToSelected();
     // A full copy (hub and stations) inserted into the table; its reference, _NULL_IDPTR when
     // there is no hub or the copy cannot be created.

@@ -520,6 +520,12 @@ int CSelProdPageBase::GetSelectedObjects(QString& className, std::vector<CData*>
     return added;
 }
 
+bool CSelProdPageBase::SelectsOnly(const QSet<const CData*>& living) const
+{
+    return std::all_of(m_Selection.begin(), m_Selection.end(),
+                       [&living](const CRowBlock& b) { return !b.m_pObject || living.contains(b.m_pObject); });
+}
+
 CSelProdPageBase::SSavedSelection* CSelProdPageBase::SaveSelection() const
 {
     auto* record = new SSavedSelection;

@@ -16,6 +16,7 @@
 
 #include "core/data.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -172,6 +173,9 @@ public:
 
     // Across a refresh; the caller owns the record (FreeSelection).
     SSavedSelection* SaveSelection() const;
+    // Whether every selected block shows one of the living objects (or none); a block whose
+    // object has gone must not be read.
+    bool SelectsOnly(const QSet<const CData*>& living) const;
     bool RestoreSelection(const SSavedSelection* record);
     static void FreeSelection(SSavedSelection* record);
 

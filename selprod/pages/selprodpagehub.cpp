@@ -124,6 +124,11 @@ std::vector<CDS_HmHub*> CSelProdPageHub::NumberedHubs(bool renumber)
     return ordered;
 }
 
+bool CSelProdPageHub::IsKindInUse(const CData* object) const
+{
+    return dynamic_cast<const CDS_HmHub*>(object) && AppServices().GetProductCategorySwitch(ProductCategory::Hub) != 0;
+}
+
 bool CSelProdPageHub::FillPage(bool renumber, bool printMode)
 {
     if (!HasContent())

@@ -21,6 +21,9 @@ public:
     bool IsVisiblePage() const override { return HasContent(); }
     bool FillPage(bool renumber, bool printMode) override;
     int GetTitleId() const override { return 22722; }
+    // A stored hub is edited in the hub selection (and quick-edited in its confirmation) while
+    // the installation offers hubs.
+    bool IsKindInUse(const CData* object) const override;
     CSheetDescription* GetSheet() const { return m_pSheet; }
 
     // The order code every hub is ordered by, as its configuration export names it.

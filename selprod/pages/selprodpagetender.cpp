@@ -61,14 +61,19 @@ bool CSelProdPageTender::FillPage(bool renumber, bool printMode)
     m_bShowArticleNumber = !(opts.bLANUsed && opts.bHideKelArt);
     m_bShowLocalNumber = opts.bLANUsed;
     CSSheet* grid = m_pSheet->GetSSheetPointer();
+    // A workbook shows what the screen leaves to the article list: each article's description,
+    // quantity and, where prices are used, its price and total, as wide as the article list has them.
+    const bool workbook = !printMode && !m_bOnScreen;
+    const bool prices = workbook && opts.bPriceUsed;
     const struct {
         double width;
         bool shown;
-    } columns[kTenderColumns] = {{2, !printMode}, {10, m_bShowArticleNumber}, {21, true}, {10, m_bShowLocalNumber},
-                                 {55, false},     {5, false},                 {0, false}, {0, false},
-                                 {2, !printMode}, {0, false}};
+    } columns[kTenderColumns] = {{2, !printMode},           {10, m_bShowArticleNumber}, {21, true},
+                                 {10, m_bShowLocalNumber}, {55, workbook},             {5, workbook},
+                                 {prices ? 7.0 : 0.0, prices}, {prices ? 7.0 : 0.0, prices},
+                                 {2, !printMode},           {0, false}};
     // A hidden article or local-number column takes no width either; the other hidden columns
-    // keep theirs for the workbook's layout.
+    // keep theirs.
     for (int col = 1; col <= kTenderColumns; ++col) {
         const bool collapsed = (col == 2 || col == 4 || col == 1 || col == 9) && !columns[col - 1].shown;
         SetColumnWidth(m_pSheet, col, collapsed ? 0 : columns[col - 1].width);
@@ -127,7 +132,7 @@ void CSelProdPageTender::WriteHeaderRow(CSheetDescription* sheet)
     WriteCellText(sheet, 5, row, TenderPageText(kTenderIdsDescription), false);
     grid->SetTextPatternProperty(TP_HALIGN, kTenderAlignCentre);
     WriteCellText(sheet, 6, row, TenderPageText(kTenderIdsQuantity), false);
-    // The hidden price columns are headed as on the article list: a workbook can show them.
+    // The price columns are headed as on the article list: a workbook shows them.
     WriteCellText(sheet, 7, row, PriceHeader(false), false);
     WriteCellText(sheet, 8, row, PriceHeader(true), false);
     grid->SetBorder(2, row, 8, row, true, 12, 1, SS_COLOR_DEFAULT);
@@ -169,7 +174,7 @@ int CSelProdPageTender::WriteArticleRows(CSheetDescription* sheet, int row, cons
         WriteCellText(sheet, 5, below, article.GetDescription(), false);
         grid->SetTextPatternProperty(TP_ELLIPSIS, 0);
     }
-    // The prices as the article list gives them: the workbook shows these columns.
+    // The prices as the article list gives them: a workbook shows these columns.
     const double price = article.GetPrice();
     WriteCellText(sheet, 7, below, PriceText(price, price), false);
     grid->SetTextPatternProperty(TP_HALIGN, kTenderAlignCentre);

@@ -227,10 +227,22 @@ void CSelProdDockPane::Refresh(bool renumber, bool printMode, bool forExport, bo
     const bool plain = !printMode && !forExport;
     std::map<int, CSelProdPageBase::SSavedSelection*> saved;
     // Pages of a project that went keep nothing worth saving, only addresses of its objects.
-    if (plain && ArePagesCurrent())
+    if (plain && ArePagesCurrent()) {
+        // An object removed since the pages were filled (a stored hub replaced by its edited
+        // copy) takes its page's selection with it.
+        QSet<const CData*> living;
+        if (m_pProject->GetRemovalStamp() != m_uPagesRemovalStamp) {
+            const CDataIndex& index = m_pProject->GetIndex();
+            for (int i = 0; i < index.GetCount(); ++i)
+                living.insert(index.At(i));
+        }
         for (auto& [number, page] : m_Pages)
-            if (m_pTabs->indexOf(page) >= 0)
+            if (m_pTabs->indexOf(page) >= 0) {
+                if (!living.isEmpty() && !page->SelectsOnly(living))
+                    page->ClearSelection();
                 saved[number] = page->SaveSelection();
+            }
+    }
     ClearPages();
     CreatePages();
     bool targetEmpty = false;
@@ -269,6 +281,7 @@ void CSelProdDockPane::Refresh(bool renumber, bool printMode, bool forExport, bo
     }
     for (auto& [number, record] : saved)
         CSelProdPageBase::FreeSelection(record);
+    m_uPagesRemovalStamp = m_pProject ? m_pProject->GetRemovalStamp() : 0;
     if (m_pTabs->count() > 0)
         m_pTabs->setCurrentIndex(0);
     if (!(printMode && forExport)) {

@@ -158,6 +158,8 @@ private:
     int m_iCurrentPage = kArticleListPage;
     CKelDatastruct* m_pProject = nullptr;
     bool m_bPagesCreated = false;
-    // The project's generation the pages were made in.
+    // The project's generation the pages were made in, and its removal stamp when they were last
+    // filled: a selection may hold an object gone since.
     quint64 m_uPagesGeneration = 0;
+    quint64 m_uPagesRemovalStamp = 0;
 };

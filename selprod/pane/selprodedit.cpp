@@ -5,6 +5,8 @@
 
 #include "selprod/pane/selprodedit.h"
 
+#include "app/selectiontab.h"
+
 #include "app/quorraapp.h"
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
@@ -43,6 +45,7 @@ constexpr int kIdsDeleteEntry = 21588;  // "Are you sure you want to delete entr
 constexpr int kIdsOtherInsert = 23444;  // "Other insert"
 constexpr int kIdsDeletePMaint = 24346; // "Are you sure you want to delete this pressurisation maintenance selection?"
 // Message 2828: the documentation sheet of a product (high word 1 for an actuator).
+constexpr int kHubDialogKey = 6; // the hub selection's dialog in the selection tab
 constexpr quintptr kSheetQuickRef = 0;
 constexpr quintptr kSheetFullCatalogue = 1;
 
@@ -614,6 +617,8 @@ bool CSelProdDockPane::RunConfirmation(CData* record)
         dialog.SetActuator(actuator);
     else if (auto* accessory = dynamic_cast<CDS_Accessory*>(record))
         dialog.SetAccessory(accessory);
+    else if (auto* hub = dynamic_cast<CDS_HmHub*>(record))
+        dialog.SetHub(hub);
     else
         dialog.SetSelection(record);
     if (dialog.GetKind() == CDlgConfSel::kNone)
@@ -633,6 +638,10 @@ void CSelProdDockPane::OnEdit()
                           ((m_Context.GetKind() == CSelProdContext::kSSel || m_Context.GetKind() == CSelProdContext::kPMaint) &&
                            !IsEditBlocked(record));
     if (inDialog) {
+        // The hub selection is made when first shown: a project opened and edited from here
+        // has none yet to hear the message.
+        if (ISelectionTab* tab = m_Context.GetKind() == CSelProdContext::kHub ? GetSelectionTab() : nullptr)
+            tab->MakeDialogOf(kHubDialogKey);
         if (message)
             PostEditSelection(MessageTop(this), message, record->GetID());
         return;
@@ -646,7 +655,7 @@ void CSelProdDockPane::OnQuickEdit()
     if (!CurrentPage())
         return;
     CData* record = m_Context.GetRecord();
-    if (!record || m_Context.GetKind() == CSelProdContext::kHub)
+    if (!record)
         return;
     if (RunConfirmation(record))
         Refresh(false, false, false, false);

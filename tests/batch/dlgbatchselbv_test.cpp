@@ -22,6 +22,7 @@
 #include "selection/selectedproducts.h"
 #include "ui/extcombobox.h"
 #include "ui/imagelist.h"
+#include "ui/ribbonex.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -285,6 +286,32 @@ TEST_F(BatchBvTest, ANewProjectTakesTheColumnWidthsOfTheProfile)
     int pixels = 0;
     ASSERT_TRUE(data->GetColumnWidthInPixels(Base::ColRef1, &pixels, CDlgBatchSelBv::kKind));
     EXPECT_EQ(pixels, 140);
+}
+
+TEST_F(BatchBvTest, AFreshStartSizesWithTheSeriesHomeShowsAndRemembersIt)
+{
+    // A fresh profile remembers the record's own default series, which the catalogue does not
+    // hold, and so does a series that has gone since. Home shows the project's default series,
+    // here one that is not the first by name.
+    CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(&m_Project);
+    ASSERT_NE(tech, nullptr);
+    tech->SetText(CDS_TechnicalParameter::eDefaultPipeSerieID, QStringLiteral("STEEL_GEN"));
+    m_Frame->UpdateRibbonPipeSeries();
+    for (const char* remembered : {"STEEL_GEN_PIPES", "SERIES_GONE"}) {
+        BatchParameters(m_Project)->m_PipeSeriesID = QString::fromLatin1(remembered);
+        SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+        const CMFCRibbonComboBoxEx* home = m_Frame->GetRibbonKeyedCombo(9061);
+        const CMFCRibbonComboBoxEx* selection = m_Frame->GetRibbonKeyedCombo(9032);
+        ASSERT_TRUE(home && selection);
+        ASSERT_GT(home->GetCurSel(), 0);
+        ASSERT_GE(selection->GetCurSel(), 0);
+        EXPECT_EQ(selection->GetItem(selection->GetCurSel()), home->GetItem(home->GetCurSel())) << remembered;
+        auto* used = dynamic_cast<CTable*>(m_pDlg->GetPipeSeriesIDPtr().MP);
+        ASSERT_NE(used, nullptr);
+        EXPECT_EQ(used->GetName(), home->GetItem(home->GetCurSel())) << remembered;
+        m_pTab->SaveAllSelectionParameters();
+        EXPECT_EQ(BatchParameters(m_Project)->m_PipeSeriesID, home->GetKey(home->GetCurSel())) << remembered;
+    }
 }
 
 TEST_F(BatchBvTest, AStoredIDNoLongerOfferedTakesTheFirstItem)
@@ -1019,19 +1046,19 @@ TEST_F(BatchBvTest, AMixedPasteIsSuggestedIntoTheSameTextsColoursAndWidths)
         icons.append(QString::number(StatusIcon(row)));
     const QString shown = icons.join(u' ') + u'\n'
         + ShownGrid(Sheet(), Grid()->LastHeaderRow() + 1, Grid()->LastHeaderRow() + 12);
-    const char* expected = R"(2077 2077 2077 2063 2077 2077 2077 2077 2077 2063 2077 2077
-||1|A|one|40|||RLV 10|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 10|1.75|-|3{66ff/ffffff}|0.109|-20/120|IDS_COPPER_10|117|0.221{66ff/ffffff}
-||1|B||250|10||RLV 10|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 10|3.87|-|10|4.24|-20/120|IDS_COPPER_18|105|0.345
-||1|C||1000|||RLV 20|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 20|5|-|15.6{66ff/ffffff}|15.6|-20/120|IDS_COPPER_28|119|0.523
+    const char* expected = R"(2077 2077 2077 2063 2063 2077 2077 2077 2077 2063 2077 2077
+||1|A|one|40|||RLV 10|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 10|1.75|-|3{66ff/ffffff}|0.109|-20/120|IDS_STEEL_GEN_10|10.7|0.089{66ff/ffffff}
+||1|B||250|10||RLV 10|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 10|3.87|-|10|4.24|-20/120|IDS_STEEL_GEN_15|117|0.341
+||1|C||1000|||RLV 20|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 20|5|-|15.6{66ff/ffffff}|15.6|-20/120|IDS_STEEL_GEN_25|110|0.475
 ||1|D||3000|25|||||||||||||||
-||1|E||8000|||BVF 65|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 65|4.9|-|4.83{66ff/ffffff}|0.866|-10/120|IDS_COPPER_64|88.8|0.786
-||1|F||20000|5||BVF 65|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 65|8|-|5.41{66ff/ffffff}|5.41|-10/120|IDS_COPPER_76|192|1.36
-||1|G||60000|||BVF 100|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 100|8|-|9.75{66ff/ffffff}|9.75|-10/120|IDS_COPPER_108|254{66ff/ffffff}|2{66ff/ffffff}
-||1|H||150000|30||BVF 100|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 100|8|-|60.9{66ff/ffffff}|60.9|-10/120|IDS_COPPER_108|1375{66ff/ffffff}|5{66ff/ffffff}
-||1|I||900000|||BVF 100|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 100|8|-|2194{66ff/ffffff}|2194|-10/120|IDS_COPPER_108|40548{66ff/ffffff}|30{66ff/ffffff}
+||1|E||8000||||||||||||||||
+||1|F||20000|5||BVF 80|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 80|6.74|-|5|2.72|-10/120|IDS_STEEL_GEN_80|134|1.08
+||1|G||60000|||BVF 125|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 125|8|-|3.91{66ff/ffffff}|3.91|-10/120|IDS_STEEL_GEN_125|101|1.26
+||1|H||150000|30||BVF 150|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 150|6.25|-|30|12.5|-10/120|IDS_STEEL_GEN_150|241{66ff/ffffff}|2.21{66ff/ffffff}
+||1|I||900000|||BVF 150|IDS_BDY_DUCTILE|IDS_CONN_FLANGE_PN16|IDS_VERS_STD|16|DN 150|8|-|449{66ff/ffffff}|449|-10/120|IDS_STEEL_GEN_150|8270{66ff/ffffff}|13.2{66ff/ffffff}
 ||1|J||0||||||||||||||||
-||1|K||1500|200||RLV 20|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 20|2.94|-|200{66ff/ffffff}|35.2|-20/120|IDS_COPPER_35|90.6|0.518
-||1|L||12.5|||RLV 10|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 10|0.74|-|3{66ff/ffffff}|0.011|-20/120|IDS_COPPER_10|13.9|0.069{66ff/ffffff}
-63 14 70 70 70 70 70 14 70 106 146 88 70 70 70 70 70 70 70 101 70 70)";
+||1|K||1500|200||RLV 20|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 20|2.94|-|200{66ff/ffffff}|35.2|-20/120|IDS_STEEL_GEN_32|58.8|0.409
+||1|L||12.5|||RLV 10|IDS_BDY_BRASS|IDS_CONN_FEMALE|IDS_VERS_STD|10|DN 10|0.74|-|3{66ff/ffffff}|0.011|-20/120|IDS_STEEL_GEN_10|2.26{66ff/ffffff}|0.028{66ff/ffffff}
+63 14 70 70 70 70 70 14 70 106 146 88 70 70 70 70 70 70 70 119 70 70)";
     EXPECT_EQ(shown.toStdString(), expected);
 }

@@ -355,11 +355,11 @@ TEST_F(ConfSelTest, SelectingABalancingValveShowsItsRowsAndStoresWhatWasTyped)
     ASSERT_NE(record, nullptr);
     CDB_Product* product = record->GetProduct();
     ASSERT_NE(product, nullptr);
-    EXPECT_EQ(rows, (ConfSelRows{"*Balancing valve", "BVT 32", "Body material : Dezincification-resistant brass",
+    EXPECT_EQ(rows, (ConfSelRows{"*Balancing valve", "BVT 25", "Body material : Dezincification-resistant brass",
                           "Connection : Thread/Female thread (ISO 7-1)", "Version : Standard", "PN 20", "",
                           "*Valve accessories",
                           "Measuring points : Two self-sealing measuring points, fitted at the factory"}));
-    EXPECT_EQ(product->GetName(), QStringLiteral("BVT 32"));
+    EXPECT_EQ(product->GetName(), QStringLiteral("BVT 25"));
     const CSelectedInfos* infos = record->GetpSelInfos();
     EXPECT_EQ(infos->GetReference(0), QStringLiteral("A1"));
     EXPECT_EQ(infos->GetReference(1), QStringLiteral("B2"));

@@ -5,6 +5,7 @@
 #include "indsel/dialogs/dlgconfsel.h"
 #include "project/indselparameter.h"
 #include "project/ssel.h"
+#include "ui/ribbonex.h"
 
 namespace {
 
@@ -150,4 +151,28 @@ TEST_F(IndSelBvSelectTest, TheCriteriaComeBackFromTheProjectsParameters)
     EXPECT_EQ(ItemIDs(m_pDlg->GetpComboFamily())[m_pDlg->GetpComboFamily()->currentIndex()], family);
     EXPECT_EQ(m_pDlg->GetFlowOrPower(), 1);
     EXPECT_TRUE(m_pDlg->IsInputsReady());
+}
+
+TEST_F(IndSelBvSelectTest, AFreshStartSizesAndStoresWithTheSeriesHomeShows)
+{
+    // A fresh profile remembers the record's own default series, which the catalogue does not hold.
+    auto* parameters = dynamic_cast<CDS_IndSelParameter*>(m_Project.Get(QStringLiteral("PARAM_INDSEL")).MP);
+    ASSERT_NE(parameters, nullptr);
+    const CMFCRibbonComboBoxEx* home = m_Frame->GetRibbonKeyedCombo(9061);
+    const CMFCRibbonComboBoxEx* selection = m_Frame->GetRibbonKeyedCombo(9032);
+    ASSERT_TRUE(home && selection);
+    ASSERT_GE(home->GetCurSel(), 0);
+    const QString homeText = home->GetItem(home->GetCurSel());
+    const QString homeKey = home->GetKey(home->GetCurSel());
+    ASSERT_NE(selection->GetCurSel(), -1);
+    EXPECT_EQ(selection->GetItem(selection->GetCurSel()), homeText);
+    SelectFirst(QStringLiteral("1"));
+    const std::vector<CDS_SSelBv*> records = Records(BvTable());
+    ASSERT_EQ(records.size(), 1u);
+    auto* stored = dynamic_cast<CTable*>(records.front()->GetPipeSeriesIDPtr().MP);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetName(), homeText);
+    // What the project remembers for the next start is that series too.
+    m_pTab->SaveAllSelectionParameters();
+    EXPECT_EQ(parameters->m_PipeNameID, homeKey);
 }

@@ -387,3 +387,36 @@ TEST_F(TrvViewTest, TheSupplySheetRendersItsTitleAndTheChosenRow)
     EXPECT_TRUE(title);
     EXPECT_TRUE(selected);
 }
+
+// The pipe columns of the supply and return sheets name the pipe as the stored set (and so the
+// Results and the print) name it, never an empty size.
+TEST_F(TrvViewTest, SupplyAndReturnRowsNameThePipeTheStoredSetNames)
+{
+    SuggestStandardWithReturn();
+    const CSelectTrvList* list = m_pTrv->GetSelectTrvList();
+    const std::vector<CSelectedValve*> supply = Suggestions();
+    const std::vector<CSelectedValve*> back = ReturnSuggestions();
+    ASSERT_FALSE(supply.empty());
+    ASSERT_FALSE(back.empty());
+    auto pipeName = [list](const CSelectedValve* s) {
+        CSelectPipe pipe;
+        list->GetPipe(dynamic_cast<CDB_KelProduct*>(s->GetIDPtr().MP)->GetSizeKey(), pipe);
+        return pipe.GetpPipe() ? pipe.GetpPipe()->GetName() : QString();
+    };
+    for (size_t i = 0; i < supply.size(); ++i) {
+        const QString name = pipeName(supply[i]);
+        EXPECT_FALSE(name.isEmpty()) << i;
+        EXPECT_EQ(Text(V::TrvColPipeSize, Row(int(i))), name) << "supply row " << i;
+    }
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_EQ(ReturnText(V::RvColPipeSize, int(i)), pipeName(back[i])) << "return row " << i;
+
+    Click(0);
+    ClickReturn(0);
+    ASSERT_TRUE(m_pTrv->GetpButtonSelect()->isEnabled());
+    m_pTrv->GetpButtonSelect()->click();
+    ASSERT_EQ(RadSets().size(), 1u);
+    const CSelectPipe* stored = RadSets().front()->GetpSelPipe();
+    ASSERT_TRUE(stored && stored->GetpPipe());
+    EXPECT_EQ(Text(V::TrvColPipeSize, Row(0)), stored->GetpPipe()->GetName());
+}

@@ -295,10 +295,10 @@ TEST_F(RoadSearchReplace, TheCircuitsOfATickedModuleTakeAnotherPipeSeries)
     ASSERT_TRUE(dialogStep->Done());
     ASSERT_TRUE(started);
 
-    // Each circuit's circuit and distribution pipes, and the module's distribution pipe, were
-    // replaced; the computation keeps the circuits' pipes in the series (a root module's own
-    // distribution pipe goes back to the default series when the network is computed).
-    int segments = riser->GetpDistrSupplyPipe() ? 1 : 0;
+    // Each circuit's circuit and distribution pipes were replaced, and the computation keeps them
+    // in the series; the root module's own pipes, which no sheet shows and the computation puts
+    // back, were neither offered nor logged.
+    int segments = 0;
     for (IDPTR ref = riser->GetFirst(); ref.MP; ref = riser->GetNext()) {
         auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
         for (CPipes* p : {hm ? hm->GetpDistrSupplyPipe() : nullptr, hm ? hm->GetpCircuitPipe() : nullptr}) {
@@ -309,8 +309,10 @@ TEST_F(RoadSearchReplace, TheCircuitsOfATickedModuleTakeAnotherPipeSeries)
             EXPECT_EQ(p->GetPipeSerie()->GetName().toStdString(), chosen.toStdString()) << hm->GetHMName().toStdString();
         }
     }
-    EXPECT_EQ(segments, 7);
+    EXPECT_EQ(segments, 6);
     EXPECT_EQ(log.size(), segments) << log.join(u'\n').toStdString();
+    for (const QString& line : log)
+        EXPECT_FALSE(line.startsWith(riser->GetHMName() + u':')) << line.toStdString();
     // The project tree was rebuilt and still shows the module.
     EXPECT_NE(FindTreeItem(ProjectTree(), module), nullptr);
 }

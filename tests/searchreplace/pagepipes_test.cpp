@@ -4,6 +4,8 @@
 #include "searchreplace_support.h"
 
 #include "catalogue/pipe.h"
+#include "core/table.h"
+#include "project/pipetable.h"
 #include "searchreplace/dlgsrpagepipes.h"
 
 #include <QCheckBox>
@@ -20,6 +22,7 @@ protected:
                 return c;
         return nullptr;
     }
+    static CDB_Pipe* Pipe(const char* ID) { return dynamic_cast<CDB_Pipe*>(PipeRef(ID).MP); }
     static QString SeriesOf(const CPipes* p) { return p && p->GetPipeSerie() ? p->GetPipeSerie()->GetName() : QString(); }
     QStringList Log() { return Page()->GetLog().split(u'\n', Qt::SkipEmptyParts); }
     // A replacement series other than the first series found.
@@ -145,21 +148,19 @@ TEST_F(PagePipesTest, ReplaceAllHandlesEveryMatchFromTheFirstAndComputesOnce)
         QTest::mouseClick(popup.GetReplaceAllButton(), Qt::LeftButton);
         EXPECT_FALSE(popup.isVisible());
     });
-    for (CDS_HydroMod* hm : {(CDS_HydroMod*)m_pRoot, m_pA, m_pB, m_pC1, m_pC2, m_pC3}) {
+    for (CDS_HydroMod* hm : {m_pA, m_pB, m_pC1, m_pC2, m_pC3}) {
         for (CPipes* p : {hm->GetpDistrSupplyPipe(), hm->GetpCircuitPipe()}) {
             if (!p)
                 continue;
             ASSERT_TRUE(p->GetpPipe()) << qPrintable(hm->GetHMName());
             EXPECT_EQ(p->GetpPipe()->GetName(), size) << qPrintable(hm->GetHMName()) << p->GetLocation();
-            // A root module's distribution pipe has no lock.
-            if (hm != m_pRoot) {
-                EXPECT_TRUE(p->IsLocked()) << qPrintable(hm->GetHMName()) << p->GetLocation();
-            }
+            EXPECT_TRUE(p->IsLocked()) << qPrintable(hm->GetHMName()) << p->GetLocation();
         }
     }
-    // Net, A, B: distribution; C1-C3: circuit and distribution.
-    EXPECT_EQ(Log().size(), 9);
-    EXPECT_EQ(Log().value(0), QStringLiteral("Net: Distribution pipe set to %1, %2").arg(replSeries, size));
+    // A, B: distribution; C1-C3: circuit and distribution. The root's distribution pipe, which
+    // no sheet shows, is left to the computation.
+    EXPECT_EQ(Log().size(), 8);
+    EXPECT_EQ(Log().value(0), QStringLiteral("A: Distribution pipe set to %1, %2").arg(replSeries, size));
     EXPECT_EQ(m_pRoot->computations, 1);
 }
 
@@ -189,4 +190,82 @@ TEST_F(PagePipesTest, ReplaceWindowMessagesWithoutAnOpenWindowDoNothing)
     EXPECT_EQ(SeriesOf(m_pC1->GetpCircuitPipe()), before);
     EXPECT_TRUE(Page()->GetLog().isEmpty());
     EXPECT_EQ(m_pRoot->computations, 0);
+}
+
+// The sizes found in a series are listed once each, smallest first, whatever order the walk
+// meets them in; the pipes live in a pipe database of their own, their sizes in the catalogue,
+// as in the program.
+TEST_F(PagePipesTest, FoundSizesAreListedOnceEachSmallestFirst)
+{
+    // Outlives the project that refers to its pipes.
+    static CDataBase pipes;
+    ASSERT_TRUE(pipes.Init());
+    CTable* pipeTab = GetPipeTable(&pipes, true);
+    ASSERT_NE(pipeTab, nullptr);
+    IDPTR series;
+    ASSERT_TRUE(pipes.CreateObject(series, QStringLiteral("CTable"), QStringLiteral("OWN_STEEL")));
+    pipeTab->Insert(series);
+    std::map<int, CDB_Pipe*> bySize;
+    for (int dn : {15, 20, 25}) {
+        IDPTR ref;
+        ASSERT_TRUE(pipes.CreateObject(ref, QStringLiteral("CDB_Pipe"), QStringLiteral("OWN_STEEL_%1").arg(dn)));
+        auto* pipe = static_cast<CDB_Pipe*>(ref.MP);
+        pipe->SetName(QStringLiteral("DN %1").arg(dn));
+        pipe->SetSizeID(QStringLiteral("DN_%1").arg(dn));
+        pipe->SetDi(dn / 1000.0);
+        static_cast<CTable*>(series.MP)->Insert(ref);
+        bySize[dn] = pipe;
+    }
+    SetUserPipeDatabase(&pipes);
+    PipeNetwork();
+    // Met as 25 (Net, A), 15 (C1), 25 (C2), 20 (B, C3).
+    const std::pair<CDS_HydroMod*, int> sizes[] = {{m_pRoot, 25}, {m_pA, 25}, {m_pC1, 15}, {m_pC2, 25},
+                                                  {m_pB, 20},    {m_pC3, 20}};
+    for (auto [hm, dn] : sizes)
+        for (CPipes* p : {hm->GetpDistrSupplyPipe(), hm->GetpCircuitPipe()})
+            if (p)
+                p->SetIDPtr(bySize[dn]->GetIDPtr(), false);
+    Open(0);
+    ClickItem(QStringLiteral("Net"));
+    ASSERT_EQ(Entries(Page(), CDlgSRPagePipes::IDC_FIND_SERIES).size(), 1);
+    EXPECT_EQ(Entries(Page(), CDlgSRPagePipes::IDC_FIND_SIZE), QStringList({"** All Sizes **", "DN 15", "DN 20", "DN 25"}));
+    m_pDialog.reset();
+    SetUserPipeDatabase(s_pDB.get());
+}
+
+// A module's own circuit pipe shows on no sheet: the page neither finds nor replaces it, and the
+// log names only the pipes that took the replacement.
+TEST_F(PagePipesTest, AModulesOwnCircuitPipeIsNeitherFoundNorLogged)
+{
+    PipeNetwork();
+    for (CDS_HydroMod* module : {m_pA, m_pB}) {
+        module->CreatePipes(false, ePipePrim);
+        ASSERT_NE(module->GetpCircuitPipe(), nullptr);
+        module->GetpCircuitPipe()->SetIDPtr(PipeRef("PEX_S5_20"), false);
+    }
+    Open(0);
+    ClickItem(QStringLiteral("A"));
+    // A, C1 and C2 are steel; A's own circuit pipe would add a second series.
+    ASSERT_EQ(Entries(Page(), CDlgSRPagePipes::IDC_FIND_SERIES).size(), 1)
+        << qPrintable(Entries(Page(), CDlgSRPagePipes::IDC_FIND_SERIES).join(u','));
+    const QString other = OtherSeries();
+    ASSERT_FALSE(other.isEmpty());
+    Choose(Page(), CDlgSRPagePipes::IDC_REPL_SERIES, other);
+    QStringList shown;
+    StartAndAnswer([&](CDlgReplacePopup& popup) {
+        shown << popup.GetItemLabel()->text();
+        while (popup.GetFindNextButton()->isEnabled()) {
+            QTest::mouseClick(popup.GetFindNextButton(), Qt::LeftButton);
+            shown << popup.GetItemLabel()->text();
+        }
+        QTest::mouseClick(popup.GetReplaceAllButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(shown, QStringList({"A - Distribution pipe", "C1 - Circuit pipe", "C1 - Distribution pipe",
+                                  "C2 - Circuit pipe", "C2 - Distribution pipe"}));
+    const QStringList log = Log();
+    EXPECT_EQ(log.size(), 5) << qPrintable(log.join(u'\n'));
+    for (const QString& line : log) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("A: Circuit pipe"))) << qPrintable(line);
+        EXPECT_TRUE(line.contains(QStringLiteral(" set to ") + other + u',')) << qPrintable(line);
+    }
 }

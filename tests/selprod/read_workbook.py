@@ -37,6 +37,7 @@ def cells(ws):
                 "horizontal": c.alignment.horizontal,
                 "vertical": c.alignment.vertical,
                 "wrap": bool(c.alignment.wrap_text),
+                "format": c.number_format,
             }
     return out
 
@@ -69,6 +70,13 @@ def formats(path, n):
     return dict(re.findall(r'<c r="([A-Z]+\d+)" s="(\d+)"', xml))
 
 
+def valued(path, n):
+    """The cells of worksheet n that carry a value in the package, covered cells of a merge too:
+    what a reader that ignores merges (a CSV export) shows."""
+    xml = zipfile.ZipFile(path).read(f"xl/worksheets/sheet{n}.xml").decode()
+    return sorted(re.findall(r'<c r="([A-Z]+\d+)"[^>]*?(?<!/)>(?:<v>|<is>)', xml))
+
+
 def main():
     path = sys.argv[1]
     wb = openpyxl.load_workbook(path)
@@ -92,6 +100,7 @@ def main():
             "heights": {str(k): d.height for k, d in ws.row_dimensions.items()},
             "pictures": drawings.get(i + 1, []),
             "formats": formats(path, i + 1),
+            "valued": valued(path, i + 1),
         })
     json.dump(book, sys.stdout, default=str)
 

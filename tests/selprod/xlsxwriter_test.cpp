@@ -196,6 +196,29 @@ TEST_F(WorkbookLooks, HiddenColumnsAreHiddenAndCarryNoText)
     EXPECT_EQ(Cell(sheet, "A3")[QStringLiteral("value")].toString(), QStringLiteral("spans into a hidden column"));
 }
 
+// A merged range says its text once, in its anchor, though the grid repeats it in every cell it
+// covers: a reader that ignores merges (a CSV export) must not list the title once a column.
+TEST_F(WorkbookLooks, AMergedRangeCarriesItsTextInItsAnchorOnly)
+{
+    CSSheet& grid = Grid(1, 5, 3);
+    for (int col = 2; col <= 4; ++col)
+        SSSetData(&grid, col, 2, QStringLiteral("Selected products"));
+    SSAddCellSpan(&grid, 2, 2, 3, 1);
+    SSSetData(&grid, 5, 2, QStringLiteral("own"));
+    for (int row = 2; row <= 3; ++row)
+        SSSetData(&grid, 1, row, QStringLiteral("left %1").arg(row));
+    SSAddCellSpan(&grid, 1, 2, 1, 2);
+    ASSERT_TRUE(Write(grid, Path(QStringLiteral("merged.xlsx"))));
+
+    const QJsonObject sheet = Sheet(Read(Path(QStringLiteral("merged.xlsx"))), 0);
+    EXPECT_EQ(sheet[QStringLiteral("merges")].toArray(), (QJsonArray{QStringLiteral("A2:A3"), QStringLiteral("B2:D2")}));
+    EXPECT_EQ(sheet[QStringLiteral("valued")].toArray(),
+              (QJsonArray{QStringLiteral("A2"), QStringLiteral("B2"), QStringLiteral("E2")}));
+    EXPECT_EQ(Cell(sheet, "B2")[QStringLiteral("value")].toString(), QStringLiteral("Selected products"));
+    EXPECT_EQ(Cell(sheet, "A2")[QStringLiteral("value")].toString(), QStringLiteral("left 2"));
+    EXPECT_EQ(Cell(sheet, "E2")[QStringLiteral("value")].toString(), QStringLiteral("own"));
+}
+
 TEST(WorkbookCanvas, PictureWidenedToItsRangeThenCentredInALargeOne)
 {
     const struct {

@@ -1,9 +1,11 @@
 #include "selprodpages_support.h"
 
+#include "app/selectiontab.h"
 #include "catalogue/dpcontroller.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgselectionbase.h"
 #include "network/hub/hmhub.h"
+#include "network/hub/hubpicture.h"
 #include "project/dsactuator.h"
 #include "project/sselctrl.h"
 #include "project/sseldpc.h"
@@ -581,4 +583,89 @@ TEST_F(EditTest, DocumentationSheetsAskForTheClickedProductByID)
         {WM_USER_DISPLAYDOCUMENTATION, "ACT_1"},   {WM_USER_DISPLAYDOCUMENTATION, "ACT_1"}};
     EXPECT_EQ(log->messages, messages);
     EXPECT_EQ(log->wParams, (std::vector<quintptr>{0, 1, 0x10000, 0x10001})) << "sheet kind, actuator bit";
+}
+
+// A hub stored by the hub selection is edited from its page as every other selection: Edit hands
+// it back to the hub selection, where "Apply modifications" stores it again; Quick edit opens its
+// confirmation. While the installation offers no hubs both stay greyed.
+TEST_F(EditTest, AStoredHubIsEditedAndQuickEditedFromItsPage)
+{
+    // Stored as the hub selection stores it, then the project saved.
+    auto* hub = dynamic_cast<CDS_HmHub*>(Add(Table("TMPHUB_TAB"), 1, "CDS_HmHub"));
+    ASSERT_TRUE(hub);
+    hub->SetHMName(QStringLiteral("Hub A"));
+    CHubPicture picture;
+    picture.FindHub(hub->GetID());
+    ASSERT_TRUE(picture.MoveToSelected());
+    m_Project.ClearUnsaved();
+    m_Pane.Refresh(false, false, false, false);
+    m_Pane.ActivatePage(8);
+    ASSERT_EQ(m_Pane.GetCurrentPage(), 8);
+    SelectOnly(hub);
+    EXPECT_FALSE(m_Project.IsUnsaved()) << "showing a stored hub changes nothing to save";
+    auto* log = new CMessageLog(&m_Pane);
+    auto states = [this] {
+        std::map<QString, bool> out;
+        for (const auto& item : m_Pane.items)
+            out[item.text] = item.enabled;
+        return out;
+    };
+    for (quint8 offered : {1, 0}) {
+        m_Services.SetProductCategorySwitch(ProductCategory::Hub, offered);
+        SelectOnly(hub);
+        m_Pane.shown = false;
+        m_Pane.choose = 0;
+        RightClick(hub);
+        ASSERT_TRUE(m_Pane.shown);
+        EXPECT_EQ(states()["Edit"], offered == 1) << int(offered);
+        EXPECT_EQ(states()["Quick edit"], offered == 1) << int(offered);
+        EXPECT_TRUE(states()["Delete"]);
+    }
+    m_Services.SetProductCategorySwitch(ProductCategory::Hub, 1);
+
+    // The hub selection is made first when a project is edited before it was ever shown.
+    struct CRecordingTab : ISelectionTab {
+        int ShowProductCategory(int) override { return -1; }
+        void SetApplicationType(int) override {}
+        void MakeDialogOf(int key) override { made.push_back(key); }
+        std::vector<int> made;
+    } tab;
+    SetSelectionTab(&tab);
+    m_Pane.choose = ID_SSELP_EDIT;
+    RightClick(hub);
+    QCoreApplication::processEvents();
+    SetSelectionTab(nullptr);
+    EXPECT_EQ(tab.made, std::vector<int>{6});
+    ASSERT_EQ(log->messages.size(), 1u);
+    EXPECT_EQ(log->messages[0], (std::pair<quint32, QString>{WM_USER_EDITSSELHUB, hub->GetID()}));
+
+    int shownKind = -1;
+    CScopedConfSelShown hook([&](CDlgConfSel& dialog) {
+        shownKind = dialog.GetKind();
+        dialog.GetpButtonCancel()->click();
+    });
+    m_Pane.choose = ID_SSELP_QUICKEDIT;
+    RightClick(hub);
+    EXPECT_EQ(shownKind, CDlgConfSel::kHub);
+
+    // OK keeps what was typed, on the same stored hub.
+    CScopedConfSelShown typed([&](CDlgConfSel& dialog) {
+        dialog.GetpEditRef1()->selectAll();
+        QTest::keyClicks(dialog.GetpEditRef1(), QStringLiteral("Flat 3"));
+        dialog.GetpButtonOK()->setFocus();
+        dialog.GetpButtonOK()->click();
+    });
+    RightClick(hub);
+    ASSERT_EQ(Table("SELHUB_TAB")->GetItemCount(), 1);
+    EXPECT_EQ(Table("SELHUB_TAB")->GetFirst().MP, hub);
+    EXPECT_EQ(hub->GetSelectedInfos()->GetReference(0), QStringLiteral("Flat 3"));
+    EXPECT_TRUE(Table("TMPHUB_TAB")->GetItemCount() == 0);
+
+    // "Apply modifications" replaces the stored hub by its edited copy: the pane, which had the
+    // old one selected, refreshes without reading it.
+    SelectOnly(hub);
+    ASSERT_EQ(Page()->GetSelection().size(), 1u);
+    m_Project.DeleteHydroMod(hub);
+    m_Pane.Refresh(false, false, false, false);
+    EXPECT_EQ(m_Pane.GetTabs()->count(), 0) << "no hub left to list";
 }

@@ -6,8 +6,12 @@
 #include "platform/ui/ssgrid.h"
 #include "selprod/gaeb/gaeb90.h"
 #include "selprod/gaeb_support.h"
+#include "selprod/grid/gridworkbook.h"
 #include "selprod/pages/selprodpagetender.h"
 #include "selprod/tender/tender.h"
+#include "selprod/xlsxwriter.h"
+
+#include <QJsonArray>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -148,6 +152,64 @@ TEST_F(TenderPageTest, PricesAndTotalsAreThoseOfTheArticleListUnderItsHeaders)
         EXPECT_EQ(Cell(8, row), QLatin1String(c.total)) << c.number;
         row += 2;
     }
+}
+
+// Filled for a workbook, the page shows there what the screen leaves out: each article's
+// description, quantity, price and total, the prices to the cent. The title stands once, in the
+// first cell of its merged range.
+TEST_F(TenderPageTest, TheWorkbookShowsDescriptionQuantityAndPricesToTheCentAndTheTitleOnce)
+{
+    Archive({{"10001.rtf", TenderRtf({"First"})}, {"20002.rtf", TenderRtf({"Second"})}});
+    for (auto [number, price, quantity] : {std::tuple{"10001", 147.5, 1}, std::tuple{"20002", 48.5, 3}}) {
+        CArticleGroup group;
+        const CArticleInfo main = FixtureArticle(QLatin1String(number), QStringLiteral("valve"), price, quantity);
+        group.AddArticle(&main, false);
+        m_List.AddArticleGroup(&group);
+    }
+    m_Page->options.bPriceUsed = true;
+    m_Page->SetOnScreen(false);
+    ASSERT_TRUE(Fill());
+    const QString path = m_Dir.filePath(QStringLiteral("tender.xlsx"));
+    CGridXlsxSource source(*Grid());
+    CXlsxWriter writer;
+    writer.AddSheet(&source);
+    ASSERT_TRUE(writer.Write(path));
+
+    const QJsonArray sheets = ReadWorkbookAsJson(path).value("sheets").toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonObject sheet = sheets.at(0).toObject();
+    const QJsonObject cells = sheet.value("cells").toObject();
+    for (const char* column : {"E", "F", "G", "H"})
+        EXPECT_FALSE(sheet.value("hidden").toArray().contains(QLatin1String(column))) << column;
+    EXPECT_EQ(WorkbookValue(cells, 5, 4), QStringLiteral("Description"));
+    EXPECT_TRUE(WorkbookValue(cells, 7, 4).startsWith(QStringLiteral("Price"))) << qPrintable(WorkbookValue(cells, 7, 4));
+    const struct {
+        int row;
+        const char *quantity, *price, *total;
+    } rows[] = {{6, "1", "147.5", "147.5"}, {8, "3", "48.5", "145.5"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(WorkbookValue(cells, 5, r.row), QStringLiteral("valve")) << r.row;
+        EXPECT_EQ(WorkbookValue(cells, 6, r.row), QLatin1String(r.quantity)) << r.row;
+        EXPECT_EQ(WorkbookValue(cells, 7, r.row), QLatin1String(r.price)) << r.row;
+        EXPECT_EQ(WorkbookValue(cells, 8, r.row), QLatin1String(r.total)) << r.row;
+        for (int col : {7, 8}) {
+            const QJsonObject cell = cells.value(CXlsxWriter::MakeCellRef(r.row, col)).toObject();
+            EXPECT_EQ(cell.value("format").toString(), QStringLiteral("0.00")) << r.row << "," << col;
+        }
+    }
+    EXPECT_TRUE(sheet.value("merges").toArray().contains(QStringLiteral("B2:H2")));
+    EXPECT_EQ(WorkbookValue(cells, 2, 2), QStringLiteral("Tender Text"));
+    QStringList titleCells;
+    for (const QJsonValue& ref : sheet.value("valued").toArray())
+        if (ref.toString().endsWith(u'2') && ref.toString().size() == 2)
+            titleCells << ref.toString();
+    EXPECT_EQ(titleCells, QStringList{"B2"});
+
+    // On screen these columns stay hidden.
+    m_Page->SetOnScreen(true);
+    ASSERT_TRUE(Fill());
+    for (int col = 5; col <= 8; ++col)
+        EXPECT_TRUE(SSIsColHidden(Grid(), col)) << col;
 }
 
 TEST_F(TenderPageTest, TheSameArticleTwiceGivesOnePairOfRowsFromTheLaterContainer)
