@@ -1,6 +1,7 @@
 // The grid component offscreen: filling a large sheet, painting a screenful into an image and
 // a page scroll with its repaint. Goals: fill under 50 ms, one paint under 5 ms.
 
+#include "bench_app.h"
 #include "platform/ui/ssgrid.h"
 
 #include <benchmark/benchmark.h>
@@ -17,17 +18,6 @@ namespace {
 
 constexpr int ROWS = 10000;
 constexpr int COLS = 20;
-
-QApplication& App()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "grid_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::vector<QString> Texts()
 {
@@ -51,7 +41,7 @@ void Fill(TSpread* grid, const std::vector<QString>& texts)
 // A shown grid of 1280 × 800 cell pixels, in the looks of the program's sheets.
 std::unique_ptr<TSpread> MakeGrid()
 {
-    App();
+    BenchApplication("grid_bench");
     auto grid = std::make_unique<TSpread>();
     grid->resize(1280 + grid->verticalScrollBar()->sizeHint().width(),
                  800 + grid->horizontalScrollBar()->sizeHint().height());

@@ -3,6 +3,7 @@
 // its own temperatures), i.e. both grids built, loaded, recomputed and validated, and closed
 // again. Goal: at most 300 ms per opening.
 
+#include "bench_app.h"
 #include "shipped_selection.h"
 
 #include "pressure/model/pipelist.h"
@@ -17,19 +18,9 @@ namespace {
 using bench_shipped::Catalogue;
 using bench_shipped::Shipped;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "pressure_ui_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_HeatingVolumeDialogOf200And200Rows(benchmark::State& state)
 {
-    App();
+    BenchApplication("pressure_ui_bench");
     Shipped& s = Catalogue();
     if (!s.ok) {
         state.SkipWithError("the shipped catalogue did not compile");
