@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QWidget>
 
 // The application, made at the first call with the program's name; later calls return it.
 inline QApplication& BenchApplication(const char* programName)
@@ -18,4 +19,11 @@ inline QApplication& BenchApplication(const char* programName)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+// Paints the shown window and its children at once, as the event loop does after a change: a
+// benchmark of what a user waits to see ends with it.
+inline void PaintNow(QWidget& window)
+{
+    window.repaint();
 }

@@ -3,7 +3,7 @@
 // pipe suggestion on the steel series, SelectBv and the list's rows. Goal: under 10 ms per press
 // over 0.05 to 50 m3/h.
 // The balancing-valve view alone: 100 fixture suggestions of the BVT valves filled into the valve
-// sheet (goal: under 150 ms), and a click on a valve row that builds its accessory sheet (goal:
+// sheet and painted (goal: at most 7 ms), and a click on a valve row that builds its accessory sheet (goal:
 // under 30 ms).
 // The control-valve sheets: choosing a valve whose actuator group holds 40 electric actuators
 // builds its actuator sheet (the three passes over the candidates, a row each) and its adapter
@@ -134,9 +134,11 @@ void BM_FillHundredSuggestions(benchmark::State& state)
     BenchFixtureList list(s, 100);
     CRViewSSelBv view;
     view.resize(1100, 700);
+    view.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         view.Suggest(&list, nullptr, false, false);
-        benchmark::DoNotOptimize(view.GetValveSheet());
+        PaintNow(view);
     }
     state.counters["rows"] = double(view.GetNames().size());
 }

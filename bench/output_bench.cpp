@@ -1,6 +1,7 @@
 // An output grid of the tools pane offscreen: 2,000 rows of 12 columns written between
-// BlockOutput and ReleaseOutput, shown once at the release (goal: at most 300 ms); 5,000 rows of
-// 6 fields pasted as text into a batch-like grid with its empty input row (goal: at most 500 ms).
+// BlockOutput and ReleaseOutput, shown and painted once at the release (goal: at most 300 ms); 5,000
+// rows of 6 fields pasted as text into a batch-like grid with its empty input row and painted (goal:
+// at most 500 ms).
 
 #include "bench_app.h"
 #include "batch/output/dlgoutputspreadcontainer.h"
@@ -62,6 +63,7 @@ void BM_BlockedRows(benchmark::State& state)
             container->AddMessageRow(&message, nullptr, -1, false);
         }
         container->ReleaseOutput();
+        PaintNow(*container);
         benchmark::DoNotOptimize(container->GetRowCount());
         state.PauseTiming();
         container.reset();
@@ -101,7 +103,7 @@ void BM_PasteRows(benchmark::State& state)
         auto container = MakeInputContainer();
         state.ResumeTiming();
         const int status = container->PasteText(text, 1, 1);
-        benchmark::DoNotOptimize(status);
+        PaintNow(*container);
         state.PauseTiming();
         if (status != 0 || container->GetRowCount() != PASTED_ROWS)
             state.SkipWithError("the paste failed");

@@ -1,7 +1,7 @@
 // The heating system-volume dialog on the shipped catalogue, offscreen: opened on 200 heat
 // generators and 200 consumers (types taken in turn, powers rising, every tenth consumer with
-// its own temperatures), i.e. both grids built, loaded, recomputed and validated, and closed
-// again. Goal: at most 300 ms per opening.
+// its own temperatures), i.e. both grids built, loaded, recomputed, validated and painted, and
+// closed again. Goal: at most 300 ms per opening.
 
 #include "bench_app.h"
 #include "shipped_selection.h"
@@ -41,6 +41,7 @@ void BM_HeatingVolumeDialogOf200And200Rows(benchmark::State& state)
     for (auto _ : state) {
         CDlgIndSelPMSysVolHeating dlg(&gen, &cons, &pipes, 75, 65);
         dlg.show();
+        PaintNow(dlg);
         rows = dlg.GetRowCount(CDlgIndSelPMSysVolBase::eGenerators) + dlg.GetRowCount(CDlgIndSelPMSysVolBase::eConsumers);
         dlg.done(0);
     }

@@ -54,8 +54,10 @@ void BM_RebuildTree(benchmark::State& state)
     tab.Create();
     tab.resize(275, 700);
     tab.show();
-    for (auto _ : state)
+    for (auto _ : state) {
         tab.RebuildTree(QStringLiteral("*A.9"), true, false);
+        PaintNow(tab);
+    }
     state.counters["items"] = double(tab.GetTree()->topLevelItem(0)->childCount());
     SetProjectDatabase(nullptr);
 }
