@@ -73,6 +73,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 
 CQuorraApp* QORApp = nullptr;
@@ -792,6 +793,14 @@ void CQuorraApp::SaveStartInBackground()
     // The batch's end saves; the settings layer serves this thread's reads and writes meanwhile
     // (they wait only while a file is being written).
     m_StartSaving = std::async(std::launch::async, [batch = std::move(m_StartSaves)]() mutable { batch.reset(); });
+}
+
+void CQuorraApp::SaveInBackground(std::unique_ptr<settings::CSaveBatch> batch)
+{
+    std::erase_if(m_LaterSaving, [](const std::future<void>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    m_LaterSaving.push_back(std::async(std::launch::async, [batch = std::move(batch)]() mutable { batch.reset(); }));
 }
 
 QString CQuorraApp::TakeProgramFolder(const QStringList& arguments)
@@ -1564,9 +1573,13 @@ bool CQuorraApp::ShowWhatsNew(bool atStart)
         CDlgHtmlView dialog(m_pMainWindow.get());
         dialog.Display(page, kIdsWhatsNew, atStart ? kIdsWhatsNewNote : 0);
     }
+    // Marked as read at once, saved by a worker: the save syncs the file, which the window that
+    // just got the user back would wait for.
+    auto batch = std::make_unique<settings::CSaveBatch>();
     if (!settings::KeyExists(showKey))
         settings::CreateKey(showKey);
     settings::WriteKeyValue(showKey, QStringLiteral("Show NewIn"), QStringLiteral("0"));
+    SaveInBackground(std::move(batch));
     return true;
 }
 
@@ -1614,6 +1627,9 @@ int CQuorraApp::ExitInstance()
 {
     if (m_StartSaving.valid())
         m_StartSaving.wait();
+    for (std::future<void>& saving : m_LaterSaving)
+        saving.wait();
+    m_LaterSaving.clear();
     m_StartSaves.reset();
     if (m_bDatabasesReady) {
         // Saved once, at the end of this block.

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <future>
+#include <vector>
 
 class CDB_Doc;
 class CDB_MultiString;
@@ -326,6 +327,8 @@ private:
     void StartActivationWatcher();
     // Saves the start's profile values on a worker, once; before anything waits for the user.
     void SaveStartInBackground();
+    // Ends the batch on a worker, which waits for the disk in the window's stead; exit waits for it.
+    void SaveInBackground(std::unique_ptr<settings::CSaveBatch> batch);
     bool ReadAutoSaveSetting() const;
     int ShowMessage(int textId, int type, const QString& text, const QString& title = QString());
     bool MoveNewUpdater();
@@ -380,6 +383,8 @@ private:
     // for the disk in the window's stead.
     std::unique_ptr<settings::CSaveBatch> m_StartSaves;
     std::future<void> m_StartSaving;
+    // The saves of SaveInBackground not yet seen finished.
+    std::vector<std::future<void>> m_LaterSaving;
     bool m_bAutoSave = false;
     bool m_bMaintainFiles = true;
 };

@@ -19,6 +19,7 @@
 // The same grid of 10,000 suggested rows: one iteration takes a result column away and shows it
 // again (its texts written and measured, the title rows laid out, the grid painted).
 
+#include "bench_app.h"
 #include "shipped_selection.h"
 
 #include "selection/batchselcriteria.h"
@@ -285,18 +286,6 @@ struct BatchFrame {
     static constexpr int kUnitLitresPerHour = 4; // index in the unit table
 };
 
-QApplication& GuiApp()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "batch_bench";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit the platform is gone before the statics are.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // Flows of `rowCount` rows in the clipboard, as a user copies them from a workbook, and the first
 // input cell clicked so that a paste lands there.
 void CopyRowsAndClickFirstCell(BatchFrame& f, int rowCount)
@@ -312,7 +301,7 @@ void CopyRowsAndClickFirstCell(BatchFrame& f, int rowCount)
 
 void BM_BatchDialogPasteToShownBv(benchmark::State& state)
 {
-    GuiApp();
+    BenchApplication("batch_bench");
     // Made and taken down while the application lives.
     auto frame = std::make_unique<BatchFrame>();
     BatchFrame& f = *frame;
@@ -351,7 +340,7 @@ BENCHMARK(BM_BatchDialogPasteToShownBv)->Arg(1000)->Arg(10000)->Unit(benchmark::
 
 void BM_BatchShowResultColumnOver10000Rows(benchmark::State& state)
 {
-    GuiApp();
+    BenchApplication("batch_bench");
     auto frame = std::make_unique<BatchFrame>();
     BatchFrame& f = *frame;
     if (!f.dialog || !f.output) {

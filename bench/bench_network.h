@@ -1,26 +1,11 @@
 #pragma once
-// What the window benchmarks over a generated network share: one offscreen application for the
-// whole run, and the builder of its modules.
+// What the window benchmarks over a generated network share: the builder of its modules.
 
 #include "core/table.h"
 #include "network/module/hydromod.h"
 #include "project/datastruct.h"
 
-#include <QApplication>
-
 namespace bench_network {
-
-// The run's application, offscreen; made on first use and never destroyed, so that nothing of
-// Qt outlives the platform it needs at exit.
-inline QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // A module (or a circuit, module false) at the position below parent, one level deeper, named
 // name, with a flow of 0.1 l/s per position for a circuit when flow is set. Null when the project

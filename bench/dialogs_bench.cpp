@@ -5,6 +5,7 @@
 // built, filled (the default-product cascades included) and the first one shown. Goal: under
 // 500 ms per opening.
 
+#include "bench_app.h"
 #include "catalogue/pipe.h"
 #include "core/appservices.h"
 #include "core/database.h"
@@ -26,19 +27,9 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "dialogs_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_RefreshPipeList(benchmark::State& state)
 {
-    App();
+    BenchApplication("dialogs_bench");
     RegisterProjectClasses();
     CAppServices services;
     CKelDatabase catalogue;
@@ -99,7 +90,7 @@ public:
 
 void BM_OpenTechParam(benchmark::State& state)
 {
-    App();
+    BenchApplication("dialogs_bench");
     AllCategoriesServices services;
     SetAppServices(&services);
     bench_shipped::Shipped& shipped = bench_shipped::Catalogue();

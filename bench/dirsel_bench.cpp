@@ -3,6 +3,7 @@
 // the catalogue offers, each family found by walking its type's products). Without the
 // application object every regional switch counts as on, the largest tree. Goal: under 100 ms.
 
+#include "bench_app.h"
 #include "shipped_selection.h"
 
 #include "dirsel/dlgdirsel.h"
@@ -14,20 +15,9 @@
 
 namespace {
 
-QApplication& DirSelApp()
-{
-    static int argc = 1;
-    static char name[] = "dirsel_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_OpenDirectSelection(benchmark::State& state)
 {
-    DirSelApp();
+    BenchApplication("dirsel_bench");
     if (!bench_shipped::Catalogue().ok) {
         state.SkipWithError("the shipped catalogue did not compile");
         return;

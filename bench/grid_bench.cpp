@@ -3,6 +3,7 @@
 // under 50 ms, one paint under 5 ms, a fit of the filled sheet (200,000 texts, none alike) under
 // 30 ms.
 
+#include "bench_app.h"
 #include "platform/ui/ssgrid.h"
 
 #include <benchmark/benchmark.h>
@@ -19,17 +20,6 @@ namespace {
 
 constexpr int ROWS = 10000;
 constexpr int COLS = 20;
-
-QApplication& App()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "grid_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::vector<QString> Texts()
 {
@@ -53,7 +43,7 @@ void Fill(TSpread* grid, const std::vector<QString>& texts)
 // A shown grid of 1280 × 800 cell pixels, in the looks of the program's sheets.
 std::unique_ptr<TSpread> MakeGrid()
 {
-    App();
+    BenchApplication("grid_bench");
     auto grid = std::make_unique<TSpread>();
     grid->resize(1280 + grid->verticalScrollBar()->sizeHint().width(),
                  800 + grid->horizontalScrollBar()->sizeHint().height());

@@ -3,7 +3,7 @@
 // pipe suggestion on the steel series, SelectBv and the list's rows. Goal: under 10 ms per press
 // over 0.05 to 50 m3/h.
 // The balancing-valve view alone: 100 fixture suggestions of the BVT valves filled into the valve
-// sheet (goal: under 150 ms), and a click on a valve row that builds its accessory sheet (goal:
+// sheet and painted (goal: at most 7 ms), and a click on a valve row that builds its accessory sheet (goal:
 // under 30 ms).
 // The control-valve sheets: choosing a valve whose actuator group holds 40 electric actuators
 // builds its actuator sheet (the three passes over the candidates, a row each) and its adapter
@@ -14,6 +14,7 @@
 // The pressure-maintenance view: four solutions of 25 fixture proposals each (vessels, membrane
 // vessels, compressor and pump units) filled in by its Suggest. Goal: under 200 ms.
 
+#include "bench_app.h"
 #include "shipped_selection.h"
 
 #include "app/selectiontab.h"
@@ -45,17 +46,6 @@ namespace {
 using bench_shipped::Catalogue;
 using bench_shipped::Shipped;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "indsel_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The tab as the frame would have it: the balancing-valve dialog shown.
 class ShownBvTab : public ISelectionTab {
 public:
@@ -80,7 +70,7 @@ private:
 // Argument: the flow in 10^-2 m3/h.
 void BM_SuggestToFilledList(benchmark::State& state)
 {
-    App();
+    BenchApplication("indsel_bench");
     Shipped& s = Catalogue();
     if (!s.ok) {
         state.SkipWithError("the shipped catalogue did not compile");
@@ -135,7 +125,7 @@ public:
 
 void BM_FillHundredSuggestions(benchmark::State& state)
 {
-    App();
+    BenchApplication("indsel_bench");
     Shipped& s = Catalogue();
     if (!s.ok) {
         state.SkipWithError("the shipped catalogue did not compile");
@@ -144,9 +134,11 @@ void BM_FillHundredSuggestions(benchmark::State& state)
     BenchFixtureList list(s, 100);
     CRViewSSelBv view;
     view.resize(1100, 700);
+    view.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         view.Suggest(&list, nullptr, false, false);
-        benchmark::DoNotOptimize(view.GetValveSheet());
+        PaintNow(view);
     }
     state.counters["rows"] = double(view.GetNames().size());
 }
@@ -157,7 +149,7 @@ BENCHMARK(BM_FillHundredSuggestions)->Unit(benchmark::kMillisecond);
 // larger set, in place of their own.
 void BM_RowClickWithAccessories(benchmark::State& state)
 {
-    App();
+    BenchApplication("indsel_bench");
     Shipped& s = Catalogue();
     if (!s.ok) {
         state.SkipWithError("the shipped catalogue did not compile");
@@ -206,7 +198,7 @@ public:
 // up to the second runs over all of them.
 void BM_ChooseValveWithFortyActuators(benchmark::State& state)
 {
-    App();
+    BenchApplication("indsel_bench");
     Shipped& s = Catalogue();
     auto* valve = s.ok ? dynamic_cast<CDB_ControlValve*>(s.db.Get(QStringLiteral("CV_KV2_15_04")).MP) : nullptr;
     auto* model = s.ok ? dynamic_cast<CDB_ElectroActuator*>(s.db.Get(QStringLiteral("EML_S24_P")).MP) : nullptr;
@@ -385,7 +377,7 @@ private:
 
 void BM_FillFourPMSolutions(benchmark::State& state)
 {
-    App();
+    BenchApplication("indsel_bench");
     BenchPMSource source(25);
     CRViewSSelPM view;
     view.resize(1400, 900);

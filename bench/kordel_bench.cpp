@@ -10,6 +10,7 @@
 // Every wait has a limit (the link's reply time-out, the emulator helper's 5 s), so a missing
 // emulator or a silent line ends the run with an error instead of hanging it.
 
+#include "bench_app.h"
 #include "helpers/kordelemulator.h"
 
 #include "catalogue/multistring.h"
@@ -35,13 +36,12 @@
 
 namespace {
 
-using bench_network::App;
 
 // The application services and a new project for one benchmark.
 struct SProject {
     SProject()
     {
-        App();
+        BenchApplication("kordel_bench");
         RegisterProjectClasses();
         RegisterNetworkClasses();
         SetAppServices(&services);

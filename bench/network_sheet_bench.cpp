@@ -5,6 +5,7 @@
 // distribution supply pipes. Goal: linear growth, 8,000 circuits under 0.4 s a build in a
 // release build. The counter "s_per_row" shows the growth.
 
+#include "bench_app.h"
 #include "network_support.h"
 
 #include "network/components/pipes.h"
@@ -62,14 +63,7 @@ CDS_HydroMod* NuAdd(Shipped& s, CTable* parent, int pos, bool module, const SKin
 
 void BM_InitForModule(benchmark::State& state)
 {
-    int argc = 1;
-    char name[] = "network_ui_bench";
-    char* argv[] = {name};
-    static QApplication* app = [&] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    BenchApplication("network_sheet_bench");
     RegisterNetworkClasses();
     Shipped& s = Catalogue();
     if (!s.ok) {

@@ -7,6 +7,7 @@
 // The pick list of a circuit pipe's size (2 m3/h on "STEEL_GEN_20": every candidate the list
 // takes, with the present size) opened under a grid cell and closed again. Goal: at most 30 ms.
 
+#include "bench_app.h"
 #include "shipped_selection.h"
 
 #include "catalogue/circuitscheme.h"
@@ -28,17 +29,6 @@ namespace {
 using bench_shipped::Catalogue;
 using bench_shipped::Shipped;
 
-QGuiApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "network_ui_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The pick list is a widget: an application that has both.
-    static QApplication app(argc, argv);
-    return app;
-}
-
 CSchemePictureLibrary& Library()
 {
     static CSchemePictureLibrary library([](const QString& picture) {
@@ -50,7 +40,7 @@ CSchemePictureLibrary& Library()
 
 void BM_ModulePicture(benchmark::State& state)
 {
-    App();
+    BenchApplication("network_ui_bench");
     RegisterNetworkClasses();
     Shipped& s = Catalogue();
     if (!s.ok) {
@@ -83,7 +73,7 @@ BENCHMARK(BM_ModulePicture)->Unit(benchmark::kMillisecond);
 
 void BM_CircuitPictureFiveComponents(benchmark::State& state)
 {
-    App();
+    BenchApplication("network_ui_bench");
     Shipped& s = Catalogue();
     auto* scheme = s.ok ? dynamic_cast<CDB_CircuitScheme*>(s.db.Get(QStringLiteral("3WINJ_DB_P")).MP) : nullptr;
     if (!scheme) {
@@ -107,7 +97,7 @@ BENCHMARK(BM_CircuitPictureFiveComponents)->Unit(benchmark::kMillisecond);
 
 void BM_PipeSizeListOpen(benchmark::State& state)
 {
-    App();
+    BenchApplication("network_ui_bench");
     RegisterNetworkClasses();
     Shipped& s = Catalogue();
     IDPTR ref;

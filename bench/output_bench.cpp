@@ -1,7 +1,9 @@
 // An output grid of the tools pane offscreen: 2,000 rows of 12 columns written between
-// BlockOutput and ReleaseOutput, shown once at the release (goal: at most 300 ms); 5,000 rows of
-// 6 fields pasted as text into a batch-like grid with its empty input row (goal: at most 500 ms).
+// BlockOutput and ReleaseOutput, shown and painted once at the release (goal: at most 300 ms); 5,000
+// rows of 6 fields pasted as text into a batch-like grid with its empty input row and painted (goal:
+// at most 500 ms).
 
+#include "bench_app.h"
 #include "batch/output/dlgoutputspreadcontainer.h"
 
 #include <benchmark/benchmark.h>
@@ -17,24 +19,11 @@ namespace {
 constexpr int ROWS = 2000;
 constexpr int COLS = 12;
 
-QApplication& App()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "output_bench";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit the platform it would need is already gone, and the process
-    // ending frees it anyway.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // A shown container with a margin row, one title row over two groups and one header row;
 // every third column holds numbers, the others texts.
 std::unique_ptr<CDlgOutputSpreadContainer> MakeContainer()
 {
-    App();
+    BenchApplication("output_bench");
     auto container = std::make_unique<CDlgOutputSpreadContainer>(1);
     container->resize(1200, 700);
     container->show();
@@ -74,6 +63,7 @@ void BM_BlockedRows(benchmark::State& state)
             container->AddMessageRow(&message, nullptr, -1, false);
         }
         container->ReleaseOutput();
+        PaintNow(*container);
         benchmark::DoNotOptimize(container->GetRowCount());
         state.PauseTiming();
         container.reset();
@@ -85,7 +75,7 @@ BENCHMARK(BM_BlockedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Six pastable input columns, the empty input row, no data row yet.
 std::unique_ptr<CDlgOutputSpreadContainer> MakeInputContainer()
 {
-    App();
+    BenchApplication("output_bench");
     auto container = std::make_unique<CDlgOutputSpreadContainer>(11);
     container->resize(1200, 700);
     container->show();
@@ -113,7 +103,7 @@ void BM_PasteRows(benchmark::State& state)
         auto container = MakeInputContainer();
         state.ResumeTiming();
         const int status = container->PasteText(text, 1, 1);
-        benchmark::DoNotOptimize(status);
+        PaintNow(*container);
         state.PauseTiming();
         if (status != 0 || container->GetRowCount() != PASTED_ROWS)
             state.SkipWithError("the paste failed");

@@ -1,8 +1,9 @@
 // The heating system-volume dialog on the shipped catalogue, offscreen: opened on 200 heat
 // generators and 200 consumers (types taken in turn, powers rising, every tenth consumer with
-// its own temperatures), i.e. both grids built, loaded, recomputed and validated, and closed
-// again. Goal: at most 300 ms per opening.
+// its own temperatures), i.e. both grids built, loaded, recomputed, validated and painted, and
+// closed again. Goal: at most 300 ms per opening.
 
+#include "bench_app.h"
 #include "shipped_selection.h"
 
 #include "pressure/model/pipelist.h"
@@ -17,19 +18,9 @@ namespace {
 using bench_shipped::Catalogue;
 using bench_shipped::Shipped;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "pressure_ui_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_HeatingVolumeDialogOf200And200Rows(benchmark::State& state)
 {
-    App();
+    BenchApplication("pressure_ui_bench");
     Shipped& s = Catalogue();
     if (!s.ok) {
         state.SkipWithError("the shipped catalogue did not compile");
@@ -50,6 +41,7 @@ void BM_HeatingVolumeDialogOf200And200Rows(benchmark::State& state)
     for (auto _ : state) {
         CDlgIndSelPMSysVolHeating dlg(&gen, &cons, &pipes, 75, 65);
         dlg.show();
+        PaintNow(dlg);
         rows = dlg.GetRowCount(CDlgIndSelPMSysVolBase::eGenerators) + dlg.GetRowCount(CDlgIndSelPMSysVolBase::eConsumers);
         dlg.done(0);
     }

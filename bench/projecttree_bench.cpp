@@ -2,6 +2,7 @@
 // circuits each) with a few logged data: every item, name refresh, flow sum and overlay pass,
 // the tree drawn once at the end. Goal: under 100 ms per rebuild.
 
+#include "bench_app.h"
 #include "app/lefttabproject.h"
 #include "core/appservices.h"
 #include "core/table.h"
@@ -26,11 +27,10 @@ CDS_HydroMod* NewModule(CKelDatastruct& project, CTable* parent, int pos, bool m
     return bench_network::NewModule(project, parent, pos, module, QStringLiteral("*"), true);
 }
 
-using bench_network::App;
 
 void BM_RebuildTree(benchmark::State& state)
 {
-    App();
+    BenchApplication("projecttree_bench");
     RegisterProjectClasses();
     RegisterNetworkClasses();
     CAppServices services;
@@ -54,8 +54,10 @@ void BM_RebuildTree(benchmark::State& state)
     tab.Create();
     tab.resize(275, 700);
     tab.show();
-    for (auto _ : state)
+    for (auto _ : state) {
         tab.RebuildTree(QStringLiteral("*A.9"), true, false);
+        PaintNow(tab);
+    }
     state.counters["items"] = double(tab.GetTree()->topLevelItem(0)->childCount());
     SetProjectDatabase(nullptr);
 }

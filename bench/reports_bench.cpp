@@ -12,6 +12,7 @@
 // The same record filled into the record list's sheet. Goal: under 600 ms.
 // 5000 quick measurements (chains of five) filled into the view's sheet. Goal: under 400 ms.
 
+#include "bench_app.h"
 #include "core/database.h"
 #include "network/components/termunit.h"
 #include "network/hub/hmhub.h"
@@ -52,19 +53,6 @@
 
 namespace {
 
-QApplication& App()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "reports_bench";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit the platform it would need is already gone, and the process
-    // ending frees it anyway.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* parent, int pos)
 {
     IDPTR ref;
@@ -82,7 +70,7 @@ CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* parent, int pos)
 // 50 top-level modules with 9 sub-modules each.
 void BM_NetworkSummaryOf500Modules(benchmark::State& state)
 {
-    App();
+    BenchApplication("reports_bench");
     RegisterProjectClasses();
     RegisterNetworkClasses();
     CKelDatastruct project;
@@ -108,7 +96,7 @@ BENCHMARK(BM_NetworkSummaryOf500Modules)->Unit(benchmark::kMillisecond);
 // 50 top-level modules with 9 sub-modules each, full cards.
 void BM_NetworkTreeLayoutOf500Modules(benchmark::State& state)
 {
-    App();
+    BenchApplication("reports_bench");
     RegisterProjectClasses();
     RegisterNetworkClasses();
     CKelDatastruct project;
@@ -136,7 +124,7 @@ BENCHMARK(BM_NetworkTreeLayoutOf500Modules)->Unit(benchmark::kMillisecond);
 
 void BM_HubSheetOf24Stations(benchmark::State& state)
 {
-    App();
+    BenchApplication("reports_bench");
     RegisterNetworkClasses();
     bench_shipped::Shipped& shipped = bench_shipped::Catalogue();
     if (!shipped.ok) {
@@ -167,7 +155,7 @@ BENCHMARK(BM_HubSheetOf24Stations)->Unit(benchmark::kMillisecond);
 
 void BM_HubStationFlowApplied(benchmark::State& state)
 {
-    App();
+    BenchApplication("reports_bench");
     RegisterNetworkClasses();
     bench_shipped::Shipped& shipped = bench_shipped::Catalogue();
     if (!shipped.ok) {
@@ -214,7 +202,7 @@ BENCHMARK(BM_HubStationFlowApplied)->Unit(benchmark::kMillisecond);
 // A root module with 149 sub-modules of two circuits each.
 void BM_ExportRecursive150Modules(benchmark::State& state)
 {
-    App();
+    BenchApplication("reports_bench");
     RegisterProjectClasses();
     RegisterNetworkClasses();
     CKelDatastruct project;
@@ -291,7 +279,7 @@ private:
 
 void BM_LoggedDataChartOf50000Points(benchmark::State& state)
 {
-    App();
+    BenchApplication("reports_bench");
     const CBenchLog log(50000);
     CLoggedDataChart chart;
     chart.resize(900, 500);
@@ -306,7 +294,7 @@ BENCHMARK(BM_LoggedDataChartOf50000Points)->Unit(benchmark::kMillisecond);
 
 void BM_LoggedDataListOf50000Points(benchmark::State& state)
 {
-    App();
+    BenchApplication("reports_bench");
     const CBenchLog log(50000);
     QWidget host;
     CSSheetLogData sheet;
@@ -339,7 +327,7 @@ public:
 
 void BM_QuickMeasurementsOf5000(benchmark::State& state)
 {
-    App();
+    BenchApplication("reports_bench");
     RegisterProjectClasses();
     CClassFactory::Instance().Register(CBenchQuickMeas::StaticClassName(), &CBenchQuickMeas::NewObject);
     CKelDatastruct project;

@@ -7,6 +7,7 @@
 // catalogue, every criterion fixed (Dp control, two-way, a catalogue valve, proportional: the
 // valve tables are searched for each scheme that gets so far). Goal: under 20 ms.
 
+#include "bench_app.h"
 #include "shipped_selection.h"
 
 #include "core/appservices.h"
@@ -35,11 +36,10 @@ CDS_HydroMod* NewModule(CKelDatastruct& project, CTable* parent, int pos, bool m
     return bench_network::NewModule(project, parent, pos, module, QStringLiteral("M%1").arg(pos), false);
 }
 
-using bench_network::App;
 
 void BM_OpenAndSelectAll(benchmark::State& state)
 {
-    App();
+    BenchApplication("searchreplace_bench");
     RegisterProjectClasses();
     RegisterNetworkClasses();
     CAppServices services;
@@ -77,7 +77,7 @@ namespace {
 
 void BM_FillCandidateSchemes(benchmark::State& state)
 {
-    App();
+    BenchApplication("searchreplace_bench");
     RegisterNetworkClasses();
     bench_shipped::Shipped& s = bench_shipped::Catalogue();
     if (!s.ok) {

@@ -22,6 +22,7 @@
 // written as a workbook. Goal: under 1 s, and its preparation of the export sheets alone likewise.
 // The shut-off valve page: 500 stored selections and 500 network valves. Goal: under 300 ms.
 
+#include "bench_app.h"
 #include "shipped_selection.h"
 
 #include "network/components/bv.h"
@@ -67,24 +68,13 @@ constexpr int SHEETS = 5;
 constexpr int ROWS = 2000;
 constexpr int COLS = 20;
 
-QApplication& App()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "selprod_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The benchmark grid's cells: integers (row times column) in odd columns, texts in even ones.
 bool IsNumberCell(int col) { return col % 2 != 0; }
 QString CellText(int row) { return QStringLiteral("DN %1 valve").arg(row % 50); }
 
 std::unique_ptr<CSSheet> MakeGrid()
 {
-    App();
+    BenchApplication("selprod_bench");
     auto grid = std::make_unique<CSSheet>();
     grid->Create(0, QRect(0, 0, 800, 600), nullptr, 1);
     SSSetSheetCount(grid.get(), SHEETS);
@@ -264,7 +254,7 @@ bool MakeNetwork(bench_shipped::Shipped& s)
 
 void BM_RefreshPane500Modules(benchmark::State& state)
 {
-    App();
+    BenchApplication("selprod_bench");
     bench_shipped::Shipped& s = bench_shipped::Catalogue();
     static const bool made = s.ok && MakeNetwork(s);
     if (!made) {
@@ -282,7 +272,7 @@ BENCHMARK(BM_RefreshPane500Modules)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 
 void BM_FeedAndListArticles(benchmark::State& state)
 {
-    App();
+    BenchApplication("selprod_bench");
     bench_shipped::Shipped& s = bench_shipped::Catalogue();
     if (!s.ok) {
         state.SkipWithError("the shipped catalogue could not be made");
@@ -377,7 +367,7 @@ BENCHMARK(BM_GaebD82WithTenderTexts)->Unit(benchmark::kMillisecond)->MinTime(1.0
 // 300 selections in "CTRLVALVE_TAB", removed again at the end so the pane's figure stays its own.
 void BM_FillControlPage300Selections(benchmark::State& state)
 {
-    App();
+    BenchApplication("selprod_bench");
     bench_shipped::Shipped& s = bench_shipped::Catalogue();
     CTable* table = s.ok ? s.project.GetTable(QStringLiteral("CTRLVALVE_TAB")) : nullptr;
     auto* sets = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("CVACTSET_TAB")).MP);
@@ -502,7 +492,7 @@ void RemoveSelections(bench_shipped::Shipped& s, std::vector<std::pair<CTable*, 
 // Arg 0: the export sheets prepared; arg 1: the whole workbook export.
 void BM_ExportContainer300Selections(benchmark::State& state)
 {
-    App();
+    BenchApplication("selprod_bench");
     bench_shipped::Shipped& s = bench_shipped::Catalogue();
     std::vector<std::pair<CTable*, IDPTR>> made;
     if (!s.ok || !MakeExportSelections(s, made)) {
@@ -532,7 +522,7 @@ BENCHMARK(BM_ExportContainer300Selections)->Arg(0)->Arg(1)->Unit(benchmark::kMil
 // the page filled with the order list; the records are removed again at the end.
 void BM_FillSvPage500Selections500Valves(benchmark::State& state)
 {
-    App();
+    BenchApplication("selprod_bench");
     bench_shipped::Shipped& s = bench_shipped::Catalogue();
     CTable* table = s.ok ? s.project.GetTable(QStringLiteral("SHUTOFF_TAB")) : nullptr;
     CTable* network = s.ok ? s.project.GetTable(QStringLiteral("PIPING_TAB")) : nullptr;

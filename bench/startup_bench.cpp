@@ -230,17 +230,27 @@ BENCHMARK(BM_StartAgainToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTim
 // A second start while Tarvello runs: from its start to its end, having handed its file over to
 // the running instance, which acknowledges at once. Goal: under 0.5 s. Both run in the installed
 // form in a home of their own; the first is running once the start's profile is on disk (its
-// window painted, the release notes of a first start over it).
+// window painted). Its release notes are marked as read beforehand: a dialog open over the first
+// window refuses every handed file. Each hand-over counts only once the first instance has tried
+// the file (the text is no project: it says so, unanswered, in its log).
 static void BM_SecondStartHandsItsFileOver(benchmark::State& state)
 {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
     QTemporaryDir home;
     const QProcessEnvironment env = FreshHome(home);
+    const QString registry = home.path() + QStringLiteral("/config/Tarvello/Tarvello.ini");
+    QDir().mkpath(QFileInfo(registry).absolutePath());
+    QFile read(registry);
+    if (!read.open(QIODevice::WriteOnly) ||
+        read.write("[Software/Norvellia/DEMO/Tarvello/Morvady]\nShow NewIn=0\n") <= 0) {
+        state.SkipWithError("the release notes could not be marked as read");
+        return;
+    }
+    read.close();
     const QString program = InstalledProgram();
     QProcess first;
     first.setProcessEnvironment(env);
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(program, QStringList());
     first.waitForStarted(10000);
     const QString profile = home.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini");
@@ -254,6 +264,9 @@ static void BM_SecondStartHandsItsFileOver(benchmark::State& state)
         return;
     }
     notes.close();
+    const QByteArray tried = "The file 'Notes.wbl' is not a valid Tarvello file.";
+    QByteArray firstLog;
+    int handed = 0;
     for (auto _ : state) {
         QProcess second;
         second.setProcessEnvironment(env);
@@ -261,6 +274,18 @@ static void BM_SecondStartHandsItsFileOver(benchmark::State& state)
         second.start(program, {file});
         if (!second.waitForFinished(30000) || second.exitCode() != 0) {
             state.SkipWithError("the second start did not end");
+            break;
+        }
+        state.PauseTiming();
+        ++handed;
+        for (int i = 0; i < 200 && firstLog.count(tried) < handed && first.state() == QProcess::Running; ++i) {
+            first.waitForReadyRead(50);
+            firstLog += first.readAllStandardError();
+        }
+        state.ResumeTiming();
+        if (firstLog.count(tried) < handed) {
+            std::fprintf(stderr, "%s\n", firstLog.constData());
+            state.SkipWithError("the running instance did not take the handed file");
             break;
         }
     }

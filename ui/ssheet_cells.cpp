@@ -121,12 +121,27 @@ bool CSSheet::SetCellPropertyRange(int col1, int row1, int col2, int row2, quint
         return false;
     Order(col1, col2);
     Order(row1, row2);
-    bool ok = true;
-    for (int r = row1; r <= row2; ++r)
-        for (int c = col1; c <= col2; ++c)
-            if (IsTagCell(c, r))
-                ok = SetCellProperty(c, r, bits, set, fromNothing) && ok;
-    return ok;
+    // Cells outside the sheet are passed over. A range's cells mostly share one tag: the last
+    // tag changed and what it became (the parameter dropped with an invalid one) are reused.
+    const int lastCol = std::min(col2, SSGetMaxCols(this)), lastRow = std::min(row2, SSGetMaxRows(this));
+    QString from, to;
+    bool known = false, dropsParam = false;
+    for (int r = std::max(row1, 1); r <= lastRow; ++r)
+        for (int c = std::max(col1, 1); c <= lastCol; ++c) {
+            CGridCell& cell = Sheet().At(c, r);
+            if (!known || !(cell.Tag.isSharedWith(from) || cell.Tag == from)) {
+                from = cell.Tag;
+                dropsParam = !DecodeCellTag(from, nullptr, nullptr);
+                SetCellProperty(c, r, bits, set, fromNothing);
+                to = cell.Tag;
+                known = true;
+                continue;
+            }
+            cell.Tag = to;
+            if (dropsParam)
+                cell.User = 0;
+        }
+    return true;
 }
 
 bool CSSheet::IsCellProperty(int col, int row, quint32 bits)

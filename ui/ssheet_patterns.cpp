@@ -66,8 +66,9 @@ bool CSSheet::SetTextPatternProperty(int property, qintptr value)
 {
     if (!Live() || !m_pCurrent)
         return false;
-    // A cached pattern keeps its look: the variant is a copy without a font.
-    if (InCache(m_pCurrent)) {
+    // A cached pattern keeps its look: the variant is a copy without a font. The current pattern
+    // is cached unless it is the one held outside the cache.
+    if (m_pCurrent != m_pUncached.get()) {
         auto copy = std::make_unique<CTextPattern>(*m_pCurrent);
         CTextPattern* raw = copy.get();
         SetCurrent(raw, std::move(copy));
@@ -99,7 +100,8 @@ bool CSSheet::ApplyTextPattern(int col1, int row1, int col2, int row2, bool appl
         }
     }
     const CTextPattern& p = *m_pCurrent;
-    bool ok = SSSetFontRange(this, col1, row1, col2, row2, *p.Font(), 0);
+    // Every cell a sheet writes passes here: its font and colours go in in one pass.
+    bool ok = SSSetFontColorRange(this, col1, row1, col2, row2, *p.Font(), p.m_BackColor, p.m_TextColor);
     if (applyStyle) {
         CGridCellType type;
         // The first cell of the range; -1 stands for the first column or row.
@@ -111,7 +113,7 @@ bool CSSheet::ApplyTextPattern(int col1, int row1, int col2, int row2, bool appl
         type.Style = style;
         ok = SSSetCellTypeRange(this, col1, row1, col2, row2, type) && ok;
     }
-    return SSSetColorRange(this, col1, row1, col2, row2, p.m_BackColor, p.m_TextColor) && ok;
+    return ok;
 }
 
 bool CSSheet::ApplyCachedTextPattern(const CTextPattern* pattern, int col1, int row1, int col2, int row2,

@@ -392,13 +392,23 @@ void CDS_LogDataX::SetName(const QString& name)
 
 CDS_LogDataX::CChan* CDS_LogDataX::FindChannel(int number) const
 {
+    if (number >= 0 && number < kMaxChannels)
+        return m_arChannelAt[size_t(number)];
     const auto it = m_mapChannels.find(number);
     return it == m_mapChannels.end() ? nullptr : it->second.get();
+}
+
+void CDS_LogDataX::PutChannel(int number, std::unique_ptr<CChan> c)
+{
+    if (number >= 0 && number < kMaxChannels)
+        m_arChannelAt[size_t(number)] = c.get();
+    m_mapChannels[number] = std::move(c);
 }
 
 void CDS_LogDataX::RemoveAllChannels()
 {
     m_mapChannels.clear();
+    m_arChannelAt.fill(nullptr);
     m_iMode = -1;
     m_pFluidTempChan = nullptr;
     m_bFluidChanKnown = false;
@@ -573,12 +583,14 @@ bool CDS_LogDataX::Extreme(int channel, double* value, bool highest) const
     const int n = GetCount();
     if (channel < 0 || channel >= kMaxChannels || n == 0)
         return false;
-    // Over the samples that have a value: a missing one is no 0.
+    // Over the samples that have a value: a missing one is no 0. The channel is looked up once
+    // for the whole scan, not at each sample.
+    const CChan* c = FindChannel(channel);
     bool any = false;
     double best = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; c && i < n; ++i) {
         double v = 0;
-        if (!GetValue(channel, i, &v))
+        if (!c->GetValue(i, v))
             continue;
         if (!any || (highest ? v > best : v < best))
             best = v;
@@ -732,7 +744,7 @@ bool CDS_LogDataX::ReadChannels(CBinIStream& in)
             refused->Add(GetID(), m_szName);
             continue;
         }
-        m_mapChannels[key] = std::move(c);
+        PutChannel(key, std::move(c));
     }
     return true;
 }
@@ -773,7 +785,7 @@ void CDS_LogDataX::Copy(CData* pTarget) const
             copy = std::make_unique<CLogChan>(to);
         c->CopyTo(copy.get());
         const int key = copy->m_iNumber;
-        to->m_mapChannels[key] = std::move(copy);
+        to->PutChannel(key, std::move(copy));
     }
     to->Mark();
 }
@@ -788,7 +800,7 @@ CDS_LogDataX::CPhysChan* CDS_LogDataX::AddPhysChannel(int number)
     auto c = std::make_unique<CPhysChan>(this);
     c->m_iKind = number, c->m_iNumber = number, c->m_ucSensor = quint8(number);
     CPhysChan* p = c.get();
-    m_mapChannels[number] = std::move(c);
+    PutChannel(number, std::move(c));
     Mark();
     return p;
 }
@@ -800,7 +812,7 @@ CDS_LogDataX::CLogChan* CDS_LogDataX::AddLogChannel(int number, std::vector<int>
     auto c = std::make_unique<CLogChan>(this);
     c->m_iKind = number, c->m_iNumber = number, c->m_arSources = std::move(sources);
     CLogChan* p = c.get();
-    m_mapChannels[number] = std::move(c);
+    PutChannel(number, std::move(c));
     Mark();
     return p;
 }

@@ -200,6 +200,10 @@ private:
     mutable const CPhysChan* m_pFluidTempChan = nullptr;
     mutable bool m_bFluidChanKnown = false;
     std::map<int, std::unique_ptr<CChan>> m_mapChannels;
+    // The channels numbered 0 to kMaxChannels - 1 of the map, as it holds them: a scan asks for
+    // a channel at every sample. Set through PutChannel.
+    std::array<CChan*, kMaxChannels> m_arChannelAt{};
+    void PutChannel(int number, std::unique_ptr<CChan> c);
     mutable qint64 m_StartTime = 0;
     mutable bool m_bStartTimeValid = false;
     mutable std::array<int, kMaxChannels> m_arCursor{};

@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/table.h"
 #include "network/components/measdata.h"
+#include "network/compute/sizinghelpers.h"
 #include "network/module/hydromod.h"
 #include "network_ui/picklists/dlgcomboboxhm.h"
 #include "project/datastruct.h"
@@ -274,8 +275,15 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     SSSetTabStripRatio(this, 0.3);
     const int topRow = GetTopRow();
 
-    for (int k = 1; k <= 5; ++k)
-        BuildSheet(k, built[k]);
+    {
+        // The build reads the network and changes none of it: what its cells ask of each circuit
+        // again and again (the fluid of the injection above it, the technical parameters of
+        // every pipe's figures) is looked up once for the whole build.
+        const sizing::RunMemoScope runs;
+        const CKelDatastruct::CTechParamsPass techParams(GetProjectDatabase());
+        for (int k = 1; k <= 5; ++k)
+            BuildSheet(k, built[k]);
+    }
     SSSetCellNoteIndicator(this, 0);
     SSSetTextTip(this, 2, 250, font(), kHmTipBack, 0);
     for (int k = 1; k <= 5; ++k)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cmath>
 
 QColor GridResolveColor(quint32 colorref, bool back)
@@ -148,10 +149,14 @@ quint32 CGridLooks::FindFont(const QFont& font)
 
 quint32 CGridLooks::TypeIndex(const CGridCellType& type)
 {
-    if (m_Types[m_iLastType] == type)
-        return m_iLastType;
-    const quint32 i = FindType(type);
-    m_iLastType = i;
+    size_t k = 0;
+    while (k < m_RecentTypes.size() && !(m_Types[m_RecentTypes[k]] == type))
+        ++k;
+    const quint32 i = k < m_RecentTypes.size() ? m_RecentTypes[k] : FindType(type);
+    // The found one moves to the front; the oldest falls out when it is new here.
+    std::move_backward(m_RecentTypes.begin(), m_RecentTypes.begin() + std::min(k, m_RecentTypes.size() - 1),
+                       m_RecentTypes.begin() + std::min(k + 1, m_RecentTypes.size()));
+    m_RecentTypes[0] = i;
     return i;
 }
 

@@ -175,9 +175,10 @@ private:
     QHash<CGridCellType, quint32> m_TypeIndex;
     std::vector<CGridLook> m_Looks;
     QHash<CGridLook, quint32> m_LookIndex;
-    // The last font and type found (an index of the tables; entries are never removed).
+    // The last font found (an index of the tables; entries are never removed).
     quint32 m_iLastFont = 0;
-    quint32 m_iLastType = 0;
+    // The types asked for last, the latest first: a sheet's cells take turns among a few.
+    std::array<quint32, 4> m_RecentTypes{};
     struct Merge {
         quint32 From = UINT32_MAX;
         quint32 Aspects = 0;

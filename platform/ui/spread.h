@@ -147,6 +147,8 @@ public:
     QTabBar* TabStrip() const;
     // Whether the grid shows its sheet tabs: it has several sheets.
     bool TabsShown() const;
+    // The height of the tab strip's row, without filling a strip that waits to be shown.
+    int TabRowHeight() const;
 
     // The active cell (the anchor of its span), 0, 0 when none. Setting it asks no one (1289 is
     // for the user's moves), leaves the editor writing its text back and shows the cell; false,

@@ -16,8 +16,8 @@ public:
     QSize sizeHint() const override
     {
         QSize hint = QScrollBar::sizeHint();
-        if (const QTabBar* tabs = m_pGrid->TabsShown() ? m_pGrid->TabStrip() : nullptr)
-            hint.setHeight(std::max(hint.height(), tabs->sizeHint().height()));
+        if (m_pGrid->TabsShown())
+            hint.setHeight(std::max(hint.height(), m_pGrid->TabRowHeight()));
         return hint;
     }
 
@@ -63,6 +63,23 @@ QTabBar* TSpread::TabStrip() const
     if (m_bTabsPending)
         const_cast<TSpread*>(this)->FillTabs();
     return m_pTabs;
+}
+
+int TSpread::TabRowHeight() const
+{
+    if (!m_pTabs)
+        return 0;
+    if (!m_bTabsPending)
+        return m_pTabs->sizeHint().height();
+    // Waiting to be filled, the strip is measured from one tab: each holds one line of text in
+    // the strip's font, so one is as high as the row of them. Filling it here instead would lay
+    // out every tab at each change of a hidden grid's sheets.
+    if (m_pTabs->count() == 0) {
+        const QSignalBlocker block(m_pTabs);
+        m_pTabs->addTab(SheetCount() > 0 && !m_Sheets[0]->Name.isEmpty() ? m_Sheets[0]->Name
+                                                                         : QStringLiteral("Sheet1"));
+    }
+    return m_pTabs->tabRect(0).height();
 }
 
 void TSpread::showEvent(QShowEvent* event)

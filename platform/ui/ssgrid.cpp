@@ -475,6 +475,18 @@ bool SSSetColorRange(TSpread* grid, int col1, int row1, int col2, int row2, quin
     return SetLook(grid, col1, row1, col2, row2, what, GRID_ASPECT_COLOR);
 }
 
+bool SSSetFontColorRange(TSpread* grid, int col1, int row1, int col2, int row2, const QFont& font, quint32 back,
+                         quint32 fore)
+{
+    if (!grid)
+        return false;
+    CGridLook what;
+    what.Font = grid->Looks().FontIndex(font);
+    what.Back = back;
+    what.Fore = fore;
+    return SetLook(grid, col1, row1, col2, row2, what, GRID_ASPECT_FONT | GRID_ASPECT_COLOR);
+}
+
 bool SSGetColor(TSpread* grid, int col, int row, quint32* back, quint32* fore)
 {
     if (!IsCell(grid, col, row))

@@ -98,6 +98,9 @@ bool SSSetFontRange(TSpread* grid, int col1, int row1, int col2, int row2, const
 int SSGetFont(TSpread* grid, int col, int row, QFont* font);
 bool SSSetColor(TSpread* grid, int col, int row, quint32 back, quint32 fore);
 bool SSSetColorRange(TSpread* grid, int col1, int row1, int col2, int row2, quint32 back, quint32 fore);
+// The font and both colours of a range in one pass: SSSetFontRange then SSSetColorRange.
+bool SSSetFontColorRange(TSpread* grid, int col1, int row1, int col2, int row2, const QFont& font, quint32 back,
+                         quint32 fore);
 bool SSGetColor(TSpread* grid, int col, int row, quint32* back, quint32* fore);
 // Sides SS_BORDER_... (several at once), style and colour.
 bool SSSetBorder(TSpread* grid, int col, int row, int sides, int style, quint32 colour);

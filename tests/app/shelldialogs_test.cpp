@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -367,6 +368,14 @@ TEST_F(ShellDialogTest, TheReleaseNotesShowOnceWhenTheUpdaterAsksForThem)
               QStringLiteral("0"));
     EXPECT_FALSE(m_App->ShowWhatsNew(true));
     EXPECT_EQ(shown, 1);
+    // Saved by a worker, so that the window does not wait for the disk: the file has it soon.
+    const auto saved = [] {
+        QFile f(settings::FilePath());
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("Show NewIn=0");
+    };
+    for (int i = 0; i < 100 && !saved(); ++i)
+        QThread::msleep(20);
+    EXPECT_TRUE(saved()) << settings::FilePath().toStdString();
 }
 
 TEST_F(ShellDialogTest, AboutReadsTheVantrixVersionOfAppBin)

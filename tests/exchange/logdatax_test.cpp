@@ -345,6 +345,38 @@ TEST_F(LogDataX, ChannelExtremesCompareRawReadingsAndTheFirstWinsTies)
     EXPECT_EQ(at, 1);
 }
 
+// The log's extremes of each channel, measured or computed, are those of its samples' values;
+// channels made anew for another mode answer for that mode alone.
+TEST_F(LogDataX, TheLogsExtremesAreThoseOfEachChannelsValuesAfterItsChannelsChange)
+{
+    CDS_LogDataX& log = PowerLog({10000, 4000, 9000}, {6000, 4000, 5000}, {4000, 6000, 5500});
+    const auto scanned = [&log](int channel, bool highest) {
+        double best = 0;
+        for (int i = 0; i < log.GetCount(); ++i) {
+            const double v = Value(log, channel, i);
+            if (i == 0 || (highest ? v > best : v < best))
+                best = v;
+        }
+        return best;
+    };
+    for (int ch = 0; ch < CLog::ChannelCount; ++ch) {
+        double lo = -1, hi = -1;
+        ASSERT_TRUE(log.GetMin(ch, &lo)) << ch;
+        ASSERT_TRUE(log.GetMax(ch, &hi)) << ch;
+        EXPECT_DOUBLE_EQ(lo, scanned(ch, false)) << ch;
+        EXPECT_DOUBLE_EQ(hi, scanned(ch, true)) << ch;
+    }
+    ASSERT_TRUE(log.CreateChannels(0, 0));
+    EXPECT_TRUE(log.FindChannel(0));
+    for (int ch = 1; ch < CLog::ChannelCount; ++ch)
+        EXPECT_FALSE(log.FindChannel(ch)) << ch;
+    log.FindChannel(0)->SetCurve(Linear(1.0));
+    Samples(log, 0, {300, 200});
+    double hi = -1;
+    ASSERT_TRUE(log.GetMax(0, &hi));
+    EXPECT_DOUBLE_EQ(hi, 300);
+}
+
 TEST_F(LogDataX, TimeLookupsFindTheSampleAndMoveTheTimeToIt)
 {
     CDS_LogDataX& log = Log(0);

@@ -151,6 +151,45 @@ TEST_F(GridSheets, AHiddenGridShowsTheTabsOfItsLatestSheetsOnceShown)
     EXPECT_EQ(tabs->currentIndex(), 2);
 }
 
+// An export adds its sheets one by one to a grid nobody sees, asking for its layout between
+// them: the strip waits to be filled until the grid shows (filling it at each change would lay
+// out every tab again), and the bar's row keeps the tabs' height meanwhile.
+TEST_F(GridSheets, AHiddenGridFillsItsTabsOnceWhenShownAndKeepsTheirRowHeight)
+{
+    QApplication::processEvents();
+    const int row = Grid()->horizontalScrollBar()->sizeHint().height();
+    // Not TabStrip(): asking for the strip fills it.
+    const QTabBar* strip = Grid()->findChild<QTabBar*>();
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->count(), 3);
+    Grid()->hide();
+    constexpr int kSheets = 120;
+    for (int n = 4; n <= kSheets; ++n) {
+        ASSERT_TRUE(SSSetSheetCount(Grid(), n));
+        ASSERT_TRUE(SSSetSheetName(Grid(), n, QStringLiteral("Module %1").arg(n)));
+        ASSERT_TRUE(SSSetSheet(Grid(), n));
+        SSSetMaxRows(Grid(), 10);
+        ASSERT_EQ(Grid()->horizontalScrollBar()->sizeHint().height(), row) << n;
+    }
+    EXPECT_EQ(strip->count(), 3) << "the hidden grid's tabs were laid out again";
+    Grid()->show();
+    QApplication::processEvents();
+    ASSERT_EQ(strip->count(), kSheets);
+    EXPECT_EQ(strip->tabText(kSheets - 1), QStringLiteral("Module %1").arg(kSheets));
+    EXPECT_EQ(Grid()->horizontalScrollBar()->sizeHint().height(), row);
+
+    // A grid never shown has no tabs yet: its row is measured as high as the strip it will show.
+    TSpread fresh;
+    fresh.resize(WIDTH, 200);
+    ASSERT_TRUE(SSSetSheetCount(&fresh, 5));
+    const int hidden = fresh.horizontalScrollBar()->sizeHint().height();
+    fresh.show();
+    QApplication::processEvents();
+    EXPECT_EQ(fresh.findChild<QTabBar*>()->count(), 5);
+    EXPECT_EQ(hidden, fresh.horizontalScrollBar()->sizeHint().height());
+    EXPECT_EQ(hidden, row);
+}
+
 TEST_F(GridSheets, SheetNumbersOutsideTheCountChangeNothing)
 {
     for (int bad : {0, 4, -1}) {

@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <iterator>
+#include <tuple>
+
 namespace {
 
 // A created sheet of 8 × 8 cells.
@@ -163,6 +166,47 @@ TEST_F(SheetCells, PropertiesAndParametersShareTheTag)
             EXPECT_TRUE(m_Sheet.IsCellProperty(c, r, SSP_NO_BLOCK_SELECT)) << c << r;
             EXPECT_EQ(m_Sheet.GetCellParam(c, r), 8u);
         }
+}
+
+// A range sets each cell as the one-cell call would, whatever tag each holds and however the
+// tags repeat: cells of one tag share its result, a foreign tag still loses its parameter.
+TEST_F(SheetCells, APropertyRangeSetsEachCellAsTheCellCallDoes)
+{
+    const auto User = [this](int col, int row) {
+        quintptr value = 1;
+        EXPECT_TRUE(SSGetCellUserValue(&m_Sheet, col, row, &value));
+        return value;
+    };
+    const QString own = CSSheet::EncodeCellTag(SSP_EDIT_TEXT, 7);
+    const QString states[] = {QString(), own, QStringLiteral("xyz"), own, QStringLiteral("xyz"), QString(),
+                              CSSheet::EncodeCellTag(SSP_NO_CLICKS, 3), own};
+    constexpr int kCols = 4;
+    // Rows 1-2 are set cell by cell, rows 5-6 as one range; the parameters differ per cell.
+    for (int i = 0; i < int(std::size(states)); ++i) {
+        const int c = 1 + i % kCols, r = 1 + i / kCols;
+        for (int row : {r, r + 4}) {
+            ASSERT_TRUE(SSSetCellTag(&m_Sheet, c, row, states[i]));
+            ASSERT_TRUE(SSSetCellUserValue(&m_Sheet, c, row, quintptr(100 + i)));
+        }
+    }
+    for (const auto& [bits, set, fromNothing] : {std::tuple{SSP_NO_BLOCK_SELECT, true, false},
+                                                 std::tuple{SSP_EDIT_TEXT, false, false},
+                                                 std::tuple{SSP_COLOR_FIXED, true, true}}) {
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= kCols; ++c)
+                ASSERT_TRUE(m_Sheet.SetCellProperty(c, r, bits, set, fromNothing));
+        ASSERT_TRUE(m_Sheet.SetCellPropertyRange(kCols, 6, 1, 5, bits, set, fromNothing));
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= kCols; ++c) {
+                QString expected, got;
+                SSGetCellTag(&m_Sheet, c, r, &expected);
+                SSGetCellTag(&m_Sheet, c, r + 4, &got);
+                EXPECT_EQ(got, expected) << c << "," << r << " bits " << bits;
+                EXPECT_EQ(User(c, r + 4), User(c, r)) << c << "," << r << " bits " << bits;
+            }
+    }
+    EXPECT_EQ(m_Sheet.GetCellParam(2, 5), 7u);
+    EXPECT_EQ(User(3, 5), quintptr(0)) << "a foreign tag's parameter is gone";
 }
 
 TEST_F(SheetCells, CellsOutsideTheGridGetNoTag)
