@@ -124,7 +124,8 @@ void TSpread::MakeActive(int col, int row)
         CellsChanged(CGridRange{col, row, col, row});
 }
 
-// A move the user asked for: 1289 may refuse it (the editor then stays open).
+// A move the user asked for: 1289 may refuse it. The edit ends either way: the user has left
+// the text, and a key typed next must not be appended to what the sheet just applied.
 bool TSpread::UserMove(int col, int row)
 {
     if (const CGridSpan* span = ShownSheet().SpanAt(col, row)) {
@@ -141,7 +142,7 @@ bool TSpread::UserMove(int col, int row)
     if (!Raise(this, &TSpread::LeaveCell, n, SSN_LEAVECELL))
         return false;
     if (n.Answer)
-        return true;
+        return CloseList(-1) && CloseEditor(true);
     const int fromCol = m_iActiveCol, fromRow = m_iActiveRow;
     if (!CloseList(-1) || !CloseEditor(true))
         return false;
@@ -297,6 +298,7 @@ bool TSpread::CloseEditor(bool keep)
     CGridEditEndNotify n;
     n.Col = m_iActiveCol;
     n.Row = m_iActiveRow;
+    n.Cancelled = !keep;
     CGridCell& cell = ShownSheet().At(n.Col, n.Row);
     if (keep && cell.Data != text) {
         cell.Data = text;
