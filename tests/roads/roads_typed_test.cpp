@@ -363,6 +363,20 @@ TEST_F(TypedValues, HubStationSheet)
     };
     s.back = [] {};
     PlayTable(s);
+
+    // Ctrl+C on a selected flow copies its text; Ctrl+V on another station's flow puts it there,
+    // taken when the edit ends, as if typed.
+    const QPoint from(flow.x(), 6), to(flow.x(), 9);
+    const QString copied = CellText(stations(), from.x(), from.y());
+    ClickCell(stations(), from.x(), from.y());
+    QGuiApplication::clipboard()->clear();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+    ClickCell(stations(), to.x(), to.y());
+    Press(Qt::Key_V, Qt::ControlModifier);
+    Press(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(CellText(stations(), to.x(), to.y()), copied) << DescribeGrid(stations()).toStdString();
 }
 
 // The batch selection's input grid with results shown: a typed flow asks whether the results go;
@@ -383,8 +397,11 @@ TEST_F(TypedValues, BatchFlowOverResultsAnsweredWithReturnKeepsTheResults)
     // A user types a flow at speed: the keys come before the question can show.
     ClickCell(batch, unit.x(), first);
     std::unique_ptr<CModalStep> answer = OnNextModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QPointer<QWidget> typing = QApplication::focusWidget();
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClicks(typing, QStringLiteral("250"));
+    if (typing)
+        QTest::keyClick(typing, Qt::Key_Return);
     ASSERT_TRUE(answer->Done());
     Settle();
     EXPECT_TRUE(answer->Text().contains(QStringLiteral("Delete the results"))) << answer->Text().toStdString();
