@@ -107,6 +107,15 @@ TEST_F(GridEditing, OvertypingReplacesAndInPlaceEditingKeepsTheText)
         {"F2 then typing", [&] { ClickCell(2, 2); Press(Qt::Key_F2); }, "5", "2005"},
         {"a double click then typing",
          [&] { ClickCell(2, 2); QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, end); }, "5", "2005"},
+        {"a click on an editor the host opened (nothing typed yet)",
+         [&] { ClickCell(2, 2); Press(Qt::Key_Escape); SSSetEditMode(Grid(), true);
+               QTest::mouseClick(Grid()->Editor(), Qt::LeftButton, {}, QPoint(Grid()->Editor()->width() - 3, 5)); },
+         "210", "210"},
+        {"a second click on an editor the host opened puts the caret there",
+         [&] { ClickCell(2, 2); Press(Qt::Key_Escape); SSSetEditMode(Grid(), true);
+               QTest::mouseClick(Grid()->Editor(), Qt::LeftButton, {}, QPoint(Grid()->Editor()->width() - 3, 5));
+               QTest::mouseClick(Grid()->Editor(), Qt::LeftButton, {}, QPoint(Grid()->Editor()->width() - 3, 5)); },
+         "5", "2005"},
         {"a click inside the open editor puts the caret there",
          [&] {
              ClickCell(2, 2);

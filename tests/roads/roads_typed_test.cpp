@@ -31,7 +31,7 @@ using namespace road;
 namespace {
 
 // How the user comes to the value cell.
-enum class EArrive { ClickNotActive, ClickActive, Tab, Arrow, SheetsOwnMove };
+enum class EArrive { ClickNotActive, ClickActive, Tab, Arrow, SheetsOwnMove, ClickAfterArrows };
 // How the user leaves it.
 enum class ELeave { Return, Tab, Backtab, Arrow, ClickOther, OtherSheet, Button, EscThenClickOther };
 
@@ -43,6 +43,7 @@ const char* Name(EArrive a)
     case EArrive::Tab: return "Tab from the cell before";
     case EArrive::Arrow: return "Down from the cell above";
     case EArrive::SheetsOwnMove: return "the sheet's own move after Return";
+    case EArrive::ClickAfterArrows: return "Up and Down, then a click on the cell";
     }
     return "?";
 }
@@ -78,6 +79,7 @@ const SRow kRows[] = {
     {EArrive::Tab, ELeave::Return, "323"},
     {EArrive::Arrow, ELeave::Return, "324"},
     {EArrive::SheetsOwnMove, ELeave::Return, "325"},
+    {EArrive::ClickAfterArrows, ELeave::Return, "326"},
     {EArrive::ClickNotActive, ELeave::Tab, "331"},
     {EArrive::ClickNotActive, ELeave::Backtab, "332"},
     {EArrive::ClickNotActive, ELeave::Arrow, "333"},
@@ -153,6 +155,17 @@ void PlayRow(const SSheet& s, const SRow& row)
         Press(row.arrive == EArrive::Tab ? Qt::Key_Backtab : Qt::Key_Up,
               row.arrive == EArrive::Tab ? Qt::ShiftModifier : Qt::NoModifier);
         Press(row.arrive == EArrive::Tab ? Qt::Key_Tab : Qt::Key_Down);
+        break;
+    case EArrive::ClickAfterArrows:
+        // Up and Down from the cell: a sheet that opens its value cells by its own moves (the
+        // circuit wizard) has the cell's editor open again, text selected, when it is clicked.
+        ClickCell(grid, s.cell.x(), s.cell.y());
+        Press(Qt::Key_Up);
+        Settle();
+        Press(Qt::Key_Down);
+        Settle();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ClickCell(s.grid(), s.cell.x(), s.cell.y());
         break;
     case EArrive::SheetsOwnMove:
         if (s.ownMoveFrom.isNull())
