@@ -167,9 +167,31 @@ CDB_MultiString* MultiString(CDataBase* pDB, const QString& ID)
     return pDB ? dynamic_cast<CDB_MultiString*>(pDB->Get(ID).MP) : nullptr;
 }
 
+// Drops the keys that arrived before a box shows: typed for the window under it, they must not
+// answer the box (a Return meant for a cell would take its default).
+class CTypedAheadDrop : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // The Qt box of a message box type; its answer in the platform's button ids.
 int ShowBox(const QString& title, const QString& text, int type)
 {
+    {
+        CTypedAheadDrop drop;
+        qApp->installEventFilter(&drop);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        qApp->removeEventFilter(&drop);
+    }
     QMessageBox box;
     box.setWindowTitle(title);
     box.setText(text);

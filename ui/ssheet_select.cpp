@@ -4,7 +4,10 @@
 
 #include "platform/ui/picturelib.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -1048,6 +1051,57 @@ void CSSheet::wheelEvent(QWheelEvent* event)
     TSpread::wheelEvent(event);
 }
 
+namespace {
+
+// Ctrl+C and Ctrl+V of a sheet that has no clipboard commands of its own: the texts of the block
+// (or the active cell), tab-separated, a line a row; the clipboard's first field into the active
+// cell's editor, which stays open for the sheet's own rule to end. False when there was nothing
+// to copy or no cell to paste into.
+bool CopySelectedTexts(CSSheet* sheet)
+{
+    int col1 = sheet->ActiveCol(), row1 = sheet->ActiveRow(), col2 = col1, row2 = row1;
+    if (sheet->HasBlockSelection())
+        sheet->GetBlockSelection(&col1, &row1, &col2, &row2);
+    if (col1 < 1 || row1 < 1)
+        return false;
+    QString text;
+    for (int row = std::min(row1, row2); row <= std::max(row1, row2); ++row) {
+        if (SSIsRowHidden(sheet, row))
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1String("\r\n");
+        QStringList cells;
+        for (int col = std::min(col1, col2); col <= std::max(col1, col2); ++col)
+            if (!SSIsColHidden(sheet, col))
+                cells.append(sheet->GetCellText(col, row));
+        text += cells.join(u'\t');
+    }
+    QGuiApplication::clipboard()->setText(text);
+    return true;
+}
+
+bool PasteIntoActiveCell(CSSheet* sheet)
+{
+    const int col = sheet->ActiveCol(), row = sheet->ActiveRow();
+    QString text = QGuiApplication::clipboard()->text();
+    // A copied cell (a spreadsheet's one ends its line): its first field.
+    text = text.section(u'\n', 0, 0).section(u'\t', 0, 0);
+    text.remove(u'\r');
+    if (col < 1 || text.isEmpty() || !SSSetEditMode(sheet, true) || !sheet->Editor())
+        return false;
+    sheet->Editor()->selectAll();
+    sheet->Editor()->insert(text);
+    // As typed: the sheet hears the change and applies it when the edit ends.
+    CGridCellNotify n;
+    n.Code = SSN_EDITCHANGE;
+    n.Col = col;
+    n.Row = row;
+    emit sheet->EditChange(n);
+    return true;
+}
+
+} // namespace
+
 void CSSheet::keyPressEvent(QKeyEvent* event)
 {
     if (!m_bCreated) {
@@ -1059,11 +1113,15 @@ void CSSheet::keyPressEvent(QKeyEvent* event)
     const bool editing = Editor() != nullptr;
     const bool caretKey = key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
     bool consumed = !(editing && caretKey) && OnKeyboardSelection(key, shift) == 1;
-    if (!editing && HasListeners(MM_CLIPBOARD) && (shift & SS_CONTROL)) {
+    if (!editing && (shift & SS_CONTROL) && !(shift & SS_ALT)) {
         const int command = key == 'C' ? 1 : key == 'X' ? 2 : key == 'V' ? 3 : key == 'A' ? 4 : 0;
-        if (command) {
+        if (command && HasListeners(MM_CLIPBOARD)) {
             NotifyClipboardCommand(Id(), command);
             consumed = true;
+        } else if (command == 1 || command == 3) {
+            // A sheet without clipboard commands of its own: the selected cells' texts are
+            // copied, a text is pasted into the active cell's editor for its sheet to take.
+            consumed = command == 1 ? CopySelectedTexts(this) : PasteIntoActiveCell(this);
         }
     }
     if (HasListeners(MM_KEYDOWN)) {
@@ -1083,6 +1141,7 @@ void CSSheet::keyPressEvent(QKeyEvent* event)
     if (alive)
         m_bBlockHeld = false;
 }
+
 
 // The outline goes with the cell the user moved to (Tab, Return, a click): the next key is typed
 // there, and an outline left behind would pull the active cell back to itself when it is drawn

@@ -1111,7 +1111,8 @@ void CDlgOutputSpreadContainer::OnGridEvent(const CMessageBlockHandle& block)
         if (moved->m_Grid == grid && moved->m_iNewRow != -1 && moved->m_iNewRow != moved->m_iOldRow)
             HighlightOnClick(moved->m_iNewRow);
     } else if (auto* key = dynamic_cast<CSSheetKEMsg*>(message.get())) {
-        if (key->m_Grid != grid)
+        // Keys typed while the locked grid's question was due were meant for the cell.
+        if (key->m_Grid != grid || m_bTypingQuestionDue)
             return;
         if (key->m_iKind == 0) {
             if (INotificationHandler* handler = HandlerOf(NE_CLIPBOARD))

@@ -296,6 +296,9 @@ private:
     // Editing part.
     void OnEditModeNotify(int col, int row, bool starts);
     void OnKeyPressNotify(CGridKeyNotify& n);
+    // The question a key typed into the locked grid raises, asked once the key's handling has
+    // ended; the keys typed until it was answered are dropped, and a Yes types the first one.
+    void AskTypingIntoLockedGrid();
     void HighlightOnClick(int row);
     const CColumnDef* DataDefAtGridColumn(int gridColumn) const;
     bool CheckCopyRange(int& col1, int& row1, int& col2, int& row2) const;
@@ -329,6 +332,8 @@ private:
     int m_iLastHeaderRow = 0;
     bool m_bHeaderFrozen = false;
     bool m_bEmptyRowAtEnd = false;
+    bool m_bTypingQuestionDue = false;
+    QString m_strTypedFirst;
     int m_iRowIterator = 0;
     std::map<qint32, sTitleRow> m_mapTitleRows;
     std::map<qint32, CColumnDef> m_mapHeaderColumns;

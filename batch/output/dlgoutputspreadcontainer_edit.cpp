@@ -5,6 +5,10 @@
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/waitcursor.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
 #include <algorithm>
 
 using namespace DlgOutputHelper;
@@ -334,7 +338,14 @@ void CDlgOutputSpreadContainer::OnEditModeNotify(int col, int row, bool starts)
 
 void CDlgOutputSpreadContainer::OnKeyPressNotify(CGridKeyNotify& n)
 {
-    if (!m_pSheet || IsCellEditEnabled())
+    if (!m_pSheet)
+        return;
+    // Typed before the question showed: meant for the cell, never an answer.
+    if (m_bTypingQuestionDue) {
+        n.Answer = 1;
+        return;
+    }
+    if (IsCellEditEnabled())
         return;
     const QChar typed(n.Key);
     int col = 0, row = 0;
@@ -342,9 +353,31 @@ void CDlgOutputSpreadContainer::OnKeyPressNotify(CGridKeyNotify& n)
     const CColumnDef* def = DataDefAtGridColumn(col);
     if (!typed.isPrint() || (n.Shift & (SS_CONTROL | SS_ALT)) || row <= m_iLastHeaderRow || !def || !def->m_bEditable)
         return;
-    // A locked grid does not swallow the typing silently: its owner may unlock it.
-    if (INotificationHandler* handler = HandlerOf(NE_KEYDOWN))
-        handler->OnTypingRefused(m_iOutputId);
+    // A locked grid does not swallow the typing silently: its owner may unlock it. Asked from
+    // inside the key's handling, the question would take the keys typed after this one.
+    if (!HandlerOf(NE_KEYDOWN))
+        return;
+    n.Answer = 1;
+    m_bTypingQuestionDue = true;
+    m_strTypedFirst = QString(typed);
+    QMetaObject::invokeMethod(this, [this] { AskTypingIntoLockedGrid(); }, Qt::QueuedConnection);
+}
+
+void CDlgOutputSpreadContainer::AskTypingIntoLockedGrid()
+{
+    INotificationHandler* handler = HandlerOf(NE_KEYDOWN);
+    QPointer<QObject> alive(this);
+    const bool unlocked = handler && handler->OnTypingRefused(m_iOutputId);
+    if (!alive)
+        return;
+    m_bTypingQuestionDue = false;
+    if (!unlocked || !m_pSheet || !IsCellEditEnabled() || m_pSheet->Editor())
+        return;
+    // The results gone, the key that asked is typed into the cell, as it would have been.
+    const QChar first = m_strTypedFirst.front();
+    const int key = first.toUpper().unicode() < 0x80 ? first.toUpper().unicode() : 0;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, m_strTypedFirst);
+    QApplication::sendEvent(m_pSheet, &press);
 }
 
 // ---- Clipboard texts ------------------------------------------------------------------------------

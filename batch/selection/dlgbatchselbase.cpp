@@ -2,6 +2,7 @@
 
 #include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
+#include "app/quorraapp.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
 #include "core/database.h"
@@ -808,10 +809,10 @@ bool CDlgBatchSelBase::OnKeyDown(qint32 virtualKey)
 bool CDlgBatchSelBase::OnTypingIntoResults()
 {
     // Shown results lock the grid: a design point typed then would not match them. The user
-    // chooses between the results and the typing.
+    // chooses between the results and the typing; the default keeps the results.
     if (!m_pBatchSelData || !m_pBatchSelData->m_bOutputReady || m_pBatchSelData->m_iResults != 1)
         return false;
-    if (AppServices().MessageBoxById(kIdsTypingDeletesResults, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (AppServices().MessageBoxById(kIdsTypingDeletesResults, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     OnClearResults();
     return m_pBatchSelData->IsCellEditEnabled(m_eSelectionKind);

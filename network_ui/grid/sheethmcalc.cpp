@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kHmTabIds[6] = {0, kIdsHMTabDistribution, kIdsHMTabCircuits, kIdsHMTabInjection, kIdsHMTabMeasurements,
@@ -408,6 +409,20 @@ void CSheetHMCalc::RestoreState()
     m_arTopLeftCell = m_SavedState.m_arTopLeftCell;
     RestoreColumnGroups();
     m_SavedState.m_bSaved = false;
+    RestoreMovedToCell();
+}
+
+void CSheetHMCalc::RestoreMovedToCell()
+{
+    const QString id = std::exchange(m_strMoveToModule, QString());
+    const int col = std::exchange(m_iMoveToCol, 0);
+    if (id.isEmpty() || col < 1 || col > SSGetMaxCols(this))
+        return;
+    for (int row = 1; row <= Rows(); ++row)
+        if (const CDS_HydroMod* hm = GetModuleAtRow(row); hm && hm->GetID() == id) {
+            SSSetActiveCell(this, col, row);
+            return;
+        }
 }
 
 void CSheetHMCalc::SetTopLeftCell(int col, int row)

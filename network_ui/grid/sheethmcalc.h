@@ -225,6 +225,12 @@ public:
     // The open pick list of the cells; null before the first interactive build.
     CDlgComboBoxHM* GetPickList() const { return m_pDlgComboBoxHM.get(); }
     void OnEditChange(int col, int row);
+    // An editor opening and closing: Esc drops what is pending, so that leaving the cell later
+    // applies nothing; an entry refused or cancelled gives way to the stored value at once.
+    void OnEditModeOn(int col, int row);
+    void OnEditModeOff(const CGridEditEndNotify& n);
+    // After a rebuild: the cell the user moved to when an edit was applied becomes active.
+    void RestoreMovedToCell();
     // The cancel answer: true keeps the active cell (an edit was applied, or the row selection
     // refused the move).
     bool OnLeaveCell(int col, int row, int newCol, int newRow);
@@ -527,6 +533,14 @@ private:
     double m_dEditValue = 0;
     bool m_bEditPending = false;
     bool m_bKvsEditShown = false;
+    // The text the edited cell showed when its editor opened, and whether the edit was applied:
+    // an edit that ends neither applied nor pending shows the stored value again.
+    QString m_strEditShown;
+    bool m_bEditApplied = false;
+    // The cell the user moved to when leaving applied an edit (its module and column): the
+    // rebuild that follows makes it the active cell, so that the next key is typed there.
+    QString m_strMoveToModule;
+    int m_iMoveToCol = 0;
     int m_iModuleIndex = 0;
     CTable* m_pCommonSupplySeries = nullptr;
     CTable* m_pCommonReturnSeries = nullptr;

@@ -80,6 +80,8 @@ int EvPickListKind(int logical, int col)
 void CSheetHMCalc::ConnectEditNotifications()
 {
     connect(this, &TSpread::EditChange, this, [this](CGridCellNotify& n) { OnEditChange(n.Col, n.Row); });
+    connect(this, &TSpread::EditModeOn, this, [this](CGridCellNotify& n) { OnEditModeOn(n.Col, n.Row); });
+    connect(this, &TSpread::EditModeOff, this, [this](CGridEditEndNotify& n) { OnEditModeOff(n); });
     connect(this, &TSpread::LeaveCell, this,
             [this](CGridLeaveCellNotify& n) { n.Answer = OnLeaveCell(n.Col, n.Row, n.NewCol, n.NewRow) ? 1 : 0; });
     connect(this, &TSpread::DropDown, this, [this](CGridCellNotify& n) { OnComboDropDown(n.Col, n.Row); });
@@ -323,9 +325,12 @@ QString CSheetHMCalc::EditedText(int col, int row)
 
 void CSheetHMCalc::SetEditedText(int col, int row, const QString& text)
 {
-    // An open editor writes its own text into the cell when it closes.
-    if (QLineEdit* e = Editor(); e && GetActiveCol() == col && GetActiveRow() == row)
+    // An open editor writes its own text into the cell when it closes; selected, the text
+    // given back is replaced by what is typed next, not appended to.
+    if (QLineEdit* e = Editor(); e && GetActiveCol() == col && GetActiveRow() == row) {
         e->setText(text);
+        e->selectAll();
+    }
     SetData(col, row, text);
 }
 
@@ -351,6 +356,32 @@ void CSheetHMCalc::OnEditChange(int col, int row)
             m_EditChoice = it->second;
         m_bEditPending = !m_EditChoice.IsNull();
     }
+}
+
+void CSheetHMCalc::OnEditModeOn(int col, int row)
+{
+    if (!m_bInitialized)
+        return;
+    m_strEditShown = GetCellText(col, row);
+    m_bEditApplied = false;
+}
+
+void CSheetHMCalc::OnEditModeOff(const CGridEditEndNotify& n)
+{
+    if (!m_bInitialized)
+        return;
+    const bool thisCell = n.Col == m_lEditCol && n.Row == m_lEditRow;
+    if (n.Cancelled && thisCell && m_bEditPending) {
+        m_bEditPending = false;
+        if (m_bKvsEditShown) {
+            m_bKvsEditShown = false;
+            RestoreKvsList(GetModuleAtRow(n.Row), n.Row);
+        }
+    }
+    // Refused ("-5" as a length, "abc" as a flow) or cancelled: the model keeps its value, and
+    // so does the cell. A pending edit is applied by Return or Tab after this.
+    if (n.Changed && !m_bEditApplied && !(thisCell && m_bEditPending))
+        SetData(n.Col, n.Row, m_strEditShown);
 }
 
 // A number the column accepts is captured. A text that reads (as a number or as nothing) once
@@ -379,7 +410,10 @@ void CSheetHMCalc::CaptureNumber(int col, int row, const QString& typed)
         if (ReadDoubleText(repaired, value) != PARSE_INVALID)
             return;
     }
-    SetEditedText(col, row, m_strEditText);
+    // Typed into an open editor, the refused text gives way to the stored value.
+    const QLineEdit* e = Editor();
+    const bool editing = e && GetActiveCol() == col && GetActiveRow() == row;
+    SetEditedText(col, row, editing ? m_strEditShown : m_strEditText);
 }
 
 bool CSheetHMCalc::IsValueInRange(double value)
@@ -432,7 +466,13 @@ bool CSheetHMCalc::OnLeaveCell(int col, int row, int newCol, int newRow)
     if (m_bEditPending) {
         m_bEditPending = false;
         m_bKvsEditShown = false;
+        // The module of the row moved to, read before the apply may rebuild anything.
+        const CDS_HydroMod* next = newCol > 0 && newRow > 0 ? GetModuleAtRow(newRow) : nullptr;
+        const QString nextID = next ? next->GetID() : QString();
         if (ApplyCellValue(m_lEditCol, m_lEditRow, true)) {
+            m_bEditApplied = true;
+            m_strMoveToModule = nextID;
+            m_iMoveToCol = newCol;
             PostRefresh();
             return true;
         }

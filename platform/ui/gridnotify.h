@@ -7,9 +7,11 @@
 // Numbers and what their record holds:
 //   1281 double click, 1282 edit mode on, 1290 click, 1293 right button pressed, 1304 drop-down
 //        button of a list cell, 1313 text of the edited cell changed: CGridCellNotify;
-//   1283 edit mode off: CGridEditEndNotify (Changed: the text written back differs);
-//   1289 active cell about to be left: CGridLeaveCellNotify (Answer != 0 keeps the active cell
-//        and the editor; -1 as the new cell: none);
+//   1283 edit mode off: CGridEditEndNotify (Changed: the text written back differs; Cancelled:
+//        Esc ended it, nothing was written back and nothing typed may be applied later);
+//   1289 active cell about to be left: CGridLeaveCellNotify (Answer != 0 keeps the active cell;
+//        the edit ends all the same, so that no key typed next lands in the cell left; -1 as the
+//        new cell: none);
 //   1291 key down (virtual key and shift state), 1302 key pressed (character code):
 //        CGridKeyNotify (Answer != 0: the grid does nothing more with the key);
 //   1296 content size changed (the lines' total width or height), raised once after a batch of
@@ -58,6 +60,7 @@ struct CGridCellNotify : CGridNotify {
 
 struct CGridEditEndNotify : CGridCellNotify {
     bool Changed = false;
+    bool Cancelled = false;
 };
 
 struct CGridLeaveCellNotify : CGridCellNotify {

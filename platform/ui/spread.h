@@ -158,8 +158,9 @@ public:
     bool SetActiveCell(int col, int row);
     // True while an edit cell's editor or a list cell's list is open.
     bool EditMode() const { return m_pEditor || m_pList; }
-    // On: opens the active cell's editor or list (false when it has none or may not be edited);
-    // off: leaves it, writing the text back.
+    // On: opens the active cell's editor or list (false when it has none or may not be edited),
+    // its text selected: a first click into it keeps it so, and typing replaces it; off: leaves
+    // it, writing the text back.
     bool SetEditMode(bool on);
     // Return in an open editor only writes it back (the default: the sheets that move on do so
     // by their own rule), or, as in a spreadsheet's input grid, also moves to the cell below;
@@ -290,6 +291,9 @@ private:
     bool m_bEditorTakesKey = false; // the grid left that key to the editor
     bool m_bClosingList = false;
     bool m_bEnterMoves = false;
+    // The open editor was opened by the host (SetEditMode) and nothing was typed into it yet: to
+    // the user the cell is not being edited, so a click into it keeps its text selected.
+    bool m_bEditorUntouched = false;
     int m_iTabStartCol = 0; // the column a run of Tabs began in, 0 outside one
     CGridTipSettings m_Tip;
     QTimer m_TipTimer;

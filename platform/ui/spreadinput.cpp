@@ -124,7 +124,8 @@ void TSpread::MakeActive(int col, int row)
         CellsChanged(CGridRange{col, row, col, row});
 }
 
-// A move the user asked for: 1289 may refuse it (the editor then stays open).
+// A move the user asked for: 1289 may refuse it. The edit ends either way: the user has left
+// the text, and a key typed next must not be appended to what the sheet just applied.
 bool TSpread::UserMove(int col, int row)
 {
     if (const CGridSpan* span = ShownSheet().SpanAt(col, row)) {
@@ -141,7 +142,7 @@ bool TSpread::UserMove(int col, int row)
     if (!Raise(this, &TSpread::LeaveCell, n, SSN_LEAVECELL))
         return false;
     if (n.Answer)
-        return true;
+        return CloseList(-1) && CloseEditor(true);
     const int fromCol = m_iActiveCol, fromRow = m_iActiveRow;
     if (!CloseList(-1) || !CloseEditor(true))
         return false;
@@ -227,8 +228,13 @@ bool TSpread::SetEditMode(bool on)
     if (m_iActiveCol < 1 || !CanEdit(m_iActiveCol, m_iActiveRow))
         return false;
     const quint8 type = Looks().Type(ShownSheet().LookAt(m_iActiveCol, m_iActiveRow).Type).Type;
-    if (type == SS_TYPE_EDIT)
-        return OpenEditor(nullptr) && m_pEditor;
+    if (type == SS_TYPE_EDIT) {
+        if (!OpenEditor(nullptr) || !m_pEditor)
+            return false;
+        m_pEditor->selectAll();
+        m_bEditorUntouched = true;
+        return true;
+    }
     if (type == SS_TYPE_COMBOBOX)
         return OpenList() && m_pList;
     return false;
@@ -255,12 +261,14 @@ bool TSpread::OpenEditor(const QKeyEvent* first)
     e->setText(s.At(col, row).Data);
     e->installEventFilter(this);
     m_pEditor = e;
+    m_bEditorUntouched = false;
     PlaceEditor();
     e->show();
     // Focus given to the grid goes to its editor meanwhile: a selected text stays selected.
     setFocusProxy(e);
     e->setFocus();
     connect(e, &QLineEdit::textEdited, this, [this, col, row] {
+        m_bEditorUntouched = false;
         CGridCellNotify n;
         n.Col = col;
         n.Row = row;
@@ -297,6 +305,7 @@ bool TSpread::CloseEditor(bool keep)
     CGridEditEndNotify n;
     n.Col = m_iActiveCol;
     n.Row = m_iActiveRow;
+    n.Cancelled = !keep;
     CGridCell& cell = ShownSheet().At(n.Col, n.Row);
     if (keep && cell.Data != text) {
         cell.Data = text;
@@ -465,6 +474,7 @@ void TSpread::mouseDoubleClickEvent(QMouseEvent* event)
     // In place, with the caret at the point double-clicked.
     if (!m_pEditor && (!OpenEditor(nullptr) || !m_pEditor))
         return;
+    m_bEditorUntouched = false;
     m_pEditor->deselect();
     m_pEditor->setCursorPosition(m_pEditor->cursorPositionAt(m_pEditor->mapFrom(viewport(), event->position().toPoint())));
 }
@@ -680,6 +690,7 @@ void TSpread::keyPressEvent(QKeyEvent* event)
             return;
         case Qt::Key_F2:
             // In place: a selected text is kept, the caret goes after it.
+            m_bEditorUntouched = false;
             m_pEditor->deselect();
             m_pEditor->end(false);
             return;
@@ -844,6 +855,15 @@ bool TSpread::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pEditor && m_pEditor && !m_bForwarding) {
         if (event->type() == QEvent::KeyPress)
             return EditorKey(static_cast<QKeyEvent*>(event));
+        // The first click into an editor the host opened arrives at the cell, as a click on a
+        // cell not being edited does: its text stays selected for typing over. A click after
+        // it places the caret.
+        if (event->type() == QEvent::MouseButtonPress && m_bEditorUntouched
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_bEditorUntouched = false;
+            m_pEditor->selectAll();
+            return true;
+        }
         // A double click in the editor is the grid's: it edits in place with the caret where
         // the user put it, instead of the word under it being selected.
         if (event->type() == QEvent::MouseButtonDblClick) {

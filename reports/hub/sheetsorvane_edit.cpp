@@ -205,8 +205,13 @@ void CSSheetSorvane::ReadPendingNumber(int col, int row, const QString& typed)
         if (ReadDoubleText(repaired, value) != PARSE_INVALID)
             return;
     }
-    if (QLineEdit* editor = Editor(); editor && GetActiveCol() == col && GetActiveRow() == row)
-        editor->setText(m_strPendingText);
+    // Typed into an open editor, the refused text gives way to the stored value (the cell keeps
+    // it until the editor closes), selected, so that what is typed next replaces it.
+    if (QLineEdit* editor = Editor(); editor && GetActiveCol() == col && GetActiveRow() == row) {
+        editor->setText(GetCellText(col, row));
+        editor->selectAll();
+        return;
+    }
     SetData(col, row, m_strPendingText);
 }
 
@@ -224,11 +229,12 @@ int CSSheetSorvane::OnLeaveCell(int col, int row, int newCol, int newRow)
         m_bPendingChange = false;
         if (changed && m_pView)
             m_pView->RefreshAll();
-        // The editor kept open shows what the cell shows now, not what was typed.
+        // The editor, closed by the grid next, writes back what the cell shows now.
         if (QLineEdit* editor = Editor(); editor && GetActiveCol() == col && GetActiveRow() == row)
             editor->setText(GetCellText(col, row));
         HighlightRow(row);
-        return 1;
+        // Applied, the user's move goes on: the keys typed next belong to the cell clicked or
+        // tabbed to, not to the one just applied.
     }
     if (newCol == -1 || newRow == -1 || newRow < kFirstDataRow || !GetModuleAtRow(newRow))
         return 1;

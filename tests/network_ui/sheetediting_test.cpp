@@ -28,22 +28,30 @@ TEST_F(SheetEditingTest, TypedNumbersAreCapturedRepairedOrCleared)
     const struct {
         const char* typed;
         bool pending;
-        const char* left; // the editor's text afterwards
+        const char* left; // the editor's text afterwards; null: the stored value, selected
     } cases[] = {
         {"", true, ""},        // read as 0.0
         {"12.5", true, "12.5"},
-        {"abc", false, ""},    // cleared at once
+        {"abc", false, nullptr}, // given back at once, overtyped by the next key
         {"1e", false, "1e"},   // without its exponent mark a number: left as typed
         {"+", false, "+"},     // reads as nothing without its sign: left as typed
-        {"e1x", false, ""},    // neither mark helps
+        {"e1x", false, nullptr}, // neither mark helps
         {"-5", false, "-5"},   // a number out of range is not captured
     };
+    const QString stored = m_Sheet->GetCellText(CSheetHMCalc::Circ_TuFlow, kFirstChild);
+    ASSERT_FALSE(stored.isEmpty());
     for (const auto& c : cases) {
         QLineEdit* editor = Type(CSheetHMCalc::Circ_TuFlow, kFirstChild, QLatin1String(c.typed));
         ASSERT_TRUE(editor) << c.typed;
         EXPECT_EQ(m_Sheet->IsEditPending(), c.pending) << c.typed;
-        EXPECT_EQ(editor->text(), QLatin1String(c.left)) << c.typed;
+        EXPECT_EQ(editor->text(), c.left ? QString::fromLatin1(c.left) : stored) << c.typed;
+        if (!c.left) {
+            EXPECT_EQ(editor->selectedText(), stored) << c.typed;
+        }
         Press(Qt::Key_Escape);
+        // Esc gives the stored value back whatever was typed, and leaves nothing to apply.
+        EXPECT_FALSE(m_Sheet->IsEditPending()) << c.typed;
+        EXPECT_EQ(m_Sheet->GetCellText(CSheetHMCalc::Circ_TuFlow, kFirstChild), stored) << c.typed;
     }
 }
 

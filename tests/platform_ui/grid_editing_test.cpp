@@ -107,6 +107,15 @@ TEST_F(GridEditing, OvertypingReplacesAndInPlaceEditingKeepsTheText)
         {"F2 then typing", [&] { ClickCell(2, 2); Press(Qt::Key_F2); }, "5", "2005"},
         {"a double click then typing",
          [&] { ClickCell(2, 2); QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, end); }, "5", "2005"},
+        {"a click on an editor the host opened (nothing typed yet)",
+         [&] { ClickCell(2, 2); Press(Qt::Key_Escape); SSSetEditMode(Grid(), true);
+               QTest::mouseClick(Grid()->Editor(), Qt::LeftButton, {}, QPoint(Grid()->Editor()->width() - 3, 5)); },
+         "210", "210"},
+        {"a second click on an editor the host opened puts the caret there",
+         [&] { ClickCell(2, 2); Press(Qt::Key_Escape); SSSetEditMode(Grid(), true);
+               QTest::mouseClick(Grid()->Editor(), Qt::LeftButton, {}, QPoint(Grid()->Editor()->width() - 3, 5));
+               QTest::mouseClick(Grid()->Editor(), Qt::LeftButton, {}, QPoint(Grid()->Editor()->width() - 3, 5)); },
+         "5", "2005"},
         {"a click inside the open editor puts the caret there",
          [&] {
              ClickCell(2, 2);
@@ -181,6 +190,49 @@ TEST_F(GridEditing, WhatWasTypedIsKeptWhereverTheUserGoesNext)
         EXPECT_FALSE(SSGetEditMode(Grid())) << c.how;
         m_pGrid->setFocus();
     }
+}
+
+// A sheet that applies a value and keeps its active cell (it answers 1289 so): the edit ends
+// all the same, so that what is typed next replaces the value instead of being appended to it.
+TEST_F(GridEditing, ASheetKeepingItsActiveCellStillEndsTheEdit)
+{
+    QObject::connect(Grid(), &TSpread::LeaveCell, Grid(), [](CGridLeaveCellNotify& n) { n.Answer = 1; });
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"a click on another cell", [&] { ClickCell(2, 3); }},
+        {"Tab", [&] { Press(Qt::Key_Tab); }},
+        {"Down", [&] { Press(Qt::Key_Down); }},
+    };
+    for (const Case& c : cases) {
+        SSSetData(Grid(), 2, 2, QStringLiteral("300"));
+        SSSetActiveCell(Grid(), 2, 2);
+        Type(QStringLiteral("301"));
+        c.leave();
+        EXPECT_EQ(Data(2, 2), "301") << c.how;
+        EXPECT_EQ(EditorText(), "<closed>") << c.how;
+        Type(QStringLiteral("251"));
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Data(2, 2), "251") << c.how;
+    }
+}
+
+// Esc tells the host that the edit was cancelled, so that nothing typed is applied later.
+TEST_F(GridEditing, EscEndsTheEditCancelled)
+{
+    std::vector<std::pair<bool, bool>> ends; // changed, cancelled
+    QObject::connect(Grid(), &TSpread::EditModeOff, Grid(),
+                     [&](CGridEditEndNotify& n) { ends.emplace_back(n.Changed, n.Cancelled); });
+    ClickCell(2, 2);
+    Type(QStringLiteral("77"));
+    Press(Qt::Key_Escape);
+    ClickCell(2, 2);
+    Type(QStringLiteral("78"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(ends, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}));
+    EXPECT_EQ(Data(2, 2), "78");
 }
 
 TEST_F(GridEditing, TheWheelWhileEditingScrollsTheSheetAndTheEditorStaysWithItsCell)

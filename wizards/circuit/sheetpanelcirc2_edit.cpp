@@ -68,9 +68,11 @@ void CSSheetPanelCirc2::WriteEditedText(int col, int row, const QString& text)
 {
     // An open editor writes its own text into the cell when it closes; written into the cell
     // as well, the edit would end unchanged and the accepted number would never be applied.
+    // Selected, the text given back is replaced by what is typed next, not appended to.
     QLineEdit* editor = Editor();
     if (editor && GetActiveCol() == col && GetActiveRow() == row) {
         editor->setText(text);
+        editor->selectAll();
         return;
     }
     SetData(col, row, text);

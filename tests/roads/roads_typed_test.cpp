@@ -1,0 +1,463 @@
+// What a typed value becomes, sheet by sheet: one table of ways to reach a filled value cell,
+// overtype it and leave it, played on every sheet that edits through the grid. Each row says the
+// value the cell must hold afterwards and checks that the next key reaches the cell the user went
+// to, never the one left: typed there, it must not be appended to the value just stored.
+//
+// A sheet gives how it is opened and which cells the table plays on; the table is the same for
+// all. Keys go to the widget with the focus, clicks to the cell's place on screen, as a person
+// gives them.
+#include "roads/roadhelpers.h"
+#include "roads/roadsteps.h"
+
+#include "app/mainframe.h"
+#include "platform/ui/spread.h"
+#include "platform/ui/ssgrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+
+using namespace road;
+
+namespace {
+
+// How the user comes to the value cell.
+enum class EArrive { ClickNotActive, ClickActive, Tab, Arrow, SheetsOwnMove, ClickAfterArrows };
+// How the user leaves it.
+enum class ELeave { Return, Tab, Backtab, Arrow, ClickOther, OtherSheet, Button, EscThenClickOther };
+
+const char* Name(EArrive a)
+{
+    switch (a) {
+    case EArrive::ClickNotActive: return "a click on the cell not active";
+    case EArrive::ClickActive: return "a second click on the active cell";
+    case EArrive::Tab: return "Tab from the cell before";
+    case EArrive::Arrow: return "Down from the cell above";
+    case EArrive::SheetsOwnMove: return "the sheet's own move after Return";
+    case EArrive::ClickAfterArrows: return "Up and Down, then a click on the cell";
+    }
+    return "?";
+}
+
+const char* Name(ELeave l)
+{
+    switch (l) {
+    case ELeave::Return: return "Return";
+    case ELeave::Tab: return "Tab";
+    case ELeave::Backtab: return "Backtab";
+    case ELeave::Arrow: return "Down";
+    case ELeave::ClickOther: return "a click on another cell";
+    case ELeave::OtherSheet: return "a click on another sheet";
+    case ELeave::Button: return "a click on a button";
+    case ELeave::EscThenClickOther: return "Esc, then a click on another cell";
+    }
+    return "?";
+}
+
+struct SRow {
+    EArrive arrive;
+    ELeave leave;
+    // What is typed over the value; the cell then holds it, or (keep) what it held before.
+    const char* typed;
+    bool keep = false;
+};
+
+// Every arrival ended by Return, every way of leaving after a click; then a cancelled edit and
+// refused entries, which leave the stored value.
+const SRow kRows[] = {
+    {EArrive::ClickNotActive, ELeave::Return, "321"},
+    {EArrive::ClickActive, ELeave::Return, "322"},
+    {EArrive::Tab, ELeave::Return, "323"},
+    {EArrive::Arrow, ELeave::Return, "324"},
+    {EArrive::SheetsOwnMove, ELeave::Return, "325"},
+    {EArrive::ClickAfterArrows, ELeave::Return, "326"},
+    {EArrive::ClickNotActive, ELeave::Tab, "331"},
+    {EArrive::ClickNotActive, ELeave::Backtab, "332"},
+    {EArrive::ClickNotActive, ELeave::Arrow, "333"},
+    {EArrive::ClickNotActive, ELeave::ClickOther, "334"},
+    {EArrive::ClickNotActive, ELeave::OtherSheet, "335"},
+    {EArrive::ClickNotActive, ELeave::Button, "336"},
+    {EArrive::ClickNotActive, ELeave::EscThenClickOther, "77", true},
+    {EArrive::ClickActive, ELeave::ClickOther, "-5", true},
+    {EArrive::ClickNotActive, ELeave::Return, "abc", true},
+};
+
+// A sheet as the table plays on it.
+struct SSheet {
+    // The sheet as shown now (a sheet may be rebuilt by what it applies).
+    std::function<TSpread*()> grid;
+    // Two filled value cells on different rows: the one typed over, and the one clicked to leave.
+    QPoint cell, other;
+    // The value cell the sheet moves to by itself when Return ends the one before `cell`, and
+    // that cell; null when the sheet has no such move.
+    QPoint ownMoveFrom;
+    // Which entries the sheet refuses ("-5", "abc"); the rows of the others are skipped.
+    QStringList refused;
+    // To another sheet of the same window and back; null when the window has none.
+    std::function<void()> toOtherSheet, back;
+    // A button of the window clicked while the cell is typed in; null when none is harmless.
+    std::function<void()> clickButton;
+};
+
+QString Where(TSpread* grid)
+{
+    if (!grid)
+        return QStringLiteral("no grid");
+    QString s = QStringLiteral("active %1,%2").arg(grid->ActiveCol()).arg(grid->ActiveRow());
+    if (QLineEdit* e = grid->Editor())
+        s += QStringLiteral(", editor open with \"%1\"").arg(e->text());
+    return s;
+}
+
+double Number(TSpread* grid, QPoint cell)
+{
+    bool ok = false;
+    const double v = CellNumber(grid, cell.x(), cell.y(), &ok);
+    return ok ? v : std::nan("");
+}
+
+// The row played on the sheet; failures name the sheet and the row.
+void PlayRow(const SSheet& s, const SRow& row)
+{
+    TSpread* grid = s.grid();
+    ASSERT_NE(grid, nullptr);
+    const double before = Number(grid, s.cell);
+    ASSERT_FALSE(std::isnan(before)) << "the cell shows no value\n" << DescribeGrid(grid).toStdString();
+    const double otherBefore = Number(grid, s.other);
+
+    // Arrival.
+    switch (row.arrive) {
+    case EArrive::ClickNotActive:
+        ClickCell(grid, s.other.x(), s.other.y());
+        Press(Qt::Key_Escape);
+        ClickCell(grid, s.cell.x(), s.cell.y());
+        break;
+    case EArrive::ClickActive:
+        ClickCell(grid, s.cell.x(), s.cell.y());
+        Press(Qt::Key_Escape);
+        Settle();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ClickCell(grid, s.cell.x(), s.cell.y());
+        break;
+    case EArrive::Tab:
+    case EArrive::Arrow:
+        ClickCell(grid, s.cell.x(), s.cell.y());
+        Press(Qt::Key_Escape);
+        Press(row.arrive == EArrive::Tab ? Qt::Key_Backtab : Qt::Key_Up,
+              row.arrive == EArrive::Tab ? Qt::ShiftModifier : Qt::NoModifier);
+        Press(row.arrive == EArrive::Tab ? Qt::Key_Tab : Qt::Key_Down);
+        break;
+    case EArrive::ClickAfterArrows:
+        // Up and Down from the cell: a sheet that opens its value cells by its own moves (the
+        // circuit wizard) has the cell's editor open again, text selected, when it is clicked.
+        ClickCell(grid, s.cell.x(), s.cell.y());
+        Press(Qt::Key_Up);
+        Settle();
+        Press(Qt::Key_Down);
+        Settle();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ClickCell(s.grid(), s.cell.x(), s.cell.y());
+        break;
+    case EArrive::SheetsOwnMove:
+        if (s.ownMoveFrom.isNull())
+            return;
+        ClickCell(grid, s.ownMoveFrom.x(), s.ownMoveFrom.y());
+        Press(Qt::Key_Return);
+        break;
+    }
+    Settle();
+    grid = s.grid();
+    ASSERT_EQ(QPoint(grid->ActiveCol(), grid->ActiveRow()), s.cell) << "arrival: " << Where(grid).toStdString();
+
+    // Typing over the value.
+    Type(QString::fromLatin1(row.typed));
+    Settle();
+
+    // Leaving.
+    QPoint went;
+    switch (row.leave) {
+    case ELeave::Return: Press(Qt::Key_Return); break;
+    case ELeave::Tab: Press(Qt::Key_Tab); break;
+    case ELeave::Backtab: Press(Qt::Key_Backtab, Qt::ShiftModifier); break;
+    case ELeave::Arrow: Press(Qt::Key_Down); break;
+    case ELeave::ClickOther:
+        ClickCell(grid, s.other.x(), s.other.y());
+        went = s.other;
+        break;
+    case ELeave::OtherSheet:
+        if (!s.toOtherSheet) {
+            Press(Qt::Key_Escape);
+            return;
+        }
+        s.toOtherSheet();
+        break;
+    case ELeave::Button:
+        if (!s.clickButton) {
+            Press(Qt::Key_Escape);
+            return;
+        }
+        s.clickButton();
+        break;
+    case ELeave::EscThenClickOther:
+        Press(Qt::Key_Escape);
+        Settle();
+        ClickCell(s.grid(), s.other.x(), s.other.y());
+        went = s.other;
+        break;
+    }
+    Settle();
+    if (row.leave == ELeave::OtherSheet) {
+        s.back();
+        Settle();
+    }
+    grid = s.grid();
+    ASSERT_NE(grid, nullptr);
+    const double expected = row.keep ? before : QString::fromLatin1(row.typed).toDouble();
+    EXPECT_DOUBLE_EQ(Number(grid, s.cell), expected)
+        << "stored: " << CellText(grid, s.cell.x(), s.cell.y()).toStdString() << "; " << Where(grid).toStdString()
+        << "\n" << DescribeGrid(grid).toStdString();
+    // The edit has ended: no editor is left open on the cell left.
+    const bool leftOpen = grid->Editor() && QPoint(grid->ActiveCol(), grid->ActiveRow()) == s.cell
+                          && row.leave != ELeave::OtherSheet && row.leave != ELeave::Button;
+    EXPECT_FALSE(leftOpen) << "after leaving: " << Where(grid).toStdString();
+    if (!went.isNull()) {
+        EXPECT_EQ(QPoint(grid->ActiveCol(), grid->ActiveRow()), went) << Where(grid).toStdString();
+    }
+    // The next key reaches the cell the user went to: typed and cancelled there, it changes
+    // neither the value stored nor the cell clicked.
+    if (QApplication::focusWidget() == grid || grid->isAncestorOf(QApplication::focusWidget())) {
+        Type(QStringLiteral("9"));
+        if (!went.isNull() && grid->Editor()) {
+            EXPECT_EQ(grid->Editor()->text(), QStringLiteral("9")) << Where(grid).toStdString();
+        }
+        Press(Qt::Key_Escape);
+        Settle();
+        grid = s.grid();
+        EXPECT_DOUBLE_EQ(Number(grid, s.cell), expected) << "the next key: " << Where(grid).toStdString();
+    }
+    if (!std::isnan(otherBefore) && row.leave != ELeave::Arrow && row.leave != ELeave::Tab && row.leave != ELeave::Backtab) {
+        EXPECT_DOUBLE_EQ(Number(grid, s.other), otherBefore) << "the other cell: " << Where(grid).toStdString();
+    }
+}
+
+void PlayTable(const SSheet& s)
+{
+    for (const SRow& row : kRows) {
+        if (row.keep && row.leave != ELeave::EscThenClickOther && !s.refused.contains(QLatin1String(row.typed)))
+            continue;
+        SCOPED_TRACE(std::string(Name(row.arrive)) + ", \"" + row.typed + "\", " + Name(row.leave));
+        PlayRow(s, row);
+        // A failed row must not leave the next one an open editor.
+        if (TSpread* grid = s.grid(); grid && grid->Editor())
+            Press(Qt::Key_Escape);
+        Settle();
+    }
+}
+
+} // namespace
+
+class TypedValues : public RoadTest {};
+
+// The Circuits sheet of a module's network: the circuit pipes' lengths.
+TEST_F(TypedValues, NetworkCircuitsSheet)
+{
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Circuits")));
+    Settle();
+    auto grid = [&] { return ViewGridShowing(module); };
+    ASSERT_NE(grid(), nullptr) << DescribeViewGrids().toStdString();
+    const QPoint length = FindCell(grid(), QStringLiteral("Length"));
+    const QPoint flow = FindCell(grid(), QStringLiteral("Flow"));
+    ASSERT_FALSE(length.isNull() || flow.isNull()) << DescribeGrid(grid()).toStdString();
+    const int first = FindRow(grid(), flow.x(), QStringLiteral("300"));
+    ASSERT_GT(first, 0) << DescribeGrid(grid()).toStdString();
+    SSheet s;
+    s.grid = grid;
+    s.cell = QPoint(length.x(), first + 1);
+    s.other = QPoint(length.x(), first + 2);
+    s.refused = {QStringLiteral("-5"), QStringLiteral("abc")};
+    s.toOtherSheet = [&] { ClickTab(Frame(), QStringLiteral("Distribution")); };
+    s.back = [&] { ClickTab(Frame(), QStringLiteral("Circuits")); };
+    ASSERT_TRUE(ActivateMainWindow());
+    PlayTable(s);
+}
+
+// The circuit wizard's circuit sheet: the terminal unit's flow.
+TEST_F(TypedValues, CircuitWizardsSheet)
+{
+    ASSERT_FALSE(AddModuleWithoutCircuits().isEmpty());
+    QTreeWidget* tree = ProjectTree();
+    QTreeWidgetItem* network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    ASSERT_NE(network, nullptr);
+    network->setExpanded(true);
+    ASSERT_GT(network->childCount(), 0);
+    InWizard([&] { ChooseInTreeMenu(tree, network->child(0), {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                     return;
+                 QPointer<QWidget> w(wizard);
+                 auto grid = [w]() -> TSpread* {
+                     const std::vector<TSpread*> grids = w ? Grids(w) : std::vector<TSpread*>{};
+                     return grids.empty() ? nullptr : grids.front();
+                 };
+                 SSheet s;
+                 s.grid = grid;
+                 s.cell = ValueOfLabel(grid(), QStringLiteral("Terminal Unit"), QStringLiteral("Flow"));
+                 s.other = ValueOfLabel(grid(), QStringLiteral("Circuit pipe"), QStringLiteral("Length"));
+                 const QPoint dp = ValueOfLabel(grid(), QStringLiteral("Terminal Unit"), QStringLiteral("Dp"));
+                 if (s.cell.isNull() || s.other.isNull() || dp.isNull()) {
+                     ADD_FAILURE() << DescribeGrid(grid()).toStdString();
+                     return;
+                 }
+                 TypeIntoCellAndEnd(grid(), s.cell, QStringLiteral("300"), Qt::Key_Return);
+                 TypeIntoCellAndEnd(grid(), dp, QStringLiteral("5"), Qt::Key_Return);
+                 TypeIntoCellAndEnd(grid(), s.other, QStringLiteral("10"), Qt::Key_Return);
+                 // A minus is refused as it is typed (no value here is negative): "-5" is a 5.
+                 s.refused = {QStringLiteral("abc")};
+                 PlayTable(s);
+                 if (w && w->isVisible())
+                     ClickButton(w, QStringLiteral("Cancel"));
+             });
+}
+
+// The hub view's station sheet: the stations' flows, the hub sheet beside it.
+TEST_F(TypedValues, HubStationSheet)
+{
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Sorvane")));
+    QWidget* pane = Frame()->GetLeftPane();
+    auto* application = qobject_cast<QComboBox*>(LabelledField(pane, QStringLiteral("Application")));
+    ASSERT_NE(application, nullptr) << Describe(pane).toStdString();
+    Click(application);
+    ASSERT_TRUE(WaitFor([&] { return application->view()->isVisible(); }, 10000));
+    QTest::keyClick(application->view(), Qt::Key_Down);
+    QTest::keyClick(application->view(), Qt::Key_Return);
+    Settle();
+    ASSERT_TRUE(ChooseInLabelledCombo(pane, QStringLiteral("Number of stations"), QStringLiteral("4")));
+    ASSERT_TRUE(ActivateMainWindow());
+    auto stations = [] {
+        for (TSpread* grid : ViewGrids())
+            if (FindCell(grid, QStringLiteral("Loop"), true).y() > 0 && CellText(grid, 2, 9).size() > 0)
+                return grid;
+        return static_cast<TSpread*>(nullptr);
+    };
+    ASSERT_NE(stations(), nullptr) << DescribeViewGrids().toStdString();
+    const QPoint flow = FindCell(stations(), QStringLiteral("Flow"));
+    ASSERT_FALSE(flow.isNull()) << DescribeGrid(stations()).toStdString();
+    // A column of four flows typed with Tab-less Returns first, so that every cell is filled.
+    for (int i = 0; i < 4; ++i)
+        TypeIntoCellAndEnd(stations(), QPoint(flow.x(), 6 + i), QString::number(300 + 10 * i), Qt::Key_Return);
+    SSheet s;
+    s.grid = stations;
+    s.cell = QPoint(flow.x(), 7);
+    s.other = QPoint(flow.x(), 8);
+    s.refused = {QStringLiteral("abc")};
+    s.toOtherSheet = [] {
+        for (TSpread* grid : ViewGrids())
+            if (FindCell(grid, QStringLiteral("Loop"), true).y() <= 0) {
+                // A title cell: it edits nothing, and folds nothing away.
+                const QPoint title = FindCell(grid, QStringLiteral("Flow"));
+                if (!title.isNull())
+                    ClickCell(grid, title.x(), title.y());
+                return;
+            }
+    };
+    s.back = [] {};
+    PlayTable(s);
+
+    // Ctrl+C on a selected flow copies its text; Ctrl+V on another station's flow puts it there,
+    // taken when the edit ends, as if typed.
+    const QPoint from(flow.x(), 6), to(flow.x(), 9);
+    const QString copied = CellText(stations(), from.x(), from.y());
+    ClickCell(stations(), from.x(), from.y());
+    QGuiApplication::clipboard()->clear();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+    ClickCell(stations(), to.x(), to.y());
+    Press(Qt::Key_V, Qt::ControlModifier);
+    Press(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(CellText(stations(), to.x(), to.y()), copied) << DescribeGrid(stations()).toStdString();
+}
+
+// The batch selection's input grid with results shown: a typed flow asks whether the results go;
+// Return answers the question with its default, which keeps them.
+TEST_F(TypedValues, BatchFlowOverResultsAnsweredWithReturnKeepsTheResults)
+{
+    TSpread* batch = PasteBalancingValveBatch(QStringLiteral("V1\t\t300\r\nV2\t\t450\r\nV3\t\t800\r\n"));
+    ASSERT_NE(batch, nullptr);
+    const QPoint unit = FindCell(batch, QStringLiteral("(l/h)"));
+    const QPoint name = FindCell(batch, QStringLiteral("Name"));
+    ASSERT_FALSE(unit.isNull() || name.isNull()) << DescribeGrid(batch).toStdString();
+    ClickButton(Frame()->GetLeftPane(), QStringLiteral("Suggest"));
+    Settle();
+    const int first = unit.y() + 1;
+    const QString product = CellText(batch, name.x(), first);
+    ASSERT_FALSE(product.isEmpty()) << DescribeGrid(batch).toStdString();
+    ASSERT_TRUE(ActivateMainWindow());
+    // A user types a flow at speed: the keys come before the question can show.
+    ClickCell(batch, unit.x(), first);
+    std::unique_ptr<CModalStep> answer = OnNextModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    QPointer<QWidget> typing = QApplication::focusWidget();
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClicks(typing, QStringLiteral("250"));
+    if (typing)
+        QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_TRUE(answer->Done());
+    Settle();
+    EXPECT_TRUE(answer->Text().contains(QStringLiteral("Delete the results"))) << answer->Text().toStdString();
+    EXPECT_EQ(CellText(batch, name.x(), first), product) << DescribeGrid(batch).toStdString();
+    EXPECT_EQ(CellText(batch, unit.x(), first), QStringLiteral("300")) << DescribeGrid(batch).toStdString();
+    EXPECT_EQ(batch->Editor(), nullptr);
+}
+
+// The batch selection's input grid of each kind, three design points pasted: their flows.
+TEST_F(TypedValues, BatchInputGridOfEveryKind)
+{
+    const char* kinds[] = {"Manual balancing valves", "Dp controllers", "Balancing and control valves",
+                           "Press.-indep. bal. & control valves", "Separators"};
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(ClickGalleryItem(QString::fromUtf8(kind)));
+        Settle();
+        for (int i = 0; i < 2 && Grids(Frame()->GetToolsPane()).empty(); ++i) {
+            QAbstractButton* batch = FindRibbonButton(QStringLiteral("Batch"));
+            ASSERT_TRUE(batch && WaitUntilEnabled(batch));
+            Click(batch);
+            Settle();
+        }
+        auto grid = [this] {
+            const std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
+            return grids.empty() ? nullptr : grids.front();
+        };
+        ASSERT_NE(grid(), nullptr) << "no batch grid";
+        const QPoint ref = FindCell(grid(), QStringLiteral("Reference 1"));
+        const QPoint unit = FindCell(grid(), QStringLiteral("(l/h)"));
+        ASSERT_FALSE(ref.isNull() || unit.isNull()) << DescribeGrid(grid()).toStdString();
+        if (CellText(grid(), unit.x(), unit.y() + 1).isEmpty()) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("V1\t\t300\r\nV2\t\t450\r\nV3\t\t800\r\n"));
+            if (QMenu* menu = RightClickCell(grid(), ref.x(), unit.y() + 1))
+                ChooseInMenu(menu, {QStringLiteral("Paste")});
+            Settle();
+        }
+        SSheet s;
+        s.grid = grid;
+        s.cell = QPoint(unit.x(), unit.y() + 2);
+        s.other = QPoint(unit.x(), unit.y() + 3);
+        ASSERT_TRUE(ActivateMainWindow());
+        PlayTable(s);
+    }
+}
