@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -193,6 +195,9 @@ TEST_F(SelectionDialogTest, ANewDocumentReachesAHiddenDialog)
 
 TEST_F(SelectionDialogTest, TheCaptionShowsTheAmpersandLiterallyAndTheFirstEditTakesTheFocus)
 {
+    // The pane's title follows a selection dialog while the Selection tab is the one shown.
+    QTabBar* tabs = m_Frame->GetLeftTabCtrl()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(CDlgLeftTabSelManager::kTabIndex).center());
     m_pDialog->last->setFocus();
     m_pDialog->UpdateLeftPaneCaption();
     // The pane's title has no mnemonic: the one character stands as it is.
