@@ -496,7 +496,8 @@ private:
     // The keys of FocusNextPane, bound once.
     void CreatePaneKeys();
     // What a part takes the focus on: 0 the ribbon's tabs, 1 the left pane's tabs, 2 the shown
-    // view's first control (or the view); null when the part is not shown.
+    // view's control that had the focus last (else its first control, else the view); null when
+    // the part is not shown.
     QWidget* PaneFocusTarget(int pane) const;
     // The window, become active for the first time or with no focus of its own, gives it to the
     // shown view.

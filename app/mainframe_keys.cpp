@@ -65,6 +65,9 @@ QWidget* CMainFrame::PaneFocusTarget(int pane) const
         QWidget* view = GetActiveView();
         if (!view || !view->isVisible())
             return nullptr;
+        // Back where the user was in the view; else its first control.
+        if (QWidget* last = view->focusWidget(); last && last != view && last->isVisible() && last->isEnabled())
+            return last;
         QWidget* first = FirstTabStop(view);
         return first ? first : view;
     }

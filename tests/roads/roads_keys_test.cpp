@@ -80,12 +80,26 @@ bool PressUntil(int key, Qt::KeyboardModifiers modifiers, const std::function<bo
     return arrived();
 }
 
-// Tab pressed until the widget (or a child of it) has the focus.
+// Whether the focus is in a grid, where Tab moves between cells and Ctrl+Tab leaves.
+bool FocusInGrid()
+{
+    for (QWidget* w = Focus(); w; w = w->parentWidget())
+        if (qobject_cast<TSpread*>(w))
+            return true;
+    return false;
+}
+
+// Tab pressed until the widget (or a child of it) has the focus; Ctrl+Tab out of a grid on the
+// way.
 bool TabTo(QWidget* target, int bound = 60)
 {
     if (!target)
         return false;
-    return PressUntil(Qt::Key_Tab, Qt::NoModifier, [target] { return Holds(target, Focus()); }, bound);
+    for (int i = 0; i < bound && !Holds(target, Focus()); ++i) {
+        Press(Qt::Key_Tab, FocusInGrid() ? Qt::ControlModifier : Qt::NoModifier);
+        Settle();
+    }
+    return Holds(target, Focus());
 }
 
 // F6 pressed until the focus is where it enters the part: the ribbon's tabs, the left pane's
@@ -508,13 +522,6 @@ bool TypeIntoWizardCell(TSpread* sheet, QPoint cell, const QString& text)
 bool PressWizardButton(QWidget* wizard, const QString& text)
 {
     QAbstractButton* button = FindButton(wizard, text);
-    // Out of the sheet first: Tab moves between its cells.
-    for (QWidget* w = Focus(); w; w = w->parentWidget())
-        if (qobject_cast<TSpread*>(w)) {
-            Press(Qt::Key_Tab, Qt::ControlModifier);
-            Settle();
-            break;
-        }
     if (!button || !button->isEnabled() || !TabTo(button)) {
         ADD_FAILURE() << "the wizard's \"" << text.toStdString() << "\" is not reached by Tab: " << NameOfFocus();
         return false;
