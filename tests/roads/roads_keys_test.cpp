@@ -6,6 +6,7 @@
 
 #include "app/lefttabbase.h"
 #include "app/lefttabctrl.h"
+#include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
 #include "core/database.h"
 #include "catalogue/product.h"
@@ -278,10 +279,11 @@ TEST_F(RoadKeys, AfterTheStartTheViewHasTheFocusAndF6OrCtrlTabGoesRoundTheRibbon
 
 namespace {
 
-// The window at the size of the most common laptop screen, where the left pane scrolls.
+// The window as it opens on the most common laptop screen (1366 x 768, less the desktop's panel
+// and the window's title bar), where the left pane scrolls.
 void LaptopSize()
 {
-    GetMainFrame()->setGeometry(0, 0, 1366, 738);
+    GetMainFrame()->setGeometry(0, 0, 1366, 680);
     Settle();
 }
 
@@ -450,6 +452,7 @@ TEST_F(RoadKeys, EveryControlOfTheSelectionPaneTabbedToIsScrolledIntoView)
     Click(flow);
     ASSERT_TRUE(ClickGroupSwitch(FieldOfUnit(pane, QStringLiteral("kPa"))));
     Click(flow);
+    ASSERT_TRUE(GetDlgLeftTabSelManager()->GetVScrollBar()->isVisible()) << "the pane does not scroll at this size";
     // Round the pane's controls, forwards and back, each one shown when it has the focus.
     QStringList hidden;
     int visited = 0;
