@@ -585,6 +585,30 @@ void CDlgLeftTabSelManager::PlaceShownDialog()
     }
 }
 
+void CDlgLeftTabSelManager::ScrollToWidget(QWidget* descendant)
+{
+    QWidget* shown = GetCurrentSelDialog();
+    if (!descendant || !shown || !shown->isAncestorOf(descendant))
+        return;
+    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QRect rect(descendant->mapTo(this, QPoint(0, 0)), descendant->size());
+    // What the page shows of the dialog: the bars lie over it.
+    const QRect room(0, 0, width() - (m_bVScroll ? thickness : 0), height() - (m_bHScroll ? thickness : 0));
+    constexpr int kMargin = 4;
+    // A line's shift that brings [low, high] inside [0, extent]: its top first when it cannot.
+    const auto shift = [](int low, int high, int extent) {
+        if (high - low > extent || low < 0)
+            return low - kMargin;
+        return high > extent ? high - extent + kMargin : 0;
+    };
+    if (m_bVScroll)
+        if (const int dy = shift(rect.top(), rect.bottom() + 1, room.height()))
+            m_pVBar->setValue(m_pVBar->value() + dy);
+    if (m_bHScroll)
+        if (const int dx = shift(rect.left(), rect.right() + 1, room.width()))
+            m_pHBar->setValue(m_pHBar->value() + dx);
+}
+
 void CDlgLeftTabSelManager::RecalcScrollBars()
 {
     QWidget* shown = GetCurrentSelDialog();

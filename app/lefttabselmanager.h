@@ -18,11 +18,13 @@
 
 #include <QColor>
 
+#include "ui/focuskeeper.h"
+
 #include <map>
 
 class QScrollBar;
 
-class CDlgLeftTabSelManager : public CDlgLeftTabBase, public ISelectionTab {
+class CDlgLeftTabSelManager : public CDlgLeftTabBase, public ISelectionTab, public IScrollsToWidget {
     Q_OBJECT
 public:
     static constexpr int kTabIndex = 1;
@@ -102,6 +104,8 @@ public:
     bool GetTabIndex(int& key) override;
     void OnTabActivated(int newIndex, int previousIndex) override;
     void OnTabChanging(int index) override;
+    // The bars move so that the control of the shown dialog shows whole.
+    void ScrollToWidget(QWidget* descendant) override;
 
 protected:
     bool event(QEvent* e) override;

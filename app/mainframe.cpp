@@ -254,6 +254,7 @@ bool CMainFrame::OnCreate()
     }
     UpdateCommandStates();
     RecalcRibbonLayout();
+    CreatePaneKeys();
     return true;
 }
 
@@ -678,6 +679,9 @@ bool CMainFrame::event(QEvent* e)
             break;
         }
     }
+    // Activation gives the focus back only after the event: then it is known whether any was.
+    if (e->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, [this] { FocusActiveViewIfNone(); });
     // The pane's separator belongs to the frame: a press and release on it that changed the
     // pane's width was the user's drag.
     if (m_pLeftPane && e->type() == QEvent::MouseButtonPress)

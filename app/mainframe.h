@@ -464,6 +464,9 @@ public:
     // made already).
     bool CreateToolsPane();
     QLabel* GetStatusPane(int index) const;
+    // The keyboard focus to the next part of the window (ribbon, left pane, shown view, round),
+    // as F6 and Ctrl+Tab move it; back with forward false. A part not shown is passed over.
+    void FocusNextPane(bool forward);
     // The text of status pane 0 (the prompt pane).
     QString GetPromptText() const;
     void SetPromptText(const QString& text);
@@ -490,6 +493,15 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The keys of FocusNextPane, bound once.
+    void CreatePaneKeys();
+    // What a part takes the focus on: 0 the ribbon's tabs, 1 the left pane's tabs, 2 the shown
+    // view's control that had the focus last (else its first control, else the view); null when
+    // the part is not shown.
+    QWidget* PaneFocusTarget(int pane) const;
+    // The window, become active for the first time or with no focus of its own, gives it to the
+    // shown view.
+    void FocusActiveViewIfNone();
     // Builds the ribbon's tables of rows into the frame.
     struct SRibbonBuilder;
     // Makes the panels and elements of category which from its rows [first, last).
@@ -584,6 +596,8 @@ private:
     QDockWidget* m_pLeftPane = nullptr;
     // The user dragged the left pane (now or at an earlier start): its width is theirs.
     bool m_bLeftPaneWidthChosen = false;
+    // The shown view was given the focus at the window's first activation.
+    bool m_bStartFocusGiven = false;
     int m_iLeftPaneWidthAtPress = -1;
     // The pane's width before WidenLeftPane widened it for the shown selection; -1 when it did not.
     int m_iLeftPaneWidthBeforeWidening = -1;

@@ -1,4 +1,5 @@
 #include "app/quorraapp.h"
+#include "ui/focuskeeper.h"
 #include "ui/wheelguard.h"
 #include "project/persistdata.h"
 
@@ -759,6 +760,7 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     }
     bool docInstall = false;
     CWheelGuard::Install();
+    CFocusKeeper::Install();
     if (!CreateTheWindow(folder, arguments, docInstall)) {
         m_StartSaves.reset();
         return false;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOption>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -981,6 +982,8 @@ public:
     {
         setFixedHeight(CRibbonBar::kCaptionHeight + CRibbonBar::kTabHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The keyboard's way into the ribbon: Left and Right choose the tab, Down enters it.
+        setFocusPolicy(Qt::TabFocus);
     }
 
     // The tabs with their rectangles in this widget.
@@ -1038,6 +1041,51 @@ protected:
                 p.drawRect(rect.adjusted(0, 0, -1, 0));
             p.setPen(palette().color(QPalette::WindowText));
             p.drawText(rect, Qt::AlignCenter, category->GetName());
+            if (active && hasFocus()) {
+                QStyleOptionFocusRect focus;
+                focus.initFrom(this);
+                focus.rect = rect.adjusted(2, 2, -3, -2);
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+            }
+        }
+    }
+
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QWidget::focusInEvent(e);
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QWidget::focusOutEvent(e);
+        update();
+    }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const auto tabs = Tabs();
+        qsizetype active = -1;
+        for (qsizetype i = 0; i < tabs.size(); ++i)
+            if (tabs[i].first == m_pBar->GetActiveCategory())
+                active = i;
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const qsizetype next = active + (e->key() == Qt::Key_Right ? 1 : -1);
+            if (active >= 0 && next >= 0 && next < tabs.size())
+                m_pBar->SetActiveCategory(tabs[next].first);
+            return;
+        }
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (CRibbonCategory* category = m_pBar->GetActiveCategory(); category && !m_pBar->IsMinimized())
+                FocusFirstControl(category);
+            return;
+        default:
+            QWidget::keyPressEvent(e);
         }
     }
 
@@ -1065,6 +1113,16 @@ protected:
     }
 
 private:
+    // The first control of the category that takes the keyboard focus, in the focus chain.
+    static void FocusFirstControl(QWidget* category)
+    {
+        for (QWidget* w = category->nextInFocusChain(); w && w != category; w = w->nextInFocusChain())
+            if (category->isAncestorOf(w) && w->isVisibleTo(category) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    }
+
     // The widths of the tabs of one group (one permanent tab, or the tabs of one context): each as
     // wide as its name, and a context's tabs together as wide as the caption drawn over them.
     QList<int> GroupWidths(const QFontMetrics& fm, const QList<CRibbonCategory*>& group) const

@@ -163,6 +163,8 @@ void CDlgConfSel::BuildRemarkGroup()
     m_pGroupRemark = new CXGroupBox(this, IDC_GROUPREMARK);
     m_pGroupRemark->setGeometry(ConfSelDlu(203, 168, 196, 78));
     m_pEditRemark = new QPlainTextEdit(m_pGroupRemark);
+    // Tab goes on to OK, as in any dialog's edit; a remark has no use for tab characters.
+    m_pEditRemark->setTabChangesFocus(true);
     m_pEditRemark->setGeometry(ConfSelDlu(6, 12, 184, 34));
     m_pEditRemark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pStaticGlossary = ConfSelLabel(m_pGroupRemark, ConfSelDlu(6, 50, 150, 10));

@@ -245,6 +245,9 @@ private:
     bool CloseList(int chosen);
     bool ToggleCheck(int col, int row);
     bool MoveKey(const QKeyEvent& event);
+    // Ctrl+Tab, and Tab from the last cell (Shift+Tab from the first), hand the focus on to the
+    // window's next control; true when the key left the grid so.
+    bool TabLeaves(const QKeyEvent& event);
     bool EditorKey(QKeyEvent* event);
     void EditorFocusOut(Qt::FocusReason reason);
     void PlaceEditor();

@@ -650,8 +650,52 @@ void TSpread::HideTip()
 
 bool TSpread::focusNextPrevChild(bool)
 {
-    // Tab and Shift+Tab move the active cell.
+    // Tab and Shift+Tab move the active cell; keyPressEvent decides when they leave the grid.
     return false;
+}
+
+bool TSpread::TabLeaves(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        return false;
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (mods & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    if (!(mods & Qt::ControlModifier)) {
+        // Plain Tab leaves only from the cell no Tab goes on from: the last one of the sheet
+        // (Shift+Tab: the first one).
+        const CGridSheet& s = ShownSheet();
+        const auto& cl = s.ColLines();
+        const auto& rl = s.RowLines();
+        if (m_iActiveCol < 1 || m_iActiveRow < 1)
+            return false;
+        const CGridSpan* span = s.SpanAt(m_iActiveCol, m_iActiveRow);
+        const int col = forward && span ? span->LastCol() : m_iActiveCol;
+        const int row = forward && span ? span->LastRow() : m_iActiveRow;
+        if (NextShown(cl, col, forward ? 1 : -1) != col || NextShown(rl, row, forward ? 1 : -1) != row)
+            return false;
+    }
+    QWidget* next = nullptr;
+    for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain())
+        if (!isAncestorOf(w) && !w->isWindow() && w->window() == window() && w->isVisible() && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            next = w;
+            break;
+        }
+    // Alone in its window, the grid keeps the key.
+    if (!next)
+        return false;
+    // What was typed is kept, as when the user clicks elsewhere.
+    QPointer<TSpread> alive(this);
+    QPointer<QWidget> target(next);
+    if (m_pEditor && (!CloseEditor(true) || !alive))
+        return true;
+    if (target)
+        target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void TSpread::keyPressEvent(QKeyEvent* event)
@@ -672,6 +716,8 @@ void TSpread::keyPressEvent(QKeyEvent* event)
         if (!Raise(this, &TSpread::KeyPress, press, SSN_KEYPRESS) || press.Answer)
             return;
     }
+    if (!m_pList && TabLeaves(*event))
+        return;
     const int key = event->key();
     if (m_pList)
         return; // the pop-up list has the keyboard
@@ -718,6 +764,11 @@ void TSpread::keyPressEvent(QKeyEvent* event)
             return;
         }
         }
+    }
+    // Esc with no editor or list open is the window's: a dialog's Cancel.
+    if (key == Qt::Key_Escape) {
+        event->ignore();
+        return;
     }
     if (MoveKey(*event) || m_iActiveCol < 1)
         return;

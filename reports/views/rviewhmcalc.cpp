@@ -271,7 +271,11 @@ void CRViewHMCalc::RebuildSheet(CDS_HydroMod* module)
     m_pSheet->Reset(false);
     m_pSheet->InitForModule(module, false, 0, false);
     m_pSheet->RestoreState();
-    m_pSheet->setFocus();
+    // The grid takes the focus, but not from where the user works elsewhere in the window (the
+    // project tree walked with the arrows shows each module here).
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window() || focus == this || isAncestorOf(focus) || !focus->isVisible())
+        m_pSheet->setFocus();
     setUpdatesEnabled(true);
     Relayout();
     viewport()->update();

@@ -337,11 +337,16 @@ void CSelProdDockPane::ActivateAdjacentTab(bool forward)
 
 bool CSelProdDockPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool tabKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tabKey && (key->modifiers() & Qt::ControlModifier) && widget && (widget == this || isAncestorOf(widget))) {
+            // Ctrl+Tab is the pane's own, not the window's move to its next part.
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
             ActivateAdjacentTab(!(key->modifiers() & Qt::ShiftModifier) && key->key() != Qt::Key_Backtab);
             return true;
         }

@@ -385,8 +385,12 @@ void CStorm::Table()
                 if (!Play(open, "table: opening"))
                     return;
             }
-            if (!Play(g, "table"))
+            // A gesture that closed the window was played (Esc on a cell not being edited
+            // closes a wizard): the table goes on with the next when it is opened again.
+            if (!Play(g, "table")) {
+                ++m_iGesture;
                 return;
+            }
         }
     }
     m_bTableDone = true;
@@ -647,7 +651,9 @@ protected:
     {
         CStorm storm(sheet, m_Seed, m_iEvents);
         SCOPED_TRACE(storm.Trace().toStdString());
-        for (int opened = 0; opened < 20 && !storm.Finished() && !HasFatalFailure(); ++opened) {
+        // Esc on a cell not being edited closes a wizard as its Cancel does: a thousand events
+        // close it some thirty times.
+        for (int opened = 0; opened < 100 && !storm.Finished() && !HasFatalFailure(); ++opened) {
             bool shown = false;
             visit([&](TSpread* grid) {
                 shown = grid != nullptr;

@@ -339,6 +339,12 @@ void CSSheetPanelCirc1::SelectCell(int col, int row)
         m_pPanel->EnableNext();
 }
 
+void CSSheetPanelCirc1::OnUserMovedActiveCell()
+{
+    CSSheet::OnUserMovedActiveCell();
+    SelectCell(ActiveCol(), ActiveRow());
+}
+
 bool CSSheetPanelCirc1::event(QEvent* e)
 {
     if (const CMessageBlockHandle block = BlockOf(e)) {

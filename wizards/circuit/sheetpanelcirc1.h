@@ -2,8 +2,8 @@
 // CSSheetPanelCirc1: the grid of circuit-scheme pictures of the circuit wizard's first panel.
 // It lists the schemes of "CIRCSCHEME_TAB" that fit the panel's choices, five pictures to a
 // row of schemes, each in a grey frame with its category's name below; a click selects a
-// picture (a blue frame, the name white on blue), a double click selects it and moves the
-// wizard on.
+// picture (a blue frame, the name white on blue), and so does an arrow key that moves the active
+// cell onto it; a double click selects it and moves the wizard on.
 //
 // Layout: 21 columns, the pictures in 3, 7, 11, 15 and 19 (140 px wide); six grid rows per row
 // of schemes with heights 5, 1.4, 229 px (the pictures), 1.4, 1 and 24 row units. Scheme i sits
@@ -73,6 +73,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // The arrows select the picture they land on, as a click does.
+    void OnUserMovedActiveCell() override;
 
 private:
     // The schemes that fit the choices, ranked for display.
