@@ -79,6 +79,9 @@ TEST_F(RoadCommissioning, TheSchoolMeasuredOnTheInstrumentComesBackWithItsDesign
     const auto before = school::Fields(Piping());
     ASSERT_EQ(before.size(), 16u);
     const QStringList checkBefore = OutputTexts();
+    // The network check's five warnings: the top modules' distribution pipes at 0 Pa/m and two
+    // control valves' authority.
+    EXPECT_EQ(checkBefore.filter(QStringLiteral("defined in technical parameters")).size(), 5) << checkBefore.join(u'\n').toStdString();
 
     const QString folder = OutputPath(QStringLiteral("instrument"));
     ASSERT_TRUE(QDir().mkpath(folder));
