@@ -157,7 +157,8 @@ void CHMXPipe::CopyTo(CHMXPipe* pTarget) const
 {
     if (!pTarget || pTarget == this)
         return;
-    if (m_bAttached)
+    // An attached target belongs to its own record; a detached one names the source's.
+    if (m_bAttached && !pTarget->IsAttached())
         pTarget->SetOwner(m_pOwner);
     pTarget->SetKvFix(m_dKvFix);
     pTarget->SetLength(m_dLength);
@@ -227,7 +228,7 @@ void CHMXTU::CopyTo(CHMXTU* pTarget) const
 {
     if (!pTarget || pTarget == this)
         return;
-    if (m_bAttached)
+    if (m_bAttached && !pTarget->IsAttached())
         pTarget->SetOwner(m_pOwner);
     pTarget->SetDp(m_dDpTU);
     pTarget->SetValue2(m_dTUValue2);

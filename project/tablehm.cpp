@@ -418,7 +418,7 @@ std::vector<SLogInfo> CDS_LogTable::CollectLogInfo()
     return logs;
 }
 
-bool CDS_LogTable::FindLogData(const CLog& log, IDPTR& found) const
+bool CDS_LogTable::FindLogData(const CLog& log, IDPTR& found, const QSet<const CData*>& skip) const
 {
     // The instrument names a logging by its first 23 characters.
     constexpr int kCompared = 23;
@@ -426,7 +426,7 @@ bool CDS_LogTable::FindLogData(const CLog& log, IDPTR& found) const
     const CDataIndex& children = GetChildren();
     for (int i = 0; i < children.GetCount(); ++i) {
         const CLog* other = AsLog(children.At(i));
-        if (other && other->GetClassName() == QLatin1String("CDS_LogDataX") &&
+        if (other && !skip.contains(children.At(i)) && other->GetClassName() == QLatin1String("CDS_LogDataX") &&
             other->GetName().left(kCompared) == name && other->GetStartTime() == log.GetStartTime()) {
             found = other->GetIDPtr();
             return true;

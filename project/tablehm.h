@@ -8,6 +8,7 @@
 
 #include "core/table.h"
 
+#include <QSet>
 #include <QString>
 #include <map>
 #include <vector>
@@ -148,8 +149,8 @@ public:
     std::vector<SLogInfo> CollectLogInfo();
     void WriteLogInfo(CBinOStream& out) { WriteLogInfoVector(out, CollectLogInfo()); }
     // The first newer-instrument logging child with the log's name (first 23 characters) and
-    // start time; false (found untouched) when there is none.
-    bool FindLogData(const CLog& log, IDPTR& found) const;
+    // start time, of those not in skip; false (found untouched) when there is none.
+    bool FindLogData(const CLog& log, IDPTR& found, const QSet<const CData*>& skip = {}) const;
 };
 
 class CDS_QMTable : public CInstrumentTable {

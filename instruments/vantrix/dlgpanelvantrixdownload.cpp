@@ -667,6 +667,7 @@ bool CDlgPanelVantrixDownload::ImportPlantFile(const QString& path, bool offline
 void CDlgPanelVantrixDownload::ImportMeasurements()
 {
     m_nQuickMeas = m_nLoggings = 0;
+    m_Written.clear();
     CKelDatastruct* project = VantrixProject();
     if (!project)
         return;
@@ -691,9 +692,12 @@ void CDlgPanelVantrixDownload::ImportLogging(CKelDatastruct& project, const CDS_
     auto* table = dynamic_cast<CDS_LogTable*>(project.Get(QStringLiteral("LOGDATA_TAB")).MP);
     if (!table)
         return;
+    // A logging downloaded before replaces its earlier copy; one this download wrote already is
+    // another logging of the same name and start, which is kept beside it.
     IDPTR found;
-    if (table->FindLogData(log, found) && found.MP) {
+    if (table->FindLogData(log, found, m_Written) && found.MP) {
         log.Copy(found.MP);
+        m_Written.insert(found.MP);
         return;
     }
     IDPTR ref;
@@ -701,6 +705,7 @@ void CDlgPanelVantrixDownload::ImportLogging(CKelDatastruct& project, const CDS_
         return;
     log.Copy(ref.MP);
     table->Insert(ref, true);
+    m_Written.insert(ref.MP);
     ++m_nLoggings;
 }
 

@@ -12,6 +12,8 @@
 // fill. GUI thread only.
 
 #include "project/keldatastructx.h"
+
+#include <QSet>
 #include "wizards/frame/dlgwizard.h"
 
 class CDlgWizVantrix;
@@ -106,6 +108,7 @@ private:
     QString m_strPlantName;
     int m_nQuickMeas = 0;
     int m_nLoggings = 0;
+    QSet<const CData*> m_Written; // the project's loggings this download wrote
     bool m_bBusy = false;
     // The check state under the mouse when the button went down.
     QTreeWidgetItem* m_pPressedItem = nullptr;

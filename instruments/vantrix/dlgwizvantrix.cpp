@@ -21,6 +21,8 @@
 #include <QtEndian>
 
 #include <QFileInfo>
+#include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <map>
@@ -101,7 +103,17 @@ bool CDlgWizVantrix::DeferEndWhileBusy()
 {
     if (m_iOperationDepth == 0 && !m_bPortOpen)
         return false;
+    if (!m_bEndAsked) {
+        // The click is heard at once: Close no longer answers and the wizard shows it is busy
+        // until the running operation lets it end.
+        if (QPushButton* close = GetFinishButton())
+            close->setEnabled(false);
+        setCursor(Qt::WaitCursor);
+    }
     m_bEndAsked = true;
+    // A scan's probe only waits for a reply nobody needs any more.
+    if (m_bScanning && m_pPort)
+        m_pPort->GiveUp();
     return true;
 }
 
@@ -159,7 +171,8 @@ bool CDlgWizVantrix::FindInstrumentPort()
     m_iPortNumber = 0;
     platform::ListInstrumentPorts(m_Ports);
     bool found = false;
-    for (int i = 0; i < m_Ports.size() && !found; ++i) {
+    const QScopedValueRollback scanning(m_bScanning, true);
+    for (int i = 0; i < m_Ports.size() && !found && !m_bEndAsked; ++i) {
         if (OpenPort(i + 1)) {
             // Only an error reply to this probe says boot mode, not one an earlier port gave.
             SetInstrumentError(0);
@@ -168,9 +181,10 @@ bool CDlgWizVantrix::FindInstrumentPort()
             m_bBootMode = !answered && found;
         }
         ClosePort();
-        Wait(100);
+        if (!m_bEndAsked)
+            Wait(100);
     }
-    return found;
+    return found && !m_bEndAsked;
 }
 
 bool CDlgWizVantrix::CheckInstrument()

@@ -137,7 +137,8 @@ public:
     CDlgPanelVantrixStart* GetStartPanel() const { return m_pStart.get(); }
     // True when a panel of the value was added.
     bool HasPanel(int value) const;
-    // True while an operation runs; then the end of the wizard is remembered for afterwards.
+    // True while an operation runs; then the end of the wizard is remembered for afterwards, Close
+    // is disabled under a wait cursor, and a running scan gives up its probe.
     bool DeferEndWhileBusy();
     CInstrumentPort* GetPort() const { return m_pPort.get(); }
 
@@ -167,6 +168,7 @@ private:
     QString m_strLastBackup;
     int m_iOperationDepth = 0;
     bool m_bEndAsked = false;
+    bool m_bScanning = false; // FindInstrumentPort runs
 };
 
 // Counts an operation of the wizard while it runs (operations nest: an operation checks the

@@ -432,6 +432,13 @@ void CDS_HydroMod::ImportMeasDataFromHMX(IHydroModX* pHmx)
             p->CopyTo(md->GetCircuitPipeX());
         if (const CHMXTU* u = pHmx->GetTerminalUnit())
             u->CopyTo(md->GetTermUnitX());
+        // The measurement outlives the instrument's record it came from: its copies keep no
+        // pointer to it.
+        for (CHMXPipe* copy : {md->GetDistribPipeX(), md->GetCircuitPipeX()})
+            if (copy)
+                copy->SetOwner(nullptr);
+        if (CHMXTU* copy = md->GetTermUnitX())
+            copy->SetOwner(nullptr);
 
         // The fluid at the measured reference temperature.
         const int ref = pHmx->GetRefTempIndex(location);

@@ -6,6 +6,7 @@
 // calculation reports; with measurements only the measurement records are added.
 
 #include "network/network_support.h"
+#include "helpers/schoolplant.h"
 
 #include "core/binstream.h"
 #include "network/components/measdata.h"
@@ -25,8 +26,6 @@ namespace {
 
 class DesignTrip : public ShippedPipeNetwork {
 protected:
-    static constexpr double kM3h = 1.0 / 3600;
-    static constexpr quint8 kTicked = 0x4;
     static constexpr qint32 kMeasured = 1236952800; // 13 March 2009, 14:00
 
     static void SetUpTestSuite()
@@ -34,64 +33,11 @@ protected:
         RegisterExchangeClasses();
         ShippedPipeNetwork::SetUpTestSuite();
     }
-    CDS_HydroMod* Node(CTable* parent, int pos, bool module, double qM3h, double dpKPa, double length,
-                       const char* scheme = "DC_BV", const char* cls = "CDS_HydroMod")
-    {
-        CDS_HydroMod* hm = Add(parent, pos, cls);
-        hm->SetSchemeIDPtr(Ref(scheme), true);
-        hm->CreatePipes(false, ePipePrim | ePipeDistS | ePipeDistR);
-        hm->SetModule(module);
-        hm->CreateTermUnit();
-        for (CPipes* p : {hm->GetpCircuitPipe(), hm->GetpDistrSupplyPipe(), hm->GetpDistrReturnPipe()}) {
-            if (p) {
-                p->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
-                p->SetLength(length, false);
-            }
-        }
-        if (!module) {
-            hm->GetpTermUnit()->SetQ(qM3h * kM3h, false);
-            hm->GetpTermUnit()->SetDp(etudpDp, dpKPa * 1000, 0, false);
-        }
-        auto* up = dynamic_cast<CDS_HydroMod*>(parent);
-        hm->SetHMName(up ? QStringLiteral("*%1.%2").arg(up->GetHMName().mid(1)).arg(pos) : QStringLiteral("*%1").arg(QChar(u'A' + pos - 1)));
-        hm->SetModuleStatus(kTicked);
-        hm->SetUid(m_Project.GetpPrjParams()->TakeNextModuleUid());
-        hm->SetInitialized(true);
-        return hm;
-    }
-    // *A: four radiator circuits; *B: three radiator circuits and the floor heating's injection
-    // circuit with its loop; *C: four two-way control circuits with shut-off valves. The valve of
-    // *A.2 was locked by the designer.
     void BuildSchool()
     {
-        // Water at the project's temperature, its properties from the catalogue as a file that is
-        // read again gives them.
-        auto* water = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PROJ_WC")).MP);
-        ASSERT_TRUE(water && water->UpdateFluidProps(water->GetpWC()->GetTemp(), -1.0));
-        CDS_HydroMod* a = Node(nullptr, 1, true, 0, 0, 12);
-        CDS_HydroMod* b = Node(nullptr, 2, true, 0, 0, 18);
-        CDS_HydroMod* c = Node(nullptr, 3, true, 0, 0, 25);
-        const double radiators[] = {0.35, 0.42, 0.28, 0.50};
-        for (int i = 0; i < 4; ++i)
-            Node(a, i + 1, false, radiators[i], 6 + i, 6 + 2 * i);
-        for (int i = 0; i < 3; ++i)
-            Node(b, i + 1, false, radiators[3 - i], 7, 5 + 3 * i);
-        m_pFloor = Node(b, 4, true, 0, 0, 8, "2WINJ_BV1", "CDS_Hm2WInj");
-        ASSERT_TRUE(m_pFloor->GetpCV() && m_pFloor->GetpBv() && m_pFloor->GetpSecBv() && m_pFloor->GetpPump());
-        auto* inj = dynamic_cast<CDS_HmInj*>(m_pFloor);
-        ASSERT_TRUE(inj);
-        const double tp = m_pFloor->GetpWC()->GetTemp();
-        inj->SetSecSupplyTemp(tp - 10);
-        inj->SetSecReturnTemp(tp - 20);
-        Node(m_pFloor, 1, false, 0.43, 15, 40);
-        for (int i = 0; i < 4; ++i) {
-            CDS_HydroMod* w = Node(c, i + 1, false, 0.3 + 0.1 * i, 5, 4 + i, "2WD_BV1", "CDS_Hm2W");
-            ASSERT_TRUE(w->GetpCV() && w->GetpBv() && (w->GetpSupplySV() || w->GetpReturnSV()));
-        }
-        ASSERT_EQ(Modules().size(), 16u);
-        Compute();
-        Module("*A.2")->SetLock(eBVprim, true, false, true);
-        Compute();
+        ASSERT_EQ(school::Build(m_Project), QString());
+        m_pFloor = Module("*B.4");
+        ASSERT_TRUE(m_pFloor);
     }
     QStringList Compute()
     {
@@ -102,78 +48,18 @@ protected:
             out << call;
         return out;
     }
-    // Every module of the network, depth first.
-    std::vector<CDS_HydroMod*> Modules()
-    {
-        std::vector<CDS_HydroMod*> out;
-        std::function<void(CTable*)> walk = [&](CTable* t) {
-            for (int i = 0; i < t->GetChildren().GetCount(); ++i) {
-                if (auto* m = dynamic_cast<CDS_HydroMod*>(t->GetChildren().At(i))) {
-                    out.push_back(m);
-                    walk(m);
-                }
-            }
-        };
-        walk(m_pPiping);
-        return out;
-    }
+    std::vector<CDS_HydroMod*> Modules() { return school::Modules(m_pPiping); }
     CDS_HydroMod* Module(const char* name)
     {
-        for (CDS_HydroMod* m : Modules())
-            if (m->GetHMName() == QLatin1String(name))
-                return m;
-        ADD_FAILURE() << name;
-        return nullptr;
+        CDS_HydroMod* m = school::Module(m_pPiping, QLatin1String(name));
+        if (!m)
+            ADD_FAILURE() << name;
+        return m;
     }
-    // Each module's own fields as its dump lists them (class, components, pipes with their series,
-    // sizes, flows and fittings, settings, locks, terminal unit, pump), keyed by module name.
-    // Without the fittings, whose connection entries the calculation makes.
-    std::map<QString, QStringList> Fields(bool fittings = true)
-    {
-        std::map<QString, QStringList> out;
-        for (CDS_HydroMod* m : Modules()) {
-            CBinOStream dump;
-            m->DropData(dump, 0);
-            QStringList lines = QString::fromUtf8(dump.Data()).split(u'\n');
-            QStringList own {QStringLiteral("class = ") + m->GetClassName()};
-            qsizetype fittingDepth = -1;
-            for (const QString& line : lines) {
-                if (line.isEmpty())
-                    break; // the children follow
-                const qsizetype depth = line.size() - line.trimmed().size();
-                if (fittingDepth >= 0 && depth > fittingDepth)
-                    continue;
-                fittingDepth = !fittings && line.trimmed() == QLatin1String("Singularity list") ? depth : -1;
-                own << line;
-            }
-            if (auto* inj = dynamic_cast<CDS_HmInj*>(m))
-                own << QStringLiteral("secondary = %1 / %2").arg(inj->GetSecSupplyTemp()).arg(inj->GetSecReturnTemp());
-            out[m->GetHMName()] = own;
-        }
-        return out;
-    }
-    // The fields that differ, module by module, as "module: before -> after".
+    std::map<QString, QStringList> Fields(bool fittings = true) { return school::Fields(m_pPiping, fittings); }
     static QStringList Differences(const std::map<QString, QStringList>& before, const std::map<QString, QStringList>& after)
     {
-        QStringList out;
-        for (const auto& [name, fields] : before) {
-            const auto it = after.find(name);
-            if (it == after.end()) {
-                out << name + QStringLiteral(": missing");
-                continue;
-            }
-            const int n = std::max(fields.size(), it->second.size());
-            for (int i = 0; i < n; ++i) {
-                const QString was = i < fields.size() ? fields[i] : QString();
-                const QString is = i < it->second.size() ? it->second[i] : QString();
-                if (was != is)
-                    out << QStringLiteral("%1: %2 -> %3").arg(name, was.trimmed(), is.trimmed());
-            }
-        }
-        for (const auto& [name, fields] : after)
-            if (!before.count(name))
-                out << name + QStringLiteral(": new");
-        return out;
+        return school::Differences(before, after);
     }
     // The network exported into an exchange file, kept by the instrument as bytes and read back.
     std::unique_ptr<CKelDataStructX> SendAndKeep()

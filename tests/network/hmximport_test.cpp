@@ -211,6 +211,9 @@ TEST_F(HmxImport, MeasurementsAreTakenOnceWithTheirValveAndTemperatures)
     EXPECT_EQ(md->GetDistribPipeX()->GetLength(), 25.0);
     EXPECT_FALSE(md->GetDistribPipeX()->IsAttached());
     EXPECT_EQ(md->GetTermUnitX()->GetDp(), 7000.0);
+    // The instrument's record goes with the file it was read from: the copies keep no pointer to it.
+    EXPECT_EQ(md->GetDistribPipeX()->GetOwner(), nullptr);
+    EXPECT_EQ(md->GetTermUnitX()->GetOwner(), nullptr);
 
     // A new date adds an entry; so does the secondary location at the same dates.
     m.measDate = 6000;

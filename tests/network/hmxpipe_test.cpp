@@ -150,6 +150,16 @@ TEST(HMXPipe, OnlyAttachedRecordsMarkTheirModule)
     unit.CopyTo(&unitCopy);
     EXPECT_EQ(unitCopy.GetValue2(), 2.0);
     EXPECT_EQ(hmx.modified, 9);
+    // A copy into a record attached to another module stays that module's: it marks that one.
+    HandFilledHmx other;
+    CHMXPipe* theirs = other.AddPipe(1);
+    CHMXTU theirUnit(&other);
+    attached->CopyTo(theirs);
+    unit.CopyTo(&theirUnit);
+    EXPECT_EQ(theirs->GetOwner(), &other);
+    EXPECT_EQ(theirUnit.GetOwner(), &other);
+    EXPECT_EQ(hmx.modified, 9);
+    EXPECT_GT(other.modified, 0);
 }
 
 TEST(HMXPipe, PressureDropIsTheLinearAndTheSingularPart)

@@ -3,12 +3,14 @@
 #include "app/lefttabctrl.h"
 #include "app/main/registerprogram.h"
 #include "app/mainframe.h"
+#include "batch/output/dlgoutputspreadcontainer.h"
 #include "app/quorraapp.h"
 #include "core/database.h"
 #include "platform/settings.h"
 #include "platform/ui/ssgrid.h"
 #include "project/datastruct.h"
 #include "ui/ribbon.h"
+#include "ui/ssheet.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -32,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -41,6 +44,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace road {
 
@@ -908,6 +913,30 @@ void DoubleClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
     Settle();
 }
 
+QPoint ItemCheckBox(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree);
+    opt.rect = tree->visualItemRect(item);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree).center();
+}
+
+QTreeWidgetItem* FindAnyItem(QTreeWidget* tree, const QString& text)
+{
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QTreeWidget* TreeListing(QWidget* root, const QString& text)
+{
+    for (QTreeWidget* tree : Visible<QTreeWidget>(root))
+        if (FindAnyItem(tree, text))
+            return tree;
+    return nullptr;
+}
+
 bool ChooseInMenu(QMenu* menu, const QStringList& path)
 {
     QMenu* current = menu;
@@ -1180,6 +1209,27 @@ QString DescribeGrid(TSpread* grid)
         out += QStringLiteral("%1: %2\n").arg(r).arg(texts.join(QStringLiteral(" | ")));
     }
     return out;
+}
+
+QList<int> ShownColumns(TSpread* grid, const QString& text)
+{
+    QList<int> columns;
+    for (const QPoint& cell : AllCells(grid))
+        if (cell.y() <= 5 && CellText(grid, cell.x(), cell.y()) == text && CellRect(grid, cell.x(), cell.y()).width() > 0)
+            columns << cell.x();
+    std::sort(columns.begin(), columns.end());
+    return columns;
+}
+
+QStringList OutputTexts()
+{
+    QStringList texts;
+    for (CDlgOutputSpreadContainer* c : GetMainFrame()->findChildren<CDlgOutputSpreadContainer*>()) {
+        if (CSSheet* sheet = c->GetSheet())
+            for (const QPoint& cell : AllCells(sheet))
+                texts << CellText(sheet, cell.x(), cell.y());
+    }
+    return texts;
 }
 
 std::vector<TSpread*> Grids(QWidget* root)

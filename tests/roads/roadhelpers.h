@@ -12,6 +12,7 @@
 //
 // Failures are GoogleTest failures (ADD_FAILURE); a finder that finds nothing returns null.
 
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -156,6 +157,13 @@ void DoubleClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);
 // Right-clicks the item and clicks the context menu's item at the path (sub-menus opened by
 // hovering); false when the menu did not open or lacks the item.
 bool ChooseInTreeMenu(QTreeWidget* tree, QTreeWidgetItem* item, const QStringList& path);
+// The check box of a tree item with the plain check-box style (scrolled into view first), in
+// viewport coordinates.
+QPoint ItemCheckBox(QTreeWidget* tree, QTreeWidgetItem* item);
+// The first item anywhere in the tree (collapsed parents too) that reads as the text; null when none.
+QTreeWidgetItem* FindAnyItem(QTreeWidget* tree, const QString& text);
+// The visible tree under the root that holds an item reading as the text; null when none.
+QTreeWidget* TreeListing(QWidget* root, const QString& text);
 // Clicks the item at the path of the open pop-up menu (opened by a right click); false when it
 // lacks the item (the menu is closed then).
 bool ChooseInMenu(QMenu* menu, const QStringList& path);
@@ -194,6 +202,10 @@ QPoint FindCell(TSpread* grid, const QString& text, bool part = false);
 double CellNumber(TSpread* grid, int col, int row, bool* ok);
 // The shown rows of a grid, one line each ("row: text | text ..."), for a failing road's message.
 QString DescribeGrid(TSpread* grid);
+// The columns of the grid's shown heading cells (rows 1 to 5) that read as the text, left to right.
+QList<int> ShownColumns(TSpread* grid, const QString& text);
+// Every text the calculation output's sheets show.
+QStringList OutputTexts();
 // The visible grids under the root, largest first.
 std::vector<TSpread*> Grids(QWidget* root);
 // The visible grids of the main window's right-hand view (outside its docked panes), largest

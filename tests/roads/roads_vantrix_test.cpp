@@ -33,56 +33,6 @@
 
 using namespace road;
 
-namespace {
-// The check box of a tree item with the plain check-box style.
-QPoint CheckBoxPoint(QTreeWidget* tree, QTreeWidgetItem* item)
-{
-    tree->scrollToItem(item);
-    QStyleOptionViewItem opt;
-    opt.initFrom(tree);
-    opt.rect = tree->visualItemRect(item);
-    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-    return tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree).center();
-}
-
-QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
-{
-    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-// Every text the calculation output shows.
-QStringList OutputTexts()
-{
-    QStringList texts;
-    for (CDlgOutputSpreadContainer* c : GetMainFrame()->findChildren<CDlgOutputSpreadContainer*>()) {
-        if (CSSheet* sheet = c->GetSheet())
-            for (const QPoint& cell : AllCells(sheet))
-                texts << CellText(sheet, cell.x(), cell.y());
-    }
-    return texts;
-}
-
-// The columns of the sheet's shown header cells of the text, left to right.
-QList<int> ShownColumns(TSpread* sheet, const QString& text)
-{
-    QList<int> columns;
-    for (const QPoint& cell : AllCells(sheet))
-        if (cell.y() <= 5 && CellText(sheet, cell.x(), cell.y()) == text && CellRect(sheet, cell.x(), cell.y()).width() > 0)
-            columns << cell.x();
-    std::sort(columns.begin(), columns.end());
-    return columns;
-}
-
-// The visible tree of the wizard that lists the text.
-QTreeWidget* TreeListing(QWidget* wizard, const QString& text)
-{
-    for (QTreeWidget* tree : Visible<QTreeWidget>(wizard))
-        if (FindItem(tree, text))
-            return tree;
-    return nullptr;
-}
-} // namespace
 
 class RoadVantrix : public RoadTest {
 protected:
@@ -134,13 +84,13 @@ TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProj
         QTreeWidget* measurements = TreeListing(wizard, QStringLiteral("Logging mode 6"));
         ASSERT_TRUE(plants && measurements);
         // The pair once, by its first member.
-        EXPECT_TRUE(FindItem(measurements, QStringLiteral("QM supply")));
-        EXPECT_FALSE(FindItem(measurements, QStringLiteral("QM return")));
+        EXPECT_TRUE(FindAnyItem(measurements, QStringLiteral("QM supply")));
+        EXPECT_FALSE(FindAnyItem(measurements, QStringLiteral("QM return")));
         for (const char* name : {"QM supply", "Logging mode 6"}) {
-            Click(measurements->viewport(), CheckBoxPoint(measurements, FindItem(measurements, QLatin1String(name))));
+            Click(measurements->viewport(), ItemCheckBox(measurements, FindAnyItem(measurements, QLatin1String(name))));
             Settle();
         }
-        Click(plants->viewport(), CheckBoxPoint(plants, FindItem(plants, QStringLiteral("Plant North"))));
+        Click(plants->viewport(), ItemCheckBox(plants, FindAnyItem(plants, QStringLiteral("Plant North"))));
         Settle();
         // The new project asks whether the user's project is to be saved first: No.
         projectQuestion = OnNextModal([&](QWidget* box) {

@@ -21,8 +21,9 @@ constexpr qint32 kStart = 1236952800; // 13 March 2009, 14:00
 
 class DownloadPanelTest : public VantrixPanelsTest {
 protected:
-    // keldsx.vtr: a quick-measurement pair, a single one and two loggings.
-    void WriteDataFile(const QString& path)
+    // keldsx.vtr: a quick-measurement pair, a single one and two loggings (twins: both named
+    // "Boiler room" and started at the same time, as two loggers of one visit).
+    void WriteDataFile(const QString& path, bool twins = false)
     {
         CKelDataStructX x;
         ASSERT_TRUE(x.CreateTables());
@@ -43,14 +44,14 @@ protected:
             m->GetMeasData(1)->m_MeasDate = kStart + 3600 * i++;
             m->GetMeasData(1)->m_QMFlags = r.flags;
         }
-        for (const char* name : {"Boiler room", "Riser 2"}) {
+        for (const char* name : {"Boiler room", twins ? "Boiler room" : "Riser 2"}) {
             IDPTR ref;
             ASSERT_TRUE(x.CreateObject(ref, CDS_LogDataX::StaticClassName()));
             static_cast<CTable*>(x.Get(QStringLiteral("LOGGEDDATA_TAB")).MP)->Insert(ref, true);
             auto* log = static_cast<CDS_LogDataX*>(ref.MP);
             log->SetName(QLatin1String(name));
             ASSERT_TRUE(log->CreateChannels(1, 1));
-            log->SetTimeBase(kStart + 7200 * i++, 60);
+            log->SetTimeBase(twins ? kStart : kStart + 7200 * i++, 60);
         }
         ASSERT_TRUE(Save(x, path));
     }
@@ -191,6 +192,26 @@ TEST_F(DownloadPanelTest, MeasurementsJoinTheProjectAndALoggingDownloadedTwiceIs
     EXPECT_EQ(Count("LOGDATA_TAB"), 1);
     EXPECT_EQ(Summary(), QString()) << "nothing was added";
     EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
+}
+
+TEST_F(DownloadPanelTest, TwoLoggingsOfOneNameAndStartBothJoinAndADownloadAgainReplacesThem)
+{
+    WriteInstrument();
+    WriteDataFile(InstrumentFile(QStringLiteral("keldsx.vtr")), true);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        if (time == 1)
+            StartAndOpenDownload();
+        else
+            OpenDownload();
+        ASSERT_EQ(Texts(Meas()->topLevelItem(1)), (QStringList {"Boiler room", "Boiler room"}));
+        Tick(Meas(), m_App->LoadLocalizedString(23213));
+        ClickNext();
+        ASSERT_TRUE(BackOnStart());
+        EXPECT_EQ(Count("LOGDATA_TAB"), 2);
+        EXPECT_EQ(Summary(), time == 1 ? QStringLiteral("%1\n%2").arg(m_App->LoadLocalizedString(23261), m_App->LoadLocalizedString(23263).arg(2))
+                                       : QString());
+    }
 }
 
 TEST_F(DownloadPanelTest, APlantOfTheOpenProjectUpdatesItsModulesWithoutAQuestion)

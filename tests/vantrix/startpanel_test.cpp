@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <atomic>
 #include <thread>
 
 using Ops = std::array<bool, 3>;
@@ -172,38 +173,59 @@ void PostClick(QWidget* w)
 }
 } // namespace
 
+// Close while the wizard is busy: the click is answered at once (Close disabled, a wait cursor)
+// and the wizard ends as soon as the running work allows: after the first contact's
+// acknowledgement, but in the middle of a scan's probe, without probing the next port.
 TEST_F(VantrixWizardTest, CloseDuringTheFirstContactEndsAfterItsAcknowledgement)
 {
     StartEmulator({QStringLiteral("--first-contact-delay"), QStringLiteral("1000")});
     ShowWizard();
     QPushButton* close = m_pWizard->GetFinishButton();
     ASSERT_EQ(close->text().remove(u'&'), m_Texts.Text(23174));
+    QElapsedTimer sincePosted;
+    std::atomic<bool> posted {false};
     std::thread clicker([&] {
         QDeadlineTimer deadline(8000);
         while (!SentCodes().contains(0x22) && !deadline.hasExpired())
             QThread::msleep(5);
+        sincePosted.start();
+        posted = true;
         PostClick(close);
     });
+    // What the user sees while the wizard still waits for the acknowledgement.
+    qint64 heardAfter = -1;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (posted && heardAfter < 0 && m_pWizard->isVisible() && !close->isEnabled() && m_pWizard->cursor().shape() == Qt::WaitCursor)
+            heardAfter = sincePosted.elapsed();
+    });
+    look.start(10);
     const bool closed = WaitUntil([&] { return !m_pWizard->isVisible(); }, 10000);
     clicker.join();
     EXPECT_TRUE(closed);
+    EXPECT_GE(heardAfter, 0) << "Close showed nothing before the wizard ended";
+    EXPECT_LT(heardAfter, 300);
     EXPECT_EQ(SentCodes().count(0x9A), 1);
     EXPECT_FALSE(m_pWizard->m_bPortOpen);
 }
 
-TEST_F(VantrixWizardTest, CloseDuringTheScanIsDoneWhenTheScanHasReturned)
+TEST_F(VantrixWizardTest, CloseDuringTheScanEndsItsProbeAndProbesNoFurtherPort)
 {
     CPseudoTerminal first;
     CPseudoTerminal second;
     qputenv("TARVELLO_VANTRIX_PORTS", (first.SlavePath() + QLatin1Char(':') + second.SlavePath()).toLocal8Bit());
     ShowWizard();
+    QElapsedTimer sincePosted;
     std::thread clicker([&] {
-        first.Receive(6, 8000); // the first probe: its time-out and the pause follow
+        first.Receive(6, 8000); // the first probe, waiting for its reply (1500 ms at this scale)
+        sincePosted.start();
         PostClick(m_pWizard->GetFinishButton());
     });
     const bool closed = WaitUntil([&] { return !m_pWizard->isVisible(); }, 10000);
+    const qint64 after = sincePosted.elapsed();
     clicker.join();
     EXPECT_TRUE(closed);
-    // The scan went on to the second port before the wizard ended.
-    EXPECT_EQ(second.Receive(6, 100).toHex(' '), "71 00 00 00 00 71");
+    EXPECT_LT(after, 1000) << "the wizard waited for the probe's time-out";
+    EXPECT_EQ(second.Receive(6, 100).toHex(' ').toStdString(), "") << "the scan went on to the second port";
+    EXPECT_FALSE(m_pWizard->m_bPortOpen);
 }

@@ -110,6 +110,15 @@ bool CInstrumentPort::IsLost() const
     return m_bLost;
 }
 
+void CInstrumentPort::GiveUp()
+{
+    {
+        std::lock_guard lock(m_Lock);
+        m_bLost = true;
+    }
+    SignalData();
+}
+
 void CInstrumentPort::ReaderLoop()
 {
     char buf[512];

@@ -36,6 +36,9 @@ public:
     bool IsOpen() const { return m_Device.IsOpen(); }
     // True once the reader saw the line hang up.
     bool IsLost() const;
+    // Takes the line as lost: a read waiting now, and every later one on an empty ring, fails at
+    // once; the port stays open until Close.
+    void GiveUp();
 
     // Writes the whole buffer within the write-total constant; false when closed or short.
     bool Write(const char* p, qsizetype n);

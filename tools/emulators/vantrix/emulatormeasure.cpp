@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -227,6 +228,50 @@ void MeasureTree(SVisit& visit, emu::SExchangeFile& file, const QString& id)
     }
 }
 
+// Counts over the network's records, as the plant summary's statistics hold them: the valves
+// measured with a balancing state, and the modules balanced by a method that balances (1, 2, 5),
+// read at an injection module's secondary side.
+void CountBalanced(const emu::SExchangeFile& file, const QString& id, int& withState, int& balanced)
+{
+    for (const QString& child : file.Children(id)) {
+        const emu::SObject* o = file.Find(child);
+        if (!o || o->kind != emu::SObject::EKind::Module || !o->module.qmID.isEmpty())
+            continue;
+        const emu::SModule& m = o->module;
+        for (auto it = m.measurements.cbegin(); it != m.measurements.cend(); ++it) {
+            const bool valve = m.valves.contains(it.key()) || (it.key() == 1 && m.cv);
+            withState += valve && it->balState != 0;
+        }
+        if (!m.module)
+            continue;
+        const qint32 at = m.qSec > 0 && m.measurements.contains(2) ? 2 : 1;
+        const qint32 method = m.measurements.contains(at) ? m.measurements.value(at).balanced : 6;
+        balanced += method == 1 || method == 2 || method == 5;
+        CountBalanced(file, child, withState, balanced);
+    }
+}
+
+// The plant summary's statistics after the visit: its two balancing counters set anew, the
+// counts of modules and measuring valves and the total flow kept as the program wrote them
+// (u8 1; u16 with state, balanced modules, modules, measured circuits; f64 total flow).
+void RecountStatistics(emu::SExchangeFile& file)
+{
+    int withState = 0, balanced = 0;
+    CountBalanced(file, QStringLiteral("PIPING_TAB"), withState, balanced);
+    for (emu::SObject& o : file.objects) {
+        QByteArray& stats = o.plant.stats;
+        if (o.kind != emu::SObject::EKind::Plant || stats.size() < 9 || stats.at(0) != 1)
+            continue;
+        const auto put = [&](int at, int value) {
+            const quint16 v = quint16(std::min(value, 0xFFFF));
+            stats[at] = char(v & 0xFF);
+            stats[at + 1] = char(v >> 8);
+        };
+        put(1, withState);
+        put(3, balanced);
+    }
+}
+
 // One plant file measured and written back as it came (with its trailer when it had one).
 bool MeasureFile(SVisit& visit, const QString& path)
 {
@@ -247,13 +292,18 @@ bool MeasureFile(SVisit& visit, const QString& path)
             break;
         }
     }
+    RecountStatistics(file);
     QByteArray out = emu::WriteExchangeFile(file);
     if (trailer) {
         const quint16 crc = Crc16(out);
         out.append(char(crc >> 8)).append(char(crc & 0xFF));
     }
     QSaveFile save(path);
-    return save.open(QIODevice::WriteOnly) && save.write(out) == out.size() && save.commit();
+    if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit())
+        return false;
+    // The plant list shows the summary the file now holds.
+    const QFileInfo info(path);
+    return EnterReceivedPlant(info.absolutePath(), info.fileName(), out, trailer);
 }
 } // namespace
 
