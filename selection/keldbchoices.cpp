@@ -3,42 +3,81 @@
 
 #include "selection/keldatabase.h"
 
+#include <climits>
+
+// Its own namespace: the unity build puts this file beside others with helpers of these names.
+namespace choices {
+// The IDs chosen above the level listed, in the cascade's order; a level without one is open.
+struct SChosen {
+    QString type = {}, family = {}, bodyMaterial = {}, connect = {}, version = {};
+};
+
+SChoiceRequest Request(EProductKind kind, const SChosen& chosen, int context, int minSize, int maxSize)
+{
+    return {.kind = kind,
+            .type = chosen.type,
+            .family = chosen.family,
+            .bodyMaterial = chosen.bodyMaterial,
+            .connect = chosen.connect,
+            .version = chosen.version,
+            .context = context,
+            .minSize = minSize,
+            .maxSize = maxSize};
+}
+
+SChoiceRequest Bv(const SChosen& chosen, int context, int minSize, int maxSize, bool measuringOnly)
+{
+    SChoiceRequest r = Request(EProductKind::BalancingValve, chosen, context, minSize, maxSize);
+    r.measuringOnly = measuringOnly;
+    return r;
+}
+
+SChoiceRequest DpC(int location, const SChosen& chosen, int context, int minSize, int maxSize)
+{
+    SChoiceRequest r = Request(EProductKind::DpController, chosen, context, minSize, maxSize);
+    r.dpcLocation = location;
+    return r;
+}
+
+// The control valves of a kind with the requests on their control properties.
+struct SCvAsked {
+    int kind;
+    bool ctrlTypeFlag;
+    int valveFunction, ctrlPropType, ctrlType;
+};
+
+SChoiceRequest Cv(const SCvAsked& asked, const SChosen& chosen, int context, int minSize, int maxSize)
+{
+    SChoiceRequest r = Request(EProductKind::ControlValve, chosen, context, minSize, maxSize);
+    r.cvKind = asked.kind;
+    r.ctrlTypeFlag = asked.ctrlTypeFlag;
+    r.valveFunction = asked.valveFunction;
+    r.ctrlPropType = asked.ctrlPropType;
+    r.ctrlType = asked.ctrlType;
+    return r;
+}
+} // namespace choices
+
 int CKelDatabase::GetBvTypeList(CSortedList* pList, int context, int minSize, int maxSize, bool excludeFixedOrifice,
                                 bool excludeMeasuringValve, bool measuringOnly) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Type,
-                         {.kind = EProductKind::BalancingValve,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .measuringOnly = measuringOnly,
-                          .excludeFixedOrifice = excludeFixedOrifice,
-                          .excludeMeasuringValve = excludeMeasuringValve});
+    SChoiceRequest r = choices::Bv({}, context, minSize, maxSize, measuringOnly);
+    r.excludeFixedOrifice = excludeFixedOrifice;
+    r.excludeMeasuringValve = excludeMeasuringValve;
+    return GetChoiceList(pList, EChoiceLevel::Type, r);
 }
 
 int CKelDatabase::GetBvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize,
                                   bool measuringOnly) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Family,
-                         {.kind = EProductKind::BalancingValve,
-                          .type = typeID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .measuringOnly = measuringOnly});
+    return GetChoiceList(pList, EChoiceLevel::Family, choices::Bv({typeID}, context, minSize, maxSize, measuringOnly));
 }
 
 int CKelDatabase::GetBvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                   int minSize, int maxSize, bool measuringOnly) const
 {
     return GetChoiceList(pList, EChoiceLevel::BodyMaterial,
-                         {.kind = EProductKind::BalancingValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .measuringOnly = measuringOnly});
+                         choices::Bv({typeID, familyID}, context, minSize, maxSize, measuringOnly));
 }
 
 int CKelDatabase::GetBvConnList(CSortedList* pList, const QString& typeID, const QString& familyID,
@@ -46,30 +85,16 @@ int CKelDatabase::GetBvConnList(CSortedList* pList, const QString& typeID, const
                                 bool measuringOnly) const
 {
     return GetChoiceList(pList, EChoiceLevel::Connect,
-                         {.kind = EProductKind::BalancingValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .measuringOnly = measuringOnly});
+                         choices::Bv({typeID, familyID, bodyMaterialID}, context, minSize, maxSize, measuringOnly));
 }
 
 int CKelDatabase::GetBvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                 const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                 int maxSize, bool measuringOnly) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Version,
-                         {.kind = EProductKind::BalancingValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .connect = connectID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .measuringOnly = measuringOnly});
+    return GetChoiceList(
+        pList, EChoiceLevel::Version,
+        choices::Bv({typeID, familyID, bodyMaterialID, connectID}, context, minSize, maxSize, measuringOnly));
 }
 
 int CKelDatabase::GetBvPNList(CSortedList* pList, const QString& typeID, const QString& familyID,
@@ -77,125 +102,68 @@ int CKelDatabase::GetBvPNList(CSortedList* pList, const QString& typeID, const Q
                               int context, int minSize, int maxSize, bool measuringOnly) const
 {
     return GetChoiceList(pList, EChoiceLevel::PN,
-                         {.kind = EProductKind::BalancingValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .connect = connectID,
-                          .version = versionID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .measuringOnly = measuringOnly});
+                         choices::Bv({typeID, familyID, bodyMaterialID, connectID, versionID}, context, minSize,
+                                     maxSize, measuringOnly));
 }
 
 int CKelDatabase::GetDpCTypeList(CSortedList* pList, int context, int location) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Type,
-                         {.kind = EProductKind::DpController, .context = context, .dpcLocation = location});
+    return GetChoiceList(pList, EChoiceLevel::Type, choices::DpC(location, {}, context, 0, INT_MAX));
 }
 
 int CKelDatabase::GetDpCFamilyList(CSortedList* pList, int location, const QString& typeID, int context, int minSize,
                                    int maxSize) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Family,
-                         {.kind = EProductKind::DpController,
-                          .type = typeID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .dpcLocation = location});
+    return GetChoiceList(pList, EChoiceLevel::Family, choices::DpC(location, {typeID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetDpCBdyMatList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                    int context, int minSize, int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::BodyMaterial,
-                         {.kind = EProductKind::DpController,
-                          .type = typeID,
-                          .family = familyID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .dpcLocation = location});
+                         choices::DpC(location, {typeID, familyID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetDpCConnList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                  const QString& bodyMaterialID, int context, int minSize, int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::Connect,
-                         {.kind = EProductKind::DpController,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .dpcLocation = location});
+                         choices::DpC(location, {typeID, familyID, bodyMaterialID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetDpCVersList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                  const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                  int maxSize) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Version,
-                         {.kind = EProductKind::DpController,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .connect = connectID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .dpcLocation = location});
+    return GetChoiceList(
+        pList, EChoiceLevel::Version,
+        choices::DpC(location, {typeID, familyID, bodyMaterialID, connectID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetDpCPNList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                int maxSize) const
 {
-    return GetChoiceList(pList, EChoiceLevel::PN,
-                         {.kind = EProductKind::DpController,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .connect = connectID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .dpcLocation = location});
+    return GetChoiceList(
+        pList, EChoiceLevel::PN,
+        choices::DpC(location, {typeID, familyID, bodyMaterialID, connectID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetCvTypeList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, int ctrlPropType,
                                 int ctrlType, int context, int minSize, int maxSize) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Type,
-                         {.kind = EProductKind::ControlValve,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .cvKind = kind,
-                          .ctrlTypeFlag = ctrlTypeFlag,
-                          .valveFunction = valveFunction,
-                          .ctrlPropType = ctrlPropType,
-                          .ctrlType = ctrlType});
+    return GetChoiceList(
+        pList, EChoiceLevel::Type,
+        choices::Cv({kind, ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType}, {}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetCvFamilyList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
                                   const QString& typeID, int ctrlPropType, int ctrlType, int context, int minSize,
                                   int maxSize) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Family,
-                         {.kind = EProductKind::ControlValve,
-                          .type = typeID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .cvKind = kind,
-                          .ctrlTypeFlag = ctrlTypeFlag,
-                          .valveFunction = valveFunction,
-                          .ctrlPropType = ctrlPropType,
-                          .ctrlType = ctrlType});
+    return GetChoiceList(
+        pList, EChoiceLevel::Family,
+        choices::Cv({kind, ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType}, {typeID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetCvBdyMatList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
@@ -203,17 +171,8 @@ int CKelDatabase::GetCvBdyMatList(CSortedList* pList, int kind, bool ctrlTypeFla
                                   int context, int minSize, int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::BodyMaterial,
-                         {.kind = EProductKind::ControlValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .cvKind = kind,
-                          .ctrlTypeFlag = ctrlTypeFlag,
-                          .valveFunction = valveFunction,
-                          .ctrlPropType = ctrlPropType,
-                          .ctrlType = ctrlType});
+                         choices::Cv({kind, ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType}, {typeID, familyID},
+                                     context, minSize, maxSize));
 }
 
 int CKelDatabase::GetCvConnList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
@@ -221,18 +180,8 @@ int CKelDatabase::GetCvConnList(CSortedList* pList, int kind, bool ctrlTypeFlag,
                                 int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::Connect,
-                         {.kind = EProductKind::ControlValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .cvKind = kind,
-                          .ctrlTypeFlag = ctrlTypeFlag,
-                          .valveFunction = valveFunction,
-                          .ctrlPropType = ctrlPropType,
-                          .ctrlType = ctrlType});
+                         choices::Cv({kind, ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType},
+                                     {typeID, familyID, bodyMaterialID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction,
@@ -241,19 +190,8 @@ int CKelDatabase::GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag,
                                 int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::Version,
-                         {.kind = EProductKind::ControlValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .connect = connectID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .cvKind = kind,
-                          .ctrlTypeFlag = ctrlTypeFlag,
-                          .valveFunction = valveFunction,
-                          .ctrlPropType = ctrlPropType,
-                          .ctrlType = ctrlType});
+                         choices::Cv({kind, ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType},
+                                     {typeID, familyID, bodyMaterialID, connectID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetCvPNList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
@@ -262,101 +200,66 @@ int CKelDatabase::GetCvPNList(CSortedList* pList, int kind, bool ctrlTypeFlag, i
                               int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::PN,
-                         {.kind = EProductKind::ControlValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .connect = connectID,
-                          .version = versionID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize,
-                          .cvKind = kind,
-                          .ctrlTypeFlag = ctrlTypeFlag,
-                          .valveFunction = valveFunction,
-                          .ctrlPropType = ctrlPropType,
-                          .ctrlType = ctrlType});
+                         choices::Cv({kind, ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType},
+                                     {typeID, familyID, bodyMaterialID, connectID, versionID}, context, minSize,
+                                     maxSize));
 }
 
 int CKelDatabase::GetSepTypeList(CSortedList* pList, int context) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Type, {.kind = EProductKind::Separator, .context = context});
+    return GetChoiceList(pList, EChoiceLevel::Type, choices::Request(EProductKind::Separator, {}, context, 0, INT_MAX));
 }
 
 int CKelDatabase::GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize,
                                    int maxSize) const
 {
-    return GetChoiceList(
-        pList, EChoiceLevel::Family,
-        {.kind = EProductKind::Separator, .type = typeID, .context = context, .minSize = minSize, .maxSize = maxSize});
+    return GetChoiceList(pList, EChoiceLevel::Family,
+                         choices::Request(EProductKind::Separator, {typeID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetSepConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                  int minSize, int maxSize) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Connect,
-                         {.kind = EProductKind::Separator,
-                          .type = typeID,
-                          .family = familyID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize});
+    return GetChoiceList(
+        pList, EChoiceLevel::Connect,
+        choices::Request(EProductKind::Separator, {.type = typeID, .family = familyID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetSepVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                  const QString& connectID, int context, int minSize, int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::Version,
-                         {.kind = EProductKind::Separator,
-                          .type = typeID,
-                          .family = familyID,
-                          .connect = connectID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize});
+                         choices::Request(EProductKind::Separator,
+                                          {.type = typeID, .family = familyID, .connect = connectID}, context, minSize,
+                                          maxSize));
 }
 
 int CKelDatabase::GetSvTypeList(CSortedList* pList, int context, int minSize, int maxSize) const
 {
-    return GetChoiceList(
-        pList, EChoiceLevel::Type,
-        {.kind = EProductKind::ShutOffValve, .context = context, .minSize = minSize, .maxSize = maxSize});
+    return GetChoiceList(pList, EChoiceLevel::Type,
+                         choices::Request(EProductKind::ShutOffValve, {}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetSvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize,
                                   int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::Family,
-                         {.kind = EProductKind::ShutOffValve,
-                          .type = typeID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize});
+                         choices::Request(EProductKind::ShutOffValve, {typeID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetSvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                   int minSize, int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::BodyMaterial,
-                         {.kind = EProductKind::ShutOffValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize});
+                         choices::Request(EProductKind::ShutOffValve, {typeID, familyID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetSvConnList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                 const QString& bodyMaterialID, int context, int minSize, int maxSize) const
 {
-    return GetChoiceList(pList, EChoiceLevel::Connect,
-                         {.kind = EProductKind::ShutOffValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize});
+    return GetChoiceList(
+        pList, EChoiceLevel::Connect,
+        choices::Request(EProductKind::ShutOffValve, {typeID, familyID, bodyMaterialID}, context, minSize, maxSize));
 }
 
 int CKelDatabase::GetSvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
@@ -364,14 +267,8 @@ int CKelDatabase::GetSvVersList(CSortedList* pList, const QString& typeID, const
                                 int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::Version,
-                         {.kind = EProductKind::ShutOffValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .connect = connectID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize});
+                         choices::Request(EProductKind::ShutOffValve, {typeID, familyID, bodyMaterialID, connectID},
+                                          context, minSize, maxSize));
 }
 
 int CKelDatabase::GetSvPNList(CSortedList* pList, const QString& typeID, const QString& familyID,
@@ -379,13 +276,7 @@ int CKelDatabase::GetSvPNList(CSortedList* pList, const QString& typeID, const Q
                               int context, int minSize, int maxSize) const
 {
     return GetChoiceList(pList, EChoiceLevel::PN,
-                         {.kind = EProductKind::ShutOffValve,
-                          .type = typeID,
-                          .family = familyID,
-                          .bodyMaterial = bodyMaterialID,
-                          .connect = connectID,
-                          .version = versionID,
-                          .context = context,
-                          .minSize = minSize,
-                          .maxSize = maxSize});
+                         choices::Request(EProductKind::ShutOffValve,
+                                          {typeID, familyID, bodyMaterialID, connectID, versionID}, context, minSize,
+                                          maxSize));
 }
