@@ -6,6 +6,7 @@
 // calculation reports; with measurements only the measurement records are added.
 
 #include "network/network_support.h"
+#include "helpers/schoolplant.h"
 
 #include "core/binstream.h"
 #include "network/components/measdata.h"
@@ -25,8 +26,6 @@ namespace {
 
 class DesignTrip : public ShippedPipeNetwork {
 protected:
-    static constexpr double kM3h = 1.0 / 3600;
-    static constexpr quint8 kTicked = 0x4;
     static constexpr qint32 kMeasured = 1236952800; // 13 March 2009, 14:00
 
     static void SetUpTestSuite()
@@ -34,64 +33,13 @@ protected:
         RegisterExchangeClasses();
         ShippedPipeNetwork::SetUpTestSuite();
     }
-    CDS_HydroMod* Node(CTable* parent, int pos, bool module, double qM3h, double dpKPa, double length,
-                       const char* scheme = "DC_BV", const char* cls = "CDS_HydroMod")
-    {
-        CDS_HydroMod* hm = Add(parent, pos, cls);
-        hm->SetSchemeIDPtr(Ref(scheme), true);
-        hm->CreatePipes(false, ePipePrim | ePipeDistS | ePipeDistR);
-        hm->SetModule(module);
-        hm->CreateTermUnit();
-        for (CPipes* p : {hm->GetpCircuitPipe(), hm->GetpDistrSupplyPipe(), hm->GetpDistrReturnPipe()}) {
-            if (p) {
-                p->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
-                p->SetLength(length, false);
-            }
-        }
-        if (!module) {
-            hm->GetpTermUnit()->SetQ(qM3h * kM3h, false);
-            hm->GetpTermUnit()->SetDp(etudpDp, dpKPa * 1000, 0, false);
-        }
-        auto* up = dynamic_cast<CDS_HydroMod*>(parent);
-        hm->SetHMName(up ? QStringLiteral("*%1.%2").arg(up->GetHMName().mid(1)).arg(pos) : QStringLiteral("*%1").arg(QChar(u'A' + pos - 1)));
-        hm->SetModuleStatus(kTicked);
-        hm->SetUid(m_Project.GetpPrjParams()->TakeNextModuleUid());
-        hm->SetInitialized(true);
-        return hm;
-    }
-    // *A: four radiator circuits; *B: three radiator circuits and the floor heating's injection
-    // circuit with its loop; *C: four two-way control circuits with shut-off valves. The valve of
-    // *A.2 was locked by the designer.
+    // The school of the shared builder, numbered as the program numbers its modules.
     void BuildSchool()
     {
-        // Water at the project's temperature, its properties from the catalogue as a file that is
-        // read again gives them.
-        auto* water = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PROJ_WC")).MP);
-        ASSERT_TRUE(water && water->UpdateFluidProps(water->GetpWC()->GetTemp(), -1.0));
-        CDS_HydroMod* a = Node(nullptr, 1, true, 0, 0, 12);
-        CDS_HydroMod* b = Node(nullptr, 2, true, 0, 0, 18);
-        CDS_HydroMod* c = Node(nullptr, 3, true, 0, 0, 25);
-        const double radiators[] = {0.35, 0.42, 0.28, 0.50};
-        for (int i = 0; i < 4; ++i)
-            Node(a, i + 1, false, radiators[i], 6 + i, 6 + 2 * i);
-        for (int i = 0; i < 3; ++i)
-            Node(b, i + 1, false, radiators[3 - i], 7, 5 + 3 * i);
-        m_pFloor = Node(b, 4, true, 0, 0, 8, "2WINJ_BV1", "CDS_Hm2WInj");
-        ASSERT_TRUE(m_pFloor->GetpCV() && m_pFloor->GetpBv() && m_pFloor->GetpSecBv() && m_pFloor->GetpPump());
-        auto* inj = dynamic_cast<CDS_HmInj*>(m_pFloor);
-        ASSERT_TRUE(inj);
-        const double tp = m_pFloor->GetpWC()->GetTemp();
-        inj->SetSecSupplyTemp(tp - 10);
-        inj->SetSecReturnTemp(tp - 20);
-        Node(m_pFloor, 1, false, 0.43, 15, 40);
-        for (int i = 0; i < 4; ++i) {
-            CDS_HydroMod* w = Node(c, i + 1, false, 0.3 + 0.1 * i, 5, 4 + i, "2WD_BV1", "CDS_Hm2W");
-            ASSERT_TRUE(w->GetpCV() && w->GetpBv() && (w->GetpSupplySV() || w->GetpReturnSV()));
-        }
-        ASSERT_EQ(Modules().size(), 16u);
-        Compute();
-        Module("*A.2")->SetLock(eBVprim, true, false, true);
-        Compute();
+        SSchoolPlant plant;
+        BuildSchoolPlant(m_Project, s_pDB.get(), plant);
+        m_pFloor = plant.floor;
+        ASSERT_TRUE(m_pFloor);
     }
     QStringList Compute()
     {
