@@ -28,6 +28,7 @@
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
 #include "selprod/pages/selprodpagebase.h"
+#include "platform/ui/gridpaint.h"
 #include "platform/ui/ssgrid.h"
 #include "ui/extlistctrl.h"
 #include "ui/ribbon.h"
@@ -1606,6 +1607,29 @@ QString PastItsViewsEdge(TSpread* grid)
     return Lines(past);
 }
 
+// A grid that scrolls sideways though what its shown columns' texts need fits what it shows of
+// them: the columns are wider than their values and headers ask and push the last ones (and a
+// band over them) past the view's edge. Empty when it does not scroll or its texts need the room.
+QString ScrollsThoughItsTextsFit(TSpread* grid)
+{
+    if (!SSIsHorizontalScrollBarVisible(grid))
+        return QString();
+    QRect client;
+    if (!SSGetClientRect(grid, &client))
+        return QStringLiteral("no client rectangle");
+    int needed = 0;
+    for (int col = 0; col <= SSGetMaxCols(grid); ++col) {
+        int pixels = 0;
+        if (SSIsColHidden(grid, col) || !SSGetColWidthInPixels(grid, col, &pixels) || pixels <= 0)
+            continue;
+        const int text = GridColumnNeededWidth(grid->Sheet(), col, 1, SSGetMaxRows(grid));
+        needed += col == 0 ? pixels : (text > 0 ? text + 1 : std::min(pixels, 8));
+    }
+    if (needed > client.width())
+        return QString();
+    return QStringLiteral("the grid scrolls sideways though its texts need %1 of the %2 shown").arg(needed).arg(client.width());
+}
+
 // The sheet tabs of the grid a user cannot read whole: cut by the strip's end or under its scroll
 // buttons, or the strip reaching past the grid's edge. Empty when every tab reads whole.
 QString TabsNotWhole(TSpread* grid)
@@ -1925,12 +1949,14 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
         ASSERT_EQ(lists.size(), 1u) << DescribeViewGrids().toStdString();
         EXPECT_EQ(CutValuesOf(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
         EXPECT_EQ(PastItsViewsEdge(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
+        EXPECT_EQ(ScrollsThoughItsTextsFit(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
         ClickTreeItem(tree, tree->topLevelItem(0));
         Settle();
         std::vector<CRViewGen*> overviews = Visible<CRViewGen>(Frame());
         ASSERT_EQ(overviews.size(), 1u) << DescribeViewGrids().toStdString();
         EXPECT_EQ(CutValuesOf(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
         EXPECT_EQ(PastItsViewsEdge(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
+        EXPECT_EQ(ScrollsThoughItsTextsFit(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
     }
     {
         // A radiator set's thermostatic head described in the article list.
