@@ -138,7 +138,8 @@ public:
     bool SetSheetVisible(int i, bool visible);
     // Names changed: the tabs follow.
     void SheetsChanged();
-    // The strip's share of the horizontal scroll bar's place, 0 to 1.
+    // The strip's least share of the horizontal scroll bar's place, 0 to 1; it widens to its
+    // tabs' width while the bar keeps its least width beside it.
     bool SetTabStripRatio(double ratio);
     double TabStripRatio() const { return m_dTabRatio; }
     bool SetTabStripLeftSheet(int i);

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -113,7 +114,13 @@ void TSpread::PlaceTabs()
         return;
     // One sheet has no tabs; the strip would otherwise show with the bar, in its narrow row.
     m_pTabs->setVisible(TabsShown());
-    m_pTabs->setFixedWidth(std::max(0, int(std::lround(width() * m_dTabRatio))));
+    // The strip takes its share of the bar's row, and what its tabs need beyond that as long as
+    // the bar keeps the room for its arrows and handle: tabs that have room are never left cut
+    // under the strip's scroll buttons.
+    const int share = int(std::lround(width() * m_dTabRatio));
+    const int room = width() - 2 * frameWidth() - (m_bNeedV ? verticalScrollBar()->sizeHint().width() : 0)
+                     - horizontalScrollBar()->minimumSizeHint().width();
+    m_pTabs->setFixedWidth(std::max({0, share, std::min(m_pTabs->sizeHint().width(), room)}));
     m_pTabs->setFixedHeight(horizontalScrollBar()->sizeHint().height());
     horizontalScrollBar()->updateGeometry();
 }

@@ -239,7 +239,8 @@ bool SSSetSheetName(TSpread* grid, int sheet, const QString& name);
 int SSGetSheetName(TSpread* grid, int sheet, QString* name);
 bool SSSetSheetVisible(TSpread* grid, int sheet, bool visible);
 bool SSGetSheetVisible(TSpread* grid, int sheet);
-// The first sheet with a tab; the share (0 to 1) of the horizontal scroll bar's place the tabs take.
+// The first sheet with a tab; the least share (0 to 1) of the horizontal scroll bar's place the tabs
+// take (more where their texts need it and the bar keeps its least width).
 bool SSSetTabStripLeftSheet(TSpread* grid, int sheet);
 bool SSSetTabStripRatio(TSpread* grid, double ratio);
 

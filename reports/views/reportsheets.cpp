@@ -9,11 +9,13 @@
 #include "core/sortedlist.h"
 #include "core/units.h"
 #include "network/module/hydromod.h"
+#include "platform/ui/gridpaint.h"
 #include "project/datastruct.h"
 #include "project/persistdata.h"
 #include "reports/views/loginfo.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 enum : int {
@@ -102,11 +104,39 @@ void CReportSheet::FitColumns(int widthInPixels)
 {
     CSSheet* grid = Target();
     grid->SetRedraw(false);
-    double factor = m_dReferenceWidth > 0 ? widthInPixels / m_dReferenceWidth : 1;
-    if (factor < 1)
-        factor = 1;
-    for (int col = 2; col < m_Widths.size(); ++col)
-        SSSetColWidth(grid, col, m_Widths[col] * factor);
+    const int last = std::min(int(m_Widths.size()) - 1, SSGetMaxCols(grid));
+    const int rows = SSGetMaxRows(grid);
+    // Each data column at least at its table width and at what its texts need; the room the
+    // other columns leave is shared in proportion to the table widths among those it widens.
+    std::vector<int> base(size_t(last + 1), 0), least(size_t(last + 1), 0);
+    for (int col = 2; col <= last; ++col) {
+        SSSetColWidth(grid, col, m_Widths[col]);
+        SSGetColWidthInPixels(grid, col, &base[size_t(col)]);
+        const int needed = GridColumnNeededWidth(grid->Sheet(), col, 1, rows);
+        least[size_t(col)] = std::max(base[size_t(col)], std::min(needed > 0 ? needed + 1 : 0, SS_FIT_MAX_COL_PIXELS));
+    }
+    int room = widthInPixels - int(grid->GetSheetSizeInPixels(false).Width());
+    for (int col = 2; col <= last; ++col)
+        room += base[size_t(col)];
+    std::vector<bool> atLeast(size_t(last + 1), false);
+    double factor = 1;
+    for (bool again = true; again;) {
+        int free = room;
+        double weight = 0;
+        for (int col = 2; col <= last; ++col) {
+            if (atLeast[size_t(col)])
+                free -= least[size_t(col)];
+            else
+                weight += base[size_t(col)];
+        }
+        factor = weight > 0 ? std::max(1.0, free / weight) : 1.0;
+        again = false;
+        for (int col = 2; col <= last; ++col)
+            if (!atLeast[size_t(col)] && base[size_t(col)] * factor < least[size_t(col)])
+                atLeast[size_t(col)] = again = true;
+    }
+    for (int col = 2; col <= last; ++col)
+        SSSetColWidthInPixels(grid, col, atLeast[size_t(col)] ? least[size_t(col)] : int(base[size_t(col)] * factor));
     grid->SetRedraw(true);
     grid->update();
 }

@@ -2,7 +2,8 @@
 // The grid sheets of the project overview views: general information (CSSheetGen), the network
 // summary (CSSheetHMSumm) and the logged-data summary (CSSheetLDSumm). Each keeps a table of its
 // column widths and the sheet width it was filled for (the reference width), so that a view can
-// widen its data columns in proportion to its client width, never below their table widths.
+// fit it to its client width: the data columns widened in proportion, never below their table
+// widths nor below what their texts need.
 //
 // Invariant: a fill turns drawing off first and on at its end; a sheet keeps what it last showed
 // until its next fill. They read the project database (GetProjectDatabase) and write nothing.
@@ -33,7 +34,10 @@ public:
     // Stores the width and sets it in the target grid; a column outside the table changes
     // nothing.
     virtual void SetColumnWidth(int col, double width);
-    // The data columns (2 to the last) at table width × w / reference width, never narrower.
+    // The sheet made as wide as the width: its data columns (2 to the last) share what the
+    // others leave in proportion to their table widths, each never narrower than its table width
+    // nor than what its texts need (up to SS_FIT_MAX_COL_PIXELS); where they need more, the sheet
+    // is wider than the width.
     virtual void FitColumns(int widthInPixels);
     double GetReferenceWidth() const { return m_dReferenceWidth; }
     double GetBaseRowHeight() const { return m_dRowHeight; }

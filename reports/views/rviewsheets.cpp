@@ -8,6 +8,7 @@
 #include "ui/ctrlmessages.h"
 
 #include <QPainter>
+#include <QScrollBar>
 
 namespace {
 constexpr int kOverviewTemplate = 901;
@@ -41,6 +42,16 @@ void CRViewSheet::MeasureClient()
     m_rcPage = CSheetRect{0, 0, std::max(client.width(), kMinimumWidth), client.height()};
 }
 
+int CRViewSheet::SheetRoom() const
+{
+    const QSize client = viewport()->size();
+    const int frame = 2 * m_pSheet->frameWidth();
+    int room = client.width() - frame;
+    if (m_pSheet->GetSheetSizeInPixels(false).Height() > client.height() - frame)
+        room -= m_pSheet->verticalScrollBar()->sizeHint().width();
+    return room;
+}
+
 void CRViewSheet::PlaceSheet()
 {
     const bool shown = m_iEmptyMessage == 0 || m_pSheet->HasContent();
@@ -57,7 +68,7 @@ void CRViewSheet::Redraw()
     m_bRelayout = true;
     m_bFilled = true;
     FillSheet();
-    m_pSheet->FitColumns(std::max(viewport()->width(), kMinimumWidth));
+    m_pSheet->FitColumns(SheetRoom());
     MeasureClient();
     PlaceSheet();
     viewport()->update();
@@ -81,7 +92,7 @@ void CRViewSheet::resizeEvent(QResizeEvent* event)
     if (!m_pSheet)
         return;
     if (m_pSheet->IsCreated())
-        m_pSheet->FitColumns(std::max(viewport()->width(), kMinimumWidth));
+        m_pSheet->FitColumns(SheetRoom());
     PlaceSheet();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The project overview views of the right-hand area: general information (view 2), the network
 // summary (view 3) and the logged-data summary (view 6). Each hosts one sheet of
-// reports/views/reportsheets.h over its whole client area, sized for a width of at least 900
-// pixels (the grid scrolls below that) and widened in proportion above it, always on white.
+// reports/views/reportsheets.h over its whole client area, its columns fitted to the client's
+// width, never narrower than their texts need (the grid scrolls below that), always on white.
 //
 // Invariant: a view refills its sheet only through Redraw, which the project tree's pick calls
 // (and the first showing); a summary without content hides its sheet and shows its message in
@@ -50,6 +50,9 @@ protected:
 
 private:
     void MeasureClient();
+    // The width the sheet's columns have: the client's, less the sheet's frame and its vertical
+    // bar where its rows are taller than the client.
+    int SheetRoom() const;
     void PlaceSheet();
 
     SheetMaker m_MakeSheet;

@@ -4,7 +4,10 @@
 // circuits: *A four radiator circuits on balancing valves (the valve of *A.2 locked by its
 // designer), *B three radiator circuits and the floor heating's injection circuit *B.4 feeding
 // its loop *B.4.1, *C four two-way control circuits with their shut-off valves. The catalogue and
-// the user's pipes are the process-wide databases; the project is in calculation mode.
+// the user's pipes are the process-wide databases; the project is in calculation mode. Its
+// modules are named as the program numbers them ("*A", "*A.1", ...) or each by a long reference of
+// its own, the circuits of a module telling each other apart only at the end ("East wing
+// classroom radiator circuit 1", ...), none longer than the program's 40 characters.
 
 #include "core/binstream.h"
 #include "core/data.h"
@@ -27,6 +30,22 @@
 #include <vector>
 
 namespace school {
+
+enum class Names { Numbered, LongReferences };
+
+// The long reference of a module (pos 0) or of a circuit of the top module at its position; the
+// floor heating's injection circuit is *B.4 and its loop *B.4.1.
+inline QString LongReference(int top, int pos, bool loop = false)
+{
+    static const char* const kModules[] = {"East wing classrooms", "West wing and gymnasium", "Assembly hall ventilation"};
+    static const char* const kCircuits[] = {"East wing classroom radiator circuit", "West wing corridor radiator circuit",
+                                            "Assembly hall air heater coil circuit"};
+    if (pos == 0)
+        return QString::fromLatin1(kModules[top - 1]);
+    if (top == 2 && pos == 4)
+        return loop ? QStringLiteral("Gymnasium floor heating loop") : QStringLiteral("Gymnasium floor heating injection");
+    return QStringLiteral("%1 %2").arg(QLatin1String(kCircuits[top - 1])).arg(pos);
+}
 
 // Every module under the table, depth first.
 inline std::vector<CDS_HydroMod*> Modules(CTable* piping)
@@ -56,7 +75,7 @@ inline CDS_HydroMod* Module(CTable* piping, const QString& name)
 
 // Builds the school into the project's empty network; an empty text when done, else what failed.
 // The network is computed and *A.2's valve locked after the first calculation.
-inline QString Build(CKelDatastruct& project)
+inline QString Build(CKelDatastruct& project, Names names = Names::Numbered)
 {
     CTable* piping = project.GetTable(QStringLiteral("PIPING_TAB"));
     if (!piping || piping->GetChildren().GetCount() != 0)
@@ -96,7 +115,13 @@ inline QString Build(CKelDatastruct& project)
             hm->GetpTermUnit()->SetQ(qM3h * kM3h, false);
             hm->GetpTermUnit()->SetDp(etudpDp, dpKPa * 1000, 0, false);
         }
-        hm->SetHMName(up ? QStringLiteral("*%1.%2").arg(up->GetHMName().mid(1)).arg(pos) : QStringLiteral("*%1").arg(QChar(u'A' + pos - 1)));
+        if (names == Names::Numbered)
+            hm->SetHMName(up ? QStringLiteral("*%1.%2").arg(up->GetHMName().mid(1)).arg(pos)
+                             : QStringLiteral("*%1").arg(QChar(u'A' + pos - 1)));
+        else
+            hm->SetHMName(!up                     ? LongReference(pos, 0)
+                          : up->GetLevel() == 0 ? LongReference(up->GetPos(), pos)
+                                                : LongReference(2, 4, true));
         hm->SetModuleStatus(kTicked);
         hm->SetUid(project.GetpPrjParams()->TakeNextModuleUid());
         hm->SetInitialized(true);
@@ -108,8 +133,12 @@ inline QString Build(CKelDatastruct& project)
     if (!a || !b || !c)
         return failed;
     const double radiators[] = {0.35, 0.42, 0.28, 0.50};
-    for (int i = 0; i < 4; ++i)
-        node(a, i + 1, false, radiators[i], 6 + i, 6 + 2 * i);
+    CDS_HydroMod* locked = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        CDS_HydroMod* r = node(a, i + 1, false, radiators[i], 6 + i, 6 + 2 * i);
+        if (i == 1)
+            locked = r;
+    }
     for (int i = 0; i < 3; ++i)
         node(b, i + 1, false, radiators[3 - i], 7, 5 + 3 * i);
     CDS_HydroMod* floor = node(b, 4, true, 0, 0, 8, "2WINJ_BV1", "CDS_Hm2WInj");
@@ -131,7 +160,9 @@ inline QString Build(CKelDatastruct& project)
         return QStringLiteral("%1 modules").arg(Modules(piping).size());
     if (!project.ComputeAllInstallation())
         return QStringLiteral("the first calculation failed");
-    Module(piping, QStringLiteral("*A.2"))->SetLock(eBVprim, true, false, true);
+    if (!locked)
+        return QStringLiteral("no *A.2");
+    locked->SetLock(eBVprim, true, false, true);
     if (!project.ComputeAllInstallation())
         return QStringLiteral("the calculation after the lock failed");
     return QString();

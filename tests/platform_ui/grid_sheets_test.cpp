@@ -232,6 +232,47 @@ TEST_F(GridSheets, AOneSheetGridWithItsScrollBarShowsNoClippedTab)
     EXPECT_FALSE(tabs->isVisible());
 }
 
+// Sheet names wider than the strip's share: the strip widens until its tabs read whole, as long as
+// the bar beside it keeps its least width; on a narrower grid the bar keeps that width and the
+// strip scrolls its tabs.
+TEST_F(GridSheets, TheTabStripWidensToItsTabsWhileTheBarKeepsItsLeastWidth)
+{
+    const char* const names[] = {"Distribution", "Circuits", "Inj. circ.", "Measurements", "Kel-Diagnostic"};
+    ASSERT_TRUE(SSSetSheetCount(Grid(), int(std::size(names))));
+    for (int s = 1; s <= int(std::size(names)); ++s) {
+        ASSERT_TRUE(SSSetSheetName(Grid(), s, QString::fromLatin1(names[s - 1])));
+        SSSetSheet(Grid(), s);
+        SSSetMaxCols(Grid(), 60);
+    }
+    SSSetSheet(Grid(), 1);
+    ASSERT_TRUE(SSSetTabStripRatio(Grid(), 0.3));
+    QApplication::processEvents();
+    QTabBar* tabs = Grid()->TabStrip();
+    const QScrollBar* bar = Grid()->horizontalScrollBar();
+    const int needed = tabs->sizeHint().width();
+    ASSERT_GT(needed, qRound(WIDTH * 0.3)) << "the names fit the share";
+    ASSERT_LT(needed + bar->minimumSizeHint().width() + 40, WIDTH) << "the names do not fit the grid";
+    const struct {
+        int width;
+        bool whole;
+    } cases[] = {{WIDTH, true}, {needed / 2 + bar->minimumSizeHint().width(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        Grid()->resize(c.width, HEIGHT);
+        QApplication::processEvents();
+        ASSERT_TRUE(tabs->isVisible() && bar->isVisible());
+        EXPECT_GE(bar->width(), bar->minimumSizeHint().width());
+        EXPECT_GE(tabs->width(), qRound(c.width * 0.3));
+        if (c.whole) {
+            EXPECT_GE(tabs->width(), needed);
+            for (int i = 0; i < tabs->count(); ++i)
+                EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+        } else {
+            EXPECT_LT(tabs->width(), needed);
+        }
+    }
+}
+
 // A workbook writer that notes what it was given.
 class NotingWriter : public IGridWorkbookWriter {
 public:

@@ -8,6 +8,7 @@
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
 #include "network/registernetwork.h"
+#include "platform/ui/gridpaint.h"
 #include "reports/views/loginfo.h"
 #include "reports/views/reportsheets.h"
 #include "reports/hub/rviewsselhub.h"
@@ -218,24 +219,40 @@ TEST_F(OverviewTest, NetworkSummaryListsModulesInTreeOrderWithTheirParentsAndFlo
     units.SetDefaultUnitIndex(PHYS_FLOW, oldUnit);
 }
 
-TEST_F(OverviewTest, ColumnsAreSizedForAtLeastNineHundredPixelsAndWidenInProportion)
+// The summary is as wide as what its view shows of it: a view narrower than the 900 pixels the
+// columns were once laid out for shows every column without a sideways bar, a long module name
+// takes what it needs and the other columns share the rest in proportion to their table widths,
+// never below them; the margin keeps its width.
+TEST_F(OverviewTest, ColumnsFitTheViewsWidthInProportionWithoutCuttingATextOrGoingBelowTheirTableWidths)
 {
     MakeNetwork();
+    Add(m_pPiping, "Assembly hall air heater coil circuits 1", 4, true, 0.5 / 3600);
     CRViewHMSumm view;
-    view.resize(700, 400);
     view.show();
-    view.Redraw();
-    CSSheetHMSumm& sheet = *view.Sheet();
-    const double reference = sheet.GetReferenceWidth();
-    ASSERT_GT(reference, 0);
-    const double atNineHundred = std::max(1.0, 900 / reference);
-    EXPECT_NEAR(sheet.GetColWidth(3), 32 * atNineHundred, 0.01);
-    EXPECT_EQ(sheet.geometry(), QRect(QPoint(0, 0), view.viewport()->size())); // the grid scrolls
-    view.resize(1200 + (view.width() - view.viewport()->width()), 400);
-    QCoreApplication::processEvents();
-    const double factor = std::max(1.0, view.viewport()->width() / reference);
-    EXPECT_NEAR(sheet.GetColWidth(3), 32 * factor, 0.01);
-    EXPECT_NEAR(sheet.GetColWidth(1), 2, 0.01); // the margin keeps its width
+    for (const int width : {760, 1200}) {
+        SCOPED_TRACE(width);
+        view.resize(width + (view.width() - view.viewport()->width()), 400);
+        QCoreApplication::processEvents();
+        view.Redraw();
+        QCoreApplication::processEvents();
+        CSSheetHMSumm& sheet = *view.Sheet();
+        QRect client;
+        ASSERT_TRUE(SSGetClientRect(&sheet, &client));
+        const int shown = int(sheet.GetSheetSizeInPixels(false).Width());
+        EXPECT_LE(shown, client.width());
+        EXPECT_GE(shown, client.width() - 5) << "the sheet leaves the view's room unused";
+        EXPECT_FALSE(SSIsHorizontalScrollBarVisible(&sheet));
+        EXPECT_NEAR(sheet.GetColWidth(1), 2, 0.01);
+        const double tables[] = {20, 32, 20, 10, 10};
+        for (int col = 2; col <= 6; ++col)
+            EXPECT_GE(sheet.GetColWidth(col), tables[col - 2] - 0.2) << col;
+        // The name column needs more than its share; the others keep their proportions.
+        int name = 0;
+        ASSERT_TRUE(SSGetColWidthInPixels(&sheet, 2, &name));
+        EXPECT_GT(name, GridColumnNeededWidth(sheet.Sheet(), 2, 1, SSGetMaxRows(&sheet)));
+        EXPECT_NEAR(sheet.GetColWidth(3) / sheet.GetColWidth(4), 32.0 / 20, 0.05);
+        EXPECT_FALSE(sheet.IsCellTextCut(2, 9));
+    }
 
     CSSheetHMSumm hidden;
     ASSERT_EQ(hidden.Create(0, QRect(0, 0, 600, 300), &view, 1026), 1);

@@ -11,6 +11,7 @@
 #include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
 #include "app/startuprules.h"
+#include "helpers/schoolplant.h"
 #include "helpers/textfit.h"
 #include "helpers/vantrixemulator.h"
 #include "helpers/widgetfit.h"
@@ -20,12 +21,14 @@
 #include "dialogs/proppages/dlgctrlproptree.h"
 #include "instruments/vantrix/dlgwizvantrix.h"
 #include "network_ui/grid/sheethmcalc.h"
+#include "project/projectfile.h"
 #include "reports/hub/rviewsselhub.h"
 #include "reports/hub/sheetsorvane.h"
 #include "reports/views/rviewhmcalc.h"
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
 #include "selprod/pages/selprodpagebase.h"
+#include "platform/ui/gridpaint.h"
 #include "platform/ui/ssgrid.h"
 #include "ui/extlistctrl.h"
 #include "ui/ribbon.h"
@@ -38,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QWindow>
 #include <QProcess>
@@ -47,6 +51,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -1602,6 +1607,57 @@ QString PastItsViewsEdge(TSpread* grid)
     return Lines(past);
 }
 
+// A grid that scrolls sideways though what its shown columns' texts need fits what it shows of
+// them: the columns are wider than their values and headers ask and push the last ones (and a
+// band over them) past the view's edge. Empty when it does not scroll or its texts need the room.
+QString ScrollsThoughItsTextsFit(TSpread* grid)
+{
+    if (!SSIsHorizontalScrollBarVisible(grid))
+        return QString();
+    QRect client;
+    if (!SSGetClientRect(grid, &client))
+        return QStringLiteral("no client rectangle");
+    int needed = 0;
+    for (int col = 0; col <= SSGetMaxCols(grid); ++col) {
+        int pixels = 0;
+        if (SSIsColHidden(grid, col) || !SSGetColWidthInPixels(grid, col, &pixels) || pixels <= 0)
+            continue;
+        const int text = GridColumnNeededWidth(grid->Sheet(), col, 1, SSGetMaxRows(grid));
+        needed += col == 0 ? pixels : (text > 0 ? text + 1 : std::min(pixels, 8));
+    }
+    if (needed > client.width())
+        return QString();
+    return QStringLiteral("the grid scrolls sideways though its texts need %1 of the %2 shown").arg(needed).arg(client.width());
+}
+
+// The sheet tabs of the grid a user cannot read whole: cut by the strip's end or under its scroll
+// buttons, or the strip reaching past the grid's edge. Empty when every tab reads whole.
+QString TabsNotWhole(TSpread* grid)
+{
+    QTabBar* tabs = grid->TabStrip();
+    if (!tabs || !tabs->isVisible())
+        return QString();
+    QStringList cut;
+    int left = 0;
+    int right = tabs->width();
+    for (QToolButton* b : tabs->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (b->isVisible()) {
+            if (b->geometry().center().x() < tabs->width() / 2)
+                left = std::max(left, b->geometry().right() + 1);
+            else
+                right = std::min(right, b->x());
+        }
+    if (const int end = tabs->mapTo(grid, QPoint(tabs->width(), 0)).x(); end > grid->width())
+        cut << QStringLiteral("the strip reaches %1 of a grid %2 wide").arg(end).arg(grid->width());
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QRect r = tabs->tabRect(i);
+        if (tabs->isTabVisible(i) && (r.left() < left || r.right() >= right))
+            cut << QStringLiteral("the tab '%1' at %2 to %3 of %4 to %5 shown")
+                       .arg(tabs->tabText(i)).arg(r.left()).arg(r.right()).arg(left).arg(right - 1);
+    }
+    return Lines(cut);
+}
+
 // The network sheets of the module that show the text, tab by tab: every value whole in its
 // column, the sheet inside its view or scrolled to. The tabs walked; a failure below leastTabs.
 void ExpectNetworkSheetsShowTheirValuesWhole(const QString& module, const QString& shownText, int leastTabs = 2)
@@ -1619,6 +1675,7 @@ void ExpectNetworkSheetsShowTheirValuesWhole(const QString& module, const QStrin
         if (!sheet)
             continue; // a sheet the module has no rows for
         ++tabs;
+        EXPECT_EQ(TabsNotWhole(sheet).toStdString(), std::string());
         EXPECT_EQ(CutValuesOf(sheet).toStdString(), std::string());
         EXPECT_EQ(PastItsViewsEdge(sheet).toStdString(), std::string());
     }
@@ -1673,12 +1730,63 @@ bool DownloadSamplePlant(CVantrixEmulator& emulator, const QString& folder, cons
     return wizardStep->Done() && downloaded && projectQuestion && projectQuestion->Done() && pipesQuestion && pipesQuestion->Done();
 }
 
+// The school's plant, its modules named by long references, built in a new project (Ctrl+N, the
+// changes until then discarded) and saved, then opened through Ctrl+O as a user opens a file.
+// The network's item in the tree; null, with failures, when a step did not happen.
+QTreeWidgetItem* OpenSchoolPlant(const std::function<CKelDatastruct*()>& openProject, const QString& path)
+{
+    if (!ActivateMainWindow())
+        return nullptr;
+    {
+        auto discard = GetMainFrame()->isWindowModified() ? AnswerNext(QStringLiteral("No")) : nullptr;
+        Press(Qt::Key_N, Qt::ControlModifier);
+        if (discard && !discard->Done())
+            return nullptr;
+        Settle();
+    }
+    CKelDatastruct* project = openProject();
+    project->GetpPrjParams()->SetFreezeHMCalc(false);
+    const QString failed = school::Build(*project, school::Names::LongReferences);
+    if (!failed.isEmpty()) {
+        ADD_FAILURE() << "the school was not built: " << failed.toStdString();
+        return nullptr;
+    }
+    project->SetHMCalcMode(true);
+    if (!SaveProjectFile(*project, path)) {
+        ADD_FAILURE() << "the school was not saved as " << path.toStdString();
+        return nullptr;
+    }
+    std::unique_ptr<CModalStep> chosen;
+    auto open = OnNextModal([&](QWidget* modal) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            QLineEdit* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            Click(name);
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, path);
+            QTest::keyClick(name, Qt::Key_Return);
+            return;
+        }
+        chosen = ChooseFileNext(path);
+        ClickButton(modal, QStringLiteral("No"));
+    });
+    if (!ActivateMainWindow())
+        return nullptr;
+    Press(Qt::Key_O, Qt::ControlModifier);
+    if (!open->Done() || (chosen && !chosen->Done()))
+        return nullptr;
+    Settle();
+    QTreeWidget* tree = ProjectTree();
+    return OpenTreePath(tree, {Plain(tree->topLevelItem(0)->text(0)), QStringLiteral("Hydraulic Network")});
+}
+
 } // namespace
 
 // Real data, walked once per screen: the network a user types into the wizard (circuit types,
-// terminal units, pipe sizes) and the plant downloaded from the instrument (its circuits' long
-// references on every sheet, the Measurements sheet among them); every value shows whole in its
-// column, and no window of the program reaches past the screen.
+// terminal units, pipe sizes), the school's plant opened from its file (every sheet of every
+// module, their tabs, the network list and the overview) and the plant downloaded from the
+// instrument (its circuits' long references on every sheet, the Measurements sheet among them);
+// every value shows whole in its column, and no window of the program reaches past the screen.
 TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColumn)
 {
     SCOPED_TRACE(ScreenName());
@@ -1811,6 +1919,45 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
         ASSERT_EQ(overviews.size(), 1u) << DescribeViewGrids().toStdString();
         EXPECT_EQ(CutValuesOf(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
         EXPECT_EQ(PastItsViewsEdge(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
+    }
+    {
+        // The school: three modules, twelve circuits with long references (telling each other
+        // apart at their ends), DN 20 and DN 25 pipes, an injection circuit with its loop.
+        SCOPED_TRACE("the school's network");
+        QTreeWidgetItem* network = OpenSchoolPlant([this] { return Project(); }, OutputPath(QStringLiteral("School.wbl")));
+        ASSERT_NE(network, nullptr);
+        QTreeWidget* tree = ProjectTree();
+        const struct {
+            QStringList path;
+            const char* circuit;
+        } modules[] = {
+            {{QStringLiteral("East wing classrooms")}, "East wing classroom radiator circuit 1"},
+            {{QStringLiteral("West wing and gymnasium")}, "West wing corridor radiator circuit 1"},
+            {{QStringLiteral("West wing and gymnasium"), QStringLiteral("Gymnasium floor heating injection")},
+             "Gymnasium floor heating loop"},
+            {{QStringLiteral("Assembly hall ventilation")}, "Assembly hall air heater coil circuit 1"},
+        };
+        for (const auto& module : modules) {
+            SCOPED_TRACE(module.path.join(QStringLiteral(" > ")).toStdString());
+            ASSERT_TRUE(OpenTreePath(tree, QStringList{Plain(tree->topLevelItem(0)->text(0)), QStringLiteral("Hydraulic Network")} + module.path));
+            ExpectNetworkSheetsShowTheirValuesWhole(module.path.last(), QString::fromUtf8(module.circuit));
+        }
+        EXPECT_EQ(WindowsPastTheScreen().toStdString(), std::string());
+        // The network list of the project's modules, and the overview at the tree's root.
+        ClickTreeItem(tree, FindTreeItem(tree, QStringLiteral("Hydraulic Network")));
+        Settle();
+        std::vector<CRViewHMSumm*> lists = Visible<CRViewHMSumm>(Frame());
+        ASSERT_EQ(lists.size(), 1u) << DescribeViewGrids().toStdString();
+        EXPECT_EQ(CutValuesOf(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
+        EXPECT_EQ(PastItsViewsEdge(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
+        EXPECT_EQ(ScrollsThoughItsTextsFit(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
+        ClickTreeItem(tree, tree->topLevelItem(0));
+        Settle();
+        std::vector<CRViewGen*> overviews = Visible<CRViewGen>(Frame());
+        ASSERT_EQ(overviews.size(), 1u) << DescribeViewGrids().toStdString();
+        EXPECT_EQ(CutValuesOf(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
+        EXPECT_EQ(PastItsViewsEdge(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
+        EXPECT_EQ(ScrollsThoughItsTextsFit(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
     }
     {
         // A radiator set's thermostatic head described in the article list.
