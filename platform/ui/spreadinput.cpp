@@ -817,6 +817,13 @@ bool TSpread::MoveKey(const QKeyEvent& event)
         col = EdgeShown(cl, 1);
         row = EdgeShown(rl, 1);
     }
+    // Up, Down or Return at the sheet's edge moves nowhere, but the user has left the text all
+    // the same: the edit ends, written back, and the next key starts afresh.
+    const bool vertical = event.key() != Qt::Key_Tab && event.key() != Qt::Key_Backtab;
+    if (m_pEditor && vertical && col == m_iActiveCol && row == m_iActiveRow) {
+        CloseEditor(true);
+        return true;
+    }
     if (col >= 1 && row >= 1)
         UserMove(col, row);
     return true;

@@ -264,6 +264,29 @@ void PlayTable(const SSheet& s)
     }
 }
 
+// A filled number the user may change in a row of a circuit (one with its position in column 2,
+// not a header's row of marks).
+bool EditableNumber(TSpread* grid, QPoint cell)
+{
+    return grid->CanEdit(cell.x(), cell.y()) && !CellText(grid, 2, cell.y()).isEmpty()
+           && !CellRect(grid, cell.x(), cell.y()).isEmpty()
+           && !std::isnan(Number(grid, cell));
+}
+
+// The first such number in the column below the title row, and the next one below it, or
+// (a sheet of one row) the first one left of it on its row; null points when none.
+std::pair<QPoint, QPoint> TwoNumbersBelow(TSpread* grid, QPoint title)
+{
+    QPoint first, second;
+    for (int row = title.y() + 1; row <= SSGetMaxRows(grid) && second.isNull(); ++row)
+        if (EditableNumber(grid, QPoint(title.x(), row)))
+            (first.isNull() ? first : second) = QPoint(title.x(), row);
+    for (int col = title.x() - 1; col >= 1 && !first.isNull() && second.isNull(); --col)
+        if (EditableNumber(grid, QPoint(col, first.y())))
+            second = QPoint(col, first.y());
+    return second.isNull() ? std::pair<QPoint, QPoint>{} : std::pair{first, second};
+}
+
 } // namespace
 
 class TypedValues : public RoadTest {};
@@ -293,6 +316,38 @@ TEST_F(TypedValues, NetworkCircuitsSheet)
     s.back = [&] { ClickTab(Frame(), QStringLiteral("Circuits")); };
     ASSERT_TRUE(ActivateMainWindow());
     PlayTable(s);
+}
+
+// The module's other sheets of lengths: its distribution pipes, and the injection circuits' own
+// pipes (an injection circuit added for them).
+TEST_F(TypedValues, NetworkDistributionAndInjectionSheets)
+{
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    ASSERT_TRUE(AddInjectionCircuit(module));
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    Settle();
+    auto grid = [&] { return ViewGridShowing(module); };
+    for (const QString& tab : {QStringLiteral("Distribution"), QStringLiteral("Inj. circ.")}) {
+        SCOPED_TRACE(tab.toStdString());
+        ASSERT_TRUE(ClickTab(Frame(), tab));
+        Settle();
+        ASSERT_NE(grid(), nullptr) << DescribeViewGrids().toStdString();
+        const QPoint length = FindCell(grid(), QStringLiteral("Length"));
+        ASSERT_FALSE(length.isNull()) << DescribeGrid(grid()).toStdString();
+        const auto [cell, other] = TwoNumbersBelow(grid(), length);
+        ASSERT_FALSE(cell.isNull()) << DescribeGrid(grid()).toStdString();
+        SSheet s;
+        s.grid = grid;
+        s.cell = cell;
+        s.other = other;
+        s.refused = {QStringLiteral("-5"), QStringLiteral("abc")};
+        s.toOtherSheet = [&] { ClickTab(Frame(), QStringLiteral("Circuits")); };
+        s.back = [&] { ClickTab(Frame(), tab); };
+        ASSERT_TRUE(ActivateMainWindow());
+        PlayTable(s);
+    }
 }
 
 // The circuit wizard's circuit sheet: the terminal unit's flow.
