@@ -1,5 +1,7 @@
 #include "ui/wheelguard.h"
 
+#include "platform/ui/wheelhandon.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -15,21 +17,6 @@ bool HoldsFocus(const QWidget* control)
 {
     const QWidget* focus = QApplication::focusWidget();
     return focus && (focus == control || control->isAncestorOf(focus));
-}
-
-// A wheel turn Qt does not hand on by itself (one sent by a program, not the window system):
-// offered to each window up the chain until one takes it.
-void HandOn(QWidget* control, const QWheelEvent& e)
-{
-    QPointF at = e.position();
-    for (QWidget* w = control; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
-        at += w->pos();
-        QWheelEvent copy(at, e.globalPosition(), e.pixelDelta(), e.angleDelta(), e.buttons(), e.modifiers(), e.phase(), e.inverted(), e.source());
-        copy.ignore();
-        QCoreApplication::sendEvent(w->parentWidget(), &copy);
-        if (copy.isAccepted())
-            return;
-    }
 }
 
 } // namespace
@@ -57,6 +44,6 @@ bool CWheelGuard::eventFilter(QObject* watched, QEvent* e)
     // Left ignored, a turn from the window system travels on to the parents by itself.
     wheel->ignore();
     if (!wheel->spontaneous())
-        HandOn(static_cast<QWidget*>(watched), *wheel);
+        HandOnWheel(static_cast<QWidget*>(watched), *wheel);
     return true;
 }

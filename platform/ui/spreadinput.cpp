@@ -2,6 +2,7 @@
 // mouse capture. Every notification is raised through Raise, which tells whether the grid
 // survived its handlers; after a false answer nothing of the grid may be touched again.
 #include "platform/ui/spread.h"
+#include "platform/ui/wheelhandon.h"
 
 #include "platform/ui/ssgrid.h"
 
@@ -867,6 +868,13 @@ bool TSpread::MoveKey(const QKeyEvent& event)
         col = EdgeShown(cl, 1);
         row = EdgeShown(rl, 1);
     }
+    // Up, Down or Return at the sheet's edge moves nowhere, but the user has left the text all
+    // the same: the edit ends, written back, and the next key starts afresh.
+    const bool vertical = event.key() != Qt::Key_Tab && event.key() != Qt::Key_Backtab;
+    if (m_pEditor && vertical && col == m_iActiveCol && row == m_iActiveRow) {
+        CloseEditor(true);
+        return true;
+    }
     if (col >= 1 && row >= 1)
         UserMove(col, row);
     return true;
@@ -925,13 +933,19 @@ bool TSpread::eventFilter(QObject* watched, QEvent* event)
             mouseDoubleClickEvent(&mapped);
             return true;
         }
-        // The wheel over the editor turns the sheet under it (the editor follows its cell).
+        // The wheel over the editor turns the sheet under it (the editor follows its cell); a
+        // sheet with nothing to scroll hands the turn on to the window it lies in, as a turn over
+        // its cells goes on, so that the view holding it scrolls.
         if (event->type() == QEvent::Wheel) {
             const auto* w = static_cast<QWheelEvent*>(event);
             const QPointF at = m_pEditor->mapTo(viewport(), w->position());
             QWheelEvent mapped(at, w->globalPosition(), w->pixelDelta(), w->angleDelta(), w->buttons(),
                                w->modifiers(), w->phase(), w->inverted(), w->source());
+            mapped.ignore();
             wheelEvent(&mapped);
+            if (!mapped.isAccepted())
+                HandOnWheel(viewport(), mapped);
+            event->accept();
             return true;
         }
         if (event->type() == QEvent::FocusOut)

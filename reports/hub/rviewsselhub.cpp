@@ -277,6 +277,10 @@ void CRViewSSelHub::UpdateScrollBars()
     hBar->setPageStep(client.width());
     vBar->setRange(0, needsHigh ? std::max(0, bottom - 10 - client.height()) : 0);
     vBar->setPageStep(client.height());
+    // A wheel notch scrolls three steps: a line of text each, as over a sheet's rows.
+    const int line = fontMetrics().height();
+    hBar->setSingleStep(line);
+    vBar->setSingleStep(line);
 }
 
 void CRViewSSelHub::Relayout()

@@ -260,6 +260,59 @@ TEST_F(GridEditing, TheWheelWhileEditingScrollsTheSheetAndTheEditorStaysWithItsC
     EXPECT_EQ(Data(2, 2), "7");
 }
 
+// A grid with nothing to scroll (all its rows shown, in a view that scrolls it as a whole) hands
+// the wheel over its editor on to the view; the editor stays open with what was typed.
+TEST_F(GridEditing, TheWheelOverTheEditorOfAGridWithNothingToScrollGoesOnToTheViewHoldingIt)
+{
+    int turns = 0;
+    struct CView : QWidget {
+        int* turns;
+        void wheelEvent(QWheelEvent* e) override
+        {
+            ++*turns;
+            e->accept();
+        }
+    } view;
+    view.turns = &turns;
+    m_pGrid->setParent(&view);
+    SSSetMaxRows(Grid(), 3);
+    m_pGrid->setGeometry(0, 0, 600, 400);
+    view.resize(640, 440);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ClickCell(2, 2);
+    Type(QStringLiteral("301"));
+    ASSERT_NE(Grid()->Editor(), nullptr);
+    const QPointF at = Grid()->Editor()->rect().center();
+    QWheelEvent wheel(at, Grid()->Editor()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Grid()->Editor(), &wheel);
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(EditorText(), "301");
+    m_pGrid->setParent(&m_Window);
+}
+
+// Up, Down or Return at the sheet's edge has no cell to go to, yet ends the edit, written back:
+// what is typed next starts afresh instead of being appended.
+TEST_F(GridEditing, AMoveOverTheSheetsEdgeStillEndsTheEdit)
+{
+    const struct {
+        int key;
+        int row;
+    } cases[] = {{Qt::Key_Down, 60}, {Qt::Key_Up, 1}, {Qt::Key_Return, 60}};
+    for (const auto& c : cases) {
+        SSSetData(Grid(), 2, c.row, QStringLiteral("300"));
+        SSSetActiveCell(Grid(), 2, c.row);
+        Type(QStringLiteral("301"));
+        Press(c.key);
+        EXPECT_EQ(Data(2, c.row), "301") << c.key;
+        EXPECT_EQ(EditorText(), "<closed>") << c.key;
+        Type(QStringLiteral("251"));
+        Press(Qt::Key_Escape);
+        EXPECT_EQ(Data(2, c.row), "301") << c.key;
+    }
+}
+
 TEST_F(GridEditing, ReturnWritesBackAndAnInputGridGoesDown)
 {
     auto active = [this] {

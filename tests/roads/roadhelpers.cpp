@@ -38,6 +38,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -1023,6 +1024,16 @@ void WheelOver(QWidget* w, int notchesDown)
     const QPointF at = QRectF(w->rect()).center();
     QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notchesDown), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+    Settle();
+}
+
+void TurnWheelOver(QWidget* w, int notchesDown)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notchesDown), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
     QApplication::sendEvent(w, &wheel);
     Settle();
 }

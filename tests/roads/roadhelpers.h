@@ -90,6 +90,9 @@ QWidget* LabelledField(QWidget* root, const QString& label);
 // Turns of the mouse wheel over the middle of the widget: down (towards the user) for positive
 // notches, as the window system would send them to the widget under the pointer.
 void WheelOver(QWidget* w, int notchesDown);
+// The same turns as the window system delivers them: a turn the widget leaves unused goes on to
+// the windows it lies in (WheelOver's stays with the widget).
+void TurnWheelOver(QWidget* w, int notchesDown);
 // The edit just before a unit label on its row ("l/h", "kPa"); null when none. Typing into it
 // as TypeIntoLabelled does.
 QWidget* FieldOfUnit(QWidget* root, const QString& unit);

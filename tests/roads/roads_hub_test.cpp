@@ -48,45 +48,6 @@ QString XmlOfArchive(const QString& zip)
     return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
-// The station sheet of the hub view: the grid whose row 6 on shows one station each.
-TSpread* StationSheet(int stations)
-{
-    for (TSpread* grid : ViewGrids())
-        if (FindCell(grid, QStringLiteral("Loop"), true).y() > 0 && CellText(grid, 2, 5 + stations).size() > 0)
-            return grid;
-    return nullptr;
-}
-
-// The hub selection opened from the gallery with "Heating" chosen in its Application list, as
-// a new user finds it; stations 0 keeps the dialog's own number.
-QWidget* OpenHubSelection(int stations)
-{
-    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Sorvane"))) {
-        ADD_FAILURE() << "no Sorvane in the Select tab's gallery";
-        return nullptr;
-    }
-    QWidget* pane = GetMainFrame()->GetLeftPane();
-    // "Select One" leaves the list at the first real choice: the list opened, one down, Return.
-    auto* application = qobject_cast<QComboBox*>(LabelledField(pane, QStringLiteral("Application")));
-    if (!application) {
-        ADD_FAILURE() << "no Application list\n" << Describe(pane).toStdString();
-        return nullptr;
-    }
-    Click(application);
-    if (!WaitFor([application] { return application->view()->isVisible(); }, 10000))
-        return nullptr;
-    QTest::keyClick(application->view(), Qt::Key_Down);
-    QTest::keyClick(application->view(), Qt::Key_Return);
-    Settle();
-    EXPECT_EQ(application->currentText(), QStringLiteral("Heating"));
-    if (stations > 0) {
-        EXPECT_TRUE(ChooseInLabelledCombo(pane, QStringLiteral("Number of stations"), QString::number(stations)));
-    }
-    // The closed lists hand the keyboard back to the window.
-    EXPECT_TRUE(ActivateMainWindow());
-    return pane;
-}
-
 // The titles of a workbook's sheets as its reader gives them, one a line.
 QString SheetTitles(const QJsonObject& book)
 {

@@ -719,30 +719,8 @@ TEST_F(StormNetwork, EveryNetworkSheetTakesTheStormAndTheProjectLoadsBack)
     const QString module = BuildThreeCircuitNetwork();
     ASSERT_FALSE(module.isEmpty());
     // An injection circuit besides the direct ones, for the sheet of injection circuits.
+    EXPECT_TRUE(AddInjectionCircuit(module));
     QTreeWidget* tree = ProjectTree();
-    bool added = false;
-    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
-             [&](QWidget* wizard) {
-                 if (!ChooseScheme(wizard, QStringLiteral("Injection, three-way mixing")))
-                     return;
-                 const std::vector<TSpread*> grids = Grids(wizard);
-                 TSpread* sheet = grids.empty() ? nullptr : grids.front();
-                 const std::tuple<const char*, const char*, const char*> inputs[] = {
-                     {"Terminal Unit", "Flow", "300"}, {"Terminal Unit", "Dp", "5"}, {"Circuit pipe", "Length", "10"}};
-                 for (const auto& [box, label, value] : inputs)
-                     if (const QPoint cell = ValueOfLabel(sheet, QLatin1String(box), QLatin1String(label)); !cell.isNull())
-                         TypeIntoCellAndEnd(sheet, cell, QLatin1String(value), Qt::Key_Return);
-                 QAbstractButton* add = FindButton(wizard, QStringLiteral("Add"));
-                 added = add && add->isEnabled();
-                 if (added)
-                     Click(add);
-                 else
-                     ADD_FAILURE() << "no Add for the injection circuit\n" << DescribeGrid(sheet).toStdString();
-                 Settle();
-                 ClickButton(wizard, QStringLiteral("Cancel"));
-             });
-    Settle();
-    tree = ProjectTree();
     ClickTreeItem(tree, FindTreeItem(tree, module));
     Settle();
     TSpread* grid = ViewGridShowing(module);

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -263,6 +264,29 @@ void PlayTable(const SSheet& s)
     }
 }
 
+// A filled number the user may change in a row of a circuit (one with its position in column 2,
+// not a header's row of marks).
+bool EditableNumber(TSpread* grid, QPoint cell)
+{
+    return grid->CanEdit(cell.x(), cell.y()) && !CellText(grid, 2, cell.y()).isEmpty()
+           && !CellRect(grid, cell.x(), cell.y()).isEmpty()
+           && !std::isnan(Number(grid, cell));
+}
+
+// The first such number in the column below the title row, and the next one below it, or
+// (a sheet of one row) the first one left of it on its row; null points when none.
+std::pair<QPoint, QPoint> TwoNumbersBelow(TSpread* grid, QPoint title)
+{
+    QPoint first, second;
+    for (int row = title.y() + 1; row <= SSGetMaxRows(grid) && second.isNull(); ++row)
+        if (EditableNumber(grid, QPoint(title.x(), row)))
+            (first.isNull() ? first : second) = QPoint(title.x(), row);
+    for (int col = title.x() - 1; col >= 1 && !first.isNull() && second.isNull(); --col)
+        if (EditableNumber(grid, QPoint(col, first.y())))
+            second = QPoint(col, first.y());
+    return second.isNull() ? std::pair<QPoint, QPoint>{} : std::pair{first, second};
+}
+
 } // namespace
 
 class TypedValues : public RoadTest {};
@@ -292,6 +316,38 @@ TEST_F(TypedValues, NetworkCircuitsSheet)
     s.back = [&] { ClickTab(Frame(), QStringLiteral("Circuits")); };
     ASSERT_TRUE(ActivateMainWindow());
     PlayTable(s);
+}
+
+// The module's other sheets of lengths: its distribution pipes, and the injection circuits' own
+// pipes (an injection circuit added for them).
+TEST_F(TypedValues, NetworkDistributionAndInjectionSheets)
+{
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+    ASSERT_TRUE(AddInjectionCircuit(module));
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    Settle();
+    auto grid = [&] { return ViewGridShowing(module); };
+    for (const QString& tab : {QStringLiteral("Distribution"), QStringLiteral("Inj. circ.")}) {
+        SCOPED_TRACE(tab.toStdString());
+        ASSERT_TRUE(ClickTab(Frame(), tab));
+        Settle();
+        ASSERT_NE(grid(), nullptr) << DescribeViewGrids().toStdString();
+        const QPoint length = FindCell(grid(), QStringLiteral("Length"));
+        ASSERT_FALSE(length.isNull()) << DescribeGrid(grid()).toStdString();
+        const auto [cell, other] = TwoNumbersBelow(grid(), length);
+        ASSERT_FALSE(cell.isNull()) << DescribeGrid(grid()).toStdString();
+        SSheet s;
+        s.grid = grid;
+        s.cell = cell;
+        s.other = other;
+        s.refused = {QStringLiteral("-5"), QStringLiteral("abc")};
+        s.toOtherSheet = [&] { ClickTab(Frame(), QStringLiteral("Circuits")); };
+        s.back = [&] { ClickTab(Frame(), tab); };
+        ASSERT_TRUE(ActivateMainWindow());
+        PlayTable(s);
+    }
 }
 
 // The circuit wizard's circuit sheet: the terminal unit's flow.
@@ -335,24 +391,8 @@ TEST_F(TypedValues, CircuitWizardsSheet)
 // The hub view's station sheet: the stations' flows, the hub sheet beside it.
 TEST_F(TypedValues, HubStationSheet)
 {
-    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
-    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Sorvane")));
-    QWidget* pane = Frame()->GetLeftPane();
-    auto* application = qobject_cast<QComboBox*>(LabelledField(pane, QStringLiteral("Application")));
-    ASSERT_NE(application, nullptr) << Describe(pane).toStdString();
-    Click(application);
-    ASSERT_TRUE(WaitFor([&] { return application->view()->isVisible(); }, 10000));
-    QTest::keyClick(application->view(), Qt::Key_Down);
-    QTest::keyClick(application->view(), Qt::Key_Return);
-    Settle();
-    ASSERT_TRUE(ChooseInLabelledCombo(pane, QStringLiteral("Number of stations"), QStringLiteral("4")));
-    ASSERT_TRUE(ActivateMainWindow());
-    auto stations = [] {
-        for (TSpread* grid : ViewGrids())
-            if (FindCell(grid, QStringLiteral("Loop"), true).y() > 0 && CellText(grid, 2, 9).size() > 0)
-                return grid;
-        return static_cast<TSpread*>(nullptr);
-    };
+    ASSERT_NE(OpenHubSelection(4), nullptr);
+    auto stations = [] { return StationSheet(4); };
     ASSERT_NE(stations(), nullptr) << DescribeViewGrids().toStdString();
     const QPoint flow = FindCell(stations(), QStringLiteral("Flow"));
     ASSERT_FALSE(flow.isNull()) << DescribeGrid(stations()).toStdString();
@@ -390,6 +430,47 @@ TEST_F(TypedValues, HubStationSheet)
     Press(Qt::Key_Return);
     Settle();
     EXPECT_EQ(CellText(stations(), to.x(), to.y()), copied) << DescribeGrid(stations()).toStdString();
+}
+
+// The wheel turned over a station's flow being typed scrolls the hub view, as over a cell not
+// being edited, and leaves the edit open on its cell: Return then stores what was typed.
+TEST_F(TypedValues, HubWheelWhileEditingScrollsTheView)
+{
+    Frame()->showNormal();
+    Frame()->resize(1366, 768);
+    Settle();
+    ASSERT_NE(OpenHubSelection(8), nullptr);
+    TSpread* stations = StationSheet(8);
+    ASSERT_NE(stations, nullptr) << DescribeViewGrids().toStdString();
+    auto* view = qobject_cast<QAbstractScrollArea*>(stations->parentWidget()->parentWidget());
+    ASSERT_NE(view, nullptr);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the hub view has nothing to scroll";
+    const QPoint flow = FindCell(stations, QStringLiteral("Flow"));
+    ASSERT_FALSE(flow.isNull()) << DescribeGrid(stations).toStdString();
+    const QPoint cell(flow.x(), 6);
+    ClickCell(stations, cell.x(), cell.y());
+    Type(QStringLiteral("301"));
+    ASSERT_NE(stations->Editor(), nullptr);
+    // The sheet scrolls its own rows where they do not fit, the view where the sheet does.
+    QScrollBar* own = stations->verticalScrollBar();
+    auto scrolled = [&] { return bar->value() + own->value(); };
+    const int before = scrolled();
+    TurnWheelOver(stations->Editor(), 1);
+    EXPECT_GT(scrolled(), before) << "the wheel over the editor scrolled nothing";
+    ASSERT_NE(stations->Editor(), nullptr) << "the wheel ended the edit";
+    EXPECT_EQ(stations->Editor()->text(), QStringLiteral("301"));
+    // Back up over the editor: the edit stays open on its cell.
+    const int down = scrolled();
+    TurnWheelOver(stations->Editor(), -1);
+    EXPECT_LT(scrolled(), down) << "the wheel over the editor scrolled nothing";
+    ASSERT_NE(stations->Editor(), nullptr) << "the wheel ended the edit";
+    Press(Qt::Key_Return);
+    Settle();
+    stations = StationSheet(8);
+    ASSERT_NE(stations, nullptr);
+    EXPECT_DOUBLE_EQ(Number(stations, cell), 301.0) << DescribeGrid(stations).toStdString();
+    EXPECT_EQ(stations->Editor(), nullptr) << Where(stations).toStdString();
 }
 
 // The batch selection's input grid with results shown: a typed flow asks whether the results go;

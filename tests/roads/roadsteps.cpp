@@ -8,10 +8,15 @@
 #include "platform/ui/ssgrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QClipboard>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <set>
@@ -199,6 +204,70 @@ TSpread* ShowArticleList()
         return nullptr;
     ClickTab(GetMainFrame(), QStringLiteral("Article list"));
     return ViewGridShowing(QStringLiteral("Article list"));
+}
+
+TSpread* StationSheet(int stations)
+{
+    for (TSpread* grid : ViewGrids())
+        if (FindCell(grid, QStringLiteral("Loop"), true).y() > 0 && CellText(grid, 2, 5 + stations).size() > 0)
+            return grid;
+    return nullptr;
+}
+
+QWidget* OpenHubSelection(int stations)
+{
+    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Sorvane"))) {
+        ADD_FAILURE() << "no Sorvane in the Select tab's gallery";
+        return nullptr;
+    }
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    // "Select One" leaves the list at the first real choice: the list opened, one down, Return.
+    auto* application = qobject_cast<QComboBox*>(LabelledField(pane, QStringLiteral("Application")));
+    if (!application) {
+        ADD_FAILURE() << "no Application list\n" << Describe(pane).toStdString();
+        return nullptr;
+    }
+    Click(application);
+    if (!WaitFor([application] { return application->view()->isVisible(); }, 10000))
+        return nullptr;
+    QTest::keyClick(application->view(), Qt::Key_Down);
+    QTest::keyClick(application->view(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(application->currentText(), QStringLiteral("Heating"));
+    if (stations > 0) {
+        EXPECT_TRUE(ChooseInLabelledCombo(pane, QStringLiteral("Number of stations"), QString::number(stations)));
+    }
+    // The closed lists hand the keyboard back to the window.
+    EXPECT_TRUE(ActivateMainWindow());
+    return pane;
+}
+
+bool AddInjectionCircuit(const QString& module)
+{
+    QTreeWidget* tree = ProjectTree();
+    bool added = false;
+    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseScheme(wizard, QStringLiteral("Injection, three-way mixing")))
+                     return;
+                 const std::vector<TSpread*> grids = Grids(wizard);
+                 TSpread* sheet = grids.empty() ? nullptr : grids.front();
+                 const std::tuple<const char*, const char*, const char*> inputs[] = {
+                     {"Terminal Unit", "Flow", "300"}, {"Terminal Unit", "Dp", "5"}, {"Circuit pipe", "Length", "10"}};
+                 for (const auto& [box, label, value] : inputs)
+                     if (const QPoint cell = ValueOfLabel(sheet, QLatin1String(box), QLatin1String(label)); !cell.isNull())
+                         TypeIntoCellAndEnd(sheet, cell, QLatin1String(value), Qt::Key_Return);
+                 QAbstractButton* add = FindButton(wizard, QStringLiteral("Add"));
+                 added = add && add->isEnabled();
+                 if (added)
+                     Click(add);
+                 else
+                     ADD_FAILURE() << "no Add for the injection circuit\n" << DescribeGrid(sheet).toStdString();
+                 Settle();
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    Settle();
+    return added;
 }
 
 } // namespace road

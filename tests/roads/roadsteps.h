@@ -34,6 +34,19 @@ TSpread* PasteBalancingValveBatch(const QString& points);
 // The same batch grid opened and left empty; null when it is not shown.
 TSpread* ShowBalancingValveBatch();
 
+// The hub selection opened from the gallery with "Heating" chosen in its Application list, as
+// a new user finds it, and the number of stations chosen (0 keeps the dialog's own); the left
+// pane, null when a part was not shown.
+QWidget* OpenHubSelection(int stations);
+// The station sheet of the hub view: the grid whose row 6 on shows one station each, at least
+// as many as asked; null when none.
+TSpread* StationSheet(int stations);
+
+// An injection circuit (three-way mixing: 300 l/h, 5 kPa, a 10 m circuit pipe) added to the
+// module with the circuit wizard from the module's menu in the project tree; the wizard is left
+// by Cancel after Add. False when it was not added.
+bool AddInjectionCircuit(const QString& module);
+
 // The Results tab's article list (the Results tab clicked first); null when it is not shown.
 TSpread* ShowArticleList();
 
