@@ -4,7 +4,9 @@
 // moment of reading. Measured: from the main window's first paint until the left pane is fitted
 // and what the start deferred has run, the longest stretch in which the window could not answer
 // input (firststart_probe, the program linked with a watch, reports it). Goal: none over 16 ms in
-// any start; a start over it fails the benchmark, naming the stretch.
+// any start; a start over it fails the benchmark, naming the stretch. Beside it, the window
+// thread's own CPU time in its longest stretch ("cpu_ms"): on a loaded machine the wall time
+// also holds the turns other programs took from it.
 //
 // The program runs in its installed form (see installed_program.h); one start outside the clock
 // first brings its files into the disk cache.
@@ -29,6 +31,8 @@ struct SStart {
     int dialogs = 0;     // the dialogs the hand closed
     double longestMs = -1;
     QString what;        // what happened in the longest stretch
+    double longestCpuMs = -1; // the window thread's CPU time in its longest stretch by that measure
+    QString cpuWhat;
     QString failure;
 };
 
@@ -50,7 +54,11 @@ SStart StartOnce(const QString& program)
             ++start.dialogs;
         else if (text.startsWith(QLatin1String("failed ")))
             start.failure = text.mid(7);
-        else if (text.startsWith(QLatin1String("longest "))) {
+        else if (text.startsWith(QLatin1String("longest_cpu "))) {
+            const QString rest = text.mid(12);
+            start.longestCpuMs = rest.section(u' ', 0, 0).toDouble();
+            start.cpuWhat = rest.section(u' ', 1);
+        } else if (text.startsWith(QLatin1String("longest "))) {
             const QString rest = text.mid(8);
             start.longestMs = rest.section(u' ', 0, 0).toDouble();
             start.what = rest.section(u' ', 1);
@@ -71,7 +79,7 @@ void BM_FirstStartLongestBlockAfterFirstPaint(benchmark::State& state)
         return;
     }
     (void)StartOnce(program);
-    std::vector<double> blocks;
+    std::vector<double> blocks, cpuBlocks;
     SStart worst;
     for (auto _ : state) {
         const SStart start = StartOnce(program);
@@ -85,10 +93,12 @@ void BM_FirstStartLongestBlockAfterFirstPaint(benchmark::State& state)
             break;
         }
         blocks.push_back(start.longestMs / 1e3);
+        cpuBlocks.push_back(start.longestCpuMs / 1e3);
         state.SetIterationTime(start.longestMs / 1e3);
         if (start.longestMs > worst.longestMs)
             worst = start;
-        std::printf("start %zu: longest block %.1f ms, %s\n", blocks.size(), start.longestMs, qPrintable(start.what));
+        std::printf("start %zu: longest block %.1f ms, %s; longest in CPU time %.1f ms, %s\n", blocks.size(),
+                    start.longestMs, qPrintable(start.what), start.longestCpuMs, qPrintable(start.cpuWhat));
     }
     if (blocks.empty())
         return;
@@ -96,9 +106,13 @@ void BM_FirstStartLongestBlockAfterFirstPaint(benchmark::State& state)
     const auto over = std::count_if(blocks.begin(), blocks.end(), [](double s) { return s * 1e3 > kGoalMs; });
     state.counters["block_ms"] = median;
     state.counters["most_ms"] = worst.longestMs;
+    state.counters["cpu_ms"] = CPairedTimer::Median(cpuBlocks) * 1e3;
+    state.counters["most_cpu_ms"] = *std::max_element(cpuBlocks.begin(), cpuBlocks.end()) * 1e3;
     std::printf("After the first paint of a first start the event loop was blocked at most %.1f ms (median of the "
-                "starts), %.1f ms in the worst start (%s); %d of %zu starts over %.0f ms\n",
-                median, worst.longestMs, qPrintable(worst.what), int(over), blocks.size(), kGoalMs);
+                "starts), %.1f ms in the worst start (%s); %d of %zu starts over %.0f ms; the window's own CPU "
+                "time in its longest stretch %.1f ms (median), %.1f ms at most\n",
+                median, worst.longestMs, qPrintable(worst.what), int(over), blocks.size(), kGoalMs,
+                CPairedTimer::Median(cpuBlocks) * 1e3, *std::max_element(cpuBlocks.begin(), cpuBlocks.end()) * 1e3);
     if (over > 0) {
         static std::string message;
         message = QStringLiteral("a block of %1 ms (%2) exceeds the goal of 16 ms")

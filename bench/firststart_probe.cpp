@@ -6,9 +6,11 @@
 // both were closed and the left pane is fitted, the watch waits a while longer and closes the
 // window.
 //
-// On the standard output: "dialog <name>" for each dialog closed, "block <ms> <what>" for each
-// gap over 4 ms, and at the end "longest <ms> <what>" ("what" says which dialog opened or closed
-// in the gap, or what was open). firststart_bench starts it once per start.
+// On the standard output: "dialog <name>" for each dialog closed, "block <ms> <cpu ms> <what>" for
+// each gap over 4 ms, and at the end "longest <ms> <what>" and "longest_cpu <ms> <what>" ("what"
+// says which dialog opened or closed in the gap, or what was open; the CPU time is the window's
+// thread's own in the gap, which work elsewhere on the machine does not lengthen).
+// firststart_bench starts it once per start.
 
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
@@ -22,10 +24,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The calling thread's CPU time, milliseconds.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 constexpr int kReadingMs = 400;   // a user reads a dialog before closing it
 constexpr int kSettleMs = 1500;   // what a start defers runs in this time after the last dialog
@@ -63,6 +74,7 @@ private:
     void Start()
     {
         m_Last = Clock::now();
+        m_LastCpu = ThreadCpuMs();
         m_Tick.start();
         QTimer::singleShot(kGiveUpMs, this, [this] { Finish(QStringLiteral("not settled")); });
     }
@@ -71,6 +83,7 @@ private:
     {
         const auto now = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(now - m_Last).count();
+        const double cpu = ThreadCpuMs() - m_LastCpu;
         QWidget* modal = QApplication::activeModalWidget();
         // A dialog closed and the next one opened in the same stretch may take the same address.
         const bool changed = modal != m_Modal || (modal && NameOf(modal) != m_ModalName);
@@ -82,10 +95,14 @@ private:
         else
             what = modal ? QStringLiteral("opening ") + NameOf(modal) : QStringLiteral("closing ") + m_ModalName;
         if (ms > kReportedMs)
-            std::printf("block %.2f %s\n", ms, qPrintable(what));
+            std::printf("block %.2f %.2f %s\n", ms, cpu, qPrintable(what));
         if (ms > m_Longest) {
             m_Longest = ms;
             m_LongestWhat = what;
+        }
+        if (cpu > m_LongestCpu) {
+            m_LongestCpu = cpu;
+            m_LongestCpuWhat = what;
         }
         if (changed)
             OnModalChanged(modal);
@@ -95,6 +112,7 @@ private:
             QTimer::singleShot(kSettleMs, this, [this] { Finish(QString()); });
         }
         m_Last = Clock::now();
+        m_LastCpu = ThreadCpuMs();
     }
 
     void OnModalChanged(QWidget* modal)
@@ -126,6 +144,7 @@ private:
         if (!failure.isEmpty())
             std::printf("failed %s\n", qPrintable(failure));
         std::printf("longest %.2f %s\n", m_Longest, qPrintable(m_LongestWhat));
+        std::printf("longest_cpu %.2f %s\n", m_LongestCpu, qPrintable(m_LongestCpuWhat));
         std::fflush(stdout);
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
@@ -138,8 +157,9 @@ private:
     const QWidget* m_Modal = nullptr; // compared only: the dialog may be gone
 
     QString m_ModalName;
-    double m_Longest = 0;
-    QString m_LongestWhat;
+    double m_LastCpu = 0;
+    double m_Longest = 0, m_LongestCpu = 0;
+    QString m_LongestWhat, m_LongestCpuWhat;
     int m_Closed = 0;
     bool m_Settling = false;
     bool m_Finished = false;
