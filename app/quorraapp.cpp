@@ -68,6 +68,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -774,6 +775,23 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     return true;
 }
 
+static QString NotesPageDue(const QString& showKey, bool atStart);
+
+// Runs job in a later turn of the event loop, after the input waiting now: a timer, not a posted
+// call, which would run in this turn's round of posted events. Nothing once context goes.
+static void RunNextTurn(QObject* context, std::function<void()> job)
+{
+    auto* timer = new QTimer(context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, job = std::move(job)] {
+        timer->deleteLater();
+        job();
+    });
+    timer->start(0);
+}
+
+static std::unique_ptr<settings::CSaveBatch> MarkNotesRead(const QString& showKey);
+
 void CQuorraApp::GreetWhenPainted()
 {
     QWidget* window = m_pMainWindow.get();
@@ -802,12 +820,35 @@ void CQuorraApp::GreetAfterFirstPaint()
     // the user saves the start's values before it shows (no batch is open across it).
     ReportRecovery();
     const bool moved = MoveNewUpdater();
-    const bool shown = ShowWhatsNew(true);
-    if (!moved && !shown)
-        RunAutomaticUpdate();
     // 39. The tip of the day.
-    ShowTipAtStartup();
+    const auto afterNotes = [this, moved](bool shown) {
+        if (!moved && !shown)
+            RunAutomaticUpdate();
+        ShowTipAtStartup();
+        SaveStartInBackground();
+    };
+    QWidget* window = m_pMainWindow.get();
+    const QString page = window && !m_bExitWhenShown && qobject_cast<QApplication*>(QCoreApplication::instance())
+                             ? NotesPageDue(UpdaterSectionKey(), true)
+                             : QString();
+    if (page.isEmpty()) {
+        afterNotes(ShowWhatsNew(true));
+        return;
+    }
+    // The notes in turns of the event loop of their own, so that none holds the window long:
+    // the dialog made and its page read in this one, shown in the next; the tip made in the
+    // turn after the notes closed.
     SaveStartInBackground();
+    QPointer<CDlgHtmlView> notes = new CDlgHtmlView(window);
+    notes->Prepare(page, kIdsWhatsNew, kIdsWhatsNewNote);
+    RunNextTurn(window, [this, window, notes, page, afterNotes] {
+        if (!notes)
+            return;
+        notes->Display(page, kIdsWhatsNew, kIdsWhatsNewNote);
+        delete notes.data();
+        SaveInBackground(MarkNotesRead(UpdaterSectionKey()));
+        RunNextTurn(window, [afterNotes] { afterNotes(true); });
+    });
 }
 
 void CQuorraApp::SaveStartInBackground()
@@ -1381,7 +1422,12 @@ void CQuorraApp::ShowTipAtStartup()
         return;
     }
     SaveStartInBackground();
+    // What the tip writes as it closes (the next tip, whether it shows at start) is saved by a
+    // worker: the save syncs the file, which the window that just got the user back would wait
+    // for. Only the tip's own answers are held meanwhile.
+    auto batch = std::make_unique<settings::CSaveBatch>();
     frame->RunCommand(9014);
+    SaveInBackground(std::move(batch));
 }
 
 void CQuorraApp::StartSilentUpdate()
@@ -1577,19 +1623,39 @@ bool CQuorraApp::MoveNewUpdater()
     return true;
 }
 
+// The release notes' page when it is to be shown: installed, and at start only while the
+// updater's "Show NewIn" does not say they were read. Empty otherwise.
+static QString NotesPageDue(const QString& showKey, bool atStart)
+{
+    const QString show = settings::ReadKeyValue(showKey, QStringLiteral("Show NewIn")).value_or(QStringLiteral("1"));
+    if (atStart && show.trimmed() == QLatin1String("0"))
+        return QString();
+    const QString page = GetDocumentsFolder() + QStringLiteral("/Tarvello/Help/NewIn.htm");
+    return QFileInfo(page).isFile() ? page : QString();
+}
+
+// Marks the release notes as read in a batch of its own, which the caller ends (on a worker:
+// the save syncs the file, which the window that just got the user back would wait for).
+static std::unique_ptr<settings::CSaveBatch> MarkNotesRead(const QString& showKey)
+{
+    auto batch = std::make_unique<settings::CSaveBatch>();
+    if (!settings::KeyExists(showKey))
+        settings::CreateKey(showKey);
+    settings::WriteKeyValue(showKey, QStringLiteral("Show NewIn"), QStringLiteral("0"));
+    return batch;
+}
+
 bool CQuorraApp::ShowWhatsNew(bool atStart)
 {
     // The updater asks for the notes in its own settings key, where it writes "Show NewIn".
     const QString showKey = UpdaterSectionKey();
-    const QString show = settings::ReadKeyValue(showKey, QStringLiteral("Show NewIn")).value_or(QStringLiteral("1"));
-    if (atStart && show.trimmed() == QLatin1String("0"))
-        return false;
-    const QString page = GetDocumentsFolder() + QStringLiteral("/Tarvello/Help/NewIn.htm");
+    const QString page = NotesPageDue(showKey, atStart);
     // At start-up the notes are shown only when they were installed; the ribbon's button says
     // that the page is missing.
-    if (!QFileInfo(page).isFile()) {
+    if (page.isEmpty()) {
         if (!atStart)
-            MessageBoxById(kIdsPageMissing, page, MB_OK | MB_ICONWARNING);
+            MessageBoxById(kIdsPageMissing, GetDocumentsFolder() + QStringLiteral("/Tarvello/Help/NewIn.htm"),
+                           MB_OK | MB_ICONWARNING);
         return false;
     }
     if (!m_bExitWhenShown && qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -1597,13 +1663,8 @@ bool CQuorraApp::ShowWhatsNew(bool atStart)
         CDlgHtmlView dialog(m_pMainWindow.get());
         dialog.Display(page, kIdsWhatsNew, atStart ? kIdsWhatsNewNote : 0);
     }
-    // Marked as read at once, saved by a worker: the save syncs the file, which the window that
-    // just got the user back would wait for.
-    auto batch = std::make_unique<settings::CSaveBatch>();
-    if (!settings::KeyExists(showKey))
-        settings::CreateKey(showKey);
-    settings::WriteKeyValue(showKey, QStringLiteral("Show NewIn"), QStringLiteral("0"));
-    SaveInBackground(std::move(batch));
+    // Marked as read at once.
+    SaveInBackground(MarkNotesRead(showKey));
     return true;
 }
 

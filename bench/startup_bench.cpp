@@ -15,6 +15,7 @@
 // ratio, "shutdown_ms" Tarvello's median shutdown.
 
 #include "bench_support.h"
+#include "installed_program.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,43 +34,14 @@
 
 namespace {
 
-// The catalogue's text sources, which the installed program folder leaves out.
-bool IsCatalogueSource(const QString& name)
-{
-    static const QRegularExpression sources(
-        QStringLiteral("^(Keldb[^/]*|Pipedb|Localdb|Docdb|PriceDB|RedefineTab|FilterTab|LanTab|UNIVALV_[^/]*)\\.txt$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return sources.match(name).hasMatch();
-}
-
-// Links every entry of a folder into another, but the names left out.
-bool LinkEntries(const QDir& from, const QString& to, const QStringList& leftOut)
-{
-    for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
-        if (!leftOut.contains(entry.fileName()) && !IsCatalogueSource(entry.fileName()) &&
-            !QFile::link(entry.absoluteFilePath(), to + u'/' + entry.fileName()))
-            return false;
-    return true;
-}
-
 // The installed form of the build's program (see the head of the file); its path, empty when it
 // could not be made.
 QString InstalledProgram()
 {
     static QTemporaryDir folder;
-    static const QString program = [] {
-        const QFileInfo built(QStringLiteral(TARVELLO_PROGRAM));
-        const QString root = folder.path();
-        const QDir bin = built.absoluteDir();
-        const QString kept = root + QStringLiteral("/Tarvello");
-        const bool made = folder.isValid() && QFile::copy(built.absoluteFilePath(), kept) &&
-                          LinkEntries(bin, root, {built.fileName(), QStringLiteral("DATA")}) &&
-                          QDir(root).mkdir(QStringLiteral("DATA")) &&
-                          LinkEntries(QDir(bin.filePath(QStringLiteral("DATA"))), root + QStringLiteral("/DATA"),
-                                      {QStringLiteral("KELDB.DB"), QStringLiteral("KELDB.xdb")}) &&
-                          QFile::copy(QStringLiteral(TARVELLO_INSTALLED_CATALOGUE), root + QStringLiteral("/DATA/KELDB.DB"));
-        return made ? kept : QString();
-    }();
+    static const QString program = installed::Program(folder, QStringLiteral(TARVELLO_PROGRAM),
+                                                      QFileInfo(QStringLiteral(TARVELLO_PROGRAM)).absolutePath(),
+                                                      QStringLiteral(TARVELLO_INSTALLED_CATALOGUE));
     return program;
 }
 
@@ -82,25 +54,9 @@ double QuantileMs(std::vector<double> v, double q)
     return v[size_t(q * double(v.size() - 1) + 0.5)] * 1e3;
 }
 
-// A home folder no program has run in yet, with the XDG folders inside it.
 QProcessEnvironment FreshHome(const QTemporaryDir& home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString root = home.path();
-    for (const char* sub : {"config", "data", "cache", "runtime", "Documents"})
-        QDir().mkpath(root + u'/' + QLatin1String(sub));
-    QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(QStringLiteral("HOME"), root);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
-    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), root + QStringLiteral("/Documents"));
-    // Offscreen unless the benchmark itself was started for a display ("QT_QPA_PLATFORM=xcb").
-    if (env.value(QStringLiteral("QT_QPA_PLATFORM")) != QLatin1String("xcb"))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TARVELLO_MESSAGE_ANSWERS"), QString());
-    return env;
+    return installed::FreshHome(home);
 }
 
 // Starts a program in a fresh home and waits for its end. The homes are made ahead, outside

@@ -1,10 +1,12 @@
 #include "core/numformat.h"
+#include "core/numformat_digits.h"
 
 #include "core/appservices.h"
 #include "core/units.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -20,6 +22,30 @@ namespace {
 constexpr int kMaxDigits = 340;
 
 int Clamp(int v) { return std::clamp(v, 0, kMaxDigits); }
+
+// trunc(log10(v) + 1) for a finite v > 0. Where v lies clearly between two powers of ten, log10(v)
+// lies clearly between two integers and the table tells the result; near a power (or outside
+// the table) the library's log10 decides, its rounding included.
+int TruncLog10PlusOne(double v)
+{
+    static constexpr double kPowers[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2,
+                                         1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10};
+    constexpr int kFirst = -6;
+    constexpr double kNear = 1e-9; // far above log10's error, relative
+    constexpr int n = int(std::size(kPowers));
+    if (v >= kPowers[0] && v < kPowers[n - 1]) {
+        int j = 0;
+        while (kPowers[j + 1] <= v)
+            ++j;
+        if (v > kPowers[j] * (1 + kNear) && v < kPowers[j + 1] * (1 - kNear)) {
+            // log10(v) + 1 lies strictly inside (j + 1, j + 2) counted from kFirst: trunc
+            // rounds a positive value down and a negative one up.
+            const int low = j + kFirst + 1;
+            return low >= 0 ? low : low + 1;
+        }
+    }
+    return int(std::trunc(std::log10(v) + 1.0));
+}
 
 // Refills the reusable result string without giving up its buffer.
 void Assign(QString& s, const char* text)
@@ -209,6 +235,24 @@ QChar GetUserDecimalSeparator()
     return dp.isEmpty() ? QChar(u'.') : dp.at(0);
 }
 
+int ShownIntegerDigits(double v, int significantDigits)
+{
+    // 10^y as exp(y * ln 10), y = k - N, an integer from 7 - kMaxDigits to 8 here: the same
+    // products and exponentials, made once. The 0.49 term lets a value whose last shown digit
+    // carries into the next power of ten count one more integer digit.
+    constexpr int kLeast = -8 - kMaxDigits, kMost = 12;
+    static const auto exps = [] {
+        std::array<double, kMost - kLeast + 1> t{};
+        for (int y = kLeast; y <= kMost; ++y)
+            t[size_t(y - kLeast)] = std::exp(double(y) * 2.30258509299);
+        return t;
+    }();
+    const int k = TruncLog10PlusOne(v);
+    const int y = k - significantDigits;
+    const double step = y >= kLeast && y <= kMost ? exps[size_t(y - kLeast)] : std::exp(double(y) * 2.30258509299);
+    return TruncLog10PlusOne(v + 0.49 * step);
+}
+
 const QString& FormatDouble(double x, int significantDigits, int minDecimals, bool removeTrailingZeros)
 {
     static QString result;
@@ -224,10 +268,7 @@ const QString& FormatDouble(double x, int significantDigits, int minDecimals, bo
     } else {
         int e = 0;
         if (x != 0.0) {
-            // 10^y as exp(y * ln 10); the 0.49 term lets a value whose last shown digit carries
-            // into the next power of ten count one more integer digit.
-            const double k = std::trunc(std::log10(ax) + 1.0);
-            e = int(std::trunc(std::log10(ax + 0.49 * std::exp((k - N) * 2.30258509299)) + 1.0));
+            e = ShownIntegerDigits(ax, N);
         }
         const int total = std::max({N, M + e, 1});
         const int decimals = std::clamp(total - e, 0, kMaxDigits + 10);

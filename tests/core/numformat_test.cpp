@@ -1,4 +1,5 @@
 #include "core/numformat.h"
+#include "core/numformat_digits.h"
 
 #include "core/appservices.h"
 #include "core/units.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <locale>
 #include <random>
 #include <sstream>
@@ -188,6 +190,54 @@ TEST_P(NumFormat, FormatDoubleWritesWhatPrintfWrote)
                     ++compared;
                 }
     EXPECT_GT(compared, 500000);
+}
+
+// The integer digits from tables against the two logarithms and the exponential they replace,
+// where they can differ: beside every power of ten and every point where the last shown digit
+// carries into the next power (a few units in the last place and the table's margin either
+// side), and at random over the whole fixed range.
+TEST(NumFormatDigits, ShownIntegerDigitsAsTheLogarithmsGaveThem)
+{
+    const auto logarithms = [](double v, int n) {
+        const double k = std::trunc(std::log10(v) + 1.0);
+        return int(std::trunc(std::log10(v + 0.49 * std::exp((k - n) * 2.30258509299)) + 1.0));
+    };
+    const auto around = [](double x, std::vector<double>& out) {
+        for (double r : {1.0, 1 + 1e-9, 1 - 1e-9, 1 + 2e-9, 1 - 2e-9, 1 + 1e-12, 1 - 1e-12}) {
+            double y = x * r;
+            out.push_back(y);
+            double up = y, down = y;
+            for (int i = 0; i < 4; ++i) {
+                up = std::nextafter(up, 1e308);
+                down = std::nextafter(down, 0.0);
+                out.push_back(up);
+                out.push_back(down);
+            }
+        }
+    };
+    const std::vector<int> digitCounts = {0, 1, 2, 3, 4, 5, 6, 8, 10, 15, 17, 20, 340};
+    std::vector<double> values;
+    for (int p = -5; p <= 7; ++p) {
+        const double ten = std::pow(10.0, p);
+        around(ten, values);
+        for (int n : digitCounts)
+            for (int shift : {-1, 0, 1})
+                around(ten - 0.49 * std::pow(10.0, p + shift - n), values);
+    }
+    std::mt19937_64 random(20261230);
+    std::uniform_real_distribution<double> exponent(-4.0, 6.0);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(std::pow(10.0, exponent(random)));
+    int compared = 0;
+    for (double v : values) {
+        if (!(v >= 1e-4 && v < 1e6))
+            continue;
+        for (int n : digitCounts) {
+            ASSERT_EQ(ShownIntegerDigits(v, n), logarithms(v, n)) << std::setprecision(17) << v << " " << n;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300000);
 }
 
 TEST_P(NumFormat, FormatPhysValue)
