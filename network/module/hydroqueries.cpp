@@ -188,6 +188,9 @@ struct DistributionRuns {
 };
 
 std::unordered_map<const CTable*, DistributionRuns>* g_pRuns = nullptr;
+// Each table's modules by position, in table order, while a scope lives: a module's neighbour is
+// asked for every pipe's tee, and a walk over the siblings for each would grow with their square.
+std::unordered_map<const CTable*, std::multimap<int, CDS_HydroMod*>>* g_pSiblingsByPos = nullptr;
 // The run of the scope that lives (0: none), and the last run given out. A module's answers
 // found during a run are kept in the module under the run's number (CDS_HydroMod::RunMemo).
 unsigned g_uRun = 0;
@@ -286,6 +289,7 @@ sizing::RunMemoScope::RunMemoScope() : m_bOwner(g_pRuns == nullptr)
     if (!m_bOwner)
         return;
     g_pRuns = new std::unordered_map<const CTable*, DistributionRuns>();
+    g_pSiblingsByPos = new std::unordered_map<const CTable*, std::multimap<int, CDS_HydroMod*>>();
     // 0 stays "no run", also once the numbers wrap round.
     g_uRun = ++g_uLastRun == 0 ? ++g_uLastRun : g_uLastRun;
     g_pActuators = new std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>();
@@ -301,6 +305,8 @@ sizing::RunMemoScope::~RunMemoScope()
         return;
     delete g_pRuns;
     g_pRuns = nullptr;
+    delete g_pSiblingsByPos;
+    g_pSiblingsByPos = nullptr;
     g_uRun = 0;
     delete g_pActuators;
     g_pActuators = nullptr;
@@ -337,6 +343,22 @@ CDS_HydroMod* sizing::SiblingAtPos(const CDS_HydroMod* pModule, int pos)
         }
     }
     const CDataIndex& siblings = owner->GetChildren();
+    if (g_pSiblingsByPos) {
+        auto it = g_pSiblingsByPos->find(owner);
+        if (it == g_pSiblingsByPos->end()) {
+            std::multimap<int, CDS_HydroMod*> byPos;
+            for (int i = 0; i < siblings.GetCount(); ++i)
+                if (auto* hm = dynamic_cast<CDS_HydroMod*>(siblings.At(i)))
+                    byPos.emplace(hm->GetPos(), hm);
+            it = g_pSiblingsByPos->emplace(owner, std::move(byPos)).first;
+        }
+        // Equal positions keep the table's order, as the walk below finds them.
+        const auto [first, last] = it->second.equal_range(pos);
+        for (auto at = first; at != last; ++at)
+            if (at->second != pModule)
+                return at->second;
+        return nullptr;
+    }
     for (int i = 0; i < siblings.GetCount(); ++i) {
         auto* hm = dynamic_cast<CDS_HydroMod*>(siblings.At(i));
         if (hm && hm != pModule && hm->GetPos() == pos)
