@@ -876,31 +876,11 @@ TEST_F(StormBatch, EveryKindsBatchGridTakesTheStorm)
 {
     // The kinds the batch selection offers, each grid given three design points first (pasted
     // as a spreadsheet copies them) so that the storm meets filled values and their lists.
-    const char* kinds[] = {"Manual balancing valves", "Dp controllers", "Balancing and control valves",
-                           "Press.-indep. bal. & control valves", "Separators"};
-    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
-    for (const char* kind : kinds) {
+    for (const char* kind : road::kBatchKinds) {
         SCOPED_TRACE(kind);
-        ASSERT_TRUE(ClickGalleryItem(QString::fromUtf8(kind)));
-        Settle();
-        // Batch clicked until its grid shows (it may be on from the kind before, for the single
-        // selection of this one).
-        for (int i = 0; i < 2 && Grids(Frame()->GetToolsPane()).empty(); ++i) {
-            QAbstractButton* batch = FindRibbonButton(QStringLiteral("Batch"));
-            ASSERT_TRUE(batch && WaitUntilEnabled(batch));
-            Click(batch);
-            Settle();
-        }
-        const std::vector<TSpread*> shown = Grids(Frame()->GetToolsPane());
-        ASSERT_FALSE(shown.empty()) << "no batch grid";
-        const QPoint ref = FindCell(shown.front(), QStringLiteral("Reference 1"));
-        const QPoint unit = FindCell(shown.front(), QStringLiteral("(l/h)"));
-        if (!ref.isNull() && !unit.isNull()) {
-            QGuiApplication::clipboard()->setText(QStringLiteral("V1\t\t300\r\nV2\t\t450\r\nV3\t\t800\r\n"));
-            if (QMenu* menu = RightClickCell(shown.front(), ref.x(), unit.y() + 1))
-                ChooseInMenu(menu, {QStringLiteral("Paste")});
-            Settle();
-        }
+        TSpread* shown = road::ShowBatchGrid(QString::fromUtf8(kind));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(road::PasteBatchPoints(shown, QStringLiteral("V1\t\t300\r\nV2\t\t450\r\nV3\t\t800\r\n")));
         Storm(QStringLiteral("batch › ") + QString::fromUtf8(kind), [&](const std::function<void(TSpread*)>& body) {
             const std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
             body(grids.empty() ? nullptr : grids.front());

@@ -507,33 +507,17 @@ TEST_F(TypedValues, BatchFlowOverResultsAnsweredWithReturnKeepsTheResults)
 // The batch selection's input grid of each kind, three design points pasted: their flows.
 TEST_F(TypedValues, BatchInputGridOfEveryKind)
 {
-    const char* kinds[] = {"Manual balancing valves", "Dp controllers", "Balancing and control valves",
-                           "Press.-indep. bal. & control valves", "Separators"};
-    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
-    for (const char* kind : kinds) {
+    for (const char* kind : road::kBatchKinds) {
         SCOPED_TRACE(kind);
-        ASSERT_TRUE(ClickGalleryItem(QString::fromUtf8(kind)));
-        Settle();
-        for (int i = 0; i < 2 && Grids(Frame()->GetToolsPane()).empty(); ++i) {
-            QAbstractButton* batch = FindRibbonButton(QStringLiteral("Batch"));
-            ASSERT_TRUE(batch && WaitUntilEnabled(batch));
-            Click(batch);
-            Settle();
-        }
+        ASSERT_NE(road::ShowBatchGrid(QString::fromUtf8(kind)), nullptr);
         auto grid = [this] {
             const std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
             return grids.empty() ? nullptr : grids.front();
         };
-        ASSERT_NE(grid(), nullptr) << "no batch grid";
-        const QPoint ref = FindCell(grid(), QStringLiteral("Reference 1"));
         const QPoint unit = FindCell(grid(), QStringLiteral("(l/h)"));
-        ASSERT_FALSE(ref.isNull() || unit.isNull()) << DescribeGrid(grid()).toStdString();
-        if (CellText(grid(), unit.x(), unit.y() + 1).isEmpty()) {
-            QGuiApplication::clipboard()->setText(QStringLiteral("V1\t\t300\r\nV2\t\t450\r\nV3\t\t800\r\n"));
-            if (QMenu* menu = RightClickCell(grid(), ref.x(), unit.y() + 1))
-                ChooseInMenu(menu, {QStringLiteral("Paste")});
-            Settle();
-        }
+        ASSERT_FALSE(unit.isNull()) << DescribeGrid(grid()).toStdString();
+        if (CellText(grid(), unit.x(), unit.y() + 1).isEmpty())
+            ASSERT_TRUE(road::PasteBatchPoints(grid(), QStringLiteral("V1\t\t300\r\nV2\t\t450\r\nV3\t\t800\r\n")));
         SSheet s;
         s.grid = grid;
         s.cell = QPoint(unit.x(), unit.y() + 2);

@@ -164,11 +164,20 @@ bool SelectHeatingVessel(SChosen& chosen)
     return PickRecommendedAndSelect(pane, chosen, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
 }
 
-TSpread* ShowBalancingValveBatch()
+TSpread* ShowBatchGrid(const QString& kind)
 {
-    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Manual balancing valves"))
-        || !ClickRibbonButton(QStringLiteral("Batch")))
+    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(kind))
         return nullptr;
+    Settle();
+    for (int i = 0; i < 2 && Grids(GetMainFrame()->GetToolsPane()).empty(); ++i) {
+        QAbstractButton* batch = FindRibbonButton(QStringLiteral("Batch"));
+        if (!batch || !WaitUntilEnabled(batch)) {
+            ADD_FAILURE() << "no Batch button to click";
+            return nullptr;
+        }
+        Click(batch);
+        Settle();
+    }
     std::vector<TSpread*> grids = Grids(GetMainFrame()->GetToolsPane());
     if (grids.empty()) {
         ADD_FAILURE() << "no batch grid is shown\n" << Describe(GetMainFrame()).toStdString();
@@ -177,25 +186,30 @@ TSpread* ShowBalancingValveBatch()
     return grids.front();
 }
 
-TSpread* PasteBalancingValveBatch(const QString& points)
+bool PasteBatchPoints(TSpread* batch, const QString& points)
 {
-    TSpread* batch = ShowBalancingValveBatch();
-    if (!batch)
-        return nullptr;
     const QPoint ref = FindCell(batch, QStringLiteral("Reference 1"));
     const QPoint unit = FindCell(batch, QStringLiteral("(l/h)"));
     if (ref.isNull() || unit.isNull()) {
         ADD_FAILURE() << "the batch grid has no reference or flow column\n" << DescribeGrid(batch).toStdString();
-        return nullptr;
+        return false;
     }
     QGuiApplication::clipboard()->setText(points);
     QMenu* menu = RightClickCell(batch, ref.x(), unit.y() + 1);
     if (!menu || !ChooseInMenu(menu, {QStringLiteral("Paste")})) {
         ADD_FAILURE() << "the batch grid offers no Paste";
-        return nullptr;
+        return false;
     }
     Settle();
-    return batch;
+    return true;
+}
+
+TSpread* ShowBalancingValveBatch() { return ShowBatchGrid(QStringLiteral("Manual balancing valves")); }
+
+TSpread* PasteBalancingValveBatch(const QString& points)
+{
+    TSpread* batch = ShowBalancingValveBatch();
+    return batch && PasteBatchPoints(batch, points) ? batch : nullptr;
 }
 
 TSpread* ShowArticleList()

@@ -27,9 +27,18 @@ bool SelectRadiatorSet(SChosen& chosen);
 // and the confirmation accepted.
 bool SelectHeatingVessel(SChosen& chosen);
 
+// The product kinds the batch selection offers, by their gallery tips.
+inline const char* const kBatchKinds[] = {"Manual balancing valves", "Dp controllers", "Balancing and control valves",
+                                          "Press.-indep. bal. & control valves", "Separators"};
+// In the Select tab: the batch grid of the kind (its gallery tip), Batch clicked until the grid
+// shows (the mode may be on already from the kind before); null when it is not shown.
+TSpread* ShowBatchGrid(const QString& kind);
+// The design points pasted into the batch grid below its header as a spreadsheet copies them
+// (one a line: reference, second reference, flow in l/h, tab-separated); false when the grid
+// has no reference or flow column or offers no Paste.
+bool PasteBatchPoints(TSpread* batch, const QString& points);
 // In the Select tab: the batch selection of manual balancing valves opened and the design
-// points pasted below its header as a spreadsheet copies them (one a line: reference, second
-// reference, flow in l/h, tab-separated). The batch grid; null when a part was not shown.
+// points pasted. The batch grid; null when a part was not shown.
 TSpread* PasteBalancingValveBatch(const QString& points);
 // The same batch grid opened and left empty; null when it is not shown.
 TSpread* ShowBalancingValveBatch();
