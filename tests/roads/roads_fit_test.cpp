@@ -1630,6 +1630,16 @@ QString ScrollsThoughItsTextsFit(TSpread* grid)
     return QStringLiteral("the grid scrolls sideways though its texts need %1 of the %2 shown").arg(needed).arg(client.width());
 }
 
+// The sheet's values whole and inside its view (and, with scrolls, no sideways scroll while its
+// texts fit), each failure named by what the sheet is.
+void ExpectWholeInItsView(TSpread* sheet, const char* what, bool scrolls)
+{
+    EXPECT_EQ(CutValuesOf(sheet).toStdString(), std::string()) << what;
+    EXPECT_EQ(PastItsViewsEdge(sheet).toStdString(), std::string()) << what;
+    if (scrolls)
+        EXPECT_EQ(ScrollsThoughItsTextsFit(sheet).toStdString(), std::string()) << what;
+}
+
 // The sheet tabs of the grid a user cannot read whole: cut by the strip's end or under its scroll
 // buttons, or the strip reaching past the grid's edge. Empty when every tab reads whole.
 QString TabsNotWhole(TSpread* grid)
@@ -1898,27 +1908,29 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
         for (TSpread* grid : ShownViewGrids())
             EXPECT_EQ(PastItsViewsEdge(grid).toStdString(), std::string());
     }
+    // The network list of the project's modules and the overview at the tree's root: their values
+    // whole and inside their views; with scrolls, neither scrolls sideways while its texts fit.
+    const auto ExpectNetworkListAndOverviewWhole = [this](bool scrolls) {
+        QTreeWidget* tree = ProjectTree();
+        ClickTreeItem(tree, FindTreeItem(tree, QStringLiteral("Hydraulic Network")));
+        Settle();
+        std::vector<CRViewHMSumm*> lists = Visible<CRViewHMSumm>(Frame());
+        ASSERT_EQ(lists.size(), 1u) << DescribeViewGrids().toStdString();
+        ExpectWholeInItsView(lists.front()->Sheet(), "the network list", scrolls);
+        ClickTreeItem(tree, tree->topLevelItem(0));
+        Settle();
+        std::vector<CRViewGen*> overviews = Visible<CRViewGen>(Frame());
+        ASSERT_EQ(overviews.size(), 1u) << DescribeViewGrids().toStdString();
+        ExpectWholeInItsView(overviews.front()->Sheet(), "the overview", scrolls);
+    };
     {
         SCOPED_TRACE("the typed network");
         const QString module = BuildThreeCircuitNetwork();
         ASSERT_FALSE(module.isEmpty());
         ExpectNetworkSheetsShowTheirValuesWhole(module, module);
         EXPECT_EQ(WindowsPastTheScreen().toStdString(), std::string());
-        // The network list of the project's modules.
-        QTreeWidget* tree = ProjectTree();
-        ClickTreeItem(tree, FindTreeItem(tree, QStringLiteral("Hydraulic Network")));
-        Settle();
-        std::vector<CRViewHMSumm*> lists = Visible<CRViewHMSumm>(Frame());
-        ASSERT_EQ(lists.size(), 1u) << DescribeViewGrids().toStdString();
-        EXPECT_EQ(CutValuesOf(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
-        EXPECT_EQ(PastItsViewsEdge(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
-        // The project's overview at its root.
-        ClickTreeItem(tree, tree->topLevelItem(0));
-        Settle();
-        std::vector<CRViewGen*> overviews = Visible<CRViewGen>(Frame());
-        ASSERT_EQ(overviews.size(), 1u) << DescribeViewGrids().toStdString();
-        EXPECT_EQ(CutValuesOf(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
-        EXPECT_EQ(PastItsViewsEdge(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
+        // The network list of the project's modules, and the overview at the tree's root.
+        ExpectNetworkListAndOverviewWhole(false);
     }
     {
         // The school: three modules, twelve circuits with long references (telling each other
@@ -1943,21 +1955,7 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
             ExpectNetworkSheetsShowTheirValuesWhole(module.path.last(), QString::fromUtf8(module.circuit));
         }
         EXPECT_EQ(WindowsPastTheScreen().toStdString(), std::string());
-        // The network list of the project's modules, and the overview at the tree's root.
-        ClickTreeItem(tree, FindTreeItem(tree, QStringLiteral("Hydraulic Network")));
-        Settle();
-        std::vector<CRViewHMSumm*> lists = Visible<CRViewHMSumm>(Frame());
-        ASSERT_EQ(lists.size(), 1u) << DescribeViewGrids().toStdString();
-        EXPECT_EQ(CutValuesOf(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
-        EXPECT_EQ(PastItsViewsEdge(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
-        EXPECT_EQ(ScrollsThoughItsTextsFit(lists.front()->Sheet()).toStdString(), std::string()) << "the network list";
-        ClickTreeItem(tree, tree->topLevelItem(0));
-        Settle();
-        std::vector<CRViewGen*> overviews = Visible<CRViewGen>(Frame());
-        ASSERT_EQ(overviews.size(), 1u) << DescribeViewGrids().toStdString();
-        EXPECT_EQ(CutValuesOf(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
-        EXPECT_EQ(PastItsViewsEdge(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
-        EXPECT_EQ(ScrollsThoughItsTextsFit(overviews.front()->Sheet()).toStdString(), std::string()) << "the overview";
+        ExpectNetworkListAndOverviewWhole(true);
     }
     {
         // A radiator set's thermostatic head described in the article list.
