@@ -238,6 +238,9 @@ class RoadKeys : public RoadTest {};
 
 TEST_F(RoadKeys, AfterTheStartTheViewHasTheFocusAndF6OrCtrlTabGoesRoundTheRibbonTheLeftPaneAndTheView)
 {
+    // The window is activated by the window system after it shows, on a loaded machine a while
+    // after the start's last step: the view takes the focus then.
+    WaitFor([] { return PartOf(Focus()) == QLatin1String("view"); }, 10000);
     EXPECT_EQ(PartOf(Focus()).toStdString(), "view") << NameOfFocus();
     struct SKey {
         const char* name;
@@ -563,6 +566,7 @@ class RoadKeyboard : public RoadTest {};
 TEST_F(RoadKeyboard, AValveSelectedAndACircuitAddedWithTheWizardThenSavedWithoutTheMouse)
 {
     LaptopSize();
+    WaitFor([] { return PartOf(Focus()) == QLatin1String("view"); }, 10000);
     ASSERT_EQ(PartOf(Focus()).toStdString(), "view") << NameOfFocus();
     QWidget* pane = GetMainFrame()->GetLeftPane();
 
