@@ -841,13 +841,18 @@ void CQuorraApp::GreetAfterFirstPaint()
     SaveStartInBackground();
     QPointer<CDlgHtmlView> notes = new CDlgHtmlView(window);
     notes->Prepare(page, kIdsWhatsNew, kIdsWhatsNewNote);
+    // A window closed meanwhile (the program is ending) shows neither: a dialog shown after it
+    // would keep the program running with no window to go back to.
     RunNextTurn(window, [this, window, notes, page, afterNotes] {
-        if (!notes)
+        if (!notes || !window->isVisible())
             return;
         notes->Display(page, kIdsWhatsNew, kIdsWhatsNewNote);
         delete notes.data();
         SaveInBackground(MarkNotesRead(UpdaterSectionKey()));
-        RunNextTurn(window, [afterNotes] { afterNotes(true); });
+        RunNextTurn(window, [window, afterNotes] {
+            if (window->isVisible())
+                afterNotes(true);
+        });
     });
 }
 
