@@ -76,6 +76,8 @@ QWidget* CMainFrame::PaneFocusTarget(int pane) const
 
 void CMainFrame::FocusNextPane(bool forward)
 {
+    // The user chose where the focus goes: a late activation of the start must not take it back.
+    m_bStartFocusGiven = true;
     constexpr int kPanes = 3;
     const QWidget* focus = QApplication::focusWidget();
     const auto holds = [focus](const QWidget* part) { return part && focus && (part == focus || part->isAncestorOf(focus)); };
@@ -105,6 +107,11 @@ void CMainFrame::FocusActiveViewIfNone()
     const bool none = !focus || focus == this || focus->window() != this || !focus->isVisible();
     if (!none && m_bStartFocusGiven)
         return;
+    // Already in the view (Qt's first control may be there): that is the start's focus.
+    if (!none && GetActiveView() && GetActiveView()->isAncestorOf(focus)) {
+        m_bStartFocusGiven = true;
+        return;
+    }
     if (QWidget* target = PaneFocusTarget(2)) {
         target->setFocus(Qt::ActiveWindowFocusReason);
         m_bStartFocusGiven = true;
