@@ -90,6 +90,18 @@ std::vector<TSpread*> ShownViewGrids()
     return shown;
 }
 
+// The pages of the Results tab's view: the tabs of the bar that holds the article list.
+QStringList ResultsPages()
+{
+    QStringList pages;
+    for (QTabBar* bar : Visible<QTabBar>(GetMainFrame()))
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == QLatin1String("Article list"))
+                for (int j = 0; j < bar->count(); ++j)
+                    pages << bar->tabText(j);
+    return pages;
+}
+
 // Suggest pressed in the left pane.
 void Suggest(QWidget* pane)
 {
@@ -345,12 +357,7 @@ TEST_F(RoadTextsFit, TheBatchOutputAndEverySelectedProductsPageShowTheirTextsWho
     ASSERT_TRUE(SelectHeatingVessel(vessel));
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
     ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Article list")));
-    QStringList pages;
-    for (QTabBar* bar : Visible<QTabBar>(Frame()))
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == QLatin1String("Article list"))
-                for (int j = 0; j < bar->count(); ++j)
-                    pages << bar->tabText(j);
+    const QStringList pages = ResultsPages();
     ASSERT_GE(pages.size(), 3) << pages.join(u',').toStdString();
     for (const QString& page : pages) {
         SCOPED_TRACE(page.toStdString());
@@ -424,12 +431,7 @@ TEST_F(RoadTextsFit, EverySelectedProductsPageFitsItsViewAtTheDefaultSize)
 
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
     ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Article list")));
-    QStringList pages;
-    for (QTabBar* bar : Visible<QTabBar>(Frame()))
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == QLatin1String("Article list"))
-                for (int j = 0; j < bar->count(); ++j)
-                    pages << bar->tabText(j);
+    const QStringList pages = ResultsPages();
     for (const char* page : {"Balancing valves", "Radiator sets", "Pressure maintenance prod."})
         EXPECT_TRUE(pages.contains(QLatin1String(page))) << page << " not among " << pages.join(u',').toStdString();
     for (const QString& page : pages) {
@@ -1894,8 +1896,10 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
                 if (parts[i].rect.intersects(parts[j].rect))
                     covered << QStringLiteral("%1 over %2").arg(QLatin1String(parts[j].name), QLatin1String(parts[i].name));
         EXPECT_EQ(Lines(covered).toStdString(), std::string());
-        for (TSpread* sheet : {static_cast<TSpread*>(view->GetHubSheet()), static_cast<TSpread*>(view->GetStationSheet())})
+        for (TSpread* sheet : {static_cast<TSpread*>(view->GetHubSheet()), static_cast<TSpread*>(view->GetStationSheet())}) {
             EXPECT_EQ(CutValuesOf(sheet).toStdString(), std::string());
+            EXPECT_EQ(PastItsViewsEdge(sheet).toStdString(), std::string());
+        }
 
         // The stations' flows typed down their column, as a user types them: the view scrolled
         // by the wheel until the first station's Flow shows, that cell clicked, then a flow and
@@ -2020,6 +2024,16 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
         ASSERT_NE(articles, nullptr);
         EXPECT_EQ(CutValuesOf(articles).toStdString(), std::string());
         EXPECT_EQ(PastItsViewsEdge(articles).toStdString(), std::string());
+        // And every kind's page of selected products, inside the view.
+        const QStringList pages = ResultsPages();
+        EXPECT_GE(pages.size(), int(std::size(kFlowKinds)) + 2) << pages.join(u',').toStdString();
+        for (const QString& page : pages) {
+            SCOPED_TRACE(page.toStdString());
+            ASSERT_TRUE(ClickTab(Frame(), page));
+            Settle();
+            EXPECT_EQ(PastTheShownPagesView().toStdString(), std::string());
+            EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
+        }
     }
     {
         SCOPED_TRACE("the downloaded plant");
