@@ -1,7 +1,7 @@
 #pragma once
 // Steps several roads share, each walked through the window as its own road walks it: a
-// balancing valve selected and confirmed, a heating vessel sized and selected. A road that needs
-// a project with content makes it with these. Each step fails the test (ADD_FAILURE) and returns
+// balancing valve selected and confirmed, a product of any kind selected for a flow, a heating
+// vessel sized and selected. A road that needs a project with content makes it with these. Each step fails the test (ADD_FAILURE) and returns
 // false when the window did not let it through.
 
 #include <QString>
