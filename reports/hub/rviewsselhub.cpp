@@ -283,6 +283,24 @@ void CRViewSSelHub::UpdateScrollBars()
     vBar->setSingleStep(line);
 }
 
+// Each bar moves the least that brings the cell's span [start, end) into [0, room).
+void CRViewSSelHub::ShowActiveCell(CSSheetSorvane* sheet)
+{
+    QRect cell;
+    if (!m_bCreated || !sheet || !SSGetCellRect(sheet, sheet->GetActiveCol(), sheet->GetActiveRow(), &cell)
+        || cell.isEmpty())
+        return;
+    const QRect shown(sheet->viewport()->mapTo(viewport(), cell.topLeft()), cell.size());
+    const auto bring = [](QScrollBar* bar, int start, int end, int room) {
+        if (end > room)
+            bar->setValue(bar->value() + std::min(end - room, start));
+        else if (start < 0)
+            bar->setValue(bar->value() + start);
+    };
+    bring(verticalScrollBar(), shown.top(), shown.bottom() + 1, viewport()->height());
+    bring(horizontalScrollBar(), shown.left(), shown.right() + 1, viewport()->width());
+}
+
 void CRViewSSelHub::Relayout()
 {
     m_rcPage = CSheetRect{0, 0, std::max(viewport()->width(), kMinimumWidth), viewport()->height()};

@@ -62,6 +62,11 @@ public:
     // The hub sheet's top in the content: below both pictures.
     int SheetsTop() const;
 
+    // The view scrolled by its bars until the sheet's active cell shows whole (its start first
+    // where the view is smaller): the sheets do not scroll themselves, and the cell the user
+    // moved to by a key or a click is where the next keys are typed.
+    void ShowActiveCell(CSSheetSorvane* sheet);
+
     // The menu for the cell of the sheet (its row and column become the menu cell): false when
     // no menu is shown (dialog waiting, header row, a row without module); the enabled commands
     // then answer IsCommandEnabled.

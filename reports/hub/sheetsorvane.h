@@ -131,6 +131,10 @@ public:
     // A pop-up's choice is already in the module: computed and refreshed.
     void OnSpreadComboClosed(QWidget* popup, bool result) override;
 
+protected:
+    // The hub view brings the cell moved to into sight.
+    void OnUserMovedActiveCell() override;
+
 private:
     // The value of a station's list cell, read from the row's station (not from the cell) and
     // typed by its column: the balancing type (14), the control type (15), the station valve

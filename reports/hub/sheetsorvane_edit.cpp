@@ -215,6 +215,13 @@ void CSSheetSorvane::ReadPendingNumber(int col, int row, const QString& typed)
     SetData(col, row, m_strPendingText);
 }
 
+void CSSheetSorvane::OnUserMovedActiveCell()
+{
+    CSSheet::OnUserMovedActiveCell();
+    if (m_pView)
+        m_pView->ShowActiveCell(this);
+}
+
 int CSSheetSorvane::OnLeaveCell(int col, int row, int newCol, int newRow)
 {
     if (CRViewSSelHub::IsHubDialogWaiting())

@@ -90,6 +90,18 @@ std::vector<TSpread*> ShownViewGrids()
     return shown;
 }
 
+// The pages of the Results tab's view: the tabs of the bar that holds the article list.
+QStringList ResultsPages()
+{
+    QStringList pages;
+    for (QTabBar* bar : Visible<QTabBar>(GetMainFrame()))
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == QLatin1String("Article list"))
+                for (int j = 0; j < bar->count(); ++j)
+                    pages << bar->tabText(j);
+    return pages;
+}
+
 // Suggest pressed in the left pane.
 void Suggest(QWidget* pane)
 {
@@ -124,6 +136,18 @@ const char* const kGalleryKinds[] = {
     "Separators",
     "Radiator valves",
     "Pressure maintenance",
+};
+
+// The kinds a flow alone selects (by their gallery tips), with a flow each offers products for.
+const std::pair<const char*, const char*> kFlowKinds[] = {
+    {"Manual balancing valves", "1000"},
+    {"Dp controllers", "1000"},
+    {"Balancing and control valves", "1000"},
+    {"Press.-indep. bal. & control valves", "1000"},
+    {"Combined Dp controller and bal. & ctrl. valves", "1000"},
+    {"Control valves", "1000"},
+    {"Shut-off valves", "2000"},
+    {"Separators", "2000"},
 };
 
 // The main window at the size it first opens with on the screen the road runs on.
@@ -274,25 +298,13 @@ TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
 {
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
     QWidget* pane = Frame()->GetLeftPane();
-    // The kinds a flow alone selects, with a flow each offers products for.
-    const struct {
-        const char* tip;
-        const char* flow;
-    } kinds[] = {
-        {"Manual balancing valves", "1000"},
-        {"Dp controllers", "1000"},
-        {"Balancing and control valves", "1000"},
-        {"Press.-indep. bal. & control valves", "1000"},
-        {"Combined Dp controller and bal. & ctrl. valves", "1000"},
-        {"Control valves", "1000"},
-        {"Shut-off valves", "2000"},
-        {"Separators", "2000"},
-        {"Radiator valves", "100"},
-    };
-    for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind.tip);
-        ASSERT_TRUE(ClickGalleryItem(QString::fromUtf8(kind.tip)));
-        ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QString::fromUtf8(kind.flow)))
+    // The kinds a flow alone selects, and the supply valve of a radiator set.
+    std::vector<std::pair<const char*, const char*>> kinds(std::begin(kFlowKinds), std::end(kFlowKinds));
+    kinds.emplace_back("Radiator valves", "100");
+    for (const auto& [tip, flow] : kinds) {
+        SCOPED_TRACE(tip);
+        ASSERT_TRUE(ClickGalleryItem(QString::fromUtf8(tip)));
+        ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QString::fromUtf8(flow)))
             << Describe(pane).toStdString();
         Suggest(pane);
         ASSERT_FALSE(ShownViewGrids().empty()) << Describe(pane).toStdString();
@@ -345,12 +357,7 @@ TEST_F(RoadTextsFit, TheBatchOutputAndEverySelectedProductsPageShowTheirTextsWho
     ASSERT_TRUE(SelectHeatingVessel(vessel));
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
     ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Article list")));
-    QStringList pages;
-    for (QTabBar* bar : Visible<QTabBar>(Frame()))
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == QLatin1String("Article list"))
-                for (int j = 0; j < bar->count(); ++j)
-                    pages << bar->tabText(j);
+    const QStringList pages = ResultsPages();
     ASSERT_GE(pages.size(), 3) << pages.join(u',').toStdString();
     for (const QString& page : pages) {
         SCOPED_TRACE(page.toStdString());
@@ -424,12 +431,7 @@ TEST_F(RoadTextsFit, EverySelectedProductsPageFitsItsViewAtTheDefaultSize)
 
     ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
     ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Article list")));
-    QStringList pages;
-    for (QTabBar* bar : Visible<QTabBar>(Frame()))
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == QLatin1String("Article list"))
-                for (int j = 0; j < bar->count(); ++j)
-                    pages << bar->tabText(j);
+    const QStringList pages = ResultsPages();
     for (const char* page : {"Balancing valves", "Radiator sets", "Pressure maintenance prod."})
         EXPECT_TRUE(pages.contains(QLatin1String(page))) << page << " not among " << pages.join(u',').toStdString();
     for (const QString& page : pages) {
@@ -1794,9 +1796,10 @@ QTreeWidgetItem* OpenSchoolPlant(const std::function<CKelDatastruct*()>& openPro
 
 // Real data, walked once per screen: the network a user types into the wizard (circuit types,
 // terminal units, pipe sizes), the school's plant opened from its file (every sheet of every
-// module, their tabs, the network list and the overview) and the plant downloaded from the
-// instrument (its circuits' long references on every sheet, the Measurements sheet among them);
-// every value shows whole in its column, and no window of the program reaches past the screen.
+// module, their tabs, the network list and the overview), a product of every selection kind in
+// its result view and the article list, and the plant downloaded from the instrument (its
+// circuits' long references on every sheet, the Measurements sheet among them); every value
+// shows whole in its column, and no window of the program reaches past the screen.
 TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColumn)
 {
     SCOPED_TRACE(ScreenName());
@@ -1893,20 +1896,51 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
                 if (parts[i].rect.intersects(parts[j].rect))
                     covered << QStringLiteral("%1 over %2").arg(QLatin1String(parts[j].name), QLatin1String(parts[i].name));
         EXPECT_EQ(Lines(covered).toStdString(), std::string());
-        for (TSpread* sheet : {static_cast<TSpread*>(view->GetHubSheet()), static_cast<TSpread*>(view->GetStationSheet())})
+        for (TSpread* sheet : {static_cast<TSpread*>(view->GetHubSheet()), static_cast<TSpread*>(view->GetStationSheet())}) {
             EXPECT_EQ(CutValuesOf(sheet).toStdString(), std::string());
-    }
-    {
-        // The balancing valves suggested for a flow: each result grid inside its view.
-        SCOPED_TRACE("the balancing-valve results");
-        QWidget* pane = Frame()->GetLeftPane();
-        ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
-        ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("1000")));
-        Suggest(pane);
-        ASSERT_TRUE(ClickRecommended());
-        ASSERT_FALSE(ShownViewGrids().empty());
-        for (TSpread* grid : ShownViewGrids())
-            EXPECT_EQ(PastItsViewsEdge(grid).toStdString(), std::string());
+            EXPECT_EQ(PastItsViewsEdge(sheet).toStdString(), std::string());
+        }
+
+        // The stations' flows typed down their column, as a user types them: the view scrolled
+        // by the wheel until the first station's Flow shows, that cell clicked, then a flow and
+        // Down for each station. The cell typed into shows whole in the view each time.
+        TSpread* stations = view->GetStationSheet();
+        const QPoint flow = FindCell(stations, QStringLiteral("Flow"));
+        ASSERT_FALSE(flow.isNull()) << DescribeGrid(stations).toStdString();
+        const auto notShown = [&](int col, int row) {
+            QRect cell;
+            if (!SSGetCellRect(stations, col, row, &cell))
+                return QStringLiteral("no cell %1,%2").arg(col).arg(row);
+            const QRect inView(stations->viewport()->mapTo(view->viewport(), cell.topLeft()), cell.size());
+            if (view->viewport()->rect().contains(inView))
+                return QString();
+            return QStringLiteral("station %1's cell at %2,%3 %4 x %5 of a view %6 x %7")
+                .arg(row - CSSheetSorvane::kFirstDataRow + 1).arg(inView.x()).arg(inView.y()).arg(inView.width())
+                .arg(inView.height()).arg(view->viewport()->width()).arg(view->viewport()->height());
+        };
+        const int first = CSSheetSorvane::kFirstDataRow;
+        for (int turn = 0; turn < 60 && !notShown(flow.x(), first).isEmpty(); ++turn)
+            TurnWheelOver(view->viewport(), 1);
+        ASSERT_EQ(notShown(flow.x(), first).toStdString(), std::string()) << "the wheel did not bring the first station";
+        // The closed Application list hands the keyboard back to the window.
+        ASSERT_TRUE(ActivateMainWindow());
+        ClickCell(stations, flow.x(), first);
+        QStringList hidden;
+        for (int station = 1; station <= 8; ++station) {
+            int col = 0, row = 0;
+            SSGetActiveCell(stations, &col, &row);
+            EXPECT_EQ(QPoint(col, row), QPoint(flow.x(), first + station - 1)) << "station " << station;
+            Type(QString::number(100 + 10 * station));
+            Settle();
+            if (const QString cut = notShown(col, row); !cut.isEmpty())
+                hidden << cut;
+            Press(Qt::Key_Down);
+            Settle();
+        }
+        EXPECT_EQ(Lines(hidden).toStdString(), std::string()) << "typed into out of sight";
+        EXPECT_EQ(CellText(stations, flow.x(), first + 7), QStringLiteral("180"));
+        for (TSpread* sheet : {static_cast<TSpread*>(view->GetHubSheet()), stations})
+            EXPECT_EQ(CutValuesOf(sheet).toStdString(), std::string()) << "with the flows typed";
     }
     // The network list of the project's modules and the overview at the tree's root: their values
     // whole and inside their views; with scrolls, neither scrolls sideways while its texts fit.
@@ -1958,14 +1992,48 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
         ExpectNetworkListAndOverviewWhole(true);
     }
     {
-        // A radiator set's thermostatic head described in the article list.
+        // A product of every kind selected as a user selects it: each result view, as it shows
+        // the chosen product and the sheets that come with it, has its values whole in their
+        // columns and its grids inside the view or scrolled to. The article list then lists
+        // them all (a radiator set's thermostatic head among them) whole.
+        int looked = 0;
+        const auto expectResultsWhole = [&looked](const char* kind) {
+            return [kind, &looked] {
+                SCOPED_TRACE(kind);
+                ++looked;
+                const std::vector<TSpread*> grids = ShownViewGrids();
+                ASSERT_FALSE(grids.empty()) << "no result view";
+                for (size_t i = 0; i < grids.size(); ++i) {
+                    EXPECT_EQ(CutValuesOf(grids[i]).toStdString(), std::string()) << "grid " << i;
+                    EXPECT_EQ(PastItsViewsEdge(grids[i]).toStdString(), std::string()) << "grid " << i;
+                }
+            };
+        };
+        for (const auto& [kind, flow] : kFlowKinds) {
+            SChosen chosen;
+            EXPECT_TRUE(SelectForFlow(QString::fromUtf8(kind), QString::fromUtf8(flow), chosen, expectResultsWhole(kind))) << kind;
+        }
+        // With its pressure drop given, a balancing valve's view shows its settings too.
+        SChosen valve, set, vessel;
+        EXPECT_TRUE(SelectBalancingValve(valve, QStringLiteral("Riser A"), 2, expectResultsWhole("Manual balancing valves, 10 kPa")));
+        EXPECT_TRUE(SelectRadiatorSet(set, expectResultsWhole("Radiator valves")));
+        EXPECT_TRUE(SelectHeatingVessel(vessel, expectResultsWhole("Pressure maintenance")));
+        EXPECT_EQ(looked, int(std::size(kFlowKinds)) + 3) << "result views looked at";
         SCOPED_TRACE("the article list");
-        SChosen chosen;
-        ASSERT_TRUE(SelectRadiatorSet(chosen));
         TSpread* articles = ShowArticleList();
         ASSERT_NE(articles, nullptr);
         EXPECT_EQ(CutValuesOf(articles).toStdString(), std::string());
         EXPECT_EQ(PastItsViewsEdge(articles).toStdString(), std::string());
+        // And every kind's page of selected products, inside the view.
+        const QStringList pages = ResultsPages();
+        EXPECT_GE(pages.size(), int(std::size(kFlowKinds)) + 2) << pages.join(u',').toStdString();
+        for (const QString& page : pages) {
+            SCOPED_TRACE(page.toStdString());
+            ASSERT_TRUE(ClickTab(Frame(), page));
+            Settle();
+            EXPECT_EQ(PastTheShownPagesView().toStdString(), std::string());
+            EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
+        }
     }
     {
         SCOPED_TRACE("the downloaded plant");

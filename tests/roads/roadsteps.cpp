@@ -54,9 +54,24 @@ static bool SelectAndConfirm(QWidget* pane, std::function<void(QWidget*)> confir
     return done;
 }
 
-// The recommended suggestion of the view clicked, then Select with the confirmation answered by
-// the step; false when a part of it was not shown.
-static bool PickRecommendedAndSelect(QWidget* pane, SChosen& chosen, std::function<void(QWidget*)> confirm)
+// The grid's green row, or its first product when none is green; null when it lists none.
+static QPoint RowToPick(TSpread* grid)
+{
+    const QPoint green = FindColouredCell(grid, kRecommendedGreen);
+    if (!green.isNull())
+        return green;
+    const QPoint name = FindCell(grid, QStringLiteral("Name"));
+    for (int row = name.y() + 1; !name.isNull() && row <= SSGetMaxRows(grid); ++row)
+        if (!CellText(grid, name.x(), row).isEmpty())
+            return QPoint(name.x(), row);
+    return QPoint();
+}
+
+// The recommended suggestion of the view clicked (with anyRow, its first product when none is
+// recommended), the look given the view, then Select with the confirmation answered by the step;
+// false when a part of it was not shown.
+static bool PickRecommendedAndSelect(QWidget* pane, SChosen& chosen, std::function<void(QWidget*)> confirm,
+                                     const SelectionLook& look = {}, bool anyRow = false)
 {
     std::vector<TSpread*> grids = ViewGrids();
     if (grids.empty()) {
@@ -64,17 +79,21 @@ static bool PickRecommendedAndSelect(QWidget* pane, SChosen& chosen, std::functi
         return false;
     }
     TSpread* suggestions = grids.front();
-    const QPoint recommended = FindColouredCell(suggestions, kRecommendedGreen);
+    const QPoint recommended = anyRow ? RowToPick(suggestions) : FindColouredCell(suggestions, kRecommendedGreen);
     if (recommended.isNull()) {
-        ADD_FAILURE() << "no suggestion is green\n" << DescribeViewGrids().toStdString();
+        ADD_FAILURE() << "no suggestion is " << (anyRow ? "shown" : "green") << "\n" << DescribeViewGrids().toStdString();
         return false;
     }
     chosen.name = CellText(suggestions, recommended.x(), recommended.y());
     ClickCell(suggestions, recommended.x(), recommended.y());
+    if (look) {
+        Settle();
+        look();
+    }
     return SelectAndConfirm(pane, std::move(confirm));
 }
 
-bool SelectBalancingValve(SChosen& chosen, const QString& reference, int quantity)
+bool SelectBalancingValve(SChosen& chosen, const QString& reference, int quantity, const SelectionLook& look)
 {
     if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Manual balancing valves")))
         return false;
@@ -90,10 +109,25 @@ bool SelectBalancingValve(SChosen& chosen, const QString& reference, int quantit
         TypeIntoLabelled(dialog, QStringLiteral("First reference:"), reference);
         TypeIntoLabelled(dialog, QStringLiteral("Quantity:"), QString::number(quantity));
         ClickButton(dialog, QStringLiteral("OK"));
-    });
+    }, look);
 }
 
-bool SelectRadiatorSet(SChosen& chosen)
+bool SelectForFlow(const QString& kind, const QString& flow, SChosen& chosen, const SelectionLook& look)
+{
+    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(kind))
+        return false;
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    if (!TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), flow)) {
+        ADD_FAILURE() << "no flow to type\n" << Describe(pane).toStdString();
+        return false;
+    }
+    ClickButton(pane, QStringLiteral("Suggest"));
+    Settle();
+    return PickRecommendedAndSelect(pane, chosen, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); }, look,
+                                    true);
+}
+
+bool SelectRadiatorSet(SChosen& chosen, const SelectionLook& look)
 {
     if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Radiator valves")))
         return false;
@@ -104,16 +138,6 @@ bool SelectRadiatorSet(SChosen& chosen)
     Settle();
     // Each grid's green row (or its first product when none is green) clicked once, from the top
     // down: a grid below comes with the choice above it.
-    const auto rowToClick = [](TSpread* grid) {
-        const QPoint green = FindColouredCell(grid, kRecommendedGreen);
-        if (!green.isNull())
-            return green;
-        const QPoint name = FindCell(grid, QStringLiteral("Name"));
-        for (int row = name.y() + 1; !name.isNull() && row <= SSGetMaxRows(grid); ++row)
-            if (!CellText(grid, name.x(), row).isEmpty())
-                return QPoint(name.x(), row);
-        return QPoint();
-    };
     std::set<TSpread*> clicked;
     for (;;) {
         std::vector<TSpread*> grids = ViewGrids();
@@ -123,7 +147,7 @@ bool SelectRadiatorSet(SChosen& chosen)
         TSpread* next = nullptr;
         QPoint green;
         for (TSpread* g : grids)
-            if (!clicked.count(g) && !(green = rowToClick(g)).isNull()) {
+            if (!clicked.count(g) && !(green = RowToPick(g)).isNull()) {
                 next = g;
                 break;
             }
@@ -139,10 +163,12 @@ bool SelectRadiatorSet(SChosen& chosen)
         ADD_FAILURE() << "no radiator valve is shown\n" << DescribeViewGrids().toStdString();
         return false;
     }
+    if (look)
+        look();
     return SelectAndConfirm(pane, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
 }
 
-bool SelectHeatingVessel(SChosen& chosen)
+bool SelectHeatingVessel(SChosen& chosen, const SelectionLook& look)
 {
     if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Pressure maintenance")))
         return false;
@@ -161,7 +187,7 @@ bool SelectHeatingVessel(SChosen& chosen)
     if (!ChooseInLabelledCombo(pane, QStringLiteral("Norm:"), QStringLiteral("EN 12828")))
         return false;
     ClickButton(pane, QStringLiteral("Suggest"));
-    return PickRecommendedAndSelect(pane, chosen, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+    return PickRecommendedAndSelect(pane, chosen, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); }, look);
 }
 
 TSpread* ShowBatchGrid(const QString& kind)

@@ -1,10 +1,12 @@
 #pragma once
 // Steps several roads share, each walked through the window as its own road walks it: a
-// balancing valve selected and confirmed, a heating vessel sized and selected. A road that needs
-// a project with content makes it with these. Each step fails the test (ADD_FAILURE) and returns
+// balancing valve selected and confirmed, a product of any kind selected for a flow, a heating
+// vessel sized and selected. A road that needs a project with content makes it with these. Each step fails the test (ADD_FAILURE) and returns
 // false when the window did not let it through.
 
 #include <QString>
+
+#include <functional>
 
 class TSpread;
 
@@ -14,18 +16,25 @@ namespace road {
 struct SChosen {
     QString name;
 };
+// The look a selection step gives, when asked, the view as it shows the chosen product (its
+// dependent sheets too) just before Select.
+using SelectionLook = std::function<void()>;
 
 // In the Select tab: the manual balancing valve for 500 l/h and 10 kPa, the recommended (green)
 // suggestion clicked, Select, and the confirmation answered with the reference and quantity.
-bool SelectBalancingValve(SChosen& chosen, const QString& reference = QStringLiteral("Riser A"), int quantity = 2);
+bool SelectBalancingValve(SChosen& chosen, const QString& reference = QStringLiteral("Riser A"), int quantity = 2,
+                          const SelectionLook& look = {});
+// In the Select tab: the kind (its gallery tip) for the flow in l/h, Suggest, the green
+// suggestion (or the first product) clicked, Select and the confirmation accepted.
+bool SelectForFlow(const QString& kind, const QString& flow, SChosen& chosen, const SelectionLook& look = {});
 // In the Select tab: a radiator set for 100 l/h, the green suggestion (or the first product) of
 // each grid (supply valve, return valve, head) clicked from the top down, Select and the
 // confirmation accepted.
-bool SelectRadiatorSet(SChosen& chosen);
+bool SelectRadiatorSet(SChosen& chosen, const SelectionLook& look = {});
 // In the Select tab: pressure maintenance of a heating system (800 l, 50 kW, 12 m static height,
 // safety valve at 3 bar, 70/50 °C, EN 12828), Suggest, the best (green) vessel clicked, Select
 // and the confirmation accepted.
-bool SelectHeatingVessel(SChosen& chosen);
+bool SelectHeatingVessel(SChosen& chosen, const SelectionLook& look = {});
 
 // The product kinds the batch selection offers, by their gallery tips.
 inline const char* const kBatchKinds[] = {"Manual balancing valves", "Dp controllers", "Balancing and control valves",
