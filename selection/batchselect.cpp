@@ -56,6 +56,10 @@ CDB_KelProduct* ProductOf(const CSelectedBase* s)
 }
 } // namespace
 
+struct CBatchCandidateCache::CriteriaKeys {
+    CKelPSortKey small, large;
+};
+
 CBatchCandidateCache::CBatchCandidateCache() = default;
 CBatchCandidateCache::~CBatchCandidateCache() = default;
 
@@ -75,6 +79,30 @@ const CSelectedProductList::SortFields& CBatchCandidateCache::SortFieldsOf(CDB_K
     if (fresh)
         it->second = CSelectedProductList::ProductSortFields(product);
     return it->second;
+}
+
+const CBatchCandidateCache::SizeMap* CBatchCandidateCache::SizesOf(const CSortedList& list, std::type_index kind,
+                                                                   const std::function<void(SizeMap&)>& fill)
+{
+    const bool own = std::any_of(m_Lists.begin(), m_Lists.end(), [&](const auto& kept) { return kept.second.get() == &list; });
+    if (!own)
+        return nullptr;
+    auto [it, fresh] = m_Sizes.try_emplace({&list, kind});
+    if (fresh)
+        fill(it->second);
+    return &it->second;
+}
+
+std::pair<CKelPSortKey*, CKelPSortKey*>
+CBatchCandidateCache::CriteriaKeysOf(const BatchSelCriteria* criteria,
+                                     const std::function<void(CKelPSortKey&, CKelPSortKey&)>& build)
+{
+    auto [it, fresh] = m_CriteriaKeys.try_emplace(criteria);
+    if (fresh) {
+        it->second = std::make_unique<CriteriaKeys>();
+        build(it->second->small, it->second->large);
+    }
+    return {&it->second->small, &it->second->large};
 }
 
 IIndSelPipes* GetIndSelPipes() { return s_pIndSelPipes; }
@@ -152,6 +180,16 @@ void CBatchSelectBaseList::BuildCriteriaKeys(CKelPSortKey* pSmall, CKelPSortKey*
     InitKey(*pLarge, m_pclProductDB, m_pclCriteria->Above50);
 }
 
+std::pair<CKelPSortKey*, CKelPSortKey*> CBatchSelectBaseList::CriteriaKeys(CKelPSortKey& ownSmall,
+                                                                           CKelPSortKey& ownLarge) const
+{
+    if (m_pCandidateCache && m_pclCriteria)
+        return m_pCandidateCache->CriteriaKeysOf(
+            m_pclCriteria, [this](CKelPSortKey& small, CKelPSortKey& large) { BuildCriteriaKeys(&small, &large); });
+    BuildCriteriaKeys(&ownSmall, &ownLarge);
+    return {&ownSmall, &ownLarge};
+}
+
 bool CBatchSelectBaseList::MatchesCriteria(CDB_KelProduct& product, int mask, CKelPSortKey& small,
                                            CKelPSortKey& large) const
 {
@@ -167,14 +205,14 @@ bool CBatchSelectBaseList::MatchesKey(CDB_KelProduct& product, int mask, CKelPSo
 
 CSelectedBase* CBatchSelectBaseList::ChooseFirstMatch(std::span<CSelectedBase* const> group, std::span<const int> masks)
 {
-    CKelPSortKey small, large;
-    BuildCriteriaKeys(&small, &large);
+    CKelPSortKey ownSmall, ownLarge;
+    const auto [small, large] = CriteriaKeys(ownSmall, ownLarge);
     for (size_t level = 0; level < masks.size(); ++level) {
         m_mapSelectedTemp.clear();
         CSelectedBase* best = nullptr;
         for (CSelectedBase* s : group) {
             CDB_KelProduct* p = ProductOf(s);
-            if (!p || !MatchesCriteria(*p, masks[level], small, large))
+            if (!p || !MatchesCriteria(*p, masks[level], *small, *large))
                 continue;
             InsertRanked(m_mapSelectedTemp, p, s);
             if (!best)

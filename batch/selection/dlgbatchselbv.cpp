@@ -277,7 +277,7 @@ void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, con
     case ColBodyMaterial: text(product->GetBodyMaterial()); break;
     case ColConnection: text(product->GetConnect()); break;
     case ColVersion: text(product->GetVersion()); break;
-    case ColPN: text(product->GetPN()); break;
+    case ColPN: text(PassProductText(*product, columnId, [&] { return product->GetPN(); })); break;
     case ColSize: text(product->GetSize()); break;
     case ColSetting: {
         const CDB_ValveCharacteristic* characteristic = product->GetValveCharacteristic();

@@ -320,7 +320,7 @@ void CDlgBatchSelSeparator::WriteResultCell(DlgOutputHelper::CMessageBase* messa
     case ColBodyMaterial: text(product->GetBodyMaterial()); break;
     case ColConnection: text(product->GetConnect()); break;
     case ColVersion: text(product->GetVersion()); break;
-    case ColPN: text(product->GetPN()); break;
+    case ColPN: text(PassProductText(*product, columnId, [&] { return product->GetPN(); })); break;
     case ColSize: text(product->GetSize()); break;
     case ColDp:
         message->SetNumber(columnId, row.m_pSelected->GetDp(), def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
