@@ -108,19 +108,45 @@ CBatchCandidateCache::CriteriaKeysOf(const BatchSelCriteria* criteria,
 IIndSelPipes* GetIndSelPipes() { return s_pIndSelPipes; }
 void SetIndSelPipes(IIndSelPipes* pPipes) { s_pIndSelPipes = pPipes; }
 
-CBatchSelectBaseList::CBatchSelectBaseList(const CWaterChar* pWaterChar, int option)
-    : CSelectedProductList(pWaterChar, option)
+const CBatchCandidateCache::CatalogueRefs& CBatchCandidateCache::RefsOf(const CKelDatabase* db,
+                                                                      const std::function<CatalogueRefs()>& make)
+{
+    if (!m_bRefs || m_Refs.db != db) {
+        m_Refs = make();
+        m_bRefs = true;
+    }
+    return m_Refs;
+}
+
+namespace {
+CBatchCandidateCache::CatalogueRefs LookUpRefs(CKelDatabase* db)
+{
+    CBatchCandidateCache::CatalogueRefs r;
+    r.db = db;
+    if (!db)
+        return r;
+    r.dnTable = dynamic_cast<CTable*>(db->Get(QStringLiteral("DN_TAB")).MP);
+    r.dn50Key = EntryKey(r.dnTable, "DN_50");
+    r.dn15Key = EntryKey(r.dnTable, "DN_15");
+    auto* schemes = dynamic_cast<CTable*>(db->Get(QStringLiteral("CIRCSCHEME_TAB")).MP);
+    r.scheme2WDBV3 = schemes ? dynamic_cast<CDB_CircuitScheme*>(schemes->Get(QStringLiteral("2WD_BV3"))) : nullptr;
+    r.schemeCateg = r.scheme2WDBV3 ? r.scheme2WDBV3->GetSchemeCateg() : nullptr;
+    return r;
+}
+} // namespace
+
+CBatchSelectBaseList::CBatchSelectBaseList(const CWaterChar* pWaterChar, int option, CBatchCandidateCache* pCache)
+    : CSelectedProductList(pWaterChar, option), m_pCandidateCache(pCache)
 {
     CBatchSelectBaseList::Clean();
     m_pclProductDB = GetpKELDB();
-    if (m_pclProductDB) {
-        m_pclDNTable = dynamic_cast<CTable*>(m_pclProductDB->Get(QStringLiteral("DN_TAB")).MP);
-        m_iDN50Key = EntryKey(m_pclDNTable, "DN_50");
-        m_iDN15Key = EntryKey(m_pclDNTable, "DN_15");
-        auto* schemes = dynamic_cast<CTable*>(m_pclProductDB->Get(QStringLiteral("CIRCSCHEME_TAB")).MP);
-        m_pclScheme2WDBV3 = schemes ? dynamic_cast<CDB_CircuitScheme*>(schemes->Get(QStringLiteral("2WD_BV3"))) : nullptr;
-        m_pclSchemeCateg = m_pclScheme2WDBV3 ? m_pclScheme2WDBV3->GetSchemeCateg() : nullptr;
-    }
+    const CBatchCandidateCache::CatalogueRefs refs =
+        pCache ? pCache->RefsOf(m_pclProductDB, [this] { return LookUpRefs(m_pclProductDB); }) : LookUpRefs(m_pclProductDB);
+    m_pclDNTable = refs.dnTable;
+    m_iDN50Key = refs.dn50Key;
+    m_iDN15Key = refs.dn15Key;
+    m_pclScheme2WDBV3 = refs.scheme2WDBV3;
+    m_pclSchemeCateg = refs.schemeCateg;
     m_dRho = pWaterChar ? pWaterChar->GetDens() : 0;
     m_dNu = pWaterChar ? pWaterChar->GetKinVisc() : 0;
 }

@@ -51,6 +51,15 @@ public:
 
     // Size key -> candidate product, ascending; equal keys in the order they were put in.
     using SizeMap = std::multimap<int, CDB_KelProduct*>;
+    // The catalogue entries every list looks up when it is made.
+    struct CatalogueRefs {
+        const CKelDatabase* db = nullptr;
+        CTable* dnTable = nullptr;
+        int dn50Key = -1;
+        int dn15Key = -1;
+        CDB_CircuitScheme* scheme2WDBV3 = nullptr;
+        CDB_CircSchemeCateg* schemeCateg = nullptr;
+    };
 
     // The list kept under key, filled by query at the key's first use.
     const CSortedList& Get(const QString& key, const std::function<void(CSortedList&)>& query);
@@ -65,8 +74,13 @@ public:
     std::pair<CKelPSortKey*, CKelPSortKey*> CriteriaKeysOf(const BatchSelCriteria* criteria,
                                                            const std::function<void(CKelPSortKey&, CKelPSortKey&)>& build);
 
+    // The entries kept for the catalogue db, made by make at its first ask.
+    const CatalogueRefs& RefsOf(const CKelDatabase* db, const std::function<CatalogueRefs()>& make);
+
 private:
     struct CriteriaKeys;
+    CatalogueRefs m_Refs;
+    bool m_bRefs = false;
     std::map<QString, std::unique_ptr<CSortedList>> m_Lists;
     std::unordered_map<const CDB_KelProduct*, CSelectedProductList::SortFields> m_SortFields;
     std::map<std::pair<const CSortedList*, std::type_index>, SizeMap> m_Sizes;
@@ -94,8 +108,10 @@ public:
     // The product list with the fluid (not owned, may be null) and option, Clean, then the
     // catalogue references: "DN_TAB" with the keys of "DN_50" and "DN_15" (-1 when missing), the
     // scheme "2WD_BV3" of "CIRCSCHEME_TAB" and its category (null when missing), the fluid's
-    // density and viscosity (0 without fluid).
-    explicit CBatchSelectBaseList(const CWaterChar* pWaterChar = nullptr, int option = 0);
+    // density and viscosity (0 without fluid). With a candidate cache (SetCandidateCache) the
+    // references are the cache's, looked up by its first list.
+    explicit CBatchSelectBaseList(const CWaterChar* pWaterChar = nullptr, int option = 0,
+                                  CBatchCandidateCache* pCache = nullptr);
     ~CBatchSelectBaseList() override;
 
     // Destroys every suggestion of m_vecSuggestions, empties m_mapSelected without destroying

@@ -210,9 +210,8 @@ bool CDlgBatchSelBv::SuggestAllRows()
     const CWaterChar* fluid = GetProjectFluid();
     return SuggestRows(
         [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
-            auto bvList = std::make_shared<CBatchSelectBvList>(fluid, 1);
+            auto bvList = std::make_shared<CBatchSelectBvList>(fluid, 1, &cache);
             list = bvList;
-            bvList->SetCandidateCache(&cache);
             return bvList->SelectBv(row.m_dFlow, row.m_dDp, &m_pBatchSelData->m_Criteria);
         },
         false);

@@ -295,9 +295,8 @@ bool CDlgBatchSelSeparator::SuggestAllRows()
     const CWaterChar* fluid = GetProjectFluid();
     return SuggestRows(
         [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
-            auto sepList = std::make_shared<CBatchSelectSeparatorList>(fluid, 1);
+            auto sepList = std::make_shared<CBatchSelectSeparatorList>(fluid, 1, &cache);
             list = sepList;
-            sepList->SetCandidateCache(&cache);
             return sepList->SelectSeparator(row.m_dFlow, &m_pBatchSelData->m_Criteria);
         },
         true);
