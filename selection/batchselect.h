@@ -108,8 +108,8 @@ public:
     // The product list with the fluid (not owned, may be null) and option, Clean, then the
     // catalogue references: "DN_TAB" with the keys of "DN_50" and "DN_15" (-1 when missing), the
     // scheme "2WD_BV3" of "CIRCSCHEME_TAB" and its category (null when missing), the fluid's
-    // density and viscosity (0 without fluid). With a candidate cache (SetCandidateCache) the
-    // references are the cache's, looked up by its first list.
+    // density and viscosity (0 without fluid). With the candidate cache pCache (kept as
+    // SetCandidateCache keeps it) the references are the cache's, looked up by its first list.
     explicit CBatchSelectBaseList(const CWaterChar* pWaterChar = nullptr, int option = 0,
                                   CBatchCandidateCache* pCache = nullptr);
     ~CBatchSelectBaseList() override;
