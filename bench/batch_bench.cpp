@@ -39,6 +39,8 @@
 #include "app/quorraview.h"
 #include "app/toolsdockablepane.h"
 #include "batch/output/dlgbatchselectionoutput.h"
+#include "batch/output/dlgoutputspreadcontainer.h"
+#include "ui/ssheet.h"
 #include "batch/registerbatch.h"
 #include "batch/selection/dlgbatchselbv.h"
 #include "core/units.h"
@@ -271,6 +273,9 @@ struct BatchFrame {
         frame->GetQuorraView()->OnInitialUpdate();
         frame->resize(1200, 900);
         frame->show();
+        // The pane of the batch grid, made once the window is shown, as the program's start does.
+        if (!frame->CreateToolsPane())
+            return;
         CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
         if (!tab)
             return;
@@ -282,6 +287,13 @@ struct BatchFrame {
         QCoreApplication::processEvents();
         dialog = dynamic_cast<CDlgBatchSelBv*>(tab->GetDialogByKey(CDlgBatchSelBv::kKind));
         output = qobject_cast<CDlgBatchSelectionOutput*>(frame->GetToolsPane()->GetToolPage(CToolsDockablePane::TabBatch));
+    }
+    // The grid the user pastes into and looks at, on screen: a hidden one is neither laid out
+    // nor painted, and a figure without them is not the user's wait.
+    bool GridShown() const
+    {
+        const CDlgOutputSpreadContainer* grid = output ? output->GetContainer(CDlgBatchSelBv::kKind) : nullptr;
+        return grid && grid->GetSheet() && grid->GetSheet()->isVisible() && grid->GetSheet()->height() > 100;
     }
     static constexpr int kUnitLitresPerHour = 4; // index in the unit table
 };
@@ -305,8 +317,8 @@ void BM_BatchDialogPasteToShownBv(benchmark::State& state)
     // Made and taken down while the application lives.
     auto frame = std::make_unique<BatchFrame>();
     BatchFrame& f = *frame;
-    if (!f.dialog || !f.output) {
-        state.SkipWithError("the frame or the batch dialog did not come up");
+    if (!f.dialog || !f.output || !f.GridShown()) {
+        state.SkipWithError("the frame, the batch dialog or its grid did not come up");
         return;
     }
     const int rowCount = int(state.range(0));
@@ -333,6 +345,11 @@ void BM_BatchDialogPasteToShownBv(benchmark::State& state)
         for (const auto& [dataRow, row] : data->m_mapRows)
             found += row.m_pSelected != nullptr;
         state.ResumeTiming();
+        // Every row of the sweep has a valve: a row without one would be a fault, not a figure.
+        if (found != rowCount || data->m_bSomeNone) {
+            state.SkipWithError("not every pasted row was given a valve");
+            break;
+        }
     }
     state.counters["rows_with_valve"] = found;
 }
@@ -343,8 +360,8 @@ void BM_BatchShowResultColumnOver10000Rows(benchmark::State& state)
     BenchApplication("batch_bench");
     auto frame = std::make_unique<BatchFrame>();
     BatchFrame& f = *frame;
-    if (!f.dialog || !f.output) {
-        state.SkipWithError("the frame or the batch dialog did not come up");
+    if (!f.dialog || !f.output || !f.GridShown()) {
+        state.SkipWithError("the frame, the batch dialog or its grid did not come up");
         return;
     }
     constexpr int rowCount = 10000;

@@ -141,6 +141,8 @@ void BM_FillHundredSuggestions(benchmark::State& state)
         PaintNow(view);
     }
     state.counters["rows"] = double(view.GetNames().size());
+    if (view.GetNames().size() != 100)
+        state.SkipWithError("the view did not show the hundred suggestions");
 }
 BENCHMARK(BM_FillHundredSuggestions)->Unit(benchmark::kMillisecond);
 

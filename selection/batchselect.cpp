@@ -56,6 +56,10 @@ CDB_KelProduct* ProductOf(const CSelectedBase* s)
 }
 } // namespace
 
+struct CBatchCandidateCache::CriteriaKeys {
+    CKelPSortKey small, large;
+};
+
 CBatchCandidateCache::CBatchCandidateCache() = default;
 CBatchCandidateCache::~CBatchCandidateCache() = default;
 
@@ -77,22 +81,72 @@ const CSelectedProductList::SortFields& CBatchCandidateCache::SortFieldsOf(CDB_K
     return it->second;
 }
 
+const CBatchCandidateCache::SizeMap* CBatchCandidateCache::SizesOf(const CSortedList& list, std::type_index kind,
+                                                                   const std::function<void(SizeMap&)>& fill)
+{
+    const bool own = std::any_of(m_Lists.begin(), m_Lists.end(), [&](const auto& kept) { return kept.second.get() == &list; });
+    if (!own)
+        return nullptr;
+    auto [it, fresh] = m_Sizes.try_emplace({&list, kind});
+    if (fresh)
+        fill(it->second);
+    return &it->second;
+}
+
+std::pair<CKelPSortKey*, CKelPSortKey*>
+CBatchCandidateCache::CriteriaKeysOf(const BatchSelCriteria* criteria,
+                                     const std::function<void(CKelPSortKey&, CKelPSortKey&)>& build)
+{
+    auto [it, fresh] = m_CriteriaKeys.try_emplace(criteria);
+    if (fresh) {
+        it->second = std::make_unique<CriteriaKeys>();
+        build(it->second->small, it->second->large);
+    }
+    return {&it->second->small, &it->second->large};
+}
+
 IIndSelPipes* GetIndSelPipes() { return s_pIndSelPipes; }
 void SetIndSelPipes(IIndSelPipes* pPipes) { s_pIndSelPipes = pPipes; }
 
-CBatchSelectBaseList::CBatchSelectBaseList(const CWaterChar* pWaterChar, int option)
-    : CSelectedProductList(pWaterChar, option)
+const CBatchCandidateCache::CatalogueRefs& CBatchCandidateCache::RefsOf(const CKelDatabase* db,
+                                                                      const std::function<CatalogueRefs()>& make)
+{
+    if (!m_bRefs || m_Refs.db != db) {
+        m_Refs = make();
+        m_bRefs = true;
+    }
+    return m_Refs;
+}
+
+namespace {
+CBatchCandidateCache::CatalogueRefs LookUpRefs(CKelDatabase* db)
+{
+    CBatchCandidateCache::CatalogueRefs r;
+    r.db = db;
+    if (!db)
+        return r;
+    r.dnTable = dynamic_cast<CTable*>(db->Get(QStringLiteral("DN_TAB")).MP);
+    r.dn50Key = EntryKey(r.dnTable, "DN_50");
+    r.dn15Key = EntryKey(r.dnTable, "DN_15");
+    auto* schemes = dynamic_cast<CTable*>(db->Get(QStringLiteral("CIRCSCHEME_TAB")).MP);
+    r.scheme2WDBV3 = schemes ? dynamic_cast<CDB_CircuitScheme*>(schemes->Get(QStringLiteral("2WD_BV3"))) : nullptr;
+    r.schemeCateg = r.scheme2WDBV3 ? r.scheme2WDBV3->GetSchemeCateg() : nullptr;
+    return r;
+}
+} // namespace
+
+CBatchSelectBaseList::CBatchSelectBaseList(const CWaterChar* pWaterChar, int option, CBatchCandidateCache* pCache)
+    : CSelectedProductList(pWaterChar, option), m_pCandidateCache(pCache)
 {
     CBatchSelectBaseList::Clean();
     m_pclProductDB = GetpKELDB();
-    if (m_pclProductDB) {
-        m_pclDNTable = dynamic_cast<CTable*>(m_pclProductDB->Get(QStringLiteral("DN_TAB")).MP);
-        m_iDN50Key = EntryKey(m_pclDNTable, "DN_50");
-        m_iDN15Key = EntryKey(m_pclDNTable, "DN_15");
-        auto* schemes = dynamic_cast<CTable*>(m_pclProductDB->Get(QStringLiteral("CIRCSCHEME_TAB")).MP);
-        m_pclScheme2WDBV3 = schemes ? dynamic_cast<CDB_CircuitScheme*>(schemes->Get(QStringLiteral("2WD_BV3"))) : nullptr;
-        m_pclSchemeCateg = m_pclScheme2WDBV3 ? m_pclScheme2WDBV3->GetSchemeCateg() : nullptr;
-    }
+    const CBatchCandidateCache::CatalogueRefs refs =
+        pCache ? pCache->RefsOf(m_pclProductDB, [this] { return LookUpRefs(m_pclProductDB); }) : LookUpRefs(m_pclProductDB);
+    m_pclDNTable = refs.dnTable;
+    m_iDN50Key = refs.dn50Key;
+    m_iDN15Key = refs.dn15Key;
+    m_pclScheme2WDBV3 = refs.scheme2WDBV3;
+    m_pclSchemeCateg = refs.schemeCateg;
     m_dRho = pWaterChar ? pWaterChar->GetDens() : 0;
     m_dNu = pWaterChar ? pWaterChar->GetKinVisc() : 0;
 }
@@ -152,6 +206,16 @@ void CBatchSelectBaseList::BuildCriteriaKeys(CKelPSortKey* pSmall, CKelPSortKey*
     InitKey(*pLarge, m_pclProductDB, m_pclCriteria->Above50);
 }
 
+std::pair<CKelPSortKey*, CKelPSortKey*> CBatchSelectBaseList::CriteriaKeys(CKelPSortKey& ownSmall,
+                                                                           CKelPSortKey& ownLarge) const
+{
+    if (m_pCandidateCache && m_pclCriteria)
+        return m_pCandidateCache->CriteriaKeysOf(
+            m_pclCriteria, [this](CKelPSortKey& small, CKelPSortKey& large) { BuildCriteriaKeys(&small, &large); });
+    BuildCriteriaKeys(&ownSmall, &ownLarge);
+    return {&ownSmall, &ownLarge};
+}
+
 bool CBatchSelectBaseList::MatchesCriteria(CDB_KelProduct& product, int mask, CKelPSortKey& small,
                                            CKelPSortKey& large) const
 {
@@ -167,14 +231,14 @@ bool CBatchSelectBaseList::MatchesKey(CDB_KelProduct& product, int mask, CKelPSo
 
 CSelectedBase* CBatchSelectBaseList::ChooseFirstMatch(std::span<CSelectedBase* const> group, std::span<const int> masks)
 {
-    CKelPSortKey small, large;
-    BuildCriteriaKeys(&small, &large);
+    CKelPSortKey ownSmall, ownLarge;
+    const auto [small, large] = CriteriaKeys(ownSmall, ownLarge);
     for (size_t level = 0; level < masks.size(); ++level) {
         m_mapSelectedTemp.clear();
         CSelectedBase* best = nullptr;
         for (CSelectedBase* s : group) {
             CDB_KelProduct* p = ProductOf(s);
-            if (!p || !MatchesCriteria(*p, masks[level], small, large))
+            if (!p || !MatchesCriteria(*p, masks[level], *small, *large))
                 continue;
             InsertRanked(m_mapSelectedTemp, p, s);
             if (!best)

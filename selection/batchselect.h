@@ -19,10 +19,13 @@
 #include "selection/selectedproducts.h"
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
+#include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CDB_Actuator;
@@ -46,14 +49,42 @@ public:
     CBatchCandidateCache(const CBatchCandidateCache&) = delete;
     CBatchCandidateCache& operator=(const CBatchCandidateCache&) = delete;
 
+    // Size key -> candidate product, ascending; equal keys in the order they were put in.
+    using SizeMap = std::multimap<int, CDB_KelProduct*>;
+    // The catalogue entries every list looks up when it is made.
+    struct CatalogueRefs {
+        const CKelDatabase* db = nullptr;
+        CTable* dnTable = nullptr;
+        int dn50Key = -1;
+        int dn15Key = -1;
+        CDB_CircuitScheme* scheme2WDBV3 = nullptr;
+        CDB_CircSchemeCateg* schemeCateg = nullptr;
+    };
+
     // The list kept under key, filled by query at the key's first use.
     const CSortedList& Get(const QString& key, const std::function<void(CSortedList&)>& query);
     // The product's packed sort fields, packed at its first use: every row ranks the same products.
     const CSelectedProductList::SortFields& SortFieldsOf(CDB_KelProduct& product);
+    // The candidates of one of the cache's own lists by size, as fill puts them in for the kind
+    // of product, filled at the list's and kind's first ask; null for a list the cache does not
+    // keep (its address may be another list's in the next row).
+    const SizeMap* SizesOf(const CSortedList& list, std::type_index kind, const std::function<void(SizeMap&)>& fill);
+    // The criteria keys of both size groups (small, large) of the criteria record, built by build
+    // at the record's first use: the record stays as it is for the whole Suggest.
+    std::pair<CKelPSortKey*, CKelPSortKey*> CriteriaKeysOf(const BatchSelCriteria* criteria,
+                                                           const std::function<void(CKelPSortKey&, CKelPSortKey&)>& build);
+
+    // The entries kept for the catalogue db, made by make at its first ask.
+    const CatalogueRefs& RefsOf(const CKelDatabase* db, const std::function<CatalogueRefs()>& make);
 
 private:
+    struct CriteriaKeys;
+    CatalogueRefs m_Refs;
+    bool m_bRefs = false;
     std::map<QString, std::unique_ptr<CSortedList>> m_Lists;
     std::unordered_map<const CDB_KelProduct*, CSelectedProductList::SortFields> m_SortFields;
+    std::map<std::pair<const CSortedList*, std::type_index>, SizeMap> m_Sizes;
+    std::map<const BatchSelCriteria*, std::unique_ptr<CriteriaKeys>> m_CriteriaKeys;
 };
 
 class CBatchSelectBaseList : public CSelectedProductList {
@@ -77,8 +108,10 @@ public:
     // The product list with the fluid (not owned, may be null) and option, Clean, then the
     // catalogue references: "DN_TAB" with the keys of "DN_50" and "DN_15" (-1 when missing), the
     // scheme "2WD_BV3" of "CIRCSCHEME_TAB" and its category (null when missing), the fluid's
-    // density and viscosity (0 without fluid).
-    explicit CBatchSelectBaseList(const CWaterChar* pWaterChar = nullptr, int option = 0);
+    // density and viscosity (0 without fluid). With the candidate cache pCache (kept as
+    // SetCandidateCache keeps it) the references are the cache's, looked up by its first list.
+    explicit CBatchSelectBaseList(const CWaterChar* pWaterChar = nullptr, int option = 0,
+                                  CBatchCandidateCache* pCache = nullptr);
     ~CBatchSelectBaseList() override;
 
     // Destroys every suggestion of m_vecSuggestions, empties m_mapSelected without destroying
@@ -123,7 +156,7 @@ public:
 
 protected:
     // Size key -> candidate product, ascending.
-    using SizeMap = std::multimap<int, CDB_KelProduct*>;
+    using SizeMap = CBatchCandidateCache::SizeMap;
     // Ranking or sort key -> suggestion, ascending; equal keys in insertion order.
     using KeyMap = std::multimap<double, CSelectedBase*>;
 
@@ -142,6 +175,17 @@ protected:
     // destroyed with the map's nodes (an owning value type destroys what it owns).
     template <class T>
     static void RestrictToExactBounds(std::multimap<int, T>& candidates, int lowest, int highest);
+    // The part of a size-keyed map RestrictToExactBounds would keep, as a range of it.
+    template <class Map>
+    static std::pair<typename Map::const_iterator, typename Map::const_iterator> ExactBoundsRange(const Map& candidates,
+                                                                                                 int lowest, int highest);
+    // The products of the list that are a Product by size key: from the candidate cache when the
+    // list is one of its answers, else own filled and returned.
+    template <class Product>
+    const SizeMap& CandidatesBySize(const CSortedList& list, SizeMap& own) const;
+    // The criteria keys of both size groups: from the candidate cache when the list has one, else
+    // the own ones built (BuildCriteriaKeys).
+    std::pair<CKelPSortKey*, CKelPSortKey*> CriteriaKeys(CKelPSortKey& ownSmall, CKelPSortKey& ownLarge) const;
     // Restriction of the suggestions of the map to [lowest, highest], widened to the nearest
     // sizes around it when none lies inside (0 and 99999 when there is none); those kept move
     // into m_vecSuggestions, the others are destroyed, except a last entry, which always stays.
@@ -199,23 +243,47 @@ protected:
     void DestroySuggestions();
 };
 
+template <class Map>
+std::pair<typename Map::const_iterator, typename Map::const_iterator>
+CBatchSelectBaseList::ExactBoundsRange(const Map& candidates, int lowest, int highest)
+{
+    const auto none = std::make_pair(candidates.end(), candidates.end());
+    if (candidates.empty())
+        return none;
+    if (candidates.count(lowest)) {
+        const auto first = candidates.lower_bound(lowest);
+        return {first, highest < lowest ? first : candidates.upper_bound(highest)};
+    }
+    if (candidates.count(highest))
+        return {candidates.begin(), candidates.upper_bound(highest)};
+    const int smallest = candidates.begin()->first;
+    const auto last = smallest > highest ? candidates.upper_bound(smallest) : candidates.end();
+    // What is left all below the window goes too.
+    if (std::prev(last)->first < lowest)
+        return none;
+    return {candidates.begin(), last};
+}
+
 template <class T>
 void CBatchSelectBaseList::RestrictToExactBounds(std::multimap<int, T>& candidates, int lowest, int highest)
 {
-    if (candidates.empty())
-        return;
-    if (candidates.count(lowest)) {
-        candidates.erase(candidates.begin(), candidates.lower_bound(lowest));
-        candidates.erase(candidates.upper_bound(highest), candidates.end());
-        return;
-    }
-    if (candidates.count(highest)) {
-        candidates.erase(candidates.upper_bound(highest), candidates.end());
-        return;
-    }
-    const int smallest = candidates.begin()->first;
-    if (smallest > highest)
-        candidates.erase(candidates.upper_bound(smallest), candidates.end());
-    if (candidates.rbegin()->first < lowest)
-        candidates.clear();
+    const auto [first, last] = ExactBoundsRange(candidates, lowest, highest);
+    candidates.erase(last, candidates.cend());
+    candidates.erase(candidates.cbegin(), first);
+}
+
+template <class Product>
+const CBatchSelectBaseList::SizeMap& CBatchSelectBaseList::CandidatesBySize(const CSortedList& list, SizeMap& own) const
+{
+    const auto fill = [&list](SizeMap& sizes) {
+        list.ForEach([&](const QString&, double, void* data) {
+            if (auto* p = dynamic_cast<Product*>(static_cast<CData*>(data)))
+                sizes.emplace(p->GetSizeKey(), p);
+        });
+    };
+    if (m_pCandidateCache)
+        if (const SizeMap* kept = m_pCandidateCache->SizesOf(list, typeid(Product), fill))
+            return *kept;
+    fill(own);
+    return own;
 }

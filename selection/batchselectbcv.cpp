@@ -108,12 +108,10 @@ bool CBatchSelectBCVList::Evaluate(double Kv, bool looseCtrlType, const QString&
                                   QString(), QString(), QString(), QString(), kAnyCtrlPropType, m_pclCriteria->CtrlType,
                                   kBatchContext, 0, INT_MAX, 0, 0, false);
     });
-    SizeMap candidates;
-    valves.ForEach([&](const QString&, double, void* data) {
-        if (auto* v = dynamic_cast<CDB_ControlValve*>(static_cast<CData*>(data)))
-            candidates.emplace(v->GetSizeKey(), v);
-    });
-    RestrictToExactBounds(candidates, lowest, highest);
+    SizeMap bySize;
+    const SizeMap& all = CandidatesBySize<CDB_ControlValve>(valves, bySize);
+    const auto [first, last] = ExactBoundsRange(all, lowest, highest);
+    const SizeMap candidates(first, last);
     if (candidates.empty())
         return false;
     m_mapSizePriority.clear();

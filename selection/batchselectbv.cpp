@@ -73,14 +73,12 @@ bool CBatchSelectBvList::DoSelectBv(const CSortedList* pCandidates)
             m_pclProductDB->GetBvList(&list, chosenType, QString(), QString(), QString(), QString(), 1, 0, INT_MAX, 0, false);
         });
     }
-    SizeMap candidates;
-    pCandidates->ForEach([&](const QString&, double, void* data) {
-        if (auto* p = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data)))
-            candidates.emplace(p->GetSizeKey(), p);
-    });
-    if (candidates.empty())
+    SizeMap own;
+    const SizeMap& all = CandidatesBySize<CDB_KelProduct>(*pCandidates, own);
+    if (all.empty())
         return false;
-    RestrictToExactBounds(candidates, lowest, highest);
+    const auto [first, last] = ExactBoundsRange(all, lowest, highest);
+    const SizeMap candidates(first, last);
     if (candidates.empty())
         return false;
     m_mapSizePriority.clear();

@@ -26,8 +26,8 @@ constexpr int kSecondary = 1;
 constexpr int kRecordsLocation = -1;
 } // namespace
 
-CBatchSelectDpCList::CBatchSelectDpCList(const CWaterChar* pWaterChar, int option)
-    : CBatchSelectBaseList(pWaterChar, option)
+CBatchSelectDpCList::CBatchSelectDpCList(const CWaterChar* pWaterChar, int option, CBatchCandidateCache* pCache)
+    : CBatchSelectBaseList(pWaterChar, option, pCache)
 {
 }
 

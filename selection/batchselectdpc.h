@@ -27,7 +27,8 @@ public:
     // and is tried twice.
     static constexpr int kDpCMasks[] = {0x9E, 0x9C, 0x94, 0x14, 0x04, 0x00, 0x00};
 
-    explicit CBatchSelectDpCList(const CWaterChar* pWaterChar = nullptr, int option = 0);
+    explicit CBatchSelectDpCList(const CWaterChar* pWaterChar = nullptr, int option = 0,
+                                 CBatchCandidateCache* pCache = nullptr);
     ~CBatchSelectDpCList() override;
 
     // The base's Clean; the measuring-valve list destroyed, the branch Dp and the Kvs to 0.

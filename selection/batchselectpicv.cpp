@@ -94,14 +94,14 @@ bool CBatchSelectPICvList::DoSelectPICv()
         return false;
 
     const double margin = m_pclTechParam->GetPicvDpMargin();
-    CKelPSortKey small, large;
-    BuildCriteriaKeys(&small, &large);
+    CKelPSortKey ownSmall, ownLarge;
+    const auto [small, large] = CriteriaKeys(ownSmall, ownLarge);
     for (size_t level = 0; level < std::size(kValveMasks); ++level) {
         m_mapSelectedTemp.clear();
         Best best;
         for (const auto& [key, s] : candidates) {
             auto* v = dynamic_cast<CDB_PIControlValve*>(s->GetIDPtr().MP);
-            if (!v || !MatchesCriteria(*v, kValveMasks[level], small, large))
+            if (!v || !MatchesCriteria(*v, kValveMasks[level], *small, *large))
                 continue;
             const double dpMin = v->GetDpmin(q, m_dRho);
             const double d = dpMin == -1.0 ? 0.0 : dpMin;

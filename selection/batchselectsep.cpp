@@ -67,15 +67,15 @@ bool CBatchSelectSeparatorList::DoSelectSeparator()
         return false;
 
     // One set of criteria for every size: the small-size key.
-    CKelPSortKey small, large;
-    BuildCriteriaKeys(&small, &large);
+    CKelPSortKey ownSmall, ownLarge;
+    CKelPSortKey* small = CriteriaKeys(ownSmall, ownLarge).first;
     for (size_t level = 0; level < std::size(kSeparatorMasks); ++level) {
         m_mapSelectedTemp.clear();
         Nearest above, below;
         for (const auto& [key, s] : candidates) {
             auto* sep = dynamic_cast<CDB_Separator*>(s->GetIDPtr().MP);
             const CDB_QDpCharacteristic* ch = sep ? sep->GetQDpCharacteristic() : nullptr;
-            if (!ch || !MatchesKey(*sep, kSeparatorMasks[level], small))
+            if (!ch || !MatchesKey(*sep, kSeparatorMasks[level], *small))
                 continue;
             const double qNom = ch->GetQnom();
             // An undefined nominal flow takes no part in the choice.

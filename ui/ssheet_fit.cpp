@@ -56,11 +56,18 @@ bool CSSheet::FitColumnsToTexts(int firstValueRow, int fromRow, int toRow)
         if (!SSGetColWidthInPixels(this, col, &pixels) || pixels <= 0)
             continue;
         int needed = 0;
+        // A long sheet repeats its values down a column (a name, a size, "-"): a cell with the
+        // look and text of the one measured last needs what that one needed.
+        const CGridCell* measured = nullptr;
         for (int row = first; row <= rows; ++row) {
             if (InWideSpan(Sheet(), col, row))
                 continue;
             if (row <= lastHeading && IsTextCell(Sheet(), col, row))
                 SetStyleBits(this, col, row, SS_STYLE_WORDWRAP, SS_STYLE_ELLIPSIS);
+            const CGridCell& at = Sheet().At(col, row);
+            if (measured && at.Look == measured->Look && at.Data == measured->Data)
+                continue;
+            measured = &at;
             const int cell = GridTextNeededWidth(Sheet(), col, row);
             // One pixel more: a text exactly as wide as its cell counts as cut.
             needed = std::max(needed, cell > 0 ? cell + 1 : 0);

@@ -57,11 +57,23 @@ std::vector<QStringList> PastedLines(const QString& text)
 
 bool CDlgOutputSpreadContainer::WithinPasteLimits(const QString& text)
 {
-    const std::vector<QStringList> lines = PastedLines(text);
-    if (int(lines.size()) > kMaxPasteRows)
-        return false;
-    return std::all_of(lines.begin(), lines.end(),
-                       [](const QStringList& fields) { return fields.size() <= kMaxPasteFields; });
+    // Counted where PastedLines would split: the paste that follows splits the text itself, and
+    // ten thousand lines are not split twice. A last empty line is no line.
+    qsizetype lines = 0;
+    qsizetype fields = 1;
+    for (const QChar ch : text) {
+        if (ch == u'\t') {
+            if (++fields > kMaxPasteFields)
+                return false;
+        } else if (ch == u'\n') {
+            if (++lines > kMaxPasteRows)
+                return false;
+            fields = 1;
+        }
+    }
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        ++lines;
+    return lines <= kMaxPasteRows;
 }
 
 // ---- Row highlight --------------------------------------------------------------------------------

@@ -434,8 +434,12 @@ protected:
     static void MarkResultCell(DlgOutputHelper::CCellBase* cell, quint32 colour);
     // The product's temperature range as text, red when the fluid's temperature lies outside it
     // (a temperature equal to a limit is inside).
-    static void WriteTempRangeCell(DlgOutputHelper::CMessageBase* message, qint32 columnId,
-                                   const CDB_KelProduct& product, const CWaterChar& fluid);
+    void WriteTempRangeCell(DlgOutputHelper::CMessageBase* message, qint32 columnId, const CDB_KelProduct& product,
+                            const CWaterChar& fluid);
+    // A text of the product that stays for a pass over the rows (its PN, its temperature range):
+    // made by make at its first ask in the pass and kept till the pass ends; outside a pass made
+    // each time. Thousands of rows show a few products.
+    QString PassProductText(const CData& product, qint32 columnId, const std::function<QString()>& make);
     // One of the pipe columns: the pipe the row's list chose for the product's size, its linear
     // Dp and velocity orange outside the technical parameters' pipe range. Nothing without pipe.
     void WritePipeCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, const CDB_KelProduct& product,
@@ -598,6 +602,8 @@ private:
     // The fluid a CRowsPass holds (m_bRowsPass), null when the project has none.
     const CWaterChar* m_pPassFluid = nullptr;
     bool m_bRowsPass = false;
+    // The texts PassProductText keeps while a pass lives, by product and column.
+    std::map<std::pair<const CData*, qint32>, QString> m_mapPassTexts;
     // The column layout's record; -1: the kind keeps none.
     int m_iLayoutWindow = -1;
     quint16 m_uLayoutSheet = 0;

@@ -548,9 +548,18 @@ bool CDlgBatchSelBase::WriteCvValveCell(CMessageBase* message, const BatchSelRow
     if (columnId == runs.name) {
         message->SetText(columnId, valve.GetName(), true);
     } else if (columnId >= b && columnId <= b + 5) {
-        const QString texts[] = {valve.GetBodyMaterial(), valve.GetConnect(), valve.GetVersion(),
-                                 valve.GetSize(),         valve.GetPN(),      valve.GetRangeabilityStr()};
-        message->SetText(columnId, texts[columnId - b], true);
+        // Only the column's own text: the PN alone is a walk over the PN table.
+        const auto text = [&valve, index = columnId - b] {
+            switch (index) {
+            case 0: return valve.GetBodyMaterial();
+            case 1: return valve.GetConnect();
+            case 2: return valve.GetVersion();
+            case 3: return valve.GetSize();
+            case 4: return valve.GetPN();
+            default: return valve.GetRangeabilityStr();
+            }
+        };
+        message->SetText(columnId, PassProductText(valve, columnId, text), true);
     } else if (columnId == b + 6) {
         const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
         message->SetNumber(columnId, valve.GetLeakageRate() * 100.0, def.m_iPhysType, def.m_iDigits, def.m_iDecimals,

@@ -150,6 +150,17 @@ CDlgBatchSelBase::CRowsPass::~CRowsPass()
         return;
     m_Dialog.m_bRowsPass = false;
     m_Dialog.m_pPassFluid = nullptr;
+    m_Dialog.m_mapPassTexts.clear();
+}
+
+QString CDlgBatchSelBase::PassProductText(const CData& product, qint32 columnId, const std::function<QString()>& make)
+{
+    if (!m_bRowsPass)
+        return make();
+    auto [it, fresh] = m_mapPassTexts.try_emplace({&product, columnId});
+    if (fresh)
+        it->second = make();
+    return it->second;
 }
 
 const CWaterChar* CDlgBatchSelBase::GetProjectFluid() const

@@ -188,7 +188,8 @@ void CDlgBatchSelBase::MarkResultCell(CCellBase* cell, quint32 colour)
 void CDlgBatchSelBase::WriteTempRangeCell(CMessageBase* message, qint32 columnId, const CDB_KelProduct& product,
                                           const CWaterChar& fluid)
 {
-    CCellBase* cell = message->SetText(columnId, product.GetTempRange(false), true);
+    CCellBase* cell =
+        message->SetText(columnId, PassProductText(product, columnId, [&] { return product.GetTempRange(false); }), true);
     // A temperature equal to a limit is inside.
     if (fluid.GetTemp() < product.GetTmin() || fluid.GetTemp() > product.GetTmax())
         MarkResultCell(cell, kResultErrorColour);

@@ -252,9 +252,9 @@ void CDlgBatchSelBCv::OnBnClickedCheckDp()
 
 // ---- Suggest and records -------------------------------------------------------------------
 
-std::shared_ptr<CBatchSelectBaseList> CDlgBatchSelBCv::NewRowList(const CWaterChar* fluid) const
+std::shared_ptr<CBatchSelectBaseList> CDlgBatchSelBCv::NewRowList(const CWaterChar* fluid, CBatchCandidateCache* cache) const
 {
-    return std::make_shared<CBatchSelectBCVList>(fluid, 1);
+    return std::make_shared<CBatchSelectBCVList>(fluid, 1, cache);
 }
 
 int CDlgBatchSelBCv::SelectRowValves(CBatchSelectBaseList& list, const BatchSelRow& row) const

@@ -84,7 +84,7 @@ protected:
     // The Dp box and the valve function.
     void SaveKindParameters(CDS_BatchSelParameter& parameters) const override;
     // CBatchSelectBCVList for the row's flow and Dp.
-    std::shared_ptr<CBatchSelectBaseList> NewRowList(const CWaterChar* fluid) const override;
+    std::shared_ptr<CBatchSelectBaseList> NewRowList(const CWaterChar* fluid, CBatchCandidateCache* cache) const override;
     int SelectRowValves(CBatchSelectBaseList& list, const BatchSelRow& row) const override;
     const CDB_ControlValve* ChosenValve(const BatchSelRow& row) const override;
     bool IsKindSuggestion(const CSelectedBase* selected) const override;

@@ -210,9 +210,8 @@ bool CDlgBatchSelBv::SuggestAllRows()
     const CWaterChar* fluid = GetProjectFluid();
     return SuggestRows(
         [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
-            auto bvList = std::make_shared<CBatchSelectBvList>(fluid, 1);
+            auto bvList = std::make_shared<CBatchSelectBvList>(fluid, 1, &cache);
             list = bvList;
-            bvList->SetCandidateCache(&cache);
             return bvList->SelectBv(row.m_dFlow, row.m_dDp, &m_pBatchSelData->m_Criteria);
         },
         false);
@@ -277,7 +276,7 @@ void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, con
     case ColBodyMaterial: text(product->GetBodyMaterial()); break;
     case ColConnection: text(product->GetConnect()); break;
     case ColVersion: text(product->GetVersion()); break;
-    case ColPN: text(product->GetPN()); break;
+    case ColPN: text(PassProductText(*product, columnId, [&] { return product->GetPN(); })); break;
     case ColSize: text(product->GetSize()); break;
     case ColSetting: {
         const CDB_ValveCharacteristic* characteristic = product->GetValveCharacteristic();

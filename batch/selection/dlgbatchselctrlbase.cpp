@@ -222,7 +222,7 @@ bool CDlgBatchSelCtrlBase::SuggestAllRows()
     const CWaterChar* fluid = GetProjectFluid();
     return SuggestRows(
         [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
-            list = NewRowList(fluid);
+            list = NewRowList(fluid, &cache);
             list->SetCandidateCache(&cache);
             const int result = SelectRowValves(*list, row);
             // Chosen before the row's cells are written.

@@ -137,8 +137,9 @@ protected:
     virtual void RestoreKindCriteria(const CDS_BatchSelParameter& parameters, BatchSelCriteria& criteria) = 0;
     // The kind's own stored fields besides the shared.
     virtual void SaveKindParameters(CDS_BatchSelParameter& parameters) const { (void)parameters; }
-    // A new list of the kind for one row, and the row's valves selected in it (its result flags).
-    virtual std::shared_ptr<CBatchSelectBaseList> NewRowList(const CWaterChar* fluid) const = 0;
+    // A new list of the kind for one row, made with the Suggest's candidate cache, and the row's
+    // valves selected in it (its result flags).
+    virtual std::shared_ptr<CBatchSelectBaseList> NewRowList(const CWaterChar* fluid, CBatchCandidateCache* cache) const = 0;
     virtual int SelectRowValves(CBatchSelectBaseList& list, const BatchSelRow& row) const = 0;
     // The row's chosen valve when it is of the kind; null otherwise.
     virtual const CDB_ControlValve* ChosenValve(const BatchSelRow& row) const = 0;

@@ -532,9 +532,8 @@ bool CDlgBatchSelDpC::SuggestAllRows()
     using List = CBatchSelectBaseList;
     return SuggestRows(
         [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
-            auto dpcList = std::make_shared<CBatchSelectDpCList>(fluid, 1);
+            auto dpcList = std::make_shared<CBatchSelectDpCList>(fluid, 1, &cache);
             list = dpcList;
-            dpcList->SetCandidateCache(&cache);
             row.m_pSelectedSecond = nullptr;
             const int result = dpcList->SelectDpC(row.m_dFlow, row.m_dDpBranch, row.m_dKvs, &dpcCriteria, bvCriteria);
             // The measuring valve of a row of one controller: the best of the controller's list.

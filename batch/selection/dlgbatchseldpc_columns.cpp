@@ -200,7 +200,7 @@ void CDlgBatchSelDpC::WriteDpCCell(CMessageBase* message, const BatchSelRow& row
     case ColDpCBodyMaterial: text(dpc.GetBodyMaterial()); break;
     case ColDpCConnection: text(dpc.GetConnect()); break;
     case ColDpCVersion: text(dpc.GetVersion()); break;
-    case ColDpCPN: text(dpc.GetPN()); break;
+    case ColDpCPN: text(PassProductText(dpc, columnId, [&] { return dpc.GetPN(); })); break;
     case ColDpCSize: text(dpc.GetSize()); break;
     case ColDpCDpMin: {
         // The controller's minimum Dp: its Dp fully open at the row's flow (the list's first value).
@@ -306,7 +306,7 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
     case ColMvBodyMaterial: text(mv.GetBodyMaterial()); break;
     case ColMvConnection: text(mv.GetConnect()); break;
     case ColMvVersion: text(mv.GetVersion()); break;
-    case ColMvPN: text(mv.GetPN()); break;
+    case ColMvPN: text(PassProductText(mv, columnId, [&] { return mv.GetPN(); })); break;
     case ColMvSize: text(mv.GetSize()); break;
     case ColMvSetting: {
         CCellBase* cell = number(s->GetSetting());

@@ -222,9 +222,9 @@ void CDlgBatchSelPICv::OnCbnSelChange(bool above50, int level)
 
 // ---- Suggest and records -------------------------------------------------------------------
 
-std::shared_ptr<CBatchSelectBaseList> CDlgBatchSelPICv::NewRowList(const CWaterChar* fluid) const
+std::shared_ptr<CBatchSelectBaseList> CDlgBatchSelPICv::NewRowList(const CWaterChar* fluid, CBatchCandidateCache* cache) const
 {
-    return std::make_shared<CBatchSelectPICvList>(fluid, 1);
+    return std::make_shared<CBatchSelectPICvList>(fluid, 1, cache);
 }
 
 int CDlgBatchSelPICv::SelectRowValves(CBatchSelectBaseList& list, const BatchSelRow& row) const

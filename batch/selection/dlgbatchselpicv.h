@@ -81,7 +81,7 @@ protected:
     // The catalogue's candidates read again, then the control type and both ranges, type to PN.
     void RestoreKindCriteria(const CDS_BatchSelParameter& parameters, BatchSelCriteria& criteria) override;
     // CBatchSelectPICvList for the row's flow.
-    std::shared_ptr<CBatchSelectBaseList> NewRowList(const CWaterChar* fluid) const override;
+    std::shared_ptr<CBatchSelectBaseList> NewRowList(const CWaterChar* fluid, CBatchCandidateCache* cache) const override;
     int SelectRowValves(CBatchSelectBaseList& list, const BatchSelRow& row) const override;
     const CDB_ControlValve* ChosenValve(const BatchSelRow& row) const override;
     bool IsKindSuggestion(const CSelectedBase* selected) const override;

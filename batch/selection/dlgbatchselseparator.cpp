@@ -295,9 +295,8 @@ bool CDlgBatchSelSeparator::SuggestAllRows()
     const CWaterChar* fluid = GetProjectFluid();
     return SuggestRows(
         [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list, CBatchCandidateCache& cache) {
-            auto sepList = std::make_shared<CBatchSelectSeparatorList>(fluid, 1);
+            auto sepList = std::make_shared<CBatchSelectSeparatorList>(fluid, 1, &cache);
             list = sepList;
-            sepList->SetCandidateCache(&cache);
             return sepList->SelectSeparator(row.m_dFlow, &m_pBatchSelData->m_Criteria);
         },
         true);
@@ -320,7 +319,7 @@ void CDlgBatchSelSeparator::WriteResultCell(DlgOutputHelper::CMessageBase* messa
     case ColBodyMaterial: text(product->GetBodyMaterial()); break;
     case ColConnection: text(product->GetConnect()); break;
     case ColVersion: text(product->GetVersion()); break;
-    case ColPN: text(product->GetPN()); break;
+    case ColPN: text(PassProductText(*product, columnId, [&] { return product->GetPN(); })); break;
     case ColSize: text(product->GetSize()); break;
     case ColDp:
         message->SetNumber(columnId, row.m_pSelected->GetDp(), def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);

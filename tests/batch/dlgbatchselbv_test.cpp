@@ -938,6 +938,38 @@ TEST_F(BatchBvTest, AColumnAddedAfterSuggestIsFilledForEveryRowAndOneAddedBefore
     EXPECT_EQ(Header(CDlgBatchSelBv::ColSetting), QString());
 }
 
+// A Suggest makes a product's texts once for all its rows: each row still shows its own valve's
+// PN and temperature range, and the next Suggest shows what the valves say then.
+TEST_F(BatchBvTest, EveryRowShowsItsOwnValvesPNAndTemperatureRangeAndTheNextSuggestTheirNewOnes)
+{
+    using V = CDlgBatchSelBv;
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\nB\t\t9000\r\nC\t\t1000\r\n"));
+    m_pDlg->OnAddColumn(V::ColPN);
+    m_pDlg->OnAddColumn(V::ColTempRange);
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    auto product = [&](int row) {
+        const CSelectedBase* s = data->m_mapRows[row].m_pSelected;
+        return s ? dynamic_cast<CDB_KelProduct*>(s->GetIDPtr().MP) : nullptr;
+    };
+    ASSERT_TRUE(product(1) && product(2) && product(3));
+    ASSERT_NE(product(1), product(2)) << "the rows need valves of two sizes";
+    ASSERT_EQ(product(1), product(3));
+    CDB_KelProduct* small = product(1);
+    const double tmax = small->GetTmax();
+    small->SetTmax(tmax - 7);
+    BatchOutput()->OnButtonClicked(CDlgBatchSelectionOutput::BN_CLEARRESULTS, 0);
+    m_pDlg->GetSuggestButton()->click();
+    ASSERT_EQ(product(1), small);
+    ASSERT_NE(product(1)->GetTempRange(false), product(2)->GetTempRange(false));
+    for (int row : {1, 2, 3}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(DataCell(V::ColPN, row), product(row)->GetPN());
+        EXPECT_EQ(DataCell(V::ColTempRange, row), product(row)->GetTempRange(false));
+    }
+    small->SetTmax(tmax);
+}
+
 TEST_F(BatchBvTest, TheDpBoxTakesDp50OutOfTheGridAndItsMenuAndBringsBackTheDpColumnsTheUserAdded)
 {
     using V = CDlgBatchSelBv;

@@ -167,6 +167,28 @@ TEST(OutputContainerClipboard, ATextBeyondTheLimitsIsRefusedAndChangesNothing)
     EXPECT_EQ(g.container.GetRowCount(), CDlgOutputSpreadContainer::kMaxPasteRows);
 }
 
+TEST(OutputContainerClipboard, TheLimitsCountLinesAndFieldsAsThePasteSplitsThem)
+{
+    using C = CDlgOutputSpreadContainer;
+    const QString row = QStringLiteral("1\r\n");
+    const QString fields = QStringLiteral("1\t").repeated(C::kMaxPasteFields - 1) + QStringLiteral("1");
+    const struct {
+        const char* what;
+        QString text;
+        bool within;
+    } cases[] = {
+        {"nothing", QString(), true},
+        {"the most lines, the last one ended", row.repeated(C::kMaxPasteRows), true},
+        {"the most lines, the last one not ended", row.repeated(C::kMaxPasteRows - 1) + QStringLiteral("1"), true},
+        {"one line more, not ended", row.repeated(C::kMaxPasteRows) + QStringLiteral("1"), false},
+        {"one empty line more", row.repeated(C::kMaxPasteRows) + QStringLiteral("\n"), false},
+        {"the most fields", fields + QStringLiteral("\r\n") + fields, true},
+        {"one field more on the last line, not ended", fields + QStringLiteral("\n") + fields + QStringLiteral("\t"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(C::WithinPasteLimits(c.text), c.within) << c.what;
+}
+
 TEST(OutputContainerEditing, TypingInTheEmptyRowMakesADataRowWithTheTextAndANewEmptyRowBelow)
 {
     EditGrid g;
