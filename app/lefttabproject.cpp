@@ -538,7 +538,7 @@ void CDlgLeftTabProject::OnSelChanged(QTreeWidgetItem* current)
 
 QWidget* CDlgLeftTabProject::ActivateItemView()
 {
-    if (!isVisible() || !m_pCurrentItem)
+    if (!isVisible() || !m_pCurrentItem || m_bItemViewsHeld)
         return nullptr;
     m_iCurrentViewIndex = m_pTree->GetNodeKind(m_pCurrentItem);
     CMainFrame* frame = GetMainFrame();

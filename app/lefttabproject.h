@@ -124,8 +124,11 @@ public:
     // when none has an item.
     bool SetSelectedModules(const QList<CHydroModBase*>& modules);
     // Shows the right-hand view of the current item (refreshed first); the view, null when
-    // nothing was done (tab not visible, no current item, no such view).
+    // nothing was done (tab not visible, no current item, no such view, views held).
     QWidget* ActivateItemView();
+    // While held, the tree selects its items without making, filling or showing their views: the
+    // start builds the tree for its project behind the start page, which shows next.
+    void HoldItemViews(bool hold) { m_bItemViewsHeld = hold; }
     // The older instrument's exchange for the current item's module (uid 0 without one), then
     // tab 0 and a rebuild that selects the module again.
     void OpenKordelWizard();
@@ -355,6 +358,7 @@ private:
     // Status-bar prompts of the context menu's items built at run time, by command id.
     QMap<int, QString> m_Prompts;
     bool m_bRebuilding = false;
+    bool m_bItemViewsHeld = false;
     // What the last Cut put into the clipboard: the ID of each cut module by its copy's ID.
     QHash<QString, QString> m_CutOriginals;
 };

@@ -4,6 +4,7 @@
 #include "project/persistdata.h"
 
 #include "app/helppages.h"
+#include "app/lefttabproject.h"
 
 #include "app/productdbbuild.h"
 
@@ -1590,7 +1591,14 @@ bool CQuorraApp::CreateMainWindow(const QString& projectPath)
             m_pMainWindow->move(screen->geometry().center() - m_pMainWindow->rect().center());
     }
     m_pMainWindow->show();
+    // The start page shows next (FinishStart): the tree's item view is made when first shown,
+    // not filled behind it.
+    CDlgLeftTabProject* tree = GetLeftTabProject();
+    if (tree)
+        tree->HoldItemViews(true);
     SendMessageToDescendants(m_pMainWindow.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    if (tree)
+        tree->HoldItemViews(false);
     return true;
 }
 

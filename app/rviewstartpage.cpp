@@ -20,6 +20,9 @@
 #include <QPixmap>
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 CRViewStartPage* g_pStartPage = nullptr;
@@ -200,51 +203,145 @@ const StartPageItem* CRViewStartPage::FindItem(int index) const
 
 // ---- Geometry --------------------------------------------------------------------------------
 
+int CRViewStartPage::PageHeight() const { return std::max(viewport()->height(), int(kMinPageHeight)); }
+
 QRect CRViewStartPage::GetPageRect() const
 {
-    const QSize client = viewport()->size();
-    const int height = std::max(client.height(), kMinPageHeight);
-    return QRect(0, 0, std::max(client.width(), MinimumPageWidth(height)), height);
+    const int height = PageHeight();
+    return QRect(0, 0, std::max(viewport()->width(), MinimumPageWidth(height)), height);
 }
 
 int CRViewStartPage::MinimumPageWidth(int height) const
 {
-    // The fonts and icons follow the height alone; the least width at which every entry's text
-    // shows whole beside its icon (wrapped where its cell has the lines' height) is searched
-    // for, never more than the designed minimum.
+    // The fonts and icons follow the height alone; measured again only when a height or a text
+    // (a recent file's name) changes.
     QStringList texts;
     texts.reserve(qsizetype(m_Items.size()));
     for (const StartPageItem& item : m_Items)
         texts.append(GetItemText(item));
     if (m_LeastWidth.height == height && m_LeastWidth.texts == texts)
         return m_LeastWidth.width;
-    const QRect inner = InnerRectOf(QRect(0, 0, kMinPageWidth, height));
-    const QFontMetrics heading(PageFont(true, inner.height()), viewport());
-    const QFontMetrics normal(PageFont(false, inner.height()), viewport());
-    // Each text's width on one line does not depend on the page's.
-    std::vector<int> advances(m_Items.size());
-    for (size_t i = 0; i < m_Items.size(); ++i)
-        advances[i] = texts[qsizetype(i)].isEmpty() ? 0 : (m_Items[i].heading ? heading : normal).horizontalAdvance(texts[qsizetype(i)]);
-    const auto fits = [&](int width) {
-        const QRect page(0, 0, width, height);
-        for (size_t i = 0; i < m_Items.size(); ++i) {
-            const QRect room = TextRectOf(m_Items[i], page);
-            if (!texts[qsizetype(i)].isEmpty() && advances[i] > room.width() && !FitsWrapped(m_Items[i].heading ? heading : normal, texts[qsizetype(i)], room))
+    const int inner = InnerRectOf(QRect(0, 0, kMinPageWidth, height)).height();
+    const QFontMetrics heading(PageFont(true, inner), viewport());
+    const QFontMetrics normal(PageFont(false, inner), viewport());
+    const int width = LeastPageWidth(m_Items, texts, height, heading, normal);
+    m_LeastWidth = {height, std::move(texts), width};
+    return width;
+}
+
+namespace {
+
+// What an entry's text needs: its room is as high as its cell and as wide as the column less
+// the offset of its icon; both follow the page's height alone.
+struct SRoomNeed {
+    const QFontMetrics* fm;
+    QString text;
+    int advance; // on one line
+    int offset;
+    int height;
+};
+
+// The least width at which the words, a space's advance apart, go into at most the lines: the
+// widest line of the best split into runs of words.
+int LeastWrapWidth(const std::vector<int>& words, int space, int lines)
+{
+    const size_t n = words.size();
+    constexpr int kNone = std::numeric_limits<int>::max();
+    // best[j]: the least widest line holding the first j words in the lines so far.
+    std::vector<int> best(n + 1, kNone);
+    best[0] = 0;
+    for (int line = 0; line < lines; ++line) {
+        std::vector<int> next = best;
+        for (size_t j = 1; j <= n; ++j) {
+            int width = -space;
+            for (size_t i = j; i-- > 0;) { // the words i to j - 1 on the new line
+                width += words[i] + space;
+                if (best[i] != kNone)
+                    next[j] = std::min(next[j], std::max(best[i], width));
+            }
+        }
+        best = std::move(next);
+    }
+    return best[n];
+}
+
+// The least room width the text shows whole in, foreseen from its words' advances: the lines
+// the room's height holds, the words split over them at best. The layout's rounding may differ
+// by a pixel; the caller checks.
+int ForeseenRoomWidth(const SRoomNeed& need)
+{
+    const QFontMetrics& fm = *need.fm;
+    const int lineSpacing = std::max(1, fm.lineSpacing());
+    const int lines = (need.height + fm.leading()) / lineSpacing;
+    const QStringList words = need.text.split(u' ', Qt::SkipEmptyParts);
+    if (lines < 2 || words.size() < 2)
+        return need.advance;
+    std::vector<int> widths;
+    widths.reserve(size_t(words.size()));
+    for (const QString& word : words)
+        widths.push_back(fm.horizontalAdvance(word));
+    return std::min(need.advance, LeastWrapWidth(widths, fm.horizontalAdvance(u' '), lines));
+}
+
+} // namespace
+
+int CRViewStartPage::LeastPageWidth(const std::vector<StartPageItem>& items, const QStringList& texts, int height,
+                                    const QFontMetrics& heading, const QFontMetrics& normal)
+{
+    // An entry shows whole in a room as wide as its text or, wrapped, in a narrower one: it shows
+    // from some room width on, so the page shows whole from the widest of these needs (with its
+    // entry's icon) on. That column width is foreseen from the advances, checked where the
+    // layout decides (a pixel more or less), and the bisection then runs over the column widths
+    // alone.
+    const auto columnOf = [height](int width) { return ColumnRectOf(0, QRect(0, 0, width, height)).width(); };
+    const QRect designed(0, 0, kMinPageWidth, height);
+    std::vector<SRoomNeed> needs;
+    int column = std::numeric_limits<int>::min();
+    for (size_t i = 0; i < items.size() && i < size_t(texts.size()); ++i) {
+        const QString& text = texts[qsizetype(i)];
+        if (text.isEmpty())
+            continue;
+        const QRect room = TextRectOf(items[i], designed);
+        const QFontMetrics& fm = items[i].heading ? heading : normal;
+        SRoomNeed need{&fm, text, fm.horizontalAdvance(text), columnOf(kMinPageWidth) - room.width(), room.height()};
+        const int foreseen = ForeseenRoomWidth(need) + need.offset;
+        needs.push_back(std::move(need));
+        // The widest need first: a column too narrow fails at it.
+        if (foreseen > column) {
+            column = foreseen;
+            std::swap(needs.front(), needs.back());
+        }
+    }
+    const auto fitsAll = [&needs](int columnWidth) {
+        for (const SRoomNeed& need : needs) {
+            const int width = columnWidth - need.offset;
+            if (need.advance > width && !FitsWrapped(*need.fm, need.text, QRect(0, 0, width, need.height)))
                 return false;
         }
         return true;
     };
+    if (!needs.empty()) {
+        // Beyond the column widths a page up to 700 has, one more or less changes nothing.
+        int least = columnOf(1), most = least;
+        for (int width = 2; width <= kMinPageWidth; ++width)
+            most = std::max(most, columnOf(width));
+        ++most;
+        column = std::clamp(column, least, most);
+        while (column < most && !fitsAll(column))
+            ++column;
+        while (column > least && fitsAll(column - 1))
+            --column;
+    }
     int low = 1, high = kMinPageWidth;
-    if (fits(high)) {
+    if (columnOf(high) >= column) {
         while (low < high) {
             const int middle = (low + high) / 2;
-            if (fits(middle))
+            if (columnOf(middle) >= column)
                 high = middle;
             else
                 low = middle + 1;
         }
     }
-    m_LeastWidth = {height, std::move(texts), high};
     return high;
 }
 
@@ -287,8 +384,9 @@ QString CRViewStartPage::PageFontFamily()
 
 void CRViewStartPage::CreateFonts()
 {
-    // Character heights: the platform's negative font heights, in pixels.
-    const int inner = GetInnerRect().height();
+    // Character heights: the platform's negative font heights, in pixels. They follow the page's
+    // height alone: its width is not measured for them.
+    const int inner = InnerRectOf(QRect(0, 0, kMinPageWidth, PageHeight())).height();
     m_iHeadingHeight = -(inner / 25);
     m_iNormalHeight = -(inner / 35);
     m_HeadingFont = PageFont(true, inner);

@@ -97,6 +97,14 @@ public:
     // Whether the text, wrapped at words, shows whole in the room: every word as wide as it at
     // most and the lines no higher (the painter wraps an entry's text when it does).
     static bool FitsWrapped(const QFontMetrics& fm, const QString& text, const QRect& room);
+    // The text part of the entry's cell on a page of the rectangle (see GetTextRect).
+    static QRect TextRectOf(const StartPageItem& item, const QRect& page);
+    // The least page width of the height, 700 at most, at which every entry's text (texts[i] of
+    // items[i]; an empty one shows nothing) shows whole in its room, on one line or wrapped, in
+    // the heading or the normal font: the width a bisection of the widths 1 to 700 finds, from
+    // each text's advances measured once.
+    static int LeastPageWidth(const std::vector<StartPageItem>& items, const QStringList& texts, int height,
+                              const QFontMetrics& heading, const QFontMetrics& normal);
     // The text an entry shows: for a recent file its file name and extension, else its text.
     QString GetItemText(const StartPageItem& item) const;
     void ClearHotRects();
@@ -141,9 +149,10 @@ private:
     static QRect InnerRectOf(const QRect& page);
     static QRect ColumnRectOf(int column, const QRect& page);
     static QRect CellRectOf(const StartPageItem& item, const QRect& page);
-    static QRect TextRectOf(const StartPageItem& item, const QRect& page);
     static int IconSizeOf(int innerHeight);
     static QFont PageFont(bool heading, int innerHeight);
+    // max(the view's client height, 500): the page's height, on which its fonts depend.
+    int PageHeight() const;
     // The least page width of the height at which every entry shows whole, 700 at most.
     int MinimumPageWidth(int height) const;
     friend class CPage;
@@ -160,7 +169,7 @@ private:
     QPoint m_Cursor{-1, -1};
     int m_iPaints = 0;
     // The least width last measured, for its height and the entries' texts: a paint asks for
-    // the page's rectangle once per entry, and the search measures every text many times.
+    // the page's rectangle once per entry, and the measure lays out the texts it wraps.
     struct SLeastWidth {
         int height = -1;
         QStringList texts;

@@ -5,11 +5,15 @@
 #include "app_support.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -161,6 +165,94 @@ TEST_F(StartPageTest, ARecentFileWithALongerNameWidensThePageItsEntriesNeed)
     // Back to the first texts, back to the first width.
     settings::WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"), QString());
     EXPECT_EQ(page.GetPageRect().width(), 619);
+}
+
+namespace {
+
+// The search the least width was found by before: the widths 1 to 700 bisected, every text
+// measured and laid out at each width tried.
+int SearchedLeastWidth(const std::vector<StartPageItem>& items, const QStringList& texts, int height,
+                       const QFontMetrics& heading, const QFontMetrics& normal)
+{
+    std::vector<int> advances(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        advances[i] = texts[qsizetype(i)].isEmpty() ? 0 : (items[i].heading ? heading : normal).horizontalAdvance(texts[qsizetype(i)]);
+    const auto fits = [&](int width) {
+        const QRect page(0, 0, width, height);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QRect room = CRViewStartPage::TextRectOf(items[i], page);
+            if (!texts[qsizetype(i)].isEmpty() && advances[i] > room.width() &&
+                !CRViewStartPage::FitsWrapped(items[i].heading ? heading : normal, texts[qsizetype(i)], room))
+                return false;
+        }
+        return true;
+    };
+    int low = 1, high = CRViewStartPage::kMinPageWidth;
+    if (fits(high)) {
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (fits(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+    }
+    return high;
+}
+
+} // namespace
+
+TEST_F(StartPageTest, TheLeastWidthFromTheAdvancesIsTheWidthTheSearchFound)
+{
+    CRViewStartPage& page = Page(kAllSwitches);
+    const std::vector<StartPageItem>& items = page.GetItems();
+    QStringList shown;
+    for (const StartPageItem& item : items)
+        shown.append(page.GetItemText(item));
+    const auto each = [&shown](const std::function<QString(const QString&, int)>& change) {
+        QStringList texts;
+        for (int i = 0; i < shown.size(); ++i)
+            texts.append(change(shown[i], i));
+        return texts;
+    };
+    const struct {
+        const char* name;
+        QStringList texts;
+    } textSets[] = {
+        {"the page's", shown},
+        {"long recent files", each([](const QString& t, int i) {
+             const char* files[] = {"Heating_and_cooling_of_the_north_wing.wbl", "Plant room 2 (revised) east.wbl",
+                                    "a b c d e f g h i j k.wbl", "X.wbl"};
+             return i >= 3 && i <= 6 ? QString::fromLatin1(files[i - 3]) : t;
+         })},
+        {"each twice", each([](const QString& t, int) { return t.isEmpty() ? t : t + u' ' + t; })},
+        {"each three times", each([](const QString& t, int) { return t.isEmpty() ? t : t + u' ' + t + u' ' + t; })},
+        {"one word each", each([](const QString& t, int) { return QString(t).remove(u' '); })},
+        {"spaces doubled and at the ends", each([](const QString& t, int) {
+             return t.isEmpty() ? t : u' ' + QString(t).replace(u' ', QStringLiteral("  ")) + u' ';
+         })},
+        {"one long entry", each([](const QString& t, int i) {
+             return i == 22 ? QStringLiteral("Thermostatic radiator valves and return shut-off valves of every size") : t;
+         })},
+        {"none but a heading", each([](const QString& t, int i) { return i == 14 ? t : QString(); })},
+        {"none", each([](const QString&, int) { return QString(); })},
+    };
+    const QString families[] = {CRViewStartPage::PageFontFamily(), QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans Mono")};
+    for (const QString& family : families) {
+        for (int height : {500, 530, 600, 648, 700, 768, 900, 1080, 1500}) {
+            const int inner = height - 20;
+            QFont headingFont(family), normalFont(family);
+            headingFont.setBold(true);
+            headingFont.setPixelSize(inner / 25);
+            normalFont.setPixelSize(inner / 35);
+            const QFontMetrics heading(headingFont, page.viewport()), normal(normalFont, page.viewport());
+            for (const auto& set : textSets) {
+                SCOPED_TRACE(QStringLiteral("%1 at %2, %3 texts").arg(family).arg(height).arg(QLatin1String(set.name)).toStdString());
+                EXPECT_EQ(CRViewStartPage::LeastPageWidth(items, set.texts, height, heading, normal),
+                          SearchedLeastWidth(items, set.texts, height, heading, normal));
+            }
+        }
+    }
 }
 
 TEST_F(StartPageTest, ShowsTheEntriesTheSwitchesOfferInTheirOwnRows)

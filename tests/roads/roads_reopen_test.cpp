@@ -5,6 +5,7 @@
 #include "roads/roadsteps.h"
 #include "helpers/workbookreader.h"
 
+#include "app/lefttabproject.h"
 #include "app/mainframe.h"
 #include "catalogue/product.h"
 #include "core/database.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -154,6 +156,33 @@ TEST_F(RoadSavedProject, TheStartsNewProjectIsSavedAsFileNewMakesIt)
     const QByteArray bytes = started.readAll();
     EXPECT_FALSE(bytes.isEmpty());
     EXPECT_TRUE(bytes == made.readAll()) << "the start's new project differs from File > New's";
+}
+
+// The start shows its page at once: the project's overview, which the tree's first item stands
+// for, is not made and filled behind it, but when the user reaches it through the tree.
+TEST_F(RoadSavedProject, TheStartShowsItsPageAndMakesTheProjectsOverviewWhenTheTreeReachesIt)
+{
+    constexpr int kOverview = CDlgLeftTabProject::KindGeneral;
+    EXPECT_EQ(Frame()->GetActiveRightViewIndex(), CMainFrame::kViewStartPage);
+    EXPECT_EQ(Frame()->FindMadeRightView(kOverview), nullptr) << "the overview was made behind the start page";
+
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Project")));
+    QTreeWidget* tree = ProjectTree();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* root = tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
+    ASSERT_NE(root, nullptr);
+    QTreeWidgetItem* network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    ASSERT_NE(network, nullptr);
+    ClickTreeItem(tree, network);
+    Settle();
+    ClickTreeItem(tree, root);
+    Settle();
+    EXPECT_EQ(Frame()->GetActiveRightViewIndex(), kOverview);
+    QWidget* overview = Frame()->FindMadeRightView(kOverview);
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_FALSE(DescribeViewGrids().trimmed().isEmpty()) << "the overview shows nothing";
+    QuitProgramDiscarding();
 }
 
 // The views the first window does not show are made when the user first reaches them: the
