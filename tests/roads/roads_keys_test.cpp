@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -480,21 +481,68 @@ TEST_F(RoadKeys, EveryControlOfTheSelectionPaneTabbedToIsScrolledIntoView)
     EXPECT_TRUE(hidden.isEmpty()) << hidden.join(u'\n').toStdString();
 }
 
+// Suggest and Select lie below the selection's fields, out of view in a laptop's window a little
+// lower than the usual: Tab from the top of the pane to each brings it into view, the pane
+// scrolled by the focus alone.
+TEST_F(RoadKeys, SuggestAndSelectTabbedToFromTheTopOfTheScrolledPaneAreScrolledIntoView)
+{
+    LaptopSize();
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("500")));
+    ASSERT_TRUE(ClickGroupSwitch(FieldOfUnit(pane, QStringLiteral("kPa"))));
+    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("kPa"), QStringLiteral("10")));
+    QScrollBar* bar = GetDlgLeftTabSelManager()->GetVScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "the pane does not scroll at this size";
+    // From the top of the pane, Suggest and Select out of view.
+    const auto fromTheTop = [&] {
+        bar->setValue(bar->minimum());
+        Settle();
+        QWidget* first = FieldOfUnit(pane, QStringLiteral("l/h"));
+        first->setFocus(Qt::MouseFocusReason);
+        Settle();
+    };
+    for (const char* name : {"Suggest", "Select"}) {
+        SCOPED_TRACE(name);
+        if (QLatin1String(name) == QLatin1String("Select")) {
+            // Select is enabled by a suggestion chosen.
+            ClickButton(pane, QStringLiteral("Suggest"));
+            Settle();
+            const std::vector<TSpread*> grids = ViewGrids();
+            ASSERT_FALSE(grids.empty());
+            const QPoint green = FindColouredCell(grids.front(), kRecommendedGreen);
+            ASSERT_FALSE(green.isNull()) << DescribeViewGrids().toStdString();
+            ClickCell(grids.front(), green.x(), green.y());
+            Settle();
+        }
+        QAbstractButton* button = FindButton(pane, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        fromTheTop();
+        // The laptop's window made lower (the desktop's panels, a taller output pane) until the
+        // button lies below what the pane shows at its top.
+        for (int height = GetMainFrame()->height(); WholeInItsPane(button) && height > 420; height -= 20) {
+            GetMainFrame()->setGeometry(0, 0, 1366, height - 20);
+            Settle();
+            fromTheTop();
+        }
+        ASSERT_FALSE(WholeInItsPane(button)) << name << " shows whole at the top of the pane: nothing to scroll; the pane at " << bar->value() << " of "
+                                            << bar->maximum() << ", the button at "
+                                            << button->mapTo(pane, QPoint()).y() << " in a pane " << pane->height()
+                                            << " high, the manager " << GetDlgLeftTabSelManager()->height() << " at " << GetDlgLeftTabSelManager()->mapTo(pane, QPoint()).y();
+        ASSERT_TRUE(ActivateMainWindow());
+        ASSERT_TRUE(TabTo(button)) << NameOfFocus();
+        EXPECT_TRUE(WholeInItsPane(button)) << name << " has the focus out of view in a window "
+                                            << GetMainFrame()->height() << " high; the pane at " << bar->value() << " of "
+                                            << bar->maximum() << ", the button at "
+                                            << button->mapTo(pane, QPoint()).y() << " in a pane " << pane->height()
+                                            << " high";
+    }
+}
+
 // ---- Shortcuts and mnemonics ------------------------------------------------------------------
 
 namespace {
-
-// The window shown on top made the active one, as the desktop makes a new window active; false
-// when it did not become active.
-bool Activate(QWidget* window)
-{
-    if (!window)
-        return false;
-    window->raise();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return WaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
-}
 
 // The texts of the window's visible labels, joined: what the user reads in it.
 QString TipLabelTexts(QWidget* window)
@@ -549,7 +597,7 @@ TEST_F(RoadKeys, ThePrintPreviewsButtonsWorkByTheirAltLetters)
     ASSERT_TRUE(WaitFor([] { return FindWindow(QStringLiteral("Print Preview")) != nullptr; }, 20000));
     QPointer<CMyPreviewViewEx> preview = qobject_cast<CMyPreviewViewEx*>(FindWindow(QStringLiteral("Print Preview")));
     ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(Activate(preview));
+    ASSERT_TRUE(ActivateWindow(preview));
     Settle();
     QPrintPreviewWidget* pages = preview->GetPreviewWidget();
     const auto press = [&](int key) {
