@@ -321,9 +321,8 @@ int ActiveRow(TSpread* grid) { return grid->ActiveRow(); }
 
 // A grid without a cell the user may edit: typing on a cell opens no editor and changes no text,
 // the keys typed after a click on another cell reach that one's row (and change nothing there
-// either), and Ctrl+C copies the texts of the cell selected there (when copies).
-void PlayLockedCell(const std::function<TSpread*()>& grid, QPoint cell, QPoint other, const FKeyRow& keyRow = ActiveRow,
-                    bool copies = true)
+// either), and Ctrl+C copies the texts of the cells selected there.
+void PlayLockedCell(const std::function<TSpread*()>& grid, QPoint cell, QPoint other, const FKeyRow& keyRow = ActiveRow)
 {
     const QString text = CellText(grid(), cell.x(), cell.y());
     const QString otherText = CellText(grid(), other.x(), other.y());
@@ -340,8 +339,6 @@ void PlayLockedCell(const std::function<TSpread*()>& grid, QPoint cell, QPoint o
     EXPECT_EQ(grid()->Editor(), nullptr) << Where(grid()).toStdString();
     EXPECT_EQ(CellText(grid(), other.x(), other.y()), otherText) << DescribeGrid(grid()).toStdString();
     EXPECT_EQ(CellText(grid(), cell.x(), cell.y()), text) << DescribeGrid(grid()).toStdString();
-    if (!copies)
-        return;
     QGuiApplication::clipboard()->clear();
     Press(Qt::Key_C, Qt::ControlModifier);
     Settle();
@@ -726,10 +723,10 @@ TEST_F(TypedValues, PressureMaintenanceSuggestionsTakeNoTypingAndCopy)
             other = QPoint(green.x(), row);
     ASSERT_FALSE(other.isNull()) << DescribeGrid(grid()).toStdString();
     ASSERT_TRUE(ActivateMainWindow());
-    // The view keeps the row the arrows and Space act on; Ctrl+C copies nothing there yet.
+    // The view keeps the row the arrows and Space act on; Ctrl+C copies that row's texts.
     auto* view = Frame()->GetActiveView()->findChild<CRViewSSelSS*>();
     if (!view)
         view = dynamic_cast<CRViewSSelSS*>(Frame()->GetActiveView());
     ASSERT_NE(view, nullptr);
-    PlayLockedCell(grid, green, other, [view](TSpread*) { return view->GetFocusRow(); }, false);
+    PlayLockedCell(grid, green, other, [view](TSpread*) { return view->GetFocusRow(); });
 }
