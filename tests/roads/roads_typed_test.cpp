@@ -321,8 +321,9 @@ int ActiveRow(TSpread* grid) { return grid->ActiveRow(); }
 
 // A grid without a cell the user may edit: typing on a cell opens no editor and changes no text,
 // the keys typed after a click on another cell reach that one's row (and change nothing there
-// either), and Ctrl+C copies the texts of the cells selected there.
-void PlayLockedCell(const std::function<TSpread*()>& grid, QPoint cell, QPoint other, const FKeyRow& keyRow = ActiveRow)
+// either), and Ctrl+C copies the texts of the cells selected there (unless the grid offers no copy).
+void PlayLockedCell(const std::function<TSpread*()>& grid, QPoint cell, QPoint other, const FKeyRow& keyRow = ActiveRow,
+                    bool copies = true)
 {
     const QString text = CellText(grid(), cell.x(), cell.y());
     const QString otherText = CellText(grid(), other.x(), other.y());
@@ -339,6 +340,8 @@ void PlayLockedCell(const std::function<TSpread*()>& grid, QPoint cell, QPoint o
     EXPECT_EQ(grid()->Editor(), nullptr) << Where(grid()).toStdString();
     EXPECT_EQ(CellText(grid(), other.x(), other.y()), otherText) << DescribeGrid(grid()).toStdString();
     EXPECT_EQ(CellText(grid(), cell.x(), cell.y()), text) << DescribeGrid(grid()).toStdString();
+    if (!copies)
+        return;
     QGuiApplication::clipboard()->clear();
     Press(Qt::Key_C, Qt::ControlModifier);
     Settle();
@@ -729,4 +732,26 @@ TEST_F(TypedValues, PressureMaintenanceSuggestionsTakeNoTypingAndCopy)
         view = dynamic_cast<CRViewSSelSS*>(Frame()->GetActiveView());
     ASSERT_NE(view, nullptr);
     PlayLockedCell(grid, green, other, [view](TSpread*) { return view->GetFocusRow(); });
+}
+
+// The hydronic calculation's output below the network: its messages are the program's, not typed.
+TEST_F(TypedValues, CalculationOutputTakesNoTyping)
+{
+    ASSERT_FALSE(BuildThreeCircuitNetwork().isEmpty());
+    ASSERT_TRUE(ClickTab(Frame()->GetToolsPane(), QStringLiteral("Hydronic calculation output")));
+    Settle();
+    auto grid = [this] {
+        const std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
+        return grids.empty() ? nullptr : grids.front();
+    };
+    ASSERT_NE(grid(), nullptr);
+    // Two messages' texts, one below the other.
+    std::vector<QPoint> texts;
+    for (const QPoint& at : AllCells(grid()))
+        if (at.x() == 3 && !CellText(grid(), at.x(), at.y()).isEmpty())
+            texts.push_back(at);
+    ASSERT_GE(texts.size(), 2u) << DescribeGrid(grid()).toStdString();
+    ASSERT_TRUE(ActivateMainWindow());
+    // Its columns are declared without copy, unlike the batch's: Ctrl+C is not tried.
+    PlayLockedCell(grid, texts[0], texts[1], ActiveRow, false);
 }
