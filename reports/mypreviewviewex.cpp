@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -110,6 +111,21 @@ void CMyPreviewViewEx::BuildToolbar()
         bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         bar->setIconSize(QSize(32, 32));
     }
+    UpdateMnemonics();
+}
+
+void CMyPreviewViewEx::UpdateMnemonics()
+{
+    // A toolbar's button shows its label without the mark and makes no shortcut of it.
+    QList<QKeySequence> taken;
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        for (QAction* action : bar->actions()) {
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            const bool free = !key.isEmpty() && !taken.contains(key);
+            action->setShortcut(free ? key : QKeySequence());
+            if (free)
+                taken << key;
+        }
 }
 
 void CMyPreviewViewEx::AddButton(QToolBar* panel, int id, int textId, int promptId, int image)
@@ -223,6 +239,7 @@ bool CMyPreviewViewEx::OnUpdateNumPageChange()
     SetButtonImage(button, wanted);
     button.keyTip = one ? QStringLiteral("2") : QStringLiteral("1");
     button.action->setText(AppServices().LoadLocalizedString(one ? kIdsTwoPages : kIdsOnePage));
+    UpdateMnemonics();
     return true;
 }
 

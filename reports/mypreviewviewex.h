@@ -8,7 +8,9 @@
 // to 58118) with a label, a tooltip and a status description from each command's prompt
 // (description, line break, tooltip; a prompt without line break is the tooltip alone), and an
 // image of the strips IDB_PRINTPREVIEW16/32. The one/two-page button shows what a click does:
-// label, image and key tip change together, and only when the pages shown change.
+// label, image and key tip change together, and only when the pages shown change. A button's
+// label with a marked letter ("Zoom &In") runs it by Alt and that letter while the window is
+// active; a letter taken by a button before it in the strips stays with that one.
 // Print asks the form view for a print (its notification decides what is printed); closing ends
 // the preview on the form view. The window deletes itself when closed. GUI thread only.
 
@@ -86,6 +88,8 @@ private:
     void BuildStatusBar();
     void AddButton(QToolBar* panel, int id, int textId, int promptId, int image);
     void SetButtonImage(SButton& button, int image);
+    // The buttons' Alt+letter shortcuts from their labels, in the strips' order.
+    void UpdateMnemonics();
     void OnPaintRequested(QPrinter* printer);
     // Next and Previous page are enabled only where there is such a page.
     void UpdatePageButtons();

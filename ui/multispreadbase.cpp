@@ -94,6 +94,15 @@ CSheetDescription* CMultiSpreadBase::CreateSSheet(int id, int after)
     }
     CSheetDescription* sheet = m_Sheets.AddSheetDescription(id, after, grid, 0, y);
     grid->RegisterNotificationHandler(host, MS_GRID_EVENT_MASK);
+    // The host's focus cell is what the user chose in a grid without an active cell: Ctrl+C copies it.
+    grid->SetFocusRange([this, grid](int* col1, int* row1, int* col2, int* row2) {
+        CSheetDescription* focus = nullptr;
+        CSheetRect rect;
+        if (!GetFocusCell(&focus, &rect) || !focus || focus->GetSSheetPointer() != grid || rect.left < 1 || rect.top < 1)
+            return false;
+        *col1 = rect.left, *row1 = rect.top, *col2 = rect.right, *row2 = rect.bottom;
+        return true;
+    });
     QObject::connect(grid, &TSpread::TextTipFetch, host,
                      [this, grid](CGridTextTipNotify& n) { OnGridTextTipFetch(GetDlgCtrlID(grid), n); });
     QObject::connect(grid, &TSpread::LeaveCell, host, [this](CGridLeaveCellNotify& n) { n.Answer = OnGridLeaveCell(n); });

@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -403,6 +404,12 @@ public:
     bool IsBlockSelectionEnabled();
     bool HasBlockSelection();
     bool GetBlockSelection(int* col1, int* row1, int* col2, int* row2);
+    // The cells a host that keeps a focus cell of its own (not the grid's active cell) has chosen
+    // in this grid; false when its focus is elsewhere. Ctrl+C copies them while the grid has
+    // neither a block nor an active cell.
+    using FFocusRange = std::function<bool(int* col1, int* row1, int* col2, int* row2)>;
+    void SetFocusRange(FFocusRange range) { m_FocusRange = std::move(range); }
+    const FFocusRange& GetFocusRange() const { return m_FocusRange; }
     // False, the old block kept, for a corner outside the grid, an excluded corner (corners
     // only) or border cell, or while block selection is off.
     bool SetBlockSelection(int col1, int row1, int col2, int row2, bool cornersOnly);
@@ -534,6 +541,7 @@ protected:
     CMouseRowSelection m_RowSel;
     CBlockSelection m_BlockSel;
     bool m_bBlockHeld = false; // the active cell moves without the block (OnUserMovedActiveCell)
+    FFocusRange m_FocusRange;
     QTimer m_ScrollTimer;
     // The last mouse position in the window: where an auto-scroll tick finds the mouse.
     QPoint m_LastMouse;

@@ -1054,7 +1054,7 @@ void CSSheet::wheelEvent(QWheelEvent* event)
 namespace {
 
 // Ctrl+C and Ctrl+V of a sheet that has no clipboard commands of its own: the texts of the block
-// (or the active cell), tab-separated, a line a row; the clipboard's first field into the active
+// (or the active cell, or the cells its host's focus holds), tab-separated, a line a row; the clipboard's first field into the active
 // cell's editor, which stays open for the sheet's own rule to end. False when there was nothing
 // to copy or no cell to paste into.
 bool CopySelectedTexts(CSSheet* sheet)
@@ -1062,6 +1062,8 @@ bool CopySelectedTexts(CSSheet* sheet)
     int col1 = sheet->ActiveCol(), row1 = sheet->ActiveRow(), col2 = col1, row2 = row1;
     if (sheet->HasBlockSelection())
         sheet->GetBlockSelection(&col1, &row1, &col2, &row2);
+    else if ((col1 < 1 || row1 < 1) && sheet->GetFocusRange())
+        sheet->GetFocusRange()(&col1, &row1, &col2, &row2);
     if (col1 < 1 || row1 < 1)
         return false;
     QString text;

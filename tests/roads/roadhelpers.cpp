@@ -262,13 +262,14 @@ void Type(const QString& text)
     QTest::keyClicks(focus, text);
 }
 
-bool ActivateMainWindow()
+bool ActivateMainWindow() { return ActivateWindow(GetMainFrame()); }
+
+bool ActivateWindow(QWidget* window)
 {
-    QWidget* frame = GetMainFrame();
-    if (!frame)
+    if (!window)
         return false;
-    frame->activateWindow();
-    return WaitFor([frame] { return QApplication::activeWindow() == frame; });
+    window->activateWindow();
+    return WaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
 void Press(int key, Qt::KeyboardModifiers modifiers)

@@ -79,6 +79,8 @@ void ClickButton(QWidget* root, const QString& text);
 // The main window made the active one, as the desktop makes it when the user clicks its title
 // bar (the offscreen screen activates no window by itself); false when it did not become active.
 bool ActivateMainWindow();
+// The same for another top-level window (a dialog shown again after a question it asked).
+bool ActivateWindow(QWidget* window);
 // Text typed into the widget that has the keyboard focus, and one key pressed there.
 void Type(const QString& text);
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

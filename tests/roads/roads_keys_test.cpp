@@ -18,6 +18,7 @@
 #include "platform/ui/spread.h"
 #include "platform/ui/ssgrid.h"
 #include "ui/ribbonex.h"
+#include "reports/mypreviewviewex.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,11 +26,15 @@
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace road;
@@ -474,6 +479,244 @@ TEST_F(RoadKeys, EveryControlOfTheSelectionPaneTabbedToIsScrolledIntoView)
     }
     EXPECT_GT(visited, 5);
     EXPECT_TRUE(hidden.isEmpty()) << hidden.join(u'\n').toStdString();
+}
+
+// Suggest and Select lie below the selection's fields, out of view in a laptop's window a little
+// lower than the usual: Tab from the top of the pane to each brings it into view, the pane
+// scrolled by the focus alone.
+TEST_F(RoadKeys, SuggestAndSelectTabbedToFromTheTopOfTheScrolledPaneAreScrolledIntoView)
+{
+    LaptopSize();
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("500")));
+    ASSERT_TRUE(ClickGroupSwitch(FieldOfUnit(pane, QStringLiteral("kPa"))));
+    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("kPa"), QStringLiteral("10")));
+    QScrollBar* bar = GetDlgLeftTabSelManager()->GetVScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "the pane does not scroll at this size";
+    // From the top of the pane, Suggest and Select out of view.
+    const auto fromTheTop = [&] {
+        bar->setValue(bar->minimum());
+        Settle();
+        QWidget* first = FieldOfUnit(pane, QStringLiteral("l/h"));
+        first->setFocus(Qt::MouseFocusReason);
+        Settle();
+    };
+    for (const char* name : {"Suggest", "Select"}) {
+        SCOPED_TRACE(name);
+        if (QLatin1String(name) == QLatin1String("Select")) {
+            // Select is enabled by a suggestion chosen.
+            ClickButton(pane, QStringLiteral("Suggest"));
+            Settle();
+            const std::vector<TSpread*> grids = ViewGrids();
+            ASSERT_FALSE(grids.empty());
+            const QPoint green = FindColouredCell(grids.front(), kRecommendedGreen);
+            ASSERT_FALSE(green.isNull()) << DescribeViewGrids().toStdString();
+            ClickCell(grids.front(), green.x(), green.y());
+            Settle();
+        }
+        QAbstractButton* button = FindButton(pane, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        fromTheTop();
+        // The laptop's window made lower (the desktop's panels, a taller output pane) until the
+        // button lies below what the pane shows at its top.
+        for (int height = GetMainFrame()->height(); WholeInItsPane(button) && height > 420; height -= 20) {
+            GetMainFrame()->setGeometry(0, 0, 1366, height - 20);
+            Settle();
+            fromTheTop();
+        }
+        ASSERT_FALSE(WholeInItsPane(button)) << name << " shows whole at the top of the pane: nothing to scroll; the pane at " << bar->value() << " of "
+                                            << bar->maximum() << ", the button at "
+                                            << button->mapTo(pane, QPoint()).y() << " in a pane " << pane->height()
+                                            << " high, the manager " << GetDlgLeftTabSelManager()->height() << " at " << GetDlgLeftTabSelManager()->mapTo(pane, QPoint()).y();
+        ASSERT_TRUE(ActivateMainWindow());
+        ASSERT_TRUE(TabTo(button)) << NameOfFocus();
+        EXPECT_TRUE(WholeInItsPane(button)) << name << " has the focus out of view in a window "
+                                            << GetMainFrame()->height() << " high; the pane at " << bar->value() << " of "
+                                            << bar->maximum() << ", the button at "
+                                            << button->mapTo(pane, QPoint()).y() << " in a pane " << pane->height()
+                                            << " high";
+    }
+}
+
+// ---- Shortcuts and mnemonics ------------------------------------------------------------------
+
+namespace {
+
+// The texts of the window's visible labels, joined: what the user reads in it.
+QString TipLabelTexts(QWidget* window)
+{
+    QStringList texts;
+    for (QLabel* l : Visible<QLabel>(window))
+        texts << l->text();
+    return texts.join(u'|');
+}
+
+} // namespace
+
+// The shortcuts the commands' texts give: Ctrl+Shift+P the password, Ctrl+P the print window.
+TEST_F(RoadKeys, CtrlShiftPAsksForThePasswordAndCtrlPOpensThePrintWindow)
+{
+    SChosen valve;
+    ASSERT_TRUE(SelectBalancingValve(valve));
+    ASSERT_TRUE(ActivateMainWindow());
+    QString shown;
+    auto password = OnNextModal([&](QWidget* dialog) {
+        shown = QString::fromLatin1(dialog->metaObject()->className());
+        Press(Qt::Key_Escape);
+    });
+    Press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(password->Done(5000)) << "Ctrl+Shift+P opened nothing";
+    EXPECT_EQ(shown.toStdString(), "CDlgPassword");
+    Settle();
+    ASSERT_TRUE(ActivateMainWindow());
+    Press(Qt::Key_P, Qt::ControlModifier);
+    Settle();
+    QWidget* print = FindWindow(QStringLiteral("Print"));
+    ASSERT_NE(print, nullptr) << "Ctrl+P opened no print window";
+    EXPECT_TRUE(print->isVisible());
+    ClickButton(print, QStringLiteral("Close"));
+}
+
+// The print preview's buttons by their Alt+letter: Zoom In and Out, the one/two-page switch,
+// Next and Previous Page, Close.
+TEST_F(RoadKeys, ThePrintPreviewsButtonsWorkByTheirAltLetters)
+{
+    SChosen valve, vessel, valve2;
+    ASSERT_TRUE(SelectBalancingValve(valve));
+    ASSERT_TRUE(SelectHeatingVessel(vessel));
+    ASSERT_TRUE(SelectBalancingValve(valve2, QStringLiteral("Riser B"), 3));
+    ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Print"), QStringLiteral("Print")}));
+    QWidget* print = FindWindow(QStringLiteral("Print"));
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(ChooseInLabelledCombo(print, QStringLiteral("Printing output"), QStringLiteral("Selected products")));
+    if (QAbstractButton* all = FindButton(print, QStringLiteral("Select all")))
+        Click(all);
+    ClickButton(print, QStringLiteral("Preview"));
+    ASSERT_TRUE(WaitFor([] { return FindWindow(QStringLiteral("Print Preview")) != nullptr; }, 20000));
+    QPointer<CMyPreviewViewEx> preview = qobject_cast<CMyPreviewViewEx*>(FindWindow(QStringLiteral("Print Preview")));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(ActivateWindow(preview));
+    Settle();
+    QPrintPreviewWidget* pages = preview->GetPreviewWidget();
+    const auto press = [&](int key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview.data(), key, Qt::AltModifier);
+        Settle();
+    };
+
+    const qreal fit = pages->zoomFactor();
+    press(Qt::Key_I);
+    EXPECT_GT(pages->zoomFactor(), fit) << "Alt+I did not zoom in";
+    const qreal in = pages->zoomFactor();
+    press(Qt::Key_O);
+    EXPECT_LT(pages->zoomFactor(), in) << "Alt+O did not zoom out";
+
+    ASSERT_EQ(preview->GetPagesShown(), 1);
+    press(Qt::Key_T);
+    EXPECT_EQ(preview->GetPagesShown(), 2) << "Alt+T did not show two pages";
+    // The switch now reads "&One Page": its letter stays with Zoom Out, before it in the strip.
+    const qreal two = pages->zoomFactor();
+    press(Qt::Key_O);
+    EXPECT_LT(pages->zoomFactor(), two) << "Alt+O did not zoom out";
+    EXPECT_EQ(preview->GetPagesShown(), 2);
+    // Back to one page by the mouse.
+    QWidget* toggle = nullptr;
+    for (QToolBar* bar : preview->findChildren<QToolBar*>())
+        if (QWidget* w = bar->widgetForAction(preview->GetButton(CMyPreviewViewEx::ID_PREVIEW_NUMPAGE)))
+            toggle = w;
+    ASSERT_NE(toggle, nullptr);
+    Click(toggle);
+    Settle();
+    ASSERT_EQ(preview->GetPagesShown(), 1);
+    if (pages->pageCount() > 1) {
+        const int first = pages->currentPage();
+        press(Qt::Key_N);
+        EXPECT_EQ(pages->currentPage(), first + 1) << "Alt+N did not show the next page";
+        press(Qt::Key_V);
+        EXPECT_EQ(pages->currentPage(), first) << "Alt+V did not show the previous page";
+    } else {
+        ADD_FAILURE() << "the preview has one page: Next and Previous are not tried";
+    }
+
+    press(Qt::Key_C);
+    EXPECT_TRUE(WaitFor([&] { return !preview || !preview->isVisible(); }, 5000)) << "Alt+C did not close the preview";
+    if (preview)
+        preview->close();
+    if (QWidget* still = FindWindow(QStringLiteral("Print")))
+        ClickButton(still, QStringLiteral("Close"));
+}
+
+// The tip of the day by its Alt+letters: Next Tip shows another tip, Show Tips on StartUp ticks
+// its box off, Close closes it and keeps that.
+TEST_F(RoadKeys, TheTipOfTheDayWorksByItsAltLetters)
+{
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Home")));
+    QString before, after;
+    bool wasChecked = false, isChecked = false, closed = false;
+    InWizard([] { ClickRibbonButton(QStringLiteral("Tip of the day")); }, [&](QWidget* tip) {
+        Settle();
+        QCheckBox* box = Visible<QCheckBox>(tip).empty() ? nullptr : Visible<QCheckBox>(tip).front();
+        if (!box) {
+            ADD_FAILURE() << Describe(tip).toStdString();
+            return;
+        }
+        before = TipLabelTexts(tip);
+        // A button's letter clicks it as a short press does: a moment after the key.
+        Press(Qt::Key_N, Qt::AltModifier);
+        WaitFor([&] { return TipLabelTexts(tip) != before; }, 3000);
+        after = TipLabelTexts(tip);
+        wasChecked = box->isChecked();
+        Press(Qt::Key_S, Qt::AltModifier);
+        WaitFor([&] { return box->isChecked() != wasChecked; }, 3000);
+        isChecked = box->isChecked();
+        Press(Qt::Key_C, Qt::AltModifier);
+        closed = Closes(tip);
+        if (!closed)
+            ClickButton(tip, QStringLiteral("Close"));
+    });
+    EXPECT_NE(before, after) << "Alt+N showed no other tip: " << after.toStdString();
+    EXPECT_NE(wasChecked, isChecked) << "Alt+S did not tick the box";
+    EXPECT_TRUE(closed) << "Alt+C did not close the tip";
+}
+
+// The visual-style menu at the end of the ribbon's tabs, reached by F6 and Tab and opened by
+// Space: each of its items is chosen by its underlined letter.
+TEST_F(RoadKeys, TheStyleMenusItemsAreChosenByTheirLetters)
+{
+    ASSERT_TRUE(ActivateMainWindow());
+    ASSERT_TRUE(F6To(QStringLiteral("ribbon"))) << NameOfFocus();
+    QAbstractButton* style = FindButton(Ribbon(), QStringLiteral("Style"));
+    ASSERT_NE(style, nullptr);
+    ASSERT_TRUE(TabTo(style, 80)) << NameOfFocus();
+    const struct {
+        int key;
+        int look;
+    } items[] = {{Qt::Key_S, 217}, {Qt::Key_L, 216}, {Qt::Key_T, 218}, {Qt::Key_B, 215}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.look);
+        ASSERT_TRUE(Holds(style, Focus()) || TabTo(style, 80)) << NameOfFocus();
+        // The menu runs its own loop: the letter is pressed in it once it shows.
+        bool opened = false;
+        QTimer letter;
+        letter.setInterval(20);
+        QObject::connect(&letter, &QTimer::timeout, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+                letter.stop();
+                opened = true;
+                QTest::keyClick(menu, Qt::Key(item.key));
+            }
+        });
+        letter.start();
+        Press(Qt::Key_Space);
+        WaitFor([&] { return opened && !QApplication::activePopupWidget(); }, 5000);
+        letter.stop();
+        EXPECT_TRUE(opened) << "Space opened no menu";
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        Settle();
+        EXPECT_EQ(GetMainFrame()->GetApplicationLook(), item.look);
+    }
 }
 
 // ---- The first roads by the keyboard alone --------------------------------------------------------

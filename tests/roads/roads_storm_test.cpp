@@ -891,65 +891,15 @@ TEST_F(StormBatch, EveryKindsBatchGridTakesTheStorm)
 
 class StormPressureMaintenance : public StormTest {
 protected:
-    // The button on the widget's row, to its right (a picture button beside a field); null.
-    static QAbstractButton* ButtonBeside(QWidget* root, QWidget* widget)
+    // The system-volume window (or the additional piping's inside it) with the steps acting in
+    // it, then cancelled, a question answered Yes.
+    static void InSystemVolume(bool piping, const std::function<void(QWidget*)>& steps)
     {
-        if (!widget)
-            return nullptr;
-        const QPoint at = widget->mapToGlobal(widget->rect().center());
-        for (QAbstractButton* b : Visible<QAbstractButton>(root))
-            if (std::abs(b->mapToGlobal(b->rect().center()).y() - at.y()) < 8 && b->mapToGlobal(b->rect().center()).x() > at.x())
-                return b;
-        return nullptr;
-    }
-    // Two rows added to the list grid as a person adds them: a click on the new row's plus.
-    static void AddRows(TSpread* grid)
-    {
-        for (int i = 0; i < 2 && grid; ++i) {
-            const int last = SSGetMaxRows(grid);
-            for (int col = 1; col <= SSGetMaxCols(grid); ++col)
-                if (grid->Looks().Type(grid->ShownSheet().LookAt(col, last).Type).Type == SS_TYPE_PICTURE) {
-                    ClickCell(grid, col, last);
-                    break;
-                }
-        }
-    }
-    // The system-volume window of the heating system's pressure maintenance opened through the
-    // button beside the water content, and the additional piping's window through its button;
-    // the steps act in the innermost one, which is cancelled (a question answered Yes) after.
-    void InSystemVolume(bool piping, const std::function<void(QWidget*)>& steps)
-    {
-        QWidget* pane = Frame()->GetLeftPane();
-        QAbstractButton* dots = ButtonBeside(pane, LabelledField(pane, QStringLiteral("Water content [Vs]:")));
-        ASSERT_NE(dots, nullptr) << Describe(pane).toStdString();
-        auto cancel = [](QWidget* dialog) {
-            if (!dialog || !dialog->isVisible())
-                return;
+        road::InPressureSystemVolume(piping, steps, [](QWidget* dialog) {
             CModalCloser answer(QStringLiteral("Yes"));
             if (QAbstractButton* b = FindButton(dialog, QStringLiteral("Cancel")))
                 Click(b);
             Settle();
-        };
-        InWizard([&] { Click(dots); }, [&](QWidget* volume) {
-            QPointer<QWidget> outer(volume);
-            if (!piping) {
-                steps(volume);
-            } else {
-                QWidget* label = nullptr;
-                for (QLabel* l : Visible<QLabel>(volume))
-                    if (Plain(l->text()) == QStringLiteral("Additional pipes"))
-                        label = l;
-                QAbstractButton* more = ButtonBeside(volume, label);
-                if (!more)
-                    ADD_FAILURE() << "no Additional piping\n" << Describe(volume).toStdString();
-                else
-                    InWizard([&] { Click(more); }, [&](QWidget* pipes) {
-                        QPointer<QWidget> inner(pipes);
-                        steps(pipes);
-                        cancel(inner);
-                    });
-            }
-            cancel(outer);
         });
     }
 };
@@ -973,7 +923,7 @@ TEST_F(StormPressureMaintenance, TheSystemVolumeAndPipingGridsTakeTheStorm)
                     return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
                 });
                 TSpread* grid = sheet.grid < int(grids.size()) ? grids[sheet.grid] : nullptr;
-                AddRows(grid);
+                road::AddListGridRows(grid, 2);
                 body(grid);
             });
         });

@@ -10,6 +10,9 @@
 #include "roads/roadsteps.h"
 
 #include "app/mainframe.h"
+#include "indsel/views/rviewssel.h"
+#include "pressure/ui/dlgindseladditionalpiping.h"
+#include "pressure/ui/dlgindselpmsysvolbase.h"
 #include "platform/ui/spread.h"
 #include "platform/ui/ssgrid.h"
 
@@ -126,6 +129,14 @@ double Number(TSpread* grid, QPoint cell)
     return ok ? v : std::nan("");
 }
 
+// Esc on the grid's open editor, which ends the edit with nothing applied; nothing without one
+// (in a dialog Esc would close the dialog).
+void EscapeEdit(TSpread* grid)
+{
+    if (grid && grid->Editor())
+        Press(Qt::Key_Escape);
+}
+
 // The row played on the sheet; failures name the sheet and the row.
 void PlayRow(const SSheet& s, const SRow& row)
 {
@@ -139,12 +150,12 @@ void PlayRow(const SSheet& s, const SRow& row)
     switch (row.arrive) {
     case EArrive::ClickNotActive:
         ClickCell(grid, s.other.x(), s.other.y());
-        Press(Qt::Key_Escape);
+        EscapeEdit(grid);
         ClickCell(grid, s.cell.x(), s.cell.y());
         break;
     case EArrive::ClickActive:
         ClickCell(grid, s.cell.x(), s.cell.y());
-        Press(Qt::Key_Escape);
+        EscapeEdit(grid);
         Settle();
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         ClickCell(grid, s.cell.x(), s.cell.y());
@@ -152,7 +163,7 @@ void PlayRow(const SSheet& s, const SRow& row)
     case EArrive::Tab:
     case EArrive::Arrow:
         ClickCell(grid, s.cell.x(), s.cell.y());
-        Press(Qt::Key_Escape);
+        EscapeEdit(grid);
         Press(row.arrive == EArrive::Tab ? Qt::Key_Backtab : Qt::Key_Up,
               row.arrive == EArrive::Tab ? Qt::ShiftModifier : Qt::NoModifier);
         Press(row.arrive == EArrive::Tab ? Qt::Key_Tab : Qt::Key_Down);
@@ -196,14 +207,14 @@ void PlayRow(const SSheet& s, const SRow& row)
         break;
     case ELeave::OtherSheet:
         if (!s.toOtherSheet) {
-            Press(Qt::Key_Escape);
+            EscapeEdit(s.grid());
             return;
         }
         s.toOtherSheet();
         break;
     case ELeave::Button:
         if (!s.clickButton) {
-            Press(Qt::Key_Escape);
+            EscapeEdit(s.grid());
             return;
         }
         s.clickButton();
@@ -240,7 +251,7 @@ void PlayRow(const SSheet& s, const SRow& row)
         if (!went.isNull() && grid->Editor()) {
             EXPECT_EQ(grid->Editor()->text(), QStringLiteral("9")) << Where(grid).toStdString();
         }
-        Press(Qt::Key_Escape);
+        EscapeEdit(grid);
         Settle();
         grid = s.grid();
         EXPECT_DOUBLE_EQ(Number(grid, s.cell), expected) << "the next key: " << Where(grid).toStdString();
@@ -285,6 +296,123 @@ std::pair<QPoint, QPoint> TwoNumbersBelow(TSpread* grid, QPoint title)
         if (EditableNumber(grid, QPoint(col, first.y())))
             second = QPoint(col, first.y());
     return second.isNull() ? std::pair<QPoint, QPoint>{} : std::pair{first, second};
+}
+
+// Ctrl+C on a selected value copies its text; Ctrl+V on another value puts it there, taken when
+// the edit ends, as if typed.
+void CopyAndPaste(const std::function<TSpread*()>& grid, QPoint from, QPoint to)
+{
+    const QString copied = CellText(grid(), from.x(), from.y());
+    ClickCell(grid(), from.x(), from.y());
+    QGuiApplication::clipboard()->clear();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied) << "Ctrl+C on " << Where(grid()).toStdString();
+    ClickCell(grid(), to.x(), to.y());
+    Press(Qt::Key_V, Qt::ControlModifier);
+    Press(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(CellText(grid(), to.x(), to.y()), copied) << DescribeGrid(grid()).toStdString();
+}
+
+// The row the next key reaches: the grid's active cell's, or (a view that keeps a focus cell of
+// its own) the view's.
+using FKeyRow = std::function<int(TSpread*)>;
+int ActiveRow(TSpread* grid) { return grid->ActiveRow(); }
+
+// A grid without a cell the user may edit: typing on a cell opens no editor and changes no text,
+// the keys typed after a click on another cell reach that one's row (and change nothing there
+// either), and Ctrl+C copies the texts of the cells selected there (unless the grid offers no copy).
+void PlayLockedCell(const std::function<TSpread*()>& grid, QPoint cell, QPoint other, const FKeyRow& keyRow = ActiveRow,
+                    bool copies = true)
+{
+    const QString text = CellText(grid(), cell.x(), cell.y());
+    const QString otherText = CellText(grid(), other.x(), other.y());
+    ClickCell(grid(), cell.x(), cell.y());
+    Type(QStringLiteral("12"));
+    Settle();
+    EXPECT_EQ(grid()->Editor(), nullptr) << "typed on a locked cell: " << Where(grid()).toStdString();
+    EXPECT_EQ(CellText(grid(), cell.x(), cell.y()), text) << DescribeGrid(grid()).toStdString();
+    ClickCell(grid(), other.x(), other.y());
+    Settle();
+    EXPECT_EQ(keyRow(grid()), other.y()) << Where(grid()).toStdString();
+    Type(QStringLiteral("3"));
+    Settle();
+    EXPECT_EQ(grid()->Editor(), nullptr) << Where(grid()).toStdString();
+    EXPECT_EQ(CellText(grid(), other.x(), other.y()), otherText) << DescribeGrid(grid()).toStdString();
+    EXPECT_EQ(CellText(grid(), cell.x(), cell.y()), text) << DescribeGrid(grid()).toStdString();
+    if (!copies)
+        return;
+    QGuiApplication::clipboard()->clear();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    Settle();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(otherText))
+        << "copied \"" << QGuiApplication::clipboard()->text().toStdString() << "\", the cell shows \""
+        << otherText.toStdString() << "\"";
+}
+
+// A pressure-maintenance list grid made ready for the table: a row added by the plus and its
+// value typed under the title, then a second one; the sheet's two cells. False, with a failure,
+// when the grid or the title is not shown.
+bool FillListGrid(const std::function<TSpread*()>& grid, const QString& title, SSheet* s)
+{
+    if (!grid()) {
+        ADD_FAILURE() << "no grid";
+        return false;
+    }
+    const QPoint at = FindCell(grid(), title);
+    if (at.isNull()) {
+        ADD_FAILURE() << "no " << title.toStdString() << "\n" << DescribeGrid(grid()).toStdString();
+        return false;
+    }
+    const int first = SSGetMaxRows(grid());
+    for (int i = 0; i < 2; ++i) {
+        AddListGridRows(grid(), 1);
+        TypeIntoCellAndEnd(grid(), QPoint(at.x(), first + i), QString::number(100 * (i + 1)), Qt::Key_Return);
+    }
+    s->grid = grid;
+    s->cell = QPoint(at.x(), first);
+    s->other = QPoint(at.x(), first + 1);
+    return true;
+}
+
+// The window's grid at the index, top first, while the window lives.
+std::function<TSpread*()> GridOfWindow(QWidget* window, int index)
+{
+    QPointer<QWidget> w(window);
+    return [w, index]() -> TSpread* {
+        const std::vector<TSpread*> grids = w ? GridsTopDown(w) : std::vector<TSpread*>{};
+        return index < int(grids.size()) ? grids[size_t(index)] : nullptr;
+    };
+}
+
+// Reset clicked and its question answered No: a button of the window that keeps every row.
+void ResetAnsweredNo(QWidget* window)
+{
+    std::unique_ptr<CModalStep> no = AnswerNext(QStringLiteral("No"));
+    ClickButton(window, QStringLiteral("Reset"));
+    EXPECT_TRUE(no->Done()) << "Reset asked nothing";
+    // The window active again, as the desktop makes it when the question goes.
+    EXPECT_TRUE(ActivateWindow(window));
+}
+
+// A pressure-maintenance window left by Cancel, its question whether the changes go answered Yes
+// (a window whose lists the user left as they were asks none).
+void CancelChanges(QWidget* window)
+{
+    bool changed = true;
+    if (auto* volume = qobject_cast<CDlgIndSelPMSysVolBase*>(window))
+        changed = volume->IsModified();
+    else if (auto* piping = qobject_cast<CDlgIndSelAdditionalPiping*>(window))
+        changed = piping->IsModified();
+    if (!changed) {
+        ClickButton(window, QStringLiteral("Cancel"));
+        Settle();
+        return;
+    }
+    std::unique_ptr<CModalStep> yes = AnswerNext(QStringLiteral("Yes"));
+    ClickButton(window, QStringLiteral("Cancel"));
+    EXPECT_TRUE(yes->Done());
+    Settle();
 }
 
 } // namespace
@@ -417,19 +545,7 @@ TEST_F(TypedValues, HubStationSheet)
     s.back = [] {};
     PlayTable(s);
 
-    // Ctrl+C on a selected flow copies its text; Ctrl+V on another station's flow puts it there,
-    // taken when the edit ends, as if typed.
-    const QPoint from(flow.x(), 6), to(flow.x(), 9);
-    const QString copied = CellText(stations(), from.x(), from.y());
-    ClickCell(stations(), from.x(), from.y());
-    QGuiApplication::clipboard()->clear();
-    Press(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
-    ClickCell(stations(), to.x(), to.y());
-    Press(Qt::Key_V, Qt::ControlModifier);
-    Press(Qt::Key_Return);
-    Settle();
-    EXPECT_EQ(CellText(stations(), to.x(), to.y()), copied) << DescribeGrid(stations()).toStdString();
+    CopyAndPaste(stations, QPoint(flow.x(), 6), QPoint(flow.x(), 9));
 }
 
 // The wheel turned over a station's flow being typed scrolls the hub view, as over a cell not
@@ -525,4 +641,117 @@ TEST_F(TypedValues, BatchInputGridOfEveryKind)
         ASSERT_TRUE(ActivateMainWindow());
         PlayTable(s);
     }
+}
+
+// The batch selection's output columns after Suggest: the products chosen for the points are the
+// program's, not typed; the next keys reach the row clicked.
+TEST_F(TypedValues, BatchResultCellsTakeNoTypingAndCopy)
+{
+    TSpread* batch = PasteBalancingValveBatch(QStringLiteral("V1\t\t300\r\nV2\t\t450\r\nV3\t\t800\r\n"));
+    ASSERT_NE(batch, nullptr);
+    const QPoint name = FindCell(batch, QStringLiteral("Name"));
+    const QPoint unit = FindCell(batch, QStringLiteral("(l/h)"));
+    ASSERT_FALSE(name.isNull() || unit.isNull()) << DescribeGrid(batch).toStdString();
+    ClickButton(Frame()->GetLeftPane(), QStringLiteral("Suggest"));
+    Settle();
+    const QPoint cell(name.x(), unit.y() + 1), other(name.x(), unit.y() + 2);
+    ASSERT_FALSE(CellText(batch, other.x(), other.y()).isEmpty()) << DescribeGrid(batch).toStdString();
+    ASSERT_TRUE(ActivateMainWindow());
+    PlayLockedCell([this] {
+        const std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
+        return grids.empty() ? nullptr : grids.front();
+    }, cell, other);
+}
+
+// The pressure maintenance's system-volume window: the heat generators' and the consumers'
+// capacities, two rows added to each grid by its plus; the other grid is the other sheet, Reset
+// (answered No) the button.
+TEST_F(TypedValues, PressureMaintenanceSystemVolumeGrids)
+{
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Pressure maintenance")));
+    Settle();
+    InPressureSystemVolume(false, [&](QWidget* dialog) {
+        for (int index : {0, 1}) {
+            SCOPED_TRACE(index == 0 ? "heat generators" : "consumers");
+            SSheet s;
+            if (!FillListGrid(GridOfWindow(dialog, index), QStringLiteral("Heat capacity"), &s))
+                return;
+            const std::function<TSpread*()> otherGrid = GridOfWindow(dialog, 1 - index);
+            s.toOtherSheet = [otherGrid] {
+                // A title cell: it edits nothing.
+                const QPoint title = FindCell(otherGrid(), QStringLiteral("Heat capacity"));
+                if (!title.isNull())
+                    ClickCell(otherGrid(), title.x(), title.y());
+            };
+            s.back = [] {};
+            s.clickButton = [dialog] { ResetAnsweredNo(dialog); };
+            // Both entries show as typed, framed as wrong: neither is put back by itself.
+            PlayTable(s);
+            CopyAndPaste(s.grid, s.other, s.cell);
+        }
+    }, CancelChanges);
+}
+
+// The additional piping's window inside it: the pipes' lengths.
+TEST_F(TypedValues, PressureMaintenanceAdditionalPipingGrid)
+{
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Pressure maintenance")));
+    Settle();
+    InPressureSystemVolume(true, [&](QWidget* dialog) {
+        SSheet s;
+        if (!FillListGrid(GridOfWindow(dialog, 0), QStringLiteral("Length"), &s))
+            return;
+        s.clickButton = [dialog] { ResetAnsweredNo(dialog); };
+        PlayTable(s);
+        CopyAndPaste(s.grid, s.other, s.cell);
+    }, CancelChanges);
+}
+
+// The pressure maintenance's suggestions: the products are the program's, not typed.
+TEST_F(TypedValues, PressureMaintenanceSuggestionsTakeNoTypingAndCopy)
+{
+    ASSERT_TRUE(SuggestHeatingVessels());
+    auto grid = [] {
+        const std::vector<TSpread*> grids = ViewGrids();
+        return grids.empty() ? nullptr : grids.front();
+    };
+    ASSERT_NE(grid(), nullptr) << DescribeViewGrids().toStdString();
+    const QPoint green = FindColouredCell(grid(), kRecommendedGreen);
+    ASSERT_FALSE(green.isNull()) << DescribeViewGrids().toStdString();
+    QPoint other;
+    for (int row = green.y() + 1; row <= SSGetMaxRows(grid()) && other.isNull(); ++row)
+        if (!CellText(grid(), green.x(), row).isEmpty() && !CellRect(grid(), green.x(), row).isEmpty())
+            other = QPoint(green.x(), row);
+    ASSERT_FALSE(other.isNull()) << DescribeGrid(grid()).toStdString();
+    ASSERT_TRUE(ActivateMainWindow());
+    // The view keeps the row the arrows and Space act on; Ctrl+C copies that row's texts.
+    auto* view = Frame()->GetActiveView()->findChild<CRViewSSelSS*>();
+    if (!view)
+        view = dynamic_cast<CRViewSSelSS*>(Frame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    PlayLockedCell(grid, green, other, [view](TSpread*) { return view->GetFocusRow(); });
+}
+
+// The hydronic calculation's output below the network: its messages are the program's, not typed.
+TEST_F(TypedValues, CalculationOutputTakesNoTyping)
+{
+    ASSERT_FALSE(BuildThreeCircuitNetwork().isEmpty());
+    ASSERT_TRUE(ClickTab(Frame()->GetToolsPane(), QStringLiteral("Hydronic calculation output")));
+    Settle();
+    auto grid = [this] {
+        const std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
+        return grids.empty() ? nullptr : grids.front();
+    };
+    ASSERT_NE(grid(), nullptr);
+    // Two messages' texts, one below the other.
+    std::vector<QPoint> texts;
+    for (const QPoint& at : AllCells(grid()))
+        if (at.x() == 3 && !CellText(grid(), at.x(), at.y()).isEmpty())
+            texts.push_back(at);
+    ASSERT_GE(texts.size(), 2u) << DescribeGrid(grid()).toStdString();
+    ASSERT_TRUE(ActivateMainWindow());
+    // Its columns are declared without copy, unlike the batch's: Ctrl+C is not tried.
+    PlayLockedCell(grid, texts[0], texts[1], ActiveRow, false);
 }

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -168,7 +169,7 @@ bool SelectRadiatorSet(SChosen& chosen, const SelectionLook& look)
     return SelectAndConfirm(pane, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
 }
 
-bool SelectHeatingVessel(SChosen& chosen, const SelectionLook& look)
+bool SuggestHeatingVessels()
 {
     if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Pressure maintenance")))
         return false;
@@ -187,7 +188,89 @@ bool SelectHeatingVessel(SChosen& chosen, const SelectionLook& look)
     if (!ChooseInLabelledCombo(pane, QStringLiteral("Norm:"), QStringLiteral("EN 12828")))
         return false;
     ClickButton(pane, QStringLiteral("Suggest"));
-    return PickRecommendedAndSelect(pane, chosen, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); }, look);
+    Settle();
+    return true;
+}
+
+bool SelectHeatingVessel(SChosen& chosen, const SelectionLook& look)
+{
+    return SuggestHeatingVessels()
+           && PickRecommendedAndSelect(GetMainFrame()->GetLeftPane(), chosen,
+                                       [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); }, look);
+}
+
+namespace {
+
+// The button on the widget's row, to its right (a picture button beside a field); null.
+QAbstractButton* ButtonBeside(QWidget* root, QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    for (QAbstractButton* b : Visible<QAbstractButton>(root))
+        if (std::abs(b->mapToGlobal(b->rect().center()).y() - at.y()) < 8 && b->mapToGlobal(b->rect().center()).x() > at.x())
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+void InPressureSystemVolume(bool piping, const std::function<void(QWidget*)>& steps,
+                            const std::function<void(QWidget*)>& leave)
+{
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    QAbstractButton* dots = ButtonBeside(pane, LabelledField(pane, QStringLiteral("Water content [Vs]:")));
+    if (!dots) {
+        ADD_FAILURE() << "no button beside the water content\n" << Describe(pane).toStdString();
+        return;
+    }
+    auto close = [&](const QPointer<QWidget>& dialog) {
+        if (dialog && dialog->isVisible())
+            leave(dialog);
+    };
+    InWizard([&] { Click(dots); }, [&](QWidget* volume) {
+        QPointer<QWidget> outer(volume);
+        if (!piping) {
+            steps(volume);
+        } else {
+            QWidget* label = nullptr;
+            for (QLabel* l : Visible<QLabel>(volume))
+                if (Plain(l->text()) == QStringLiteral("Additional pipes"))
+                    label = l;
+            QAbstractButton* more = ButtonBeside(volume, label);
+            if (!more)
+                ADD_FAILURE() << "no Additional piping\n" << Describe(volume).toStdString();
+            else
+                InWizard([&] { Click(more); }, [&](QWidget* pipes) {
+                    QPointer<QWidget> inner(pipes);
+                    steps(pipes);
+                    close(inner);
+                });
+        }
+        close(outer);
+    });
+}
+
+void AddListGridRows(TSpread* grid, int count)
+{
+    for (int i = 0; i < count && grid; ++i) {
+        const int last = SSGetMaxRows(grid);
+        for (int col = 1; col <= SSGetMaxCols(grid); ++col)
+            if (grid->Looks().Type(grid->ShownSheet().LookAt(col, last).Type).Type == SS_TYPE_PICTURE) {
+                ClickCell(grid, col, last);
+                break;
+            }
+        Settle();
+    }
+}
+
+std::vector<TSpread*> GridsTopDown(QWidget* root)
+{
+    std::vector<TSpread*> grids = Visible<TSpread>(root);
+    std::sort(grids.begin(), grids.end(), [](TSpread* a, TSpread* b) {
+        return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+    });
+    return grids;
 }
 
 TSpread* ShowBatchGrid(const QString& kind)

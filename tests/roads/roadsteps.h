@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
+class QWidget;
 class TSpread;
 
 namespace road {
@@ -35,6 +37,20 @@ bool SelectRadiatorSet(SChosen& chosen, const SelectionLook& look = {});
 // safety valve at 3 bar, 70/50 °C, EN 12828), Suggest, the best (green) vessel clicked, Select
 // and the confirmation accepted.
 bool SelectHeatingVessel(SChosen& chosen, const SelectionLook& look = {});
+// Its first part: the inputs typed and Suggest clicked, the suggestions shown in the view.
+bool SuggestHeatingVessels();
+
+// In the Select tab's pressure maintenance: the system-volume window opened through the button
+// beside the water content and, when piping, the additional piping's window through its button
+// beside "Additional pipes"; the steps act in the innermost one, which leave closes after (the
+// outer one too). Fails when a window or its button was not shown.
+void InPressureSystemVolume(bool piping, const std::function<void(QWidget*)>& steps,
+                            const std::function<void(QWidget*)>& leave);
+// Rows added to a list grid (the pressure maintenance's) as a person adds them: a click on the
+// new row's plus, count times; a grid with a wrong row adds none.
+void AddListGridRows(TSpread* grid, int count);
+// The visible grids under the root in their order on screen, top first.
+std::vector<TSpread*> GridsTopDown(QWidget* root);
 
 // The product kinds the batch selection offers, by their gallery tips.
 inline const char* const kBatchKinds[] = {"Manual balancing valves", "Dp controllers", "Balancing and control valves",
