@@ -175,7 +175,7 @@ CGridLooks::CGridLooks(std::shared_ptr<CGridTextMemory> memory)
     FindType(CGridCellType{});
     LookIndex(CGridLook{});
     // Every recent entry a true pair from the start: the default font and its entry.
-    m_RecentFonts.fill(RecentFont{m_Fonts[0], 0});
+    m_RecentFonts.fill(RecentFont{m_Fonts[0], nullptr, 0});
 }
 
 quint32 CGridLooks::FontIndex(const QFont& font)
@@ -183,11 +183,17 @@ quint32 CGridLooks::FontIndex(const QFont& font)
     // A sheet's cells take turns among a few fonts, each a copy of one font object (a text
     // pattern's, several of them of equal fonts): a copy of one asked for lately is that one's
     // entry at once, any other font the entry the table finds for its value.
+    // The same font object asked again is tried first (a pattern's font stays where it is).
     for (const RecentFont& r : m_RecentFonts)
-        if (r.Asked.isCopyOf(font))
+        if (r.Where == &font && r.Asked.isCopyOf(font))
             return r.Index;
+    for (RecentFont& r : m_RecentFonts)
+        if (r.Asked.isCopyOf(font)) {
+            r.Where = &font;
+            return r.Index;
+        }
     const quint32 i = FindFont(font);
-    m_RecentFonts[m_iNextRecentFont] = RecentFont{font, i};
+    m_RecentFonts[m_iNextRecentFont] = RecentFont{font, &font, i};
     m_iNextRecentFont = (m_iNextRecentFont + 1) % m_RecentFonts.size();
     return i;
 }

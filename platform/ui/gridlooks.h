@@ -235,6 +235,7 @@ private:
     // font is taken for a copy of it), and their entries; replaced in turn.
     struct RecentFont {
         QFont Asked;
+        const QFont* Where = nullptr; // where it was asked from last: only a hint, checked
         quint32 Index = 0;
     };
     std::array<RecentFont, 16> m_RecentFonts{};
