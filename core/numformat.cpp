@@ -231,8 +231,17 @@ private:
 
 QChar GetUserDecimalSeparator()
 {
-    const QString dp = QLocale().decimalPoint();
-    return dp.isEmpty() ? QChar(u'.') : dp.at(0);
+    // The separator is made as a new text at each asking: it is asked again only when the
+    // default locale is another one (every cell of a sheet's numbers passes here).
+    thread_local QLocale known = QLocale::c();
+    thread_local QChar separator = u'.';
+    const QLocale now;
+    if (now != known) {
+        const QString dp = now.decimalPoint();
+        separator = dp.isEmpty() ? QChar(u'.') : dp.at(0);
+        known = now;
+    }
+    return separator;
 }
 
 int ShownIntegerDigits(double v, int significantDigits)
@@ -301,8 +310,8 @@ const QString& FormatPhysValue(int quantity, double value, bool withUnit, int si
         N = std::min(N, 1);
         M = std::min(M, 1);
     }
-    result.resize(0);
-    result.append(FormatDouble(v, N, M, removeTrailingZeros));
+    // Shared with the number's own text until either changes: one copy of its digits fewer.
+    result = FormatDouble(v, N, M, removeTrailingZeros);
     if (withUnit) {
         result += u' ';
         result += db.GetDefaultUnitName(quantity);

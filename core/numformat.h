@@ -15,7 +15,7 @@ enum ParseResult : int {
     PARSE_VALID = 2,
 };
 
-// The user's decimal separator, read at every call.
+// The user's decimal separator: the default locale's at the time of the call.
 QChar GetUserDecimalSeparator();
 
 // N significant digits, at least M decimals; scientific for |x| >= 1e6 or |x| < 1e-4. The

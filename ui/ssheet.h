@@ -19,6 +19,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -146,6 +148,8 @@ public:
     bool SetTextPatternProperty(int property, qintptr value);
     int GetTextPatternProperty(int property);
     bool ApplyTextPattern(int col1, int row1, int col2, int row2, bool applyStyle);
+    // SSSetCellTypeRange then ApplyTextPattern without the style, in one pass over the range.
+    bool SetTypeAndTextPattern(int col1, int row1, int col2, int row2, const CGridCellType& type);
     // A pattern the cache holds made current and applied as ApplyTextPattern applies it; false,
     // nothing changed, when the cache does not hold it. A writer that gives many cells one look
     // keeps the pattern ApplyTextPattern left current (CurrentPattern) and applies that again
@@ -523,6 +527,9 @@ protected:
     bool InCache(const CTextPattern* p) const;
     // Makes p current, deleting the previous current pattern when the cache does not hold it.
     void SetCurrent(CTextPattern* p, std::unique_ptr<CTextPattern> owned);
+    // The current pattern with its font (a cached one of the same look, else its own made and
+    // cached); null while not created or without a current pattern.
+    const CTextPattern* FontedPattern();
 
     CGridPrintOptions m_PrintOptions;
     bool m_bCreated = false;
@@ -530,6 +537,8 @@ protected:
     std::vector<std::unique_ptr<CTextPattern>> m_Cache;
     CTextPattern* m_pCurrent = nullptr;
     std::unique_ptr<CTextPattern> m_pUncached; // the current pattern while the cache lacks it
+    // Indexes of the cached patterns found last, the latest first (checked before use).
+    std::array<size_t, 4> m_RecentPatterns{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
     CTextPattern* m_pCopied = nullptr;
     // Sheet index to the picture handles copied for picture cells; normal to selected and back.
     QMap<quint16, QList<qintptr>> m_PictureCopies;

@@ -224,9 +224,10 @@ bool CSSheet::SetStaticText(int col1, int row1, int col2, int row2, const QStrin
         ToStaticTextStyle(style);
     }
     CGridCellType type;
-    if (!SSSetTypeStaticText(this, &type, style) || !SSSetCellTypeRange(this, col1, row1, col2, row2, type))
+    if (!SSSetTypeStaticText(this, &type, style))
         return false;
-    if (!keepStyle && !ApplyTextPattern(col1, row1, col2, row2, false))
+    if (keepStyle ? !SSSetCellTypeRange(this, col1, row1, col2, row2, type)
+                  : !SetTypeAndTextPattern(col1, row1, col2, row2, type))
         return false;
     if (!noText && !SSSetDataRange(this, col1, row1, col2, row2, text))
         return false;
@@ -241,9 +242,9 @@ bool CSSheet::EditCell(int col, int row, const QString& text, quint32 style, int
     if (keepStyle && !KeptStyle(col, row, false, &style))
         return false;
     CGridCellType type;
-    if (!SSSetTypeEdit(this, &type, style, maxLength, 0, 1) || !SSSetCellType(this, col, row, type))
+    if (!SSSetTypeEdit(this, &type, style, maxLength, 0, 1))
         return false;
-    if (!keepStyle && !ApplyTextPattern(col, row, col, row, false))
+    if (keepStyle ? !SSSetCellType(this, col, row, type) : !SetTypeAndTextPattern(col, row, col, row, type))
         return false;
     if (!SetCellProperty(col, row, property, true) || !SetCellProperty(col, row, SSP_NO_CLICKS, ignoreClicks))
         return false;
@@ -270,9 +271,7 @@ bool CSSheet::EditRange(int col, int row1, int row2, bool uniform, const QString
     Order(row1, row2);
     CGridCellType type;
     if (uniform || !keepStyle) {
-        if (!SSSetTypeEdit(this, &type, style, maxLength, 0, 1)
-            || !SSSetCellTypeRange(this, col, row1, col, row2, type)
-            || !ApplyTextPattern(col, row1, col, row2, false))
+        if (!SSSetTypeEdit(this, &type, style, maxLength, 0, 1) || !SetTypeAndTextPattern(col, row1, col, row2, type))
             return false;
     } else {
         for (int r = row1; r <= row2; ++r) {
@@ -316,9 +315,9 @@ bool CSSheet::FormatPhysValue(int col, int row, int quantity, double value, quin
     CGridCellType type;
     const bool filled = asStatic ? SSSetTypeStaticText(this, &type, style)
                                  : SSSetTypeEdit(this, &type, style, PHYS_EDIT_LENGTH, 0, 1);
-    if (!filled || !SSSetCellType(this, col, row, type))
+    if (!filled)
         return false;
-    if (!keepStyle && !ApplyTextPattern(col, row, col, row, false))
+    if (keepStyle ? !SSSetCellType(this, col, row, type) : !SetTypeAndTextPattern(col, row, col, row, type))
         return false;
     const bool result = noText || SetCellPhysValue(col, row, quantity, value, zeroBlank);
     return SetCellProperty(col, row, SSP_NO_CLICKS, ignoreClicks) && result;
@@ -337,8 +336,7 @@ bool CSSheet::SetComboBoxCell(int col, int row, quint32 style, bool ignoreClicks
     if (!Live())
         return false;
     CGridCellType type;
-    if (!SSSetTypeComboBoxEx(this, &type, style, {}) || !SSSetCellType(this, col, row, type)
-        || !ApplyTextPattern(col, row, col, row, false))
+    if (!SSSetTypeComboBoxEx(this, &type, style, {}) || !SetTypeAndTextPattern(col, row, col, row, type))
         return false;
     return SetCellProperty(col, row, SSP_NO_CLICKS, ignoreClicks);
 }

@@ -84,36 +84,74 @@ int CSSheet::GetTextPatternProperty(int property)
     return m_pCurrent->GetProperty(property);
 }
 
-bool CSSheet::ApplyTextPattern(int col1, int row1, int col2, int row2, bool applyStyle)
+const CTextPattern* CSSheet::FontedPattern()
 {
     if (!Live() || !m_pCurrent)
-        return false;
+        return nullptr;
     if (!m_pCurrent->Font()) {
-        // A variant equal to a cached pattern (face name included) takes that pattern's font.
-        const auto same = std::find_if(m_Cache.begin(), m_Cache.end(),
-                                       [this](const auto& c) { return c->SameLook(*m_pCurrent); });
-        if (same != m_Cache.end()) {
-            SetCurrent(same->get(), nullptr);
+        // A variant equal to a cached pattern (face name included) takes that pattern's font. The
+        // cache holds each look once; a sheet's cells take turns among a few, found last.
+        size_t found = m_Cache.size();
+        for (size_t i : m_RecentPatterns)
+            if (i < m_Cache.size() && m_Cache[i]->SameLook(*m_pCurrent)) {
+                found = i;
+                break;
+            }
+        if (found == m_Cache.size())
+            for (size_t i = 0; i < m_Cache.size(); ++i)
+                if (m_Cache[i]->SameLook(*m_pCurrent)) {
+                    found = i;
+                    break;
+                }
+        if (found != m_Cache.size()) {
+            SetCurrent(m_Cache[found].get(), nullptr);
         } else {
             m_pCurrent->CreateFont();
             m_Cache.push_back(std::move(m_pUncached));
         }
+        // The one found moves to the front; the oldest falls out when it was not recent.
+        auto at = std::find(m_RecentPatterns.begin(), m_RecentPatterns.end(), found);
+        if (at == m_RecentPatterns.end())
+            --at;
+        std::move_backward(m_RecentPatterns.begin(), at, at + 1);
+        m_RecentPatterns[0] = found;
     }
-    const CTextPattern& p = *m_pCurrent;
-    // Every cell a sheet writes passes here: its font and colours go in in one pass.
-    bool ok = SSSetFontColorRange(this, col1, row1, col2, row2, *p.Font(), p.m_BackColor, p.m_TextColor);
+    return m_pCurrent;
+}
+
+bool CSSheet::ApplyTextPattern(int col1, int row1, int col2, int row2, bool applyStyle)
+{
+    const CTextPattern* p = FontedPattern();
+    if (!p)
+        return false;
     if (applyStyle) {
+        // Every cell a sheet writes passes here: its type's style, font and colours go in in one
+        // pass. The type is the range's first cell's; -1 stands for the first column or row.
         CGridCellType type;
-        // The first cell of the range; -1 stands for the first column or row.
-        if (!SSGetCellType(this, std::max(col1, 1), std::max(row1, 1), &type))
+        if (!SSGetCellType(this, std::max(col1, 1), std::max(row1, 1), &type)) {
+            // The font and colours still go where they can, as when set apart.
+            SSSetFontColorRange(this, col1, row1, col2, row2, *p->Font(), p->m_BackColor, p->m_TextColor);
             return false;
-        quint32 style = p.m_Style;
+        }
+        type.Style = p->m_Style;
         if (type.Type == SS_TYPE_STATICTEXT)
-            ToStaticTextStyle(style);
-        type.Style = style;
-        ok = SSSetCellTypeRange(this, col1, row1, col2, row2, type) && ok;
+            ToStaticTextStyle(type.Style);
+        return SSSetCellTypeFontColorRange(this, col1, row1, col2, row2, type, *p->Font(), p->m_BackColor,
+                                           p->m_TextColor);
     }
-    return ok;
+    return SSSetFontColorRange(this, col1, row1, col2, row2, *p->Font(), p->m_BackColor, p->m_TextColor);
+}
+
+bool CSSheet::SetTypeAndTextPattern(int col1, int row1, int col2, int row2, const CGridCellType& type)
+{
+    const CTextPattern* p = FontedPattern();
+    if (!p) {
+        // The type still goes in, as when set apart from the pattern.
+        SSSetCellTypeRange(this, col1, row1, col2, row2, type);
+        return false;
+    }
+    return SSSetCellTypeFontColorRange(this, col1, row1, col2, row2, type, *p->Font(), p->m_BackColor,
+                                       p->m_TextColor);
 }
 
 bool CSSheet::ApplyCachedTextPattern(const CTextPattern* pattern, int col1, int row1, int col2, int row2,

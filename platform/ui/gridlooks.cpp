@@ -32,34 +32,42 @@ size_t qHash(const CGridLook& l, size_t seed)
 
 size_t qHash(const CGridTextMeasureKey& k, size_t seed)
 {
-    return qHashMulti(seed, k.Font, k.Type, k.Width, k.Needed, k.Text);
+    return qHashMulti(seed, k.Font, k.Type, k.Style, k.Width, k.Needed, k.Text);
 }
 
-const QSize* CGridLooks::FindTextMeasure(const CGridTextMeasureKey& key) const
+quint32 CGridTextMemory::FontId(const QFont& font)
 {
-    const auto it = m_TextMeasures.constFind(key);
-    return it == m_TextMeasures.cend() ? nullptr : &*it;
+    auto it = m_FontIds.constFind(font);
+    if (it == m_FontIds.cend())
+        it = m_FontIds.insert(font, quint32(m_FontIds.size()));
+    return *it;
 }
 
-void CGridLooks::KeepTextMeasure(CGridTextMeasureKey key, QSize size) const
+const QSize* CGridTextMemory::Find(const CGridTextMeasureKey& key) const
 {
-    if (m_TextMeasures.size() >= kTextMeasureLimit)
-        m_TextMeasures.clear();
-    m_TextMeasures.insert(std::move(key), size);
+    const auto it = m_Measures.constFind(key);
+    return it == m_Measures.cend() ? nullptr : &*it;
+}
+
+void CGridTextMemory::Keep(CGridTextMeasureKey key, QSize size)
+{
+    if (m_Measures.size() >= kMeasureLimit)
+        m_Measures.clear();
+    m_Measures.insert(std::move(key), size);
 }
 
 namespace {
 
 // The font's plain line (see PlainLineOf); null for a font a layout would space, capitalise or
 // draw without its own digits.
-std::unique_ptr<CGridLooks::PlainLine> MakePlainLine(const QFont& f, const QFontMetrics& metrics)
+std::unique_ptr<CGridPlainLine> MakePlainLine(const QFont& f, const QFontMetrics& metrics)
 {
     if (f.letterSpacing() != 0 || f.wordSpacing() != 0 || f.capitalization() != QFont::MixedCase)
         return nullptr;
     const QRawFont own = QRawFont::fromFont(f);
     if (!own.isValid() || !own.supportsCharacter(QChar(u'0')))
         return nullptr;
-    auto line = std::make_unique<CGridLooks::PlainLine>(CGridLooks::PlainLine{QFontMetricsF(f), 0, {}});
+    auto line = std::make_unique<CGridPlainLine>(f);
     // Every line of the font's own glyphs is as high as one of its digits.
     line->Height = metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, QStringLiteral("0")).height();
     for (char16_t c = 0x20; c < 0x7F; ++c) {
@@ -73,14 +81,57 @@ std::unique_ptr<CGridLooks::PlainLine> MakePlainLine(const QFont& f, const QFont
 
 } // namespace
 
+qreal CGridPlainLine::CharAdvance(char16_t c) const
+{
+    if (!m_AdvanceKnown[c]) {
+        m_Advance[c] = Metrics.horizontalAdvance(QString(QChar(c)));
+        m_AdvanceKnown[c] = true;
+    }
+    return m_Advance[c];
+}
+
+bool CGridPlainLine::Additive(char16_t a, char16_t b) const
+{
+    if (m_Pairs.empty())
+        m_Pairs.assign(128 * 128, 0);
+    quint8& known = m_Pairs[size_t(a) * 128 + b];
+    if (!known) {
+        const QChar pair[2] = {QChar(a), QChar(b)};
+        known = Metrics.horizontalAdvance(QString(pair, 2)) == CharAdvance(a) + CharAdvance(b) ? 1 : 2;
+    }
+    return known == 1;
+}
+
+qreal CGridPlainLine::LineAdvance(const QString& text) const
+{
+    // Advances are whole 64ths of a pixel, so their sum is exact in any order.
+    qreal sum = 0;
+    char16_t previous = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 128)
+            return Metrics.horizontalAdvance(text);
+        if (previous && !Additive(previous, c))
+            return Metrics.horizontalAdvance(text);
+        sum += CharAdvance(c);
+        previous = c;
+    }
+    return sum;
+}
+
+const CGridPlainLine* CGridTextMemory::PlainLineOf(quint32 fontId, const QFont& font, const QFontMetrics& metrics)
+{
+    if (fontId >= m_PlainLines.size())
+        m_PlainLines.resize(size_t(fontId) + 1);
+    std::optional<std::unique_ptr<CGridPlainLine>>& entry = m_PlainLines[fontId];
+    if (!entry)
+        entry = MakePlainLine(font, metrics);
+    return entry->get();
+}
+
 const CGridLooks::PlainLine* CGridLooks::PlainLineOf(quint32 font) const
 {
-    if (font >= m_PlainLines.size())
-        m_PlainLines.resize(m_Fonts.size());
-    std::optional<std::unique_ptr<PlainLine>>& entry = m_PlainLines[font];
-    if (!entry)
-        entry = MakePlainLine(m_Fonts[font], m_Metrics[font]);
-    return entry->get();
+    return m_pMemory->PlainLineOf(m_FontIds[font], m_Fonts[font], m_Metrics[font]);
 }
 
 quint32 GridBorderAspects(int sides)
@@ -116,22 +167,34 @@ CGridLook GridMergeLook(const CGridLook& from, const CGridLook& what, quint32 as
     return l;
 }
 
-CGridLooks::CGridLooks()
+CGridLooks::CGridLooks(std::shared_ptr<CGridTextMemory> memory)
+    : m_pMemory(memory ? std::move(memory) : std::make_shared<CGridTextMemory>())
 {
     // The grid's own defaults: the application's font, an empty static text, no borders.
     FindFont(QApplication::font());
     FindType(CGridCellType{});
     LookIndex(CGridLook{});
+    // Every recent entry a true pair from the start: the default font and its entry.
+    m_RecentFonts.fill(RecentFont{m_Fonts[0], nullptr, 0});
 }
 
 quint32 CGridLooks::FontIndex(const QFont& font)
 {
-    // Equal fonts share one entry, so an equal last one is the entry the table would find; a
-    // copy of the same font compares by its shared data alone.
-    if (m_Fonts[m_iLastFont] == font)
-        return m_iLastFont;
+    // A sheet's cells take turns among a few fonts, each a copy of one font object (a text
+    // pattern's, several of them of equal fonts): a copy of one asked for lately is that one's
+    // entry at once, any other font the entry the table finds for its value.
+    // The same font object asked again is tried first (a pattern's font stays where it is).
+    for (const RecentFont& r : m_RecentFonts)
+        if (r.Where == &font && r.Asked.isCopyOf(font))
+            return r.Index;
+    for (RecentFont& r : m_RecentFonts)
+        if (r.Asked.isCopyOf(font)) {
+            r.Where = &font;
+            return r.Index;
+        }
     const quint32 i = FindFont(font);
-    m_iLastFont = i;
+    m_RecentFonts[m_iNextRecentFont] = RecentFont{font, &font, i};
+    m_iNextRecentFont = (m_iNextRecentFont + 1) % m_RecentFonts.size();
     return i;
 }
 
@@ -144,6 +207,7 @@ quint32 CGridLooks::FindFont(const QFont& font)
     m_Fonts.push_back(font);
     m_Metrics.emplace_back(font);
     m_FontIndex.insert(font, i);
+    m_FontIds.push_back(m_pMemory->FontId(font));
     return i;
 }
 

@@ -115,11 +115,13 @@ quint32 GridBorderAspects(int sides);
 // from with the aspects of what taken over.
 CGridLook GridMergeLook(const CGridLook& from, const CGridLook& what, quint32 aspects);
 
-// What a cell's text measures depends on: the look tables' font and type (entries never
-// change), the text and, for a wrapping text's height, the column's width in pixels.
+// What a cell's text measures depends on: the font (by its id in CGridTextMemory), the type's
+// code and style (its text too, for a check box, in Text), the text and, for a wrapping text's
+// height, the column's width in pixels.
 struct CGridTextMeasureKey {
     quint32 Font = 0;
-    quint32 Type = 0;
+    quint8 Type = 0;
+    quint32 Style = 0;
     int Width = -1;      // the column's pixels where the measure depends on them, else -1
     bool Needed = false; // GridTextNeededWidth's measure rather than GridTextSize's
     QString Text;
@@ -127,9 +129,58 @@ struct CGridTextMeasureKey {
 };
 size_t qHash(const CGridTextMeasureKey& k, size_t seed = 0);
 
+// What one line of plain characters measures in a font without a layout of its own: the
+// height such a line is laid out in, the characters (printable ASCII but '&') that the font's
+// own glyphs show, so that a line of them needs no fallback font, and how far each of their
+// glyphs reaches beyond its advance (a layout widens its line by its last glyph's overhang).
+struct CGridPlainLine {
+    explicit CGridPlainLine(const QFont& font) : Metrics(font) {}
+
+    QFontMetricsF Metrics;
+    int Height = 0;
+    std::bitset<128> Own;
+    std::array<qreal, 128> Overhang{};
+
+    // The shaped advance of a line of own characters (Metrics.horizontalAdvance): the sum of its
+    // characters' own advances where no neighbouring pair of them is kerned or joined, each
+    // character and pair shaped once to know it; a line with such a pair is shaped whole.
+    qreal LineAdvance(const QString& text) const;
+
+private:
+    qreal CharAdvance(char16_t c) const;
+    bool Additive(char16_t a, char16_t b) const;
+
+    mutable std::array<qreal, 128> m_Advance{};
+    mutable std::bitset<128> m_AdvanceKnown;
+    // By pair a * 128 + b: 0 not shaped yet, 1 the sum of its two, 2 kerned or joined.
+    mutable std::vector<quint8> m_Pairs;
+};
+
+// What texts measure in fonts, kept by the fonts' values: a grid's looks tables are made anew at
+// each reset, its memory of measures is not, so that a sheet built again after an edit lays out
+// none of the texts it measured before. Bounded: started afresh when full.
+class CGridTextMemory {
+public:
+    // The id of a font value, the same for equal fonts as long as the memory lives.
+    quint32 FontId(const QFont& font);
+    const QSize* Find(const CGridTextMeasureKey& key) const;
+    void Keep(CGridTextMeasureKey key, QSize size);
+    // The plain line of the font of that id (made at its first use from the font and its
+    // metrics); null for a font whose spacing or capitals a layout would change.
+    const CGridPlainLine* PlainLineOf(quint32 fontId, const QFont& font, const QFontMetrics& metrics);
+
+private:
+    static constexpr qsizetype kMeasureLimit = 65536;
+    QHash<QFont, quint32> m_FontIds;
+    QHash<CGridTextMeasureKey, QSize> m_Measures;
+    // By font id: empty until asked, then the font's line or null for a font without it.
+    std::vector<std::optional<std::unique_ptr<CGridPlainLine>>> m_PlainLines;
+};
+
 class CGridLooks {
 public:
-    CGridLooks();
+    // Measures go to memory, which may outlive these tables (a fresh one when none is given).
+    explicit CGridLooks(std::shared_ptr<CGridTextMemory> memory = nullptr);
 
     // Index of the value, added when new.
     quint32 FontIndex(const QFont& font);
@@ -147,21 +198,14 @@ public:
 
     // Text measures remembered by what they depend on, so that fitting columns to thousands of
     // cells lays out each distinct text once; null for one not measured yet.
-    const QSize* FindTextMeasure(const CGridTextMeasureKey& key) const;
-    void KeepTextMeasure(CGridTextMeasureKey key, QSize size) const;
+    const QSize* FindTextMeasure(const CGridTextMeasureKey& key) const { return m_pMemory->Find(key); }
+    void KeepTextMeasure(CGridTextMeasureKey key, QSize size) const { m_pMemory->Keep(std::move(key), size); }
+    // The id a measure key takes for the font of index i.
+    quint32 MeasureFont(quint32 i) const { return m_FontIds[i]; }
 
-    // What one line of plain characters measures in a font without a layout of its own: the
-    // height such a line is laid out in, the characters (printable ASCII but '&') that the
-    // font's own glyphs show, so that a line of them needs no fallback font, and how far each
-    // of their glyphs reaches beyond its advance (a layout widens its line by its last glyph's
-    // overhang). Made at its first use; null for a font whose spacing or capitals a layout would
-    // change.
-    struct PlainLine {
-        QFontMetricsF Metrics;
-        int Height = 0;
-        std::bitset<128> Own;
-        std::array<qreal, 128> Overhang{};
-    };
+    // The plain line of the font of index i (see CGridPlainLine), made at its first use; null
+    // for a font whose spacing or capitals a layout would change.
+    using PlainLine = CGridPlainLine;
     const PlainLine* PlainLineOf(quint32 font) const;
 
 private:
@@ -175,10 +219,8 @@ private:
     QHash<CGridCellType, quint32> m_TypeIndex;
     std::vector<CGridLook> m_Looks;
     QHash<CGridLook, quint32> m_LookIndex;
-    // The last font found (an index of the tables; entries are never removed).
-    quint32 m_iLastFont = 0;
     // The types asked for last, the latest first: a sheet's cells take turns among a few.
-    std::array<quint32, 4> m_RecentTypes{};
+    std::array<quint32, 8> m_RecentTypes{};
     struct Merge {
         quint32 From = UINT32_MAX;
         quint32 Aspects = 0;
@@ -186,9 +228,16 @@ private:
         quint32 To = 0;
     };
     std::array<Merge, 256> m_Merges{};
-    // Bounded: started afresh when full.
-    static constexpr qsizetype kTextMeasureLimit = 65536;
-    mutable QHash<CGridTextMeasureKey, QSize> m_TextMeasures;
-    // By font index: empty until asked, then the font's line or null for a font without it.
-    mutable std::vector<std::optional<std::unique_ptr<PlainLine>>> m_PlainLines;
+    std::shared_ptr<CGridTextMemory> m_pMemory;
+    // By font index: the font's id in the memory.
+    std::vector<quint32> m_FontIds;
+    // Fonts asked for lately, as they were asked (a copy keeps its font data alive, so no other
+    // font is taken for a copy of it), and their entries; replaced in turn.
+    struct RecentFont {
+        QFont Asked;
+        const QFont* Where = nullptr; // where it was asked from last: only a hint, checked
+        quint32 Index = 0;
+    };
+    std::array<RecentFont, 16> m_RecentFonts{};
+    size_t m_iNextRecentFont = 0;
 };

@@ -473,7 +473,7 @@ std::optional<QSize> PlainLineSize(const CGridLooks& looks, quint32 font, const 
         if (c.unicode() >= 0x80 || !plain->Own[c.unicode()])
             return std::nullopt;
     // A layout's rectangle rounds its line up, a whole-pixel advance rounds to the nearest.
-    const qreal advance = plain->Metrics.horizontalAdvance(text);
+    const qreal advance = plain->LineAdvance(text);
     const qreal line = advance + plain->Overhang[text.back().unicode()];
     return QSize(std::max(qCeil(line), qRound(advance)), plain->Height);
 }
@@ -526,7 +526,9 @@ QSize GridTextSize(const CGridSheet& sheet, int col, int row)
     const CGridCellType& type = looks.Type(look.Type);
     const bool checkBox = type.Type == SS_TYPE_CHECKBOX;
     const int colPixels = AlignmentOf(type).Wrap ? sheet.ColLines()[col].Pixels : -1;
-    CGridTextMeasureKey key{look.Font, look.Type, colPixels, false, checkBox ? QString() : sheet.At(col, row).Data};
+    // A check box shows its type's text whatever its data.
+    CGridTextMeasureKey key{looks.MeasureFont(look.Font), type.Type, type.Style, colPixels, false,
+                            checkBox ? type.Text : sheet.At(col, row).Data};
     if (const QSize* known = looks.FindTextMeasure(key))
         return *known;
     const QSize size = MeasureTextSize(looks, look, key.Text, colPixels);
@@ -544,7 +546,7 @@ int GridTextNeededWidth(const CGridSheet& sheet, int col, int row)
         return 0;
     if (!AlignmentOf(type).Wrap || type.Type == SS_TYPE_CHECKBOX)
         return GridTextSize(sheet, col, row).width();
-    CGridTextMeasureKey key{look.Font, look.Type, -1, true, data};
+    CGridTextMeasureKey key{looks.MeasureFont(look.Font), type.Type, type.Style, -1, true, data};
     if (const QSize* known = looks.FindTextMeasure(key))
         return known->width();
     const int width = MeasureLongestWord(looks.Metrics(look.Font), data);

@@ -26,7 +26,7 @@ void TSpread::ResetGrid()
 {
     DropInput();
     m_Sheets.clear();
-    m_pLooks = std::make_unique<CGridLooks>();
+    m_pLooks = std::make_unique<CGridLooks>(m_pTextMemory);
     m_Sheets.push_back(std::make_unique<CGridSheet>(*m_pLooks));
     m_Sheets.back()->SetCols(1);
     m_Sheets.back()->SetRows(1);

@@ -260,6 +260,8 @@ private:
     void ShowCursorKind(int kind);
     void LoseCapture(QWidget* gainer);
 
+    // What texts measure outlives the looks of a reset (fonts measure alike whatever the cells).
+    std::shared_ptr<CGridTextMemory> m_pTextMemory = std::make_shared<CGridTextMemory>();
     std::unique_ptr<CGridLooks> m_pLooks;
     std::vector<std::unique_ptr<CGridSheet>> m_Sheets;
     int m_iSheet = 0;

@@ -26,15 +26,18 @@ bool SetLook(TSpread* grid, int col1, int row1, int col2, int row2, const CGridL
     return true;
 }
 
-bool SetType(TSpread* grid, int col1, int row1, int col2, int row2, const CGridCellType& type)
+// The type with what else aspects name of what (a new type drops the range's lists).
+bool SetType(TSpread* grid, int col1, int row1, int col2, int row2, const CGridCellType& type,
+             CGridLook what = {}, quint32 aspects = 0)
 {
     CGridRange g;
     if (!MakeRange(grid, col1, row1, col2, row2, g))
         return false;
     grid->Sheet().DropLists(g);
-    CGridLook what;
     what.Type = grid->Looks().TypeIndex(type);
-    return SetLook(grid, col1, row1, col2, row2, what, GRID_ASPECT_TYPE);
+    grid->Sheet().SetLook(g, what, aspects | GRID_ASPECT_TYPE);
+    grid->CellsChanged(g);
+    return true;
 }
 
 // Writes a text, keeping a list cell's chosen item in step with it.
@@ -340,9 +343,24 @@ bool SSSetDataRange(TSpread* grid, int col1, int row1, int col2, int row2, const
     CGridRange g;
     if (!MakeRange(grid, col1, row1, col2, row2, g))
         return false;
+    // Only a list cell keeps its chosen item in step: a range's cells share a few looks, whose
+    // cell type is looked up once per run of one look.
+    CGridSheet& sheet = grid->Sheet();
+    const CGridLooks& looks = grid->Looks();
+    quint32 look = UINT32_MAX;
+    bool list = false;
     for (int r = g.Row1; r <= g.Row2; ++r)
-        for (int c = g.Col1; c <= g.Col2; ++c)
-            WriteData(grid->Sheet(), c, r, text);
+        for (int c = g.Col1; c <= g.Col2; ++c) {
+            const quint32 own = sheet.At(c, r).Look;
+            if (own != look) {
+                look = own;
+                list = looks.Type(looks.Look(own).Type).Type == SS_TYPE_COMBOBOX;
+            }
+            if (list)
+                WriteData(sheet, c, r, text);
+            else
+                sheet.At(c, r).Data = text;
+        }
     grid->CellsChanged(g);
     return true;
 }
@@ -485,6 +503,18 @@ bool SSSetFontColorRange(TSpread* grid, int col1, int row1, int col2, int row2, 
     what.Back = back;
     what.Fore = fore;
     return SetLook(grid, col1, row1, col2, row2, what, GRID_ASPECT_FONT | GRID_ASPECT_COLOR);
+}
+
+bool SSSetCellTypeFontColorRange(TSpread* grid, int col1, int row1, int col2, int row2, const CGridCellType& type,
+                                 const QFont& font, quint32 back, quint32 fore)
+{
+    if (!grid)
+        return false;
+    CGridLook what;
+    what.Font = grid->Looks().FontIndex(font);
+    what.Back = back;
+    what.Fore = fore;
+    return SetType(grid, col1, row1, col2, row2, type, what, GRID_ASPECT_FONT | GRID_ASPECT_COLOR);
 }
 
 bool SSGetColor(TSpread* grid, int col, int row, quint32* back, quint32* fore)

@@ -101,6 +101,10 @@ bool SSSetColorRange(TSpread* grid, int col1, int row1, int col2, int row2, quin
 // The font and both colours of a range in one pass: SSSetFontRange then SSSetColorRange.
 bool SSSetFontColorRange(TSpread* grid, int col1, int row1, int col2, int row2, const QFont& font, quint32 back,
                          quint32 fore);
+// A range's type, font and both colours in one pass: SSSetCellTypeRange then
+// SSSetFontColorRange.
+bool SSSetCellTypeFontColorRange(TSpread* grid, int col1, int row1, int col2, int row2, const CGridCellType& type,
+                                 const QFont& font, quint32 back, quint32 fore);
 bool SSGetColor(TSpread* grid, int col, int row, quint32* back, quint32* fore);
 // Sides SS_BORDER_... (several at once), style and colour.
 bool SSSetBorder(TSpread* grid, int col, int row, int sides, int style, quint32 colour);

@@ -120,3 +120,45 @@ TEST(GridTextMeasure, RandomLinesOfPlainCharactersMeasureWhatTheirFullLayoutGive
 }
 
 } // namespace
+
+namespace {
+
+// A grid remembers what its texts measured across its resets, whose looks number fonts anew:
+// after a reset the same text in another font (now holding the first font's number) and in the
+// first font again measures what its layout gives, in every cell kind.
+TEST(GridTextMeasure, TextsMeasureTheirLayoutAfterTheGridIsResetWithItsFontsNumberedAnew)
+{
+    const QFont first = Font("Arial", 10), other = Font("Verdana", 9, true), third = Font("Tahoma", 8, false, true);
+    const QString texts[] = {QStringLiteral("WAWA 1234"), QStringLiteral("12.5"), QStringLiteral("Tf V-"),
+                             QStringLiteral("M7")};
+    const auto Fill = [](TSpread& grid, const QFont& font) {
+        SSSetMaxCols(&grid, 2);
+        SSSetMaxRows(&grid, 1);
+        CGridCellType text, box;
+        SSSetTypeStaticText(&grid, &text, 2 | 8);
+        SSSetTypeCheckBox(&grid, &box, 0x20000, QStringLiteral("WAWA box"), QString(), 0);
+        SSSetCellType(&grid, 1, 1, text);
+        SSSetCellType(&grid, 2, 1, box);
+        SSSetFontRange(&grid, 1, 1, 2, 1, font, 0);
+    };
+    TSpread grid;
+    const QFont rounds[][2] = {{first, third}, {other, first}, {third, other}, {first, first}};
+    for (const auto& round : rounds) {
+        SSReset(&grid);
+        // The round's first font takes the looks' first free number.
+        Fill(grid, round[0]);
+        Fill(grid, round[1]);
+        const std::string font = round[1].toString().toStdString();
+        for (const QString& s : texts) {
+            SSSetData(&grid, 1, 1, s);
+            EXPECT_EQ(GridTextSize(grid.Sheet(), 1, 1), LaidOut(round[1], s, 2 * GRID_TEXT_MARGIN_X))
+                << font << " \"" << s.toStdString() << '"';
+        }
+        // A check box measures its own text, as in a grid that never measured anything.
+        TSpread fresh;
+        Fill(fresh, round[1]);
+        EXPECT_EQ(GridTextSize(grid.Sheet(), 2, 1), GridTextSize(fresh.Sheet(), 2, 1)) << font;
+    }
+}
+
+} // namespace

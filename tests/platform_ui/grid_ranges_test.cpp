@@ -314,3 +314,119 @@ TEST(GridRenewRows, LeaveTheSheetAsDeletingAndInsertingTheRowsWould)
     EXPECT_FALSE(sheet.RenewRows(8, 2));
     EXPECT_FALSE(sheet.RenewRows(0, 1));
 }
+
+namespace {
+
+// Two grids of 4 × 5 cells that start alike: mixed types (list cells with their own lists and
+// chosen items among them), fonts, colours, borders and locks, texts in every cell.
+void BuildMixedCells(TSpread& grid)
+{
+    SSSetMaxCols(&grid, 4);
+    SSSetMaxRows(&grid, 5);
+    CGridCellType edit, list;
+    SSSetTypeEdit(&grid, &edit, 0x200000, 10, 0, 1);
+    SSSetTypeComboBoxEx(&grid, &list, 0, {QStringLiteral("a"), QStringLiteral("b")});
+    QFont bold;
+    bold.setBold(true);
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 5; ++r) {
+            const int k = (c * 5 + r) % 4;
+            if (k == 1)
+                SSSetCellType(&grid, c, r, edit);
+            if (k == 2) {
+                SSSetCellType(&grid, c, r, list);
+                QString item = QStringLiteral("own %1").arg(c);
+                SSComboBoxSendMessage(&grid, c, r, CB_ADDSTRING, 0, &item);
+                SSComboBoxSendMessage(&grid, c, r, CB_SETCURSEL, r % 3, nullptr);
+            }
+            if (k == 3)
+                SSSetFont(&grid, c, r, bold, 0);
+            if (r % 2)
+                SSSetBorder(&grid, c, r, SS_BORDER_BOTTOM | SS_BORDER_LEFT, SS_BORDER_STYLE_SOLID, 0x123456);
+            if (c == 2)
+                SSSetColor(&grid, c, r, 0x00FF00, 0x0000FF);
+            SSSetLock(&grid, c, r, c == r);
+            SSSetData(&grid, c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        }
+}
+
+// Everything a cell shows and keeps, in one text: type, font, colours, borders, lock, text and
+// its list.
+std::string CellState(TSpread& grid, int c, int r)
+{
+    CGridCellType t;
+    SSGetCellType(&grid, c, r, &t);
+    QFont font;
+    SSGetFont(&grid, c, r, &font);
+    quint32 back = 0, fore = 0;
+    SSGetColor(&grid, c, r, &back, &fore);
+    CGridBorderSide sides[4];
+    SSGetBorderEx(&grid, c, r, sides);
+    QString data;
+    SSGetData(&grid, c, r, &data);
+    QString s = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 [%8]")
+                    .arg(t.Type)
+                    .arg(t.Style)
+                    .arg(t.Items.join(u'|'), font.toString())
+                    .arg(back)
+                    .arg(fore)
+                    .arg(SSGetLock(&grid, c, r))
+                    .arg(data);
+    for (const CGridBorderSide& b : sides)
+        s += QStringLiteral(" %1:%2").arg(b.Style).arg(b.Colour);
+    const qint64 items = SSComboBoxSendMessage(&grid, c, r, CB_GETCOUNT, 0, nullptr);
+    for (qint64 i = 0; i < items; ++i) {
+        QString item;
+        SSComboBoxSendMessage(&grid, c, r, CB_GETLBTEXT, i, &item);
+        s += u' ' + item;
+    }
+    s += QStringLiteral(" chosen %1").arg(SSComboBoxSendMessage(&grid, c, r, CB_GETCURSEL, 0, nullptr));
+    return s.toStdString();
+}
+
+} // namespace
+
+// The one-pass setters leave every cell, and the lines' defaults that -1 ranges set, as the
+// setters they stand for: a type then the font and colours; a text written cell by cell.
+TEST(GridOnePassSetters, SetEachCellAsTheSettersTheyStandForDo)
+{
+    QFont italic;
+    italic.setItalic(true);
+    TSpread grid;
+    CGridCellType statics, list;
+    SSSetTypeStaticText(&grid, &statics, 4 | 8);
+    SSSetTypeComboBoxEx(&grid, &list, 0, {QStringLiteral("x"), QStringLiteral("2,3")});
+    const struct {
+        int Col1, Row1, Col2, Row2;
+        const CGridCellType* Type;
+    } ranges[] = {{1, 1, 4, 5, &statics}, {2, 2, 3, 4, &list}, {4, 1, 1, 3, &statics},
+                  {3, -1, 3, -1, &list},  {-1, 2, -1, 2, &statics}, {-1, -1, -1, -1, &list}};
+    for (const auto& g : ranges) {
+        const std::string at = std::to_string(g.Col1) + "," + std::to_string(g.Row1) + " to " + std::to_string(g.Col2) +
+                               "," + std::to_string(g.Row2);
+        TSpread apart, onePass;
+        BuildMixedCells(apart);
+        BuildMixedCells(onePass);
+        ASSERT_TRUE(SSSetCellTypeRange(&apart, g.Col1, g.Row1, g.Col2, g.Row2, *g.Type)) << at;
+        ASSERT_TRUE(SSSetFontColorRange(&apart, g.Col1, g.Row1, g.Col2, g.Row2, italic, 0x0073DC, 0x878787)) << at;
+        ASSERT_TRUE(SSSetCellTypeFontColorRange(&onePass, g.Col1, g.Row1, g.Col2, g.Row2, *g.Type, italic, 0x0073DC,
+                                                0x878787))
+            << at;
+        // The texts of every cell, one of them an item of the new lists, cell by cell and as a range.
+        for (int c = 1; c <= 4; ++c)
+            for (int r = 1; r <= 5; ++r)
+                SSSetData(&apart, c, r, QStringLiteral("2,3"));
+        ASSERT_TRUE(SSSetDataRange(&onePass, 1, 1, 4, 5, QStringLiteral("2,3"))) << at;
+        // Grown lines take what -1 ranges gave their columns and rows.
+        for (TSpread* grid : {&apart, &onePass}) {
+            SSSetMaxCols(grid, 5);
+            SSSetMaxRows(grid, 6);
+        }
+        for (int c = 1; c <= 5; ++c)
+            for (int r = 1; r <= 6; ++r)
+                EXPECT_EQ(CellState(onePass, c, r), CellState(apart, c, r)) << at << ", cell " << c << "," << r;
+    }
+    BuildMixedCells(grid);
+    EXPECT_FALSE(SSSetCellTypeFontColorRange(&grid, 1, 1, 5, 1, statics, italic, 0, 0)) << "past the last column";
+    EXPECT_FALSE(SSSetCellTypeFontColorRange(nullptr, 1, 1, 1, 1, statics, italic, 0, 0));
+}
