@@ -102,6 +102,20 @@ QStringList ResultsPages()
     return pages;
 }
 
+QString PastTheShownPagesView();
+
+// Each of the Results tab's pages shown in turn: inside its view, and no text cut in its grids.
+void ExpectEveryPageWhole(const QStringList& pages)
+{
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        ASSERT_TRUE(ClickTab(GetMainFrame(), page));
+        Settle();
+        EXPECT_EQ(PastTheShownPagesView().toStdString(), std::string());
+        EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
+    }
+}
+
 // Suggest pressed in the left pane.
 void Suggest(QWidget* pane)
 {
@@ -359,12 +373,7 @@ TEST_F(RoadTextsFit, TheBatchOutputAndEverySelectedProductsPageShowTheirTextsWho
     ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Article list")));
     const QStringList pages = ResultsPages();
     ASSERT_GE(pages.size(), 3) << pages.join(u',').toStdString();
-    for (const QString& page : pages) {
-        SCOPED_TRACE(page.toStdString());
-        ASSERT_TRUE(ClickTab(Frame(), page));
-        Settle();
-        EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
-    }
+    ExpectEveryPageWhole(pages);
 }
 
 namespace {
@@ -434,13 +443,7 @@ TEST_F(RoadTextsFit, EverySelectedProductsPageFitsItsViewAtTheDefaultSize)
     const QStringList pages = ResultsPages();
     for (const char* page : {"Balancing valves", "Radiator sets", "Pressure maintenance prod."})
         EXPECT_TRUE(pages.contains(QLatin1String(page))) << page << " not among " << pages.join(u',').toStdString();
-    for (const QString& page : pages) {
-        SCOPED_TRACE(page.toStdString());
-        ASSERT_TRUE(ClickTab(Frame(), page));
-        Settle();
-        EXPECT_EQ(PastTheShownPagesView().toStdString(), std::string());
-        EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
-    }
+    ExpectEveryPageWhole(pages);
 }
 
 namespace {
@@ -2027,13 +2030,7 @@ TEST_F(RoadTextsFit, RealNetworksAndADownloadedPlantShowEveryValueWholeInItsColu
         // And every kind's page of selected products, inside the view.
         const QStringList pages = ResultsPages();
         EXPECT_GE(pages.size(), int(std::size(kFlowKinds)) + 2) << pages.join(u',').toStdString();
-        for (const QString& page : pages) {
-            SCOPED_TRACE(page.toStdString());
-            ASSERT_TRUE(ClickTab(Frame(), page));
-            Settle();
-            EXPECT_EQ(PastTheShownPagesView().toStdString(), std::string());
-            EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
-        }
+        ExpectEveryPageWhole(pages);
     }
     {
         SCOPED_TRACE("the downloaded plant");

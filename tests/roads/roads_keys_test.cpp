@@ -235,6 +235,20 @@ bool ArrowToTreeItem(QTreeWidget* tree, const QString& text)
     return PressUntil(Qt::Key_Down, Qt::NoModifier, on, 40);
 }
 
+// Suggest clicked in the pane, then the first recommended (green) suggestion; false when none
+// showed.
+bool SuggestAndClickGreen(QWidget* pane)
+{
+    ClickButton(pane, QStringLiteral("Suggest"));
+    Settle();
+    const std::vector<TSpread*> grids = ViewGrids();
+    const QPoint green = grids.empty() ? QPoint() : FindColouredCell(grids.front(), kRecommendedGreen);
+    if (green.isNull())
+        return false;
+    ClickCell(grids.front(), green.x(), green.y());
+    return true;
+}
+
 } // namespace
 
 // ---- Where the focus goes ----------------------------------------------------------------------
@@ -430,13 +444,7 @@ TEST_F(RoadKeys, TheSelectionsConfirmationOpensOnItsFirstReference)
     ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
     QWidget* pane = GetMainFrame()->GetLeftPane();
     ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("500")));
-    ClickButton(pane, QStringLiteral("Suggest"));
-    Settle();
-    const std::vector<TSpread*> grids = ViewGrids();
-    ASSERT_FALSE(grids.empty());
-    const QPoint green = FindColouredCell(grids.front(), kRecommendedGreen);
-    ASSERT_FALSE(green.isNull()) << DescribeViewGrids().toStdString();
-    ClickCell(grids.front(), green.x(), green.y());
+    ASSERT_TRUE(SuggestAndClickGreen(pane)) << DescribeViewGrids().toStdString();
     std::string focus;
     bool onFirst = false;
     auto step = OnNextModal([&](QWidget* dialog) {
@@ -507,13 +515,7 @@ TEST_F(RoadKeys, SuggestAndSelectTabbedToFromTheTopOfTheScrolledPaneAreScrolledI
         SCOPED_TRACE(name);
         if (QLatin1String(name) == QLatin1String("Select")) {
             // Select is enabled by a suggestion chosen.
-            ClickButton(pane, QStringLiteral("Suggest"));
-            Settle();
-            const std::vector<TSpread*> grids = ViewGrids();
-            ASSERT_FALSE(grids.empty());
-            const QPoint green = FindColouredCell(grids.front(), kRecommendedGreen);
-            ASSERT_FALSE(green.isNull()) << DescribeViewGrids().toStdString();
-            ClickCell(grids.front(), green.x(), green.y());
+            ASSERT_TRUE(SuggestAndClickGreen(pane)) << DescribeViewGrids().toStdString();
             Settle();
         }
         QAbstractButton* button = FindButton(pane, QString::fromLatin1(name));
@@ -695,6 +697,8 @@ TEST_F(RoadKeys, TheStyleMenusItemsAreChosenByTheirLetters)
     } items[] = {{Qt::Key_S, 217}, {Qt::Key_L, 216}, {Qt::Key_T, 218}, {Qt::Key_B, 215}};
     for (const auto& item : items) {
         SCOPED_TRACE(item.look);
+        // The closed menu gives the window its activation back, on a loaded machine a while later.
+        WaitFor([] { return Focus() != nullptr; }, 5000);
         ASSERT_TRUE(Holds(style, Focus()) || TabTo(style, 80)) << NameOfFocus();
         // The menu runs its own loop: the letter is pressed in it once it shows.
         bool opened = false;
