@@ -99,7 +99,7 @@ void CSSheet::FitRowsToWrappedTexts(int fromRow, int toRow)
         double tallest = height;
         for (int col = 1; col <= cols; ++col) {
             double cell = 0;
-            // Only headings wrap: the cheap tests first, the span's lookup last.
+            // Few cells wrap: the style is tested first, the span (a lookup) last.
             if ((TypeOf(Sheet(), col, row).Style & SS_STYLE_WORDWRAP) && IsTextCell(Sheet(), col, row)
                 && !InWideSpan(Sheet(), col, row) && SSGetMaxTextCellSize(this, col, row, nullptr, &cell))
                 tallest = std::max(tallest, cell);

@@ -20,7 +20,6 @@
 #include <QWidget>
 
 #include <limits>
-
 #include <map>
 #include <memory>
 #include <utility>
