@@ -119,6 +119,11 @@ bool CSSheet::SetCellPropertyRange(int col1, int row1, int col2, int row2, quint
 {
     if (!Live())
         return false;
+    // A row's writer sets one cell at a time: without the range's bookkeeping.
+    if (col1 == col2 && row1 == row2) {
+        SetCellProperty(col1, row1, bits, set, fromNothing);
+        return true;
+    }
     Order(col1, col2);
     Order(row1, row2);
     // Cells outside the sheet are passed over. A range's cells mostly share one tag: the last

@@ -60,12 +60,16 @@ bool CSSheet::FitColumnsToTexts(int firstValueRow, int fromRow, int toRow)
         // look and text of the one measured last needs what that one needed.
         const CGridCell* measured = nullptr;
         for (int row = first; row <= rows; ++row) {
-            if (InWideSpan(Sheet(), col, row))
+            const bool heading = row <= lastHeading;
+            if (heading && InWideSpan(Sheet(), col, row))
                 continue;
-            if (row <= lastHeading && IsTextCell(Sheet(), col, row))
+            if (heading && IsTextCell(Sheet(), col, row))
                 SetStyleBits(this, col, row, SS_STYLE_WORDWRAP, SS_STYLE_ELLIPSIS);
             const CGridCell& at = Sheet().At(col, row);
+            // The repeat is passed over before its span is looked up: most value cells are one.
             if (measured && at.Look == measured->Look && at.Data == measured->Data)
+                continue;
+            if (!heading && InWideSpan(Sheet(), col, row))
                 continue;
             measured = &at;
             const int cell = GridTextNeededWidth(Sheet(), col, row);
@@ -95,9 +99,9 @@ void CSSheet::FitRowsToWrappedTexts(int fromRow, int toRow)
         double tallest = height;
         for (int col = 1; col <= cols; ++col) {
             double cell = 0;
-            if (!InWideSpan(Sheet(), col, row) && IsTextCell(Sheet(), col, row)
-                && (TypeOf(Sheet(), col, row).Style & SS_STYLE_WORDWRAP)
-                && SSGetMaxTextCellSize(this, col, row, nullptr, &cell))
+            // Few cells wrap: the style is tested first, the span (a lookup) last.
+            if ((TypeOf(Sheet(), col, row).Style & SS_STYLE_WORDWRAP) && IsTextCell(Sheet(), col, row)
+                && !InWideSpan(Sheet(), col, row) && SSGetMaxTextCellSize(this, col, row, nullptr, &cell))
                 tallest = std::max(tallest, cell);
         }
         if (tallest > height)

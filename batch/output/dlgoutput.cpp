@@ -654,16 +654,16 @@ bool CDlgOutput::GetTotalRows(int* count, int index)
     return c && count && (*count = c->GetTotalRows(), true);
 }
 
-bool CDlgOutput::GetFirstRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index)
+bool CDlgOutput::GetFirstRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index, qint32 lastColumnId)
 {
     CDlgOutputSpreadContainer* c = GetContainer(index);
-    return c && cells && c->GetFirstRow(*cells, dataRow);
+    return c && cells && c->GetFirstRow(*cells, dataRow, lastColumnId);
 }
 
-bool CDlgOutput::GetNextRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index)
+bool CDlgOutput::GetNextRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index, qint32 lastColumnId)
 {
     CDlgOutputSpreadContainer* c = GetContainer(index);
-    return c && cells && c->GetNextRow(*cells, dataRow);
+    return c && cells && c->GetNextRow(*cells, dataRow, lastColumnId);
 }
 
 bool CDlgOutput::GetRow(CDlgOutputSpreadContainer::RowCells* cells, int dataRow, int index)

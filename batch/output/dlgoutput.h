@@ -206,8 +206,10 @@ public:
     virtual bool SetColumnFont(qint32 columnId, const DlgOutputHelper::CFontDef& font, int index);
     virtual bool GetRowCount(int* count, int index);
     virtual bool GetTotalRows(int* count, int index);
-    virtual bool GetFirstRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index);
-    virtual bool GetNextRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index);
+    virtual bool GetFirstRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index,
+                             qint32 lastColumnId = CDlgOutputSpreadContainer::kAllColumns);
+    virtual bool GetNextRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index,
+                            qint32 lastColumnId = CDlgOutputSpreadContainer::kAllColumns);
     virtual bool GetRow(CDlgOutputSpreadContainer::RowCells* cells, int dataRow, int index);
     virtual bool IsDataRow(int dataRow, int index);
     virtual bool SelectDataRow(int dataRow, bool scroll, int index);

@@ -232,18 +232,20 @@ bool CDlgOutput::CBaseInterface::GetTotalRows(int* count, int index)
     return Init() && m_pDlgOutput->GetTotalRows(count, index);
 }
 
-bool CDlgOutput::CBaseInterface::GetFirstRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index)
+bool CDlgOutput::CBaseInterface::GetFirstRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index,
+                                             qint32 lastColumnId)
 {
     if (!cells)
         return false;
-    return Init() && m_pDlgOutput->GetFirstRow(cells, dataRow, index);
+    return Init() && m_pDlgOutput->GetFirstRow(cells, dataRow, index, lastColumnId);
 }
 
-bool CDlgOutput::CBaseInterface::GetNextRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index)
+bool CDlgOutput::CBaseInterface::GetNextRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index,
+                                            qint32 lastColumnId)
 {
     if (!cells)
         return false;
-    return Init() && m_pDlgOutput->GetNextRow(cells, dataRow, index);
+    return Init() && m_pDlgOutput->GetNextRow(cells, dataRow, index, lastColumnId);
 }
 
 bool CDlgOutput::CBaseInterface::GetRow(CDlgOutputSpreadContainer::RowCells* cells, int dataRow, int index)

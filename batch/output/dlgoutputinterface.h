@@ -65,8 +65,11 @@ public:
     virtual bool SetColumnFont(qint32 columnId, const DlgOutputHelper::CFontDef& font, int index = -1);
     bool GetRowCount(int* count, int index = -1);
     bool GetTotalRows(int* count, int index = -1);
-    virtual bool GetFirstRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index = -1);
-    virtual bool GetNextRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index = -1);
+    // Only the cells of the columns up to lastColumnId.
+    virtual bool GetFirstRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index = -1,
+                             qint32 lastColumnId = CDlgOutputSpreadContainer::kAllColumns);
+    virtual bool GetNextRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index = -1,
+                            qint32 lastColumnId = CDlgOutputSpreadContainer::kAllColumns);
     virtual bool GetRow(CDlgOutputSpreadContainer::RowCells* cells, int dataRow, int index = -1);
     virtual bool IsDataRow(int dataRow, int index = -1);
     virtual bool SelectDataRow(int dataRow, bool scroll, int index = -1);

@@ -19,6 +19,7 @@
 
 #include <QWidget>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -141,11 +142,13 @@ public:
     int GetRowCount() const;
     int GetTotalRows() const;
     bool IsDataRow(int dataRow) const;
-    // The row's cells by column id, made for the caller (who then owns them).
+    // The row's cells by column id, made for the caller (who then owns them); only those of the
+    // columns up to lastColumnId (a pass over the input needs no result cell).
     using RowCells = std::map<qint32, std::unique_ptr<DlgOutputHelper::CCellBase>>;
-    bool GetFirstRow(RowCells& cells, int* dataRow);
-    bool GetNextRow(RowCells& cells, int* dataRow);
-    bool GetRow(RowCells& cells, int dataRow) const;
+    static constexpr qint32 kAllColumns = std::numeric_limits<qint32>::max();
+    bool GetFirstRow(RowCells& cells, int* dataRow, qint32 lastColumnId = kAllColumns);
+    bool GetNextRow(RowCells& cells, int* dataRow, qint32 lastColumnId = kAllColumns);
+    bool GetRow(RowCells& cells, int dataRow, qint32 lastColumnId = kAllColumns) const;
     // lastDataRow -1: the first row only.
     bool ClearColumnCells(qint32 columnId, int firstDataRow, int lastDataRow);
     bool SetRangeBackColor(qint32 columnId1, qint32 columnId2, int firstDataRow, int lastDataRow, quint32 colour,

@@ -254,12 +254,13 @@ bool CDlgOutputSpreadContainer::IsDataRow(int dataRow) const
     return m_pSheet && dataRow >= 1 && IsDataGridRow(m_iLastHeaderRow + dataRow);
 }
 
-bool CDlgOutputSpreadContainer::GetRow(RowCells& cells, int dataRow) const
+bool CDlgOutputSpreadContainer::GetRow(RowCells& cells, int dataRow, qint32 lastColumnId) const
 {
     if (!IsDataRow(dataRow))
         return false;
     const int row = m_iLastHeaderRow + dataRow;
-    for (const auto& [id, defaultCell] : m_mapDataCells) {
+    for (auto it = m_mapDataCells.begin(), end = m_mapDataCells.upper_bound(lastColumnId); it != end; ++it) {
+        const auto& [id, defaultCell] = *it;
         auto def = m_mapDataColumns.find(id);
         if (def == m_mapDataColumns.end() || !defaultCell)
             continue;
@@ -288,20 +289,20 @@ bool CDlgOutputSpreadContainer::GetRow(RowCells& cells, int dataRow) const
     return true;
 }
 
-bool CDlgOutputSpreadContainer::GetFirstRow(RowCells& cells, int* dataRow)
+bool CDlgOutputSpreadContainer::GetFirstRow(RowCells& cells, int* dataRow, qint32 lastColumnId)
 {
     m_iRowIterator = 1;
     if (dataRow)
         *dataRow = 1;
-    return GetRow(cells, 1);
+    return GetRow(cells, 1, lastColumnId);
 }
 
-bool CDlgOutputSpreadContainer::GetNextRow(RowCells& cells, int* dataRow)
+bool CDlgOutputSpreadContainer::GetNextRow(RowCells& cells, int* dataRow, qint32 lastColumnId)
 {
     ++m_iRowIterator;
     if (dataRow)
         *dataRow = m_iRowIterator;
-    return GetRow(cells, m_iRowIterator);
+    return GetRow(cells, m_iRowIterator, lastColumnId);
 }
 
 bool CDlgOutputSpreadContainer::ClearColumnCells(qint32 columnId, int firstDataRow, int lastDataRow)

@@ -56,7 +56,9 @@ void CDlgBatchSelBase::CheckAllInputs()
     const bool paused = PauseRedraw();
     CDlgOutputSpreadContainer::RowCells cells;
     int dataRow = 0;
-    if (!data.GetFirstRow(&cells, &dataRow, k)) {
+    // A row keeps its input and references; its result cells are written, never read back.
+    constexpr qint32 kLastInput = ColFirstResult - 1;
+    if (!data.GetFirstRow(&cells, &dataRow, k, kLastInput)) {
         ResumeRedraw(paused);
         return;
     }
@@ -81,7 +83,7 @@ void CDlgBatchSelBase::CheckAllInputs()
     for (qint32 id : inputs)
         data.SetRangeBackColor(id, id, 1, rowCount, kInputCellWhite, false, k);
     bool failed = false, someValue = false;
-    for (bool more = true; more && dataRow <= rowCount; more = data.GetNextRow(&cells, &dataRow, k)) {
+    for (bool more = true; more && dataRow <= rowCount; more = data.GetNextRow(&cells, &dataRow, k, kLastInput)) {
         for (qint32 id : inputs) {
             double value = 0.0;
             const auto cell = cells.find(id);

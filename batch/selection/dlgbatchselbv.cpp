@@ -246,10 +246,38 @@ bool BvDpOutOfLimits(const CDB_KelProduct& product, const CSelectedValve& valve,
 
 } // namespace
 
+CDlgBatchSelBv::SRowValve CDlgBatchSelBv::RowValve(const BatchSelRow& row) const
+{
+    SRowValve chosen;
+    chosen.valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
+    chosen.product = chosen.valve ? dynamic_cast<CDB_KelProduct*>(chosen.valve->GetIDPtr().MP) : nullptr;
+    // Without the technical parameters the values are written uncoloured.
+    chosen.tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
+    if (chosen.tech && chosen.product)
+        chosen.dpMax = chosen.tech->GetValveMaxDp(chosen.product);
+    return chosen;
+}
+
+void CDlgBatchSelBv::FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row)
+{
+    if (!message || !row.m_pSelectList || !m_pBatchSelData)
+        return;
+    const SRowValve chosen = RowValve(row);
+    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns)
+        if (id >= ColFirstResult && column.m_bShown)
+            WriteValveCell(message, row, chosen, id);
+}
+
 void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId)
 {
-    auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
-    auto* product = valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
+    WriteValveCell(message, row, RowValve(row), columnId);
+}
+
+void CDlgBatchSelBv::WriteValveCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
+                                    const SRowValve& chosen, qint32 columnId)
+{
+    CSelectedValve* valve = chosen.valve;
+    CDB_KelProduct* product = chosen.product;
     const DlgOutputHelper::CColumnDef* wanted = WantedResultColumn(message, product, columnId, ColName, ColPipeV);
     if (!wanted)
         return;
@@ -262,15 +290,14 @@ void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, con
         message->SetNumberText(columnId, QStringLiteral("-"), def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
     };
     auto text = [&](const QString& t) { return message->SetText(columnId, t, true); };
-    // Without the technical parameters the values are written uncoloured.
-    const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
+    const CDS_TechnicalParameter* tech = chosen.tech;
     auto warnIf = [&](DlgOutputHelper::CCellBase* cell, bool outside) {
         if (tech && outside)
             MarkResultCell(cell, kResultWarningColour);
     };
     const bool dpGiven = m_pBatchSelData->m_bDpColumn;
     const double dpMin = tech ? tech->GetValue(CDS_TechnicalParameter::eValvMinDp) : 0.0;
-    const double dpMax = tech ? tech->GetValveMaxDp(product) : 0.0;
+    const double dpMax = chosen.dpMax;
     switch (columnId) {
     case ColName: text(product->GetName()); break;
     case ColBodyMaterial: text(product->GetBodyMaterial()); break;

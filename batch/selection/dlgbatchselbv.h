@@ -11,6 +11,8 @@
 
 class CDB_KelProduct;
 class CDS_SSelBv;
+class CDS_TechnicalParameter;
+class CSelectedValve;
 class QCheckBox;
 
 class CDlgBatchSelBv : public CDlgBatchSelBase {
@@ -56,6 +58,8 @@ public:
     // parameters and red for a fluid temperature outside the product's range; nothing without a
     // valve, a fluid or a result column.
     void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId) override;
+    // The base's, the row's valve found once for all its cells.
+    void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row) override;
     // The base's, then after a Suggest the column's cell of every row; false without the grid's
     // message (the column stays shown).
     bool ShowColumn(qint32 columnId) override;
@@ -87,6 +91,16 @@ public:
 
 private:
     void BuildControls() override;
+    // The row's chosen valve, its product and the limits its cells are judged by.
+    struct SRowValve {
+        CSelectedValve* valve = nullptr;
+        CDB_KelProduct* product = nullptr;
+        const CDS_TechnicalParameter* tech = nullptr;
+        double dpMax = 0.0;
+    };
+    SRowValve RowValve(const BatchSelRow& row) const;
+    void WriteValveCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, const SRowValve& chosen,
+                        qint32 columnId);
 
     QCheckBox* m_pCheckDp = nullptr;
 };

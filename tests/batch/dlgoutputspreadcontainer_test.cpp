@@ -170,6 +170,11 @@ TEST(OutputContainer, AppendedRowsGoBeforeTheEmptyInputRowAndReadBack)
     EXPECT_EQ(cells[2]->GetValue(&value), 2);
     EXPECT_DOUBLE_EQ(value, 2.5);
     cells.clear();
+    // Read up to column 1: the number column's cell is not made, and the walk goes on unchanged.
+    ASSERT_TRUE(g.container.GetRow(cells, 2, 1));
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[1]->GetText(), QStringLiteral("second"));
+    cells.clear();
     EXPECT_FALSE(g.container.GetNextRow(cells, &row)); // the empty input row is no data row
 
     g.container.ClearData(false);
