@@ -8,6 +8,7 @@
 #include "bench_app.h"
 #include "network_support.h"
 
+#include "core/units.h"
 #include "network/components/pipes.h"
 #include "network/components/termunit.h"
 #include "network/module/hydromod.h"
@@ -65,6 +66,9 @@ void BM_InitForModule(benchmark::State& state)
 {
     BenchApplication("network_sheet_bench");
     RegisterNetworkClasses();
+    // The program makes its unit table at its start: without it the first build's unit headings
+    // would be empty.
+    CreateUnitDB();
     Shipped& s = Catalogue();
     if (!s.ok) {
         state.SkipWithError("the shipped catalogue did not compile");

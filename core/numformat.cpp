@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iconv.h>
 #include <limits>
 #include <locale.h>
@@ -47,57 +48,80 @@ int TruncLog10PlusOne(double v)
     return int(std::trunc(std::log10(v) + 1.0));
 }
 
-// Refills the reusable result string without giving up its buffer.
-void Assign(QString& s, const char* text)
-{
-    s.resize(0);
-    s.append(QLatin1String(text));
-}
+// A number's text is made in a character buffer and turned into the result once: the result
+// is shared with the cell it was written to, so each new text takes one allocation at most.
+constexpr size_t kBufferSize = 512;
 
-// printf's "%.*f" (fixed) or "%.*e" for a finite x, written by std::to_chars, which gives the
-// same characters as printf in the C locale without its parsing and locking; non-finite values
-// and a text too long for the buffer go through snprintf.
-void PrintDouble(QString& s, double x, int digits, bool fixed)
+// printf's "%.*f" (fixed) or "%.*e" for a finite x into buf, its length returned, written by
+// std::to_chars, which gives the same characters as printf in the C locale without its parsing
+// and locking; non-finite values and a text too long for the buffer go through snprintf (cut to
+// the buffer).
+qsizetype PrintDouble(char* buf, double x, int digits, bool fixed)
 {
-    char buf[512];
     if (std::isfinite(x)) {
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, x,
+        const auto [end, ec] = std::to_chars(buf, buf + kBufferSize - 1, x,
                                              fixed ? std::chars_format::fixed : std::chars_format::scientific, digits);
-        if (ec == std::errc()) {
-            s.resize(0);
-            s.append(QLatin1String(buf, qsizetype(end - buf)));
-            return;
-        }
+        if (ec == std::errc())
+            return qsizetype(end - buf);
     }
-    std::snprintf(buf, sizeof buf, fixed ? "%.*f" : "%.*e", digits, x);
-    Assign(s, buf);
+    const int n = std::snprintf(buf, kBufferSize, fixed ? "%.*f" : "%.*e", digits, x);
+    return std::clamp<qsizetype>(n, 0, qsizetype(kBufferSize) - 1);
 }
 
-void RemoveExponentZeros(QString& s)
+qsizetype Find(const char* buf, qsizetype n, char c)
 {
-    const qsizetype e = s.indexOf(u'e');
+    const void* at = std::memchr(buf, c, size_t(n));
+    return at ? qsizetype(static_cast<const char*>(at) - buf) : -1;
+}
+
+// Drops the characters [from, to) of the n in buf; the new length.
+qsizetype Cut(char* buf, qsizetype n, qsizetype from, qsizetype to)
+{
+    std::memmove(buf + from, buf + to, size_t(n - to));
+    return n - (to - from);
+}
+
+// Leading zeros of the exponent, one digit kept.
+qsizetype RemoveExponentZeros(char* buf, qsizetype n)
+{
+    const qsizetype e = Find(buf, n, 'e');
     if (e < 0)
-        return;
+        return n;
     qsizetype p = e + 1;
-    if (p < s.size() && (s[p] == u'+' || s[p] == u'-'))
+    if (p < n && (buf[p] == '+' || buf[p] == '-'))
         ++p;
     qsizetype q = p;
-    while (q + 1 < s.size() && s[q] == u'0')
+    while (q + 1 < n && buf[q] == '0')
         ++q;
-    s.remove(p, q - p);
+    return Cut(buf, n, p, q);
 }
 
-void RemoveMantissaZeros(QString& s)
+// Trailing zeros of the mantissa, and its point when nothing follows it.
+qsizetype RemoveMantissaZeros(char* buf, qsizetype n)
 {
-    const qsizetype e = s.indexOf(u'e');
+    const qsizetype e = Find(buf, n, 'e');
     if (e < 0)
-        return;
+        return n;
     qsizetype p = e;
-    while (p > 0 && s[p - 1] == u'0')
+    while (p > 0 && buf[p - 1] == '0')
         --p;
-    if (p > 0 && s[p - 1] == u'.')
+    if (p > 0 && buf[p - 1] == '.')
         --p;
-    s.remove(p, e - p);
+    return Cut(buf, n, p, e);
+}
+
+// The result refilled from the n characters of buf (all below 256), in place while nothing
+// shares its buffer.
+void Assign(QString& s, const char* buf, qsizetype n)
+{
+    if (s.isDetached() && s.capacity() >= n) {
+        s.resize(n);
+        QChar* d = s.data();
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = QChar(char16_t(uchar(buf[i])));
+    } else {
+        s = QString::fromLatin1(buf, n);
+    }
 }
 
 QString RemoveSpaces(const QString& text)
@@ -268,12 +292,14 @@ const QString& FormatDouble(double x, int significantDigits, int minDecimals, bo
     const int N = Clamp(significantDigits);
     const int M = Clamp(minDecimals);
     const double ax = std::fabs(x);
+    char buf[kBufferSize];
+    qsizetype n = 0;
 
     if (x != 0.0 && (ax >= 1e6 || ax < 1e-4 || !std::isfinite(x))) {
-        PrintDouble(result, x, N, false);
-        RemoveExponentZeros(result);
+        n = PrintDouble(buf, x, N, false);
+        n = RemoveExponentZeros(buf, n);
         if (removeTrailingZeros)
-            RemoveMantissaZeros(result);
+            n = RemoveMantissaZeros(buf, n);
     } else {
         int e = 0;
         if (x != 0.0) {
@@ -281,19 +307,24 @@ const QString& FormatDouble(double x, int significantDigits, int minDecimals, bo
         }
         const int total = std::max({N, M + e, 1});
         const int decimals = std::clamp(total - e, 0, kMaxDigits + 10);
-        PrintDouble(result, x, decimals, true);
-        if (removeTrailingZeros && result.contains(u'.')) {
-            qsizetype n = result.size();
-            while (n > 0 && result[n - 1] == u'0')
+        n = PrintDouble(buf, x, decimals, true);
+        if (removeTrailingZeros && Find(buf, n, '.') >= 0) {
+            while (n > 0 && buf[n - 1] == '0')
                 --n;
-            if (n > 0 && result[n - 1] == u'.')
+            if (n > 0 && buf[n - 1] == '.')
                 --n;
-            result.truncate(n);
         }
     }
-    const qsizetype dot = result.lastIndexOf(u'.');
-    if (dot >= 0)
-        result[dot] = GetUserDecimalSeparator();
+    qsizetype dot = n - 1;
+    while (dot >= 0 && buf[dot] != '.')
+        --dot;
+    const QChar separator = dot >= 0 ? GetUserDecimalSeparator() : QChar(u'.');
+    const bool narrow = separator.unicode() < 256;
+    if (dot >= 0 && narrow)
+        buf[dot] = char(separator.unicode());
+    Assign(result, buf, n);
+    if (dot >= 0 && !narrow)
+        result[dot] = separator;
     return result;
 }
 

@@ -38,6 +38,8 @@ CSSheet::~CSSheet()
     m_pCopied = nullptr;
     m_Cache.clear();
     m_pUncached.reset();
+    m_PatternSteps.fill(PatternStep{});
+    m_Pending = PatternStep{};
 }
 
 int CSSheet::Create(quint32 style, const QRect& rect, QWidget* parent, int id)

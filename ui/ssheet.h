@@ -530,6 +530,18 @@ protected:
     // The current pattern with its font (a cached one of the same look, else its own made and
     // cached); null while not created or without a current pattern.
     const CTextPattern* FontedPattern();
+    // The index of the cached pattern of that look (among the recent ones only, or all), the
+    // cache's size when none; MarkRecent puts one first among the recent ones.
+    size_t CachedLook(const CTextPattern& look, bool recentOnly) const;
+    void MarkRecent(size_t i);
+    // A property change from a cached pattern and the cached pattern of the look it led to.
+    struct PatternStep {
+        const CTextPattern* From = nullptr;
+        int Property = -1;
+        qintptr Value = 0;
+        CTextPattern* To = nullptr;
+    };
+    PatternStep& StepOf(const CTextPattern* from, int property, qintptr value);
 
     CGridPrintOptions m_PrintOptions;
     bool m_bCreated = false;
@@ -539,6 +551,10 @@ protected:
     std::unique_ptr<CTextPattern> m_pUncached; // the current pattern while the cache lacks it
     // Indexes of the cached patterns found last, the latest first (checked before use).
     std::array<size_t, 4> m_RecentPatterns{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    // Steps remembered (emptied with the cache, whose patterns never change while it lives), and
+    // the step the current copy was made by, until the copy is applied.
+    std::array<PatternStep, 64> m_PatternSteps{};
+    PatternStep m_Pending;
     CTextPattern* m_pCopied = nullptr;
     // Sheet index to the picture handles copied for picture cells; normal to selected and back.
     QMap<quint16, QList<qintptr>> m_PictureCopies;

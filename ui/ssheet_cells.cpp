@@ -360,18 +360,22 @@ bool CSSheet::FormatComboList(int col, int row, const QString& text, quint32 sty
             SSComboBoxSendMessage(this, col, row, CB_GETLBTEXT, i, &item);
             kept.append(item);
         }
-    } else {
-        kept.append(text);
     }
+    // The cell's clicks are set with its type; the list and the parameter leave them as they are.
     if (!SetComboBoxCell(col, row, style, ignoreClicks))
         return false;
-    if (!keepList)
+    if (keepList) {
+        for (QString& item : kept)
+            if (SSComboBoxSendMessage(this, col, row, CB_ADDSTRING, 0, &item) == CB_ERR)
+                return false;
+    } else {
+        QString item = text;
         SSComboBoxSendMessage(this, col, row, CB_RESETCONTENT, 0, nullptr);
-    for (QString& item : kept)
         if (SSComboBoxSendMessage(this, col, row, CB_ADDSTRING, 0, &item) == CB_ERR)
             return false;
+    }
     SSComboBoxSendMessage(this, col, row, CB_SETCURSEL, 0, nullptr);
-    return SetCellParam(col, row, param) && SetCellProperty(col, row, SSP_NO_CLICKS, ignoreClicks);
+    return SetCellParam(col, row, param);
 }
 
 bool CSSheet::FormatComboPhysValue(int col, int row, int quantity, double value, quint32 style, quintptr param,
@@ -380,8 +384,7 @@ bool CSSheet::FormatComboPhysValue(int col, int row, int quantity, double value,
     if (!Live())
         return false;
     const QString text = ::FormatPhysValue(quantity, value, false);
-    return FormatComboList(col, row, text, style, param, keepList, ignoreClicks)
-        && SetCellProperty(col, row, SSP_NO_CLICKS, ignoreClicks);
+    return FormatComboList(col, row, text, style, param, keepList, ignoreClicks);
 }
 
 bool CSSheet::SetCheckBox(int col, int row, const QString& text, bool checked, bool enabled)

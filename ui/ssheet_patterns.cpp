@@ -42,6 +42,7 @@ void CSSheet::SetCurrent(CTextPattern* p, std::unique_ptr<CTextPattern> owned)
     // The previous current pattern goes unless the cache holds it (it is then m_pUncached).
     m_pUncached = std::move(owned);
     m_pCurrent = p;
+    m_Pending.From = nullptr;
 }
 
 bool CSSheet::SetTextPattern(int id, bool arg)
@@ -62,16 +63,39 @@ bool CSSheet::SetTextPattern(int id, bool arg)
     return true;
 }
 
+CSSheet::PatternStep& CSSheet::StepOf(const CTextPattern* from, int property, qintptr value)
+{
+    const quint64 h = (quint64(quintptr(from)) >> 4) * 0x9E3779B97F4A7C15ull ^ quint64(property) * 0xC2B2AE3D27D4EB4Full
+        ^ quint64(value) * 0x165667B19E3779F9ull;
+    return m_PatternSteps[(h ^ (h >> 29)) % m_PatternSteps.size()];
+}
+
 bool CSSheet::SetTextPatternProperty(int property, qintptr value)
 {
     if (!Live() || !m_pCurrent)
         return false;
     // A cached pattern keeps its look: the variant is a copy without a font. The current pattern
-    // is cached unless it is the one held outside the cache.
+    // is cached unless it is the one held outside the cache. A value it has already keeps it
+    // current; a change made from it before gives the cached pattern that change led to (a copy
+    // would find it when applied).
     if (m_pCurrent != m_pUncached.get()) {
+        if (!m_pCurrent->Changes(property, value))
+            return true;
+        // A face is passed by the address of its text, which says nothing of the next one.
+        const bool remembered = property != TP_FACENAME;
+        const PatternStep& step = StepOf(m_pCurrent, property, value);
+        if (remembered && step.From == m_pCurrent && step.Property == property && step.Value == value) {
+            SetCurrent(step.To, nullptr);
+            return true;
+        }
+        const PatternStep pending{remembered ? m_pCurrent : nullptr, property, value, nullptr};
         auto copy = std::make_unique<CTextPattern>(*m_pCurrent);
         CTextPattern* raw = copy.get();
         SetCurrent(raw, std::move(copy));
+        m_Pending = pending;
+    } else {
+        // A second change to the copy: what it leads to is not one step from a cached pattern.
+        m_Pending.From = nullptr;
     }
     m_pCurrent->SetProperty(property, value);
     return true;
@@ -84,37 +108,48 @@ int CSSheet::GetTextPatternProperty(int property)
     return m_pCurrent->GetProperty(property);
 }
 
+size_t CSSheet::CachedLook(const CTextPattern& look, bool recentOnly) const
+{
+    // The cache holds each look once; a sheet's cells take turns among a few, found last.
+    for (size_t i : m_RecentPatterns)
+        if (i < m_Cache.size() && m_Cache[i]->SameLook(look))
+            return i;
+    if (!recentOnly)
+        for (size_t i = 0; i < m_Cache.size(); ++i)
+            if (m_Cache[i]->SameLook(look))
+                return i;
+    return m_Cache.size();
+}
+
+void CSSheet::MarkRecent(size_t i)
+{
+    // It moves to the front; the oldest falls out when it was not recent.
+    auto at = std::find(m_RecentPatterns.begin(), m_RecentPatterns.end(), i);
+    if (at == m_RecentPatterns.end())
+        --at;
+    std::move_backward(m_RecentPatterns.begin(), at, at + 1);
+    m_RecentPatterns[0] = i;
+}
+
 const CTextPattern* CSSheet::FontedPattern()
 {
     if (!Live() || !m_pCurrent)
         return nullptr;
     if (!m_pCurrent->Font()) {
-        // A variant equal to a cached pattern (face name included) takes that pattern's font. The
-        // cache holds each look once; a sheet's cells take turns among a few, found last.
-        size_t found = m_Cache.size();
-        for (size_t i : m_RecentPatterns)
-            if (i < m_Cache.size() && m_Cache[i]->SameLook(*m_pCurrent)) {
-                found = i;
-                break;
-            }
-        if (found == m_Cache.size())
-            for (size_t i = 0; i < m_Cache.size(); ++i)
-                if (m_Cache[i]->SameLook(*m_pCurrent)) {
-                    found = i;
-                    break;
-                }
+        // A variant equal to a cached pattern (face name included) takes that pattern's font.
+        const size_t found = CachedLook(*m_pCurrent, false);
+        PatternStep pending = m_Pending;
         if (found != m_Cache.size()) {
             SetCurrent(m_Cache[found].get(), nullptr);
         } else {
             m_pCurrent->CreateFont();
             m_Cache.push_back(std::move(m_pUncached));
         }
-        // The one found moves to the front; the oldest falls out when it was not recent.
-        auto at = std::find(m_RecentPatterns.begin(), m_RecentPatterns.end(), found);
-        if (at == m_RecentPatterns.end())
-            --at;
-        std::move_backward(m_RecentPatterns.begin(), at, at + 1);
-        m_RecentPatterns[0] = found;
+        MarkRecent(found);
+        if (pending.From) {
+            pending.To = m_pCurrent;
+            StepOf(pending.From, pending.Property, pending.Value) = pending;
+        }
     }
     return m_pCurrent;
 }

@@ -84,34 +84,45 @@ bool CTextPattern::SetPreset(int id, bool arg)
     return true;
 }
 
-void CTextPattern::SetProperty(int property, qintptr value)
+template <typename Self, typename Visit>
+void CTextPattern::VisitProperty(Self& p, int property, qintptr value, Visit&& visit)
 {
-    const auto setBits = [this](quint32 mask, quint32 bits) {
-        Store(m_Style, (m_Style & ~mask) | (bits & mask), m_bModified);
-    };
+    const auto bits = [&p](quint32 mask, quint32 b) { return (p.m_Style & ~mask) | (b & mask); };
     switch (property) {
     case TP_FACENAME:
         if (const auto* face = reinterpret_cast<const QString*>(value))
-            Store(m_FaceName, *face, m_bModified);
+            visit(p.m_FaceName, *face);
         break;
-    case TP_BOLD: Store(m_bBold, value != 0, m_bModified); break;
-    case TP_ITALIC: Store(m_bItalic, value != 0, m_bModified); break;
-    case TP_UNDERLINE: Store(m_bUnderline, value != 0, m_bModified); break;
-    case TP_SIZE: Store(m_iSize, qint32(value), m_bModified); break;
-    case TP_TEXTCOLOR: Store(m_TextColor, quint32(value), m_bModified); break;
-    case TP_BACKCOLOR: Store(m_BackColor, quint32(value), m_bModified); break;
+    case TP_BOLD: visit(p.m_bBold, value != 0); break;
+    case TP_ITALIC: visit(p.m_bItalic, value != 0); break;
+    case TP_UNDERLINE: visit(p.m_bUnderline, value != 0); break;
+    case TP_SIZE: visit(p.m_iSize, qint32(value)); break;
+    case TP_TEXTCOLOR: visit(p.m_TextColor, quint32(value)); break;
+    case TP_BACKCOLOR: visit(p.m_BackColor, quint32(value)); break;
     case TP_HALIGN:
         if ((value >= 0x100000 && value <= 0x3FFFFF) || value == 0x400000)
-            setBits(TP_HALIGN_MASK, quint32(value));
+            visit(p.m_Style, bits(TP_HALIGN_MASK, quint32(value)));
         break;
     case TP_VALIGN:
         if (value >= 0x10000 && value <= 0x40000)
-            setBits(TP_VALIGN_MASK, quint32(value));
+            visit(p.m_Style, bits(TP_VALIGN_MASK, quint32(value)));
         break;
-    case TP_WORDWRAP: setBits(0x40, value ? 0x40 : 0); break;
-    case TP_ELLIPSIS: setBits(0x800000, value ? 0x800000 : 0); break;
+    case TP_WORDWRAP: visit(p.m_Style, bits(0x40, value ? 0x40 : 0)); break;
+    case TP_ELLIPSIS: visit(p.m_Style, bits(0x800000, value ? 0x800000 : 0)); break;
     default: break;
     }
+}
+
+void CTextPattern::SetProperty(int property, qintptr value)
+{
+    VisitProperty(*this, property, value, [this](auto& field, auto v) { Store(field, v, m_bModified); });
+}
+
+bool CTextPattern::Changes(int property, qintptr value) const
+{
+    bool changes = false;
+    VisitProperty(*this, property, value, [&changes](const auto& field, const auto& v) { changes = field != v; });
+    return changes;
 }
 
 int CTextPattern::GetProperty(int property) const
@@ -153,5 +164,8 @@ bool CTextPattern::SameLook(const CTextPattern& o) const
 {
     return m_iId == o.m_iId && m_bBold == o.m_bBold && m_bItalic == o.m_bItalic && m_bUnderline == o.m_bUnderline
         && m_iSize == o.m_iSize && m_TextColor == o.m_TextColor && m_BackColor == o.m_BackColor
-        && m_Style == o.m_Style && m_FaceName == o.m_FaceName;
+        && m_Style == o.m_Style
+        // Faces are mostly one shared text: its characters are compared only when not.
+        && m_FaceName.size() == o.m_FaceName.size()
+        && (m_FaceName.constData() == o.m_FaceName.constData() || m_FaceName == o.m_FaceName);
 }

@@ -47,6 +47,8 @@ public:
     // Property 0 takes the address of a QString as value (null changes nothing). Unaccepted
     // alignments and unknown ids change nothing.
     void SetProperty(int property, qintptr value);
+    // Whether SetProperty(property, value) would change the stored value.
+    bool Changes(int property, qintptr value) const;
     // -1 for an unknown id; 0 reads as bold.
     int GetProperty(int property) const;
 
@@ -73,5 +75,9 @@ public:
     bool m_bPresetArg = false;
 
 private:
+    // Calls visit(field, new value) for the field the property sets, if the value is accepted.
+    template <typename Self, typename Visit>
+    static void VisitProperty(Self& p, int property, qintptr value, Visit&& visit);
+
     std::unique_ptr<QFont> m_pFont;
 };

@@ -196,6 +196,40 @@ TEST_P(NumFormat, FormatDoubleWritesWhatPrintfWrote)
 // where they can differ: beside every power of ten and every point where the last shown digit
 // carries into the next power (a few units in the last place and the table's margin either
 // side), and at random over the whole fixed range.
+// A separator beyond Latin-1 (the Arabic one) goes into the text as it is, and a text written
+// before stays what it was when the next one is made.
+TEST(NumFormatSeparator, ASeparatorBeyondLatin1AndEarlierTextsStayWhole)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    const QChar sep = GetUserDecimalSeparator();
+    if (sep.unicode() < 256) {
+        QLocale::setDefault(saved);
+        GTEST_SKIP() << "this Qt gives the Arabic locale a Latin-1 separator";
+    }
+    const struct {
+        double x;
+        int digits, decimals;
+        bool removeZeros;
+        const char* text;
+    } cases[] = {{12.345, 3, 0, false, "12.3"}, {0.5, 3, 0, true, "0.5"}, {2.0, 3, 0, true, "2"},
+                 {1234567.0, 3, 0, false, "1.235e+6"}, {1000000.0, 3, 0, true, "1e+6"}, {-2.5e-7, 2, 0, false, "-2.50e-7"}};
+    for (const auto& c : cases) {
+        QString expected = QString::fromLatin1(c.text);
+        expected.replace(u'.', sep);
+        EXPECT_EQ(FormatDouble(c.x, c.digits, c.decimals, c.removeZeros), expected) << c.x;
+    }
+    QLocale::setDefault(QLocale::c());
+    const QString first = FormatDouble(1.25, 3, 0, false);
+    const QString& second = FormatDouble(37.5, 4, 0, false);
+    EXPECT_EQ(first, QStringLiteral("1.25"));
+    EXPECT_EQ(second, QStringLiteral("37.50"));
+    const QString kept = second;
+    EXPECT_EQ(FormatDouble(0.125, 1, 0, true), QStringLiteral("0.1"));
+    EXPECT_EQ(kept, QStringLiteral("37.50")) << "a copy of the result keeps its text";
+    QLocale::setDefault(saved);
+}
+
 TEST(NumFormatDigits, ShownIntegerDigitsAsTheLogarithmsGaveThem)
 {
     const auto logarithms = [](double v, int n) {

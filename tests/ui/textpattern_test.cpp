@@ -90,6 +90,7 @@ TEST(TextPatternProperties, PresetsAndAcceptRules)
             q.SetProperty(before.Property, before.Value);
         }
         q.m_bModified = false;
+        EXPECT_EQ(q.Changes(c.Property, c.Value), c.Modified) << c.Property << " " << std::hex << c.Value;
         q.SetProperty(c.Property, c.Value);
         EXPECT_EQ(q.GetProperty(c.Property), c.Get) << c.Property << " " << std::hex << c.Value;
         EXPECT_EQ(q.m_bModified, c.Modified) << c.Property << " " << std::hex << c.Value;
@@ -104,6 +105,64 @@ TEST(TextPatternProperties, PresetsAndAcceptRules)
     EXPECT_EQ(p.m_FaceName, face);
     EXPECT_FALSE(p.m_bModified);
     EXPECT_EQ(p.GetProperty(TP_FACENAME), 1);
+    EXPECT_FALSE(p.Changes(TP_FACENAME, reinterpret_cast<qintptr>(&face)));
+    const QString other = QStringLiteral("DejaVu Serif");
+    EXPECT_TRUE(p.Changes(TP_FACENAME, reinterpret_cast<qintptr>(&other)));
+    EXPECT_FALSE(p.Changes(TP_FACENAME, 0));
+}
+
+TEST_F(TextPatterns, APropertyGivenItsOwnValueOrAChangeMadeBeforeTakesTheCachedPattern)
+{
+    SSSetMaxCols(&m_Sheet, 3);
+    ASSERT_TRUE(m_Sheet.SetTextPattern(5));
+    ASSERT_TRUE(m_Sheet.ApplyTextPattern(1, 1, 1, 1, true));
+    const CTextPattern* plain = m_Sheet.CurrentPattern();
+    ASSERT_TRUE(m_Sheet.SetTextPatternProperty(TP_BOLD, 1));
+    ASSERT_TRUE(m_Sheet.ApplyTextPattern(2, 1, 2, 1, true));
+    const CTextPattern* bold = m_Sheet.CurrentPattern();
+    ASSERT_NE(bold, plain);
+    const int cached = m_Sheet.PatternCacheSize();
+
+    // Its own value: the cached pattern stays current, unchanged.
+    ASSERT_TRUE(m_Sheet.SetTextPatternProperty(TP_BOLD, 1));
+    EXPECT_EQ(m_Sheet.CurrentPattern(), bold);
+    // The change made before from the plain pattern: the bold one at once, which the cache
+    // applies as its own; neither pattern changed.
+    ASSERT_TRUE(m_Sheet.SetTextPattern(5));
+    ASSERT_EQ(m_Sheet.CurrentPattern(), plain);
+    ASSERT_TRUE(m_Sheet.SetTextPatternProperty(TP_BOLD, 1));
+    EXPECT_EQ(m_Sheet.CurrentPattern(), bold);
+    EXPECT_FALSE(plain->m_bBold);
+    EXPECT_TRUE(bold->m_bBold);
+    ASSERT_TRUE(m_Sheet.ApplyCachedTextPattern(m_Sheet.CurrentPattern(), 3, 1, 3, 1, true));
+    EXPECT_EQ(m_Sheet.PatternCacheSize(), cached);
+    QFont second, third;
+    ASSERT_GE(SSGetFont(&m_Sheet, 2, 1, &second), 0);
+    ASSERT_GE(SSGetFont(&m_Sheet, 3, 1, &third), 0);
+    EXPECT_EQ(third, second);
+    EXPECT_TRUE(third.bold());
+
+    // A look not made yet is a new variant, cached once applied.
+    ASSERT_TRUE(m_Sheet.SetTextPatternProperty(TP_TEXTCOLOR, 0x3366FF));
+    EXPECT_NE(m_Sheet.CurrentPattern(), bold);
+    EXPECT_EQ(m_Sheet.PatternCacheSize(), cached);
+    ASSERT_TRUE(m_Sheet.ApplyTextPattern(3, 1, 3, 1, true));
+    EXPECT_EQ(m_Sheet.PatternCacheSize(), cached + 1);
+    quint32 back = 0, fore = 0;
+    ASSERT_TRUE(SSGetColor(&m_Sheet, 3, 1, &back, &fore));
+    EXPECT_EQ(fore, 0x3366FFu);
+    EXPECT_NE(bold->m_TextColor, 0x3366FFu);
+
+    // A face is passed by the address of its text: the same address with another text is
+    // another face.
+    QString face = QStringLiteral("DejaVu Serif");
+    ASSERT_TRUE(m_Sheet.SetTextPattern(5));
+    ASSERT_TRUE(m_Sheet.SetTextPatternProperty(TP_FACENAME, reinterpret_cast<qintptr>(&face)));
+    ASSERT_TRUE(m_Sheet.ApplyTextPattern(1, 1, 1, 1, true));
+    face = QStringLiteral("DejaVu Sans");
+    ASSERT_TRUE(m_Sheet.SetTextPattern(5));
+    ASSERT_TRUE(m_Sheet.SetTextPatternProperty(TP_FACENAME, reinterpret_cast<qintptr>(&face)));
+    EXPECT_EQ(m_Sheet.CurrentPattern()->m_FaceName, face);
 }
 
 TEST_F(TextPatterns, VariantOfACachedPatternIsCachedOnce)
