@@ -971,6 +971,10 @@ bool CQuorraApp::LoadProfileAndData(const QString& folder)
     settings::WriteProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"),
                               settings::GetProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1));
     SetValveImageType(settings::GetProfileInt(QStringLiteral("DialogTechParam"), QStringLiteral("Valve image type"), 1));
+    // 19, begun here: the text tables are read meanwhile, in the language the profile names, else
+    // English, the one nearly every start ends with; nothing sees them before step 19.
+    const std::unique_ptr<CTextTablesLoad> texts = BeginLoadingTexts(
+        settings::GetProfileString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("en")).toLower());
 
     // 13. The product pictures: the package with its manifest.
     m_PictureFolder = WithSlash(FindPathNoCase(folder, QStringLiteral("IMVORA")));
@@ -994,8 +998,9 @@ bool CQuorraApp::LoadProfileAndData(const QString& folder)
     if (!LoadRegionalSettings())
         return false;
 
-    // 19. Text tables, 20. currency, 21. documentation language, 22. documentation index.
-    LoadTexts();
+    // 19. Text tables (read again when the language is another), 20. currency, 21. documentation
+    // language, 22. documentation index.
+    texts->Publish(m_Language);
     ReadCurrency();
     MigrateDocumentationLanguage();
     LoadDocumentationIndex();
@@ -1252,18 +1257,15 @@ void CQuorraApp::ReadUnits()
     units.ReadDefaultUnitsProfile(fallback);
 }
 
-void CQuorraApp::LoadTexts()
+std::unique_ptr<CTextTablesLoad> CQuorraApp::BeginLoadingTexts(const QString& language) const
 {
     const QString folder = GetProgramFolder();
-    const QString ids = FindPathNoCase(folder, QStringLiteral("DATA/KELdbST.xml"));
-    if (QFileInfo::exists(ids))
-        GetIdsTab().Load(ids, m_Language);
-    const QString rc = FindPathNoCase(folder, QStringLiteral("DATA/QorRc.xml"));
-    if (QFileInfo::exists(rc))
-        GetRcTab().Load(rc, m_Language);
-    const QString tips = FindPathNoCase(folder, QStringLiteral("DATA/QorTips.xml"));
-    if (QFileInfo::exists(tips))
-        GetTipsTab().Load(tips, m_Language);
+    const auto existing = [&folder](const char* name) {
+        const QString path = FindPathNoCase(folder, QLatin1String(name));
+        return QFileInfo::exists(path) ? path : QString();
+    };
+    return std::make_unique<CTextTablesLoad>(existing("DATA/KELdbST.xml"), existing("DATA/QorRc.xml"),
+                                             existing("DATA/QorTips.xml"), language);
 }
 
 void CQuorraApp::ReadCurrency()

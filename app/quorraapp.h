@@ -31,6 +31,7 @@ class CSingleInstanceEvent;
 class CTender;
 class CUserDatabase;
 class CTable;
+class CTextTablesLoad;
 class CDataBase;
 class CPipeUserDatabase;
 class QMainWindow;
@@ -307,7 +308,8 @@ private:
     UserFileResult LoadUserFile(CDataBase& db, const QString& name, const QString& installCopy);
     void RefuseUserFile(CDataBase& db, const QString& path);
     void ReadUnits();
-    void LoadTexts();
+    // The program's text tables of a language, begun reading on a thread of their own.
+    std::unique_ptr<CTextTablesLoad> BeginLoadingTexts(const QString& language) const;
     void ReadCurrency();
     void MigrateDocumentationLanguage();
     void CreatePageFields(CTable* pTable);

@@ -6,6 +6,7 @@
 #include <QSysInfo>
 #include <QtGlobal>
 #include <cstring>
+#include <future>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------------
@@ -35,8 +36,7 @@ qint64 CSimpleXmlReader::Load(const QString& path)
 QString CSimpleXmlReader::ReadUntil(char16_t stop)
 {
     const size_t start = m_Pos;
-    while (m_Data[m_Pos] != 0 && m_Data[m_Pos] != stop)
-        ++m_Pos;
+    SkipUntil(stop);
     size_t n = m_Pos - start;
     if (n > size_t(kMaxText)) {
         qWarning("XML text of %zu characters cut to %d", n, kMaxText);
@@ -135,7 +135,15 @@ QString CSimpleXmlReader::Decode(const QString& text)
         return text;
     QString out;
     out.reserve(text.size());
+    const QStringView view(text);
     for (qsizetype i = 0; i < text.size();) {
+        // The plain run up to the next entity or escape goes over whole.
+        qsizetype run = i;
+        while (run < text.size() && text[run] != u'&' && text[run] != u'\\')
+            ++run;
+        out.append(view.sliced(i, run - i));
+        if ((i = run) >= text.size())
+            break;
         if (text[i] == u'&') {
             out.append(DecodeEntity(text, i));
             if (i < text.size())
@@ -221,6 +229,26 @@ int CXmlRcTab::Load(const QString& path, const QString& language)
     return n;
 }
 
+CXmlRcTab& CXmlRcTab::operator=(const CXmlRcTab& other)
+{
+    if (this != &other) {
+        m_Texts = other.m_Texts;
+        m_Cursor = m_Texts.end();
+    }
+    return *this;
+}
+
+CXmlRcTab& CXmlRcTab::operator=(CXmlRcTab&& other) noexcept
+{
+    if (this != &other) {
+        m_Texts = std::move(other.m_Texts);
+        m_Cursor = m_Texts.end();
+        other.m_Texts.clear();
+        other.m_Cursor = other.m_Texts.end();
+    }
+    return *this;
+}
+
 QString CXmlRcTab::GetText(int id) const
 {
     const auto it = m_Texts.find(id);
@@ -297,6 +325,45 @@ CXmlIdsTab& GetIdsTab()
 {
     static CXmlIdsTab s;
     return s;
+}
+
+CTextTablesLoad::CTextTablesLoad(QString ids, QString rc, QString tips, const QString& language)
+    : m_IdsPath(std::move(ids)), m_RcPath(std::move(rc)), m_TipsPath(std::move(tips)), m_Language(language)
+{
+    m_Work = std::async(std::launch::async, [this] { Read(); });
+}
+
+CTextTablesLoad::~CTextTablesLoad()
+{
+    if (m_Work.valid())
+        m_Work.wait();
+}
+
+void CTextTablesLoad::Read()
+{
+    if (!m_IdsPath.isEmpty())
+        m_Ids.Load(m_IdsPath, m_Language);
+    if (!m_RcPath.isEmpty())
+        m_Rc.Load(m_RcPath, m_Language);
+    if (!m_TipsPath.isEmpty())
+        m_Tips.Load(m_TipsPath, m_Language);
+}
+
+void CTextTablesLoad::Publish(const QString& language)
+{
+    if (!m_Work.valid())
+        return;
+    m_Work.get();
+    if (language != m_Language) {
+        m_Language = language;
+        Read();
+    }
+    if (!m_IdsPath.isEmpty())
+        GetIdsTab() = std::move(m_Ids);
+    if (!m_RcPath.isEmpty())
+        GetRcTab() = std::move(m_Rc);
+    if (!m_TipsPath.isEmpty())
+        GetTipsTab() = std::move(m_Tips);
 }
 
 void ReadLanguageCodes(const QString& path, QStringList& codes)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <QStringList>
+#include <future>
 #include <map>
 #include <optional>
 #include <vector>
@@ -52,6 +53,11 @@ private:
 // Texts keyed by number: the program's own texts and the tips.
 class CXmlRcTab {
 public:
+    CXmlRcTab() = default;
+    CXmlRcTab(const CXmlRcTab& other) : m_Texts(other.m_Texts) {}
+    // The cursor never leaves its own table: a table taken over starts before its first text.
+    CXmlRcTab& operator=(const CXmlRcTab& other);
+    CXmlRcTab& operator=(CXmlRcTab&& other) noexcept;
     virtual ~CXmlRcTab() = default;
 
     // Empties the table and loads the texts of a language; the number of entries read
@@ -75,6 +81,10 @@ private:
 // The catalogue texts, keyed by names beginning "IDS_".
 class CXmlIdsTab {
 public:
+    CXmlIdsTab() = default;
+    CXmlIdsTab(const CXmlIdsTab&) = default;
+    CXmlIdsTab& operator=(const CXmlIdsTab&) = default;
+    CXmlIdsTab& operator=(CXmlIdsTab&&) noexcept = default;
     virtual ~CXmlIdsTab() = default;
 
     int Load(const QString& path, const QString& language);
@@ -92,6 +102,28 @@ private:
 CXmlRcTab& GetRcTab();
 CXmlRcTab& GetTipsTab();
 CXmlIdsTab& GetIdsTab();
+
+// The three tables of a language read on a thread of their own while the caller goes on; the
+// program's tables stay as they are until Publish. An empty path leaves its table alone.
+class CTextTablesLoad {
+public:
+    CTextTablesLoad(QString ids, QString rc, QString tips, const QString& language);
+    // Waits for the thread; publishes nothing.
+    ~CTextTablesLoad();
+    CTextTablesLoad(const CTextTablesLoad&) = delete;
+    CTextTablesLoad& operator=(const CTextTablesLoad&) = delete;
+    // Waits for the tables (read again, here, in another language) and puts them in place of the
+    // program's; once.
+    void Publish(const QString& language);
+
+private:
+    void Read();
+
+    QString m_IdsPath, m_RcPath, m_TipsPath, m_Language;
+    CXmlIdsTab m_Ids;
+    CXmlRcTab m_Rc, m_Tips;
+    std::future<void> m_Work;
+};
 
 // Appends the undecoded text of every "code" element, in file order, up to the first empty one.
 void ReadLanguageCodes(const QString& path, QStringList& codes);

@@ -256,10 +256,13 @@ QWidget* CDialogExt::GetDlgItem(int controlId) const
     const QString name = QString::number(controlId);
     QWidget* byName = nullptr;
     for (QWidget* child : findChildren<QWidget*>()) {
-        if (GetDlgCtrlID(child) == controlId) {
-            m_ControlsById.insert(controlId, child);
+        // Reading a child's id is the dear part of the walk: every id met is kept for its own
+        // first asking, as that walk would find it first too.
+        const int id = GetDlgCtrlID(child);
+        if (id != 0 && !m_ControlsById.contains(id))
+            m_ControlsById.insert(id, child);
+        if (id == controlId)
             return child;
-        }
         if (!byName && child->objectName() == name)
             byName = child;
     }

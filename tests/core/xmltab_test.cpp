@@ -135,3 +135,47 @@ TEST(XmlReader, EntitiesAndLongTexts)
     EXPECT_EQ(tab.GetText(2), QStringLiteral("Next")); // the reader stays in step
     EXPECT_TRUE(warnings.Contains(QStringLiteral("cut to 1023")));
 }
+
+// The tables read on a thread of their own: the program's stay as they were until published,
+// then hold what a load on the spot gives; a language other than the one begun with is read
+// again, a table without file is left alone, and a load never published changes nothing.
+TEST_F(XmlTables, TablesReadMeanwhileShowOnlyOncePublished)
+{
+    const CXmlRcTab savedRc = GetRcTab(), savedTips = GetTipsTab();
+    GetRcTab().Load(QStringLiteral("DATA\\Missing.xml"), QStringLiteral("en"));
+    GetTipsTab().Load(QStringLiteral("DATA\\QORTIPS.xml"), QStringLiteral("en"));
+    GetIdsTab().Load(QStringLiteral("DATA\\none.xml"), QStringLiteral("en"));
+    const QString rc = QStringLiteral("DATA\\QorRc.xml"), ids = QStringLiteral("DATA\\KELdbST.xml");
+    {
+        CTextTablesLoad unpublished(ids, rc, QString(), QStringLiteral("fr"));
+    }
+    EXPECT_EQ(GetRcTab().GetCount(), 0);
+    EXPECT_EQ(GetIdsTab().GetCount(), 0);
+
+    struct Case {
+        const char* begun;
+        const char* published;
+    } cases[] = {{"fr", "fr"}, {"en", "de"}};
+    for (const Case& c : cases) {
+        const std::map<qint32, QString> before = GetRcTab().GetTexts();
+        CTextTablesLoad load(ids, rc, QString(), QLatin1String(c.begun));
+        EXPECT_EQ(GetRcTab().GetTexts(), before) << c.begun;
+        load.Publish(QLatin1String(c.published));
+        CXmlRcTab expectedRc;
+        CXmlIdsTab expectedIds;
+        expectedRc.Load(rc, QLatin1String(c.published));
+        expectedIds.Load(ids, QLatin1String(c.published));
+        EXPECT_EQ(GetRcTab().GetTexts(), expectedRc.GetTexts()) << c.published;
+        EXPECT_EQ(GetIdsTab().GetText(QStringLiteral("IDS_PIPES")), expectedIds.GetText(QStringLiteral("IDS_PIPES")))
+            << c.published;
+        EXPECT_EQ(GetIdsTab().GetCount(), expectedIds.GetCount()) << c.published;
+        // A published table walks its own texts from the first.
+        EXPECT_TRUE(GetRcTab().GetNextText().isNull()) << c.published;
+        EXPECT_EQ(GetRcTab().GetFirstText(), expectedRc.GetFirstText()) << c.published;
+        // No tips file named: the tips loaded before stay.
+        EXPECT_EQ(GetTipsTab().GetTextAt(0), QStringLiteral("First tip")) << c.published;
+    }
+    EXPECT_EQ(GetRcTab().GetText(100), QString::fromUtf8("Öffnen"));
+    GetRcTab() = savedRc;
+    GetTipsTab() = savedTips;
+}

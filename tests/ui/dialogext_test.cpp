@@ -166,4 +166,19 @@ TEST(DialogExt, AControlFoundByIdIsTheOneThatCarriesItNow)
     auto* third = new QLabel(group);
     SetDlgCtrlID(third, 1010);
     EXPECT_EQ(dlg.GetDlgItem(1010), third);
+
+    // A search for one id passes others: each is still found as what carries it when asked.
+    auto* fourth = new QLineEdit(group);
+    SetDlgCtrlID(fourth, 1020);
+    auto* fifth = new QLineEdit(group);
+    SetDlgCtrlID(fifth, 1021);
+    EXPECT_EQ(dlg.GetDlgItem(1099), nullptr);
+    SetDlgCtrlID(fourth, 1022);
+    EXPECT_EQ(dlg.GetDlgItem(1020), nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(1022), fourth);
+    delete fifth;
+    EXPECT_EQ(dlg.GetDlgItem(1021), nullptr);
+    auto* sixth = new QLabel(&dlg);
+    SetDlgCtrlID(sixth, 1021);
+    EXPECT_EQ(dlg.GetDlgItem(1021), sixth);
 }
