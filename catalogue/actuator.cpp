@@ -23,13 +23,7 @@ constexpr quint8 kThermoVersion = 1;
 // A record's list count above this is damage, not data.
 constexpr qint32 kMaxForceValues = 4096;
 
-QString Number(double v) { return FormatTextDouble(v, false); }
 
-QString TextOf(const IDPTR& ref)
-{
-    const CDB_String* p = dynamic_cast<const CDB_String*>(ref.MP);
-    return p ? p->GetString() : QString();
-}
 
 
 QString NoQuotes(QString text) { return text.remove(u'"'); }
@@ -187,9 +181,9 @@ void CDB_Actuator::WriteActuatorBlock(CBinOStream& out, const QString& indent) c
     WriteTextValue(out, opening, inner);
     QStringList forces;
     for (double v : m_MaxForceTorque)
-        forces << Number(v);
+        forces << FormatTextDouble(v, false);
     WriteTextValue(out, forces.join(QStringLiteral(" \\ ")), inner);
-    WriteTextValue(out, Number(m_dStroke), inner);
+    WriteTextValue(out, FormatTextDouble(m_dStroke, false), inner);
     WriteTextValue(out, IDLine(m_ActAccessGroupID.ID), inner);
     WriteTextValue(out, IDLine(m_ActAdapterGroupID.ID), inner);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');

@@ -14,8 +14,7 @@ TV_IMPLEMENT_CLASS(CFamAlienTab)
 TV_IMPLEMENT_CLASS(CCharAlienTab)
 
 namespace {
-constexpr quint8 kRecordVersion = 1;
-constexpr int kNameCapacity = 10000;
+constexpr quint8 kAlienVersion = 1;
 constexpr int kLongIDCapacity = 1023;
 
 // The references of alien products point into the product database.
@@ -69,7 +68,7 @@ void CDB_AlienProduct::ReadAlienBlock(CBinIStream& in, int& lineCounter) { CDB_A
 
 void CDB_AlienProduct::Write(CBinOStream& out) const
 {
-    out.WriteU8(kRecordVersion);
+    out.WriteU8(kAlienVersion);
     CDB_Thing::Write(out);
     WriteBinString(out, m_Name);
     WriteBinString(out, m_FamilyID.ID);
@@ -79,10 +78,10 @@ void CDB_AlienProduct::Write(CBinOStream& out) const
 bool CDB_AlienProduct::Read(CBinIStream& in)
 {
     quint8 version = 0;
-    if (!in.ReadU8(version) || version != kRecordVersion || !CDB_Thing::Read(in))
+    if (!in.ReadU8(version) || version != kAlienVersion || !CDB_Thing::Read(in))
         return false;
     QString name, family, size;
-    if (!ReadBinString(in, name, kNameCapacity) || !ReadBinString(in, family, kBinIDCapacity) ||
+    if (!ReadBinString(in, name, kBinNameCapacity) || !ReadBinString(in, family, kBinIDCapacity) ||
         !ReadBinString(in, size, kBinIDCapacity))
         return false;
     CDataBase* pDB = ProductDB(GetDB());
@@ -142,7 +141,7 @@ void CDB_AlienRegValve::WriteText(CBinOStream& out, const QString& indent) const
 
 void CDB_AlienRegValve::Write(CBinOStream& out) const
 {
-    out.WriteU8(kRecordVersion);
+    out.WriteU8(kAlienVersion);
     CDB_AlienProduct::Write(out);
     WriteBinString(out, m_CharactID.ID);
     WriteBinDouble(out, m_dValue);
@@ -151,7 +150,7 @@ void CDB_AlienRegValve::Write(CBinOStream& out) const
 bool CDB_AlienRegValve::Read(CBinIStream& in)
 {
     quint8 version = 0;
-    if (!in.ReadU8(version) || version != kRecordVersion || !CDB_AlienProduct::Read(in))
+    if (!in.ReadU8(version) || version != kAlienVersion || !CDB_AlienProduct::Read(in))
         return false;
     QString id;
     double v = 0;

@@ -23,6 +23,9 @@ struct CCharRef;
 
 namespace bodylines {
 
+// Most key lines an object that inherits from another may add to what it inherits.
+constexpr int kMaxInheritedLines = 20;
+
 // A number as the user types it ("," or "."); 0 when the text is not a number.
 double UserNumber(const QString& text);
 // The catalogue text table's text for the key, else the key itself.

@@ -97,8 +97,9 @@ public:
     int GetNumberOfCurves() const { return m_iNumberOfCurves; }
     const CCurveSpline* GetCurve() const { return m_pCurve.get(); }
 
-    // Rounding modes of the setting for a flow and a pressure drop (discrete settings only).
-    enum { eRoundNearest = 2, eRoundDown = 3, eRoundUp = 4 };
+    // Rounding modes of the setting for a flow and a pressure drop (discrete settings only;
+    // eNoRounding keeps the setting found, as continuous characteristics do).
+    enum { eNoRounding = 1, eRoundNearest = 2, eRoundDown = 3, eRoundUp = 4 };
     bool GetSettingFromQDp(double q, double Dp, double* pSetting, double rho, double nu, int roundingMode) const;
 
 protected:

@@ -96,7 +96,6 @@ const TwinRow kTwinRows[] = {
     {"2_2", "DN_80", "DN_100"},
 };
 
-QString Number(double v) { return FormatTextDouble(v, false); }
 
 } // namespace
 
@@ -255,19 +254,19 @@ void CDB_Dromel::WriteDromelBlock(CBinOStream& out, const QString& indent) const
         supplies << IDLine(r.ID);
     WriteTextValue(out, supplies.isEmpty() ? QStringLiteral("NO_ID") : supplies.join(u'\\'), inner);
     WriteTextValue(out, IDLine(m_FrequencyID.ID), inner);
-    WriteTextValue(out, Number(m_dPower), inner);
-    WriteTextValue(out, Number(m_dSoundPressureLevel), inner);
+    WriteTextValue(out, FormatTextDouble(m_dPower, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dSoundPressureLevel, false), inner);
     WriteTextInt(out, m_iNbrPumpCompressor, inner);
     WriteTextValue(out, IDLine(m_PumpCompressCurveID.ID), inner);
-    WriteTextValue(out, Number(m_dAccuracy), inner);
+    WriteTextValue(out, FormatTextDouble(m_dAccuracy, false), inner);
     WriteTextInt(out, m_iInstallationLayout, inner);
-    WriteTextValue(out, Number(m_dHeight), inner);
-    WriteTextValue(out, Number(m_dWidth), inner);
-    WriteTextValue(out, Number(m_dDepth), inner);
-    WriteTextValue(out, Number(m_dWeight), inner);
+    WriteTextValue(out, FormatTextDouble(m_dHeight, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dWidth, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dDepth, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dWeight, false), inner);
     WriteTextInt(out, m_iFunctions, inner);
     WriteTextInt(out, m_iDromelVariant, inner);
-    WriteTextValue(out, Number(m_dTmaxWaterMakeUp), inner);
+    WriteTextValue(out, FormatTextDouble(m_dTmaxWaterMakeUp, false), inner);
     WriteTextValue(out, IDLine(m_BrumoID.ID), inner);
     WriteTextValue(out, IDLine(m_BufferVesselID.ID), inner);
     WriteTextValue(out, IDLine(m_WaterTreatmentCombID.ID), inner);
@@ -463,10 +462,10 @@ void CDB_DromelBrumoSkelo::WriteText(CBinOStream& out, const QString& indent) co
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';
     WriteDromelBlock(out, inner);
-    WriteTextValue(out, Number(m_dSystemVolume), inner);
-    WriteTextValue(out, Number(m_dWorkingPressRangeMin) + u'\\' + Number(m_dWorkingPressRangeMax), inner);
-    WriteTextValue(out, Number(m_dFlowWaterMakeUp), inner);
-    WriteTextValue(out, Number(m_dKvs), inner);
+    WriteTextValue(out, FormatTextDouble(m_dSystemVolume, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dWorkingPressRangeMin, false) + u'\\' + FormatTextDouble(m_dWorkingPressRangeMax, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dFlowWaterMakeUp, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dKvs, false), inner);
     WriteTextInt(out, m_iRefillable, inner);
     WriteTextValue(out, IDLine(m_RefillGroupID.ID), inner);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');

@@ -23,11 +23,6 @@ constexpr quint8 kElectroVersion = 1;
 constexpr qint32 kMaxListCount = 4096;
 
 
-QString TextOf(const IDPTR& ref)
-{
-    const CDB_String* p = dynamic_cast<const CDB_String*>(ref.MP);
-    return p ? p->GetString() : QString();
-}
 
 bool NamesStringID(const CDataBase* pDB, const QString& ID)
 {

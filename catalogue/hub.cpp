@@ -13,8 +13,7 @@ TV_IMPLEMENT_CLASS(CDB_HubStaValv)
 TV_IMPLEMENT_CLASS(CDB_HubSupRetLnk)
 
 namespace {
-constexpr quint8 kRecordVersion = 1;
-constexpr int kNameCapacity = 10000;
+constexpr quint8 kHubVersion = 1;
 constexpr int kTextCapacity = 1024;
 
 QString NextLine(CBinIStream& in, int& lineCounter) { return ReadDbTextLine(in, lineCounter, true); }
@@ -80,7 +79,7 @@ void CloseBody(CBinOStream& out, const QString& indent) { out.WriteUtf16(QString
 bool ReadVersion(CBinIStream& in)
 {
     quint8 version = 0;
-    return in.ReadU8(version) && version == kRecordVersion;
+    return in.ReadU8(version) && version == kHubVersion;
 }
 } // namespace
 
@@ -133,7 +132,7 @@ void WriteHubValveText(const CData& obj, const SHubValveFields& f, CBinOStream& 
 
 void WriteHubValveRecord(const CData& obj, const SHubValveFields& f, CBinOStream& out)
 {
-    out.WriteU8(kRecordVersion);
+    out.WriteU8(kHubVersion);
     obj.CData::Write(out);
     out.WriteI32(*f.kind);
     WriteBinString(out, *f.name);
@@ -151,7 +150,7 @@ bool ReadHubValveRecord(CData& obj, const SHubValveFields& f, CBinIStream& in)
         return false;
     qint32 kind = 0, number = 0;
     QString name, valve, t1, t2, third;
-    if (!in.ReadI32(kind) || !ReadBinString(in, name, kNameCapacity) || !ReadBinString(in, valve, kBinIDCapacity) ||
+    if (!in.ReadI32(kind) || !ReadBinString(in, name, kBinNameCapacity) || !ReadBinString(in, valve, kBinIDCapacity) ||
         !ReadBinString(in, t1, kTextCapacity) || !ReadBinString(in, t2, kTextCapacity) ||
         !ReadBinString(in, third, f.thirdIsID ? kBinIDCapacity : kTextCapacity) || !in.ReadI32(number))
         return false;
@@ -254,7 +253,7 @@ void CDB_HubSupRetLnk::WriteText(CBinOStream& out, const QString& indent) const
 
 void CDB_HubSupRetLnk::Write(CBinOStream& out) const
 {
-    out.WriteU8(kRecordVersion);
+    out.WriteU8(kHubVersion);
     CData::Write(out);
     WriteBinString(out, m_Link.ID);
     WriteBinString(out, m_Text1);

@@ -40,8 +40,6 @@ const char* const kKelProductKeys[] = {
     "::MeasurableData=",
 };
 
-QString Number(double v) { return FormatTextDouble(v, false); }
-
 // A text in a fixed field: its units, then zeros up to the width; the last unit stays a zero.
 void WriteFixed(CBinOStream& out, const QString& text, int units)
 {
@@ -109,11 +107,7 @@ CDB_Product::CDB_Product(CDataBase* pDB, const QString& ID) : CDB_HydroThing(pDB
 
 CDB_Product::~CDB_Product() = default;
 
-QString CDB_Product::TextOf(const IDPTR& ref)
-{
-    const CDB_String* p = dynamic_cast<const CDB_String*>(ref.MP);
-    return p ? p->GetString() : QString();
-}
+QString CDB_Product::TextOf(const IDPTR& ref) { return ::TextOf(ref); }
 
 void CDB_Product::MarkModified() const
 {
@@ -294,7 +288,7 @@ void CDB_Product::WriteText(CBinOStream& out, const QString& indent) const
     WriteTextValue(out, m_ProdImgID, inner, true);
     WriteTextValue(out, IDLine(m_AccessGroupID.ID), inner);
     WriteTextInt(out, m_iPartOfaSet, inner);
-    WriteTextValue(out, Number(m_dPrice), inner);
+    WriteTextValue(out, FormatTextDouble(m_dPrice, false), inner);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
 }
 
@@ -605,7 +599,7 @@ void CDB_KelProduct::WriteText(CBinOStream& out, const QString& indent) const
     WriteTextValue(out, m_KordelSizeInch, inner, true);
     WriteTextInt(out, m_iKordelCompatibilityIndex, inner);
     WriteTextValue(out, m_KordelVersion, inner, true);
-    WriteTextValue(out, Number(m_dDpmax), inner);
+    WriteTextValue(out, FormatTextDouble(m_dDpmax, false), inner);
     WriteTextInt(out, m_iMeasPt, inner);
     WriteTextInt(out, m_iMeasurableData, inner);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');

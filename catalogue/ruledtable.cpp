@@ -17,8 +17,6 @@ TV_IMPLEMENT_CLASS(CDB_RuledTable)
 
 namespace {
 constexpr quint8 kRuledTableVersion = 5;
-// Most lines an inheriting block may hold.
-constexpr int kMaxInheritedLines = 20;
 
 bool Opposes(int target, int other)
 {
@@ -493,7 +491,7 @@ void CDB_RuledTable::ReadText(CBinIStream& in, int& lineCounter)
                 in.Report().Add(lineCounter, QStringLiteral("rule table %1 inherits from unknown %2").arg(GetID(), baseID));
         }
         QStringList lines;
-        ReadDbTextBlock(in, lineCounter, lines, kMaxInheritedLines);
+        ReadDbTextBlock(in, lineCounter, lines, bodylines::kMaxInheritedLines);
         for (QString& l : lines)
             SetKeyValue(l);
         ReadDbTextLine(in, lineCounter, true); // the object's closing line

@@ -15,7 +15,7 @@ TV_IMPLEMENT_CLASS(CDB_Component)
 using namespace bodylines;
 
 namespace {
-constexpr quint8 kRecordVersion = 1;
+constexpr quint8 kSeparatorVersion = 1;
 constexpr int kMaxText = 23;
 
 void OpenBlock(CBinOStream& out, const QString& indent) { out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{'); }
@@ -24,7 +24,7 @@ void CloseBlock(CBinOStream& out, const QString& indent) { out.WriteUtf16(QStrin
 bool ReadVersion(CBinIStream& in)
 {
     quint8 version = 0;
-    return in.ReadU8(version) && version == kRecordVersion;
+    return in.ReadU8(version) && version == kSeparatorVersion;
 }
 
 // A stored text longer than the field is a damaged record, not something to cut.
@@ -76,7 +76,7 @@ void CDB_AirVent::WriteText(CBinOStream& out, const QString& indent) const
 
 void CDB_AirVent::Write(CBinOStream& out) const
 {
-    out.WriteU8(kRecordVersion);
+    out.WriteU8(kSeparatorVersion);
     CDB_KelProduct::Write(out);
     WriteBinDouble(out, Dpp);
 }
@@ -143,7 +143,7 @@ void CDB_Separator::WriteText(CBinOStream& out, const QString& indent) const
 
 void CDB_Separator::Write(CBinOStream& out) const
 {
-    out.WriteU8(kRecordVersion);
+    out.WriteU8(kSeparatorVersion);
     CDB_KelProduct::Write(out);
     WriteBinString(out, m_Charact.ID);
 }
@@ -219,7 +219,7 @@ void CDB_Component::WriteText(CBinOStream& out, const QString& indent) const
 
 void CDB_Component::Write(CBinOStream& out) const
 {
-    out.WriteU8(kRecordVersion);
+    out.WriteU8(kSeparatorVersion);
     CDB_KelProduct::Write(out);
     WriteBinString(out, IDext);
 }

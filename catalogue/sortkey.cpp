@@ -30,7 +30,6 @@ constexpr int kMaxOrderedWidth = 52;
 constexpr int kUpperWidth = 32;
 constexpr int kLowerWidth = 20;
 
-const CDB_StringID* AsStringID(const CData* p) { return dynamic_cast<const CDB_StringID*>(p); }
 
 quint32 LowMask(int width) { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u); }
 } // namespace

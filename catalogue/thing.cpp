@@ -24,7 +24,6 @@ using namespace bodylines;
 namespace {
 constexpr quint8 kThingVersion = 2;
 constexpr quint8 kHydroThingVersion = 2;
-constexpr int kMaxInheritedLines = 20;
 
 // The integer part of a number, clamped to 32 bits.
 int IntegerPart(double v)
@@ -35,11 +34,9 @@ int IntegerPart(double v)
 }
 
 QString Flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-QString Number(double v) { return FormatTextDouble(v, false); }
 
 bool IsKeyword(const QString& text, const char* keyword) { return text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0; }
 
-const CDB_StringID* AsStringID(const CData* p) { return dynamic_cast<const CDB_StringID*>(p); }
 } // namespace
 
 bool GetPNNumber(const CData* pObject, double& value)
@@ -299,11 +296,11 @@ void CDB_HydroThing::WriteText(CBinOStream& out, const QString& indent) const
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';
     CDB_Thing::WriteText(out, inner);
-    WriteTextValue(out, (m_bPNSpan ? QStringLiteral("d") : QString()) + Number(m_dPlow) + u'\\' + Number(m_dPmax), inner);
+    WriteTextValue(out, (m_bPNSpan ? QStringLiteral("d") : QString()) + FormatTextDouble(m_dPlow, false) + u'\\' + FormatTextDouble(m_dPmax, false), inner);
     const CDB_RuledTable* pRange = GetPNRangeTable();
     WriteTextValue(out, pRange ? pRange->GetID() : QStringLiteral("NO_ID"), inner);
-    WriteTextValue(out, Number(m_dTmax), inner);
-    WriteTextValue(out, Number(m_dTmin), inner);
+    WriteTextValue(out, FormatTextDouble(m_dTmax, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dTmin, false), inner);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
 }
 

@@ -146,3 +146,11 @@ inline QString TextOrDash(const IDPTR& ref)
     const auto* p = dynamic_cast<const CDB_String*>(ref.MP);
     return p ? p->GetString() : QStringLiteral("-");
 }
+// The same text, empty when the reference names none.
+inline QString TextOf(const IDPTR& ref)
+{
+    const auto* p = dynamic_cast<const CDB_String*>(ref.MP);
+    return p ? p->GetString() : QString();
+}
+// The object as a string ID entry, null when it is none.
+inline const CDB_StringID* AsStringID(const CData* p) { return dynamic_cast<const CDB_StringID*>(p); }

@@ -31,7 +31,6 @@ const TypeCode kVesselTypes[] = {
     {"VSSLTYPE_INTERM", CDB_Vessel::kIntermediate},    {"VSSLTYPE_LINDORO", CDB_Vessel::kBuffer},
 };
 
-QString Number(double v) { return FormatTextDouble(v, false); }
 } // namespace
 
 CDB_Vessel::~CDB_Vessel() = default;
@@ -106,13 +105,13 @@ void CDB_Vessel::WriteText(CBinOStream& out, const QString& indent) const
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';
     CDB_Product::WriteText(out, inner);
-    WriteTextValue(out, Number(m_dNominalVolume), inner);
-    WriteTextValue(out, Number(m_dFactoryP0), inner);
+    WriteTextValue(out, FormatTextDouble(m_dNominalVolume, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dFactoryP0, false), inner);
     WriteTextValue(out, IDLine(m_ConnectID.ID), inner);
     WriteTextValue(out, IDLine(m_SizeID.ID), inner);
-    WriteTextValue(out, Number(m_dHeight), inner);
-    WriteTextValue(out, Number(m_dDiameter), inner);
-    WriteTextValue(out, Number(m_dWeight), inner);
+    WriteTextValue(out, FormatTextDouble(m_dHeight, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dDiameter, false), inner);
+    WriteTextValue(out, FormatTextDouble(m_dWeight, false), inner);
     WriteTextInt(out, m_iInstallationLayout, inner);
     WriteTextInt(out, m_iCompatibilityFlags, inner);
     WriteTextValue(out, IDLine(m_SecVsslID.ID), inner);

@@ -289,6 +289,8 @@ inline bool ReadBinDouble(CBinIStream& in, double& v) { return in.ReadDouble(v);
 
 constexpr int kBinIDCapacity = 23;
 constexpr int kBinClassNameCapacity = 95;
+// A free name an object carries (an alien product's, a hub's).
+constexpr int kBinNameCapacity = 10000;
 
 // The process-wide switch telling which form of the binary file the last signature check met.
 bool IsLegacyForm();

@@ -10,7 +10,6 @@
 #include <unordered_set>
 
 namespace {
-const QString kRootID = QStringLiteral("{ROOT_TABLE}");
 
 QStringList SnapshotIDs(const CDataIndex& index)
 {
@@ -47,7 +46,7 @@ bool CDataBase::Init()
     m_Version.clear();
     m_UniqueID = MakeTimeStampID();
     IDPTR root;
-    if (!CreateObject(root, QStringLiteral("CTable"), kRootID))
+    if (!CreateObject(root, QStringLiteral("CTable"), kRootTableID))
         return false;
     m_pRoot = static_cast<CTable*>(root.MP);
     m_pRoot->AddOwner(m_pRoot->GetIDPtr());

@@ -30,6 +30,9 @@ public:
     QString m_HubLibName = QStringLiteral("Ostrell.dll");
 };
 
+// The ID of every database's root table.
+inline const QString kRootTableID = QStringLiteral("{ROOT_TABLE}");
+
 class CDataBase {
 public:
     CDataBase();

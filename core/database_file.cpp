@@ -54,14 +54,13 @@ QByteArray LegacySignature()
     return b;
 }
 
-const QString kRootID = QStringLiteral("{ROOT_TABLE}");
 
 CatalogueVersionTextFn g_VersionTextFn = nullptr;
 bool g_bInstrumentSubset = false;
 RecordBodies* g_pRecordBodies = nullptr;
 
 // Leading decimal digits of a text, as a number (capped, so a long run cannot overflow).
-qint64 LeadingNumber(const QString& s)
+qint64 LeadingDigits(const QString& s)
 {
     qint64 v = 0;
     for (QChar c : s) {
@@ -497,7 +496,7 @@ bool CDataBase::ReadObjects(CBinIStream& in, int fileVersion)
         return false;
     // A project's root is its own root table, and the file ends with its ID: any other table
     // taken as the root would be saved as a file that no longer opens.
-    if (m_bProjectDatabase && (rootID != kRootID || root->GetClassName() != CTable::StaticClassName() || !in.AtEnd())) {
+    if (m_bProjectDatabase && (rootID != kRootTableID || root->GetClassName() != CTable::StaticClassName() || !in.AtEnd())) {
         in.Report().Add(0, QStringLiteral("the root \"%1\" is not the project's root table, or bytes follow it")
                                .arg(rootID),
                         EReadSeverity::Error);
@@ -615,7 +614,7 @@ int CheckDbFileHeader(CBinIStream& in)
     QString id;
     if (!ReadVersionID(in, legacy ? 64 : kVersionIDUnits, id))
         return -1;
-    if (LeadingNumber(id) > kProjectFileVersion)
+    if (LeadingDigits(id) > kProjectFileVersion)
         return -2;
     if (legacy)
         return 1;
@@ -623,7 +622,7 @@ int CheckDbFileHeader(CBinIStream& in)
     const QByteArray& all = in.Data();
     CBinOStream tail;
     tail.WriteU8('#');
-    WriteBinString(tail, kRootID);
+    WriteBinString(tail, kRootTableID);
     return all.size() - in.Pos() >= tail.Size() && all.endsWith(tail.Data()) ? 0 : -1;
 }
 

@@ -32,11 +32,6 @@ bool IsRelativeFolder(const QString& dir)
     return !(dir.size() >= 2 && dir[1] == u':' && dir[0].isLetter());
 }
 
-bool Exists(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
-}
 } // namespace
 
 QString GetProjectDirectory()
@@ -88,7 +83,7 @@ void WaitMilliseconds(unsigned ms)
 
 void ForceDeleteFile(const QString& path)
 {
-    if (!Exists(path))
+    if (!EntryExists(path))
         return;
     if (!QFileInfo(path).isSymLink())
         MakeWritable(path);
@@ -97,7 +92,7 @@ void ForceDeleteFile(const QString& path)
 
 void ForceCopyFile(const QString& source, const QString& target, bool removeSource)
 {
-    if (Exists(target)) {
+    if (EntryExists(target)) {
         if (!QFileInfo(target).isSymLink() && !MakeWritable(target))
             return;
         if (!QFile::remove(target))
@@ -131,7 +126,7 @@ int DeleteFolderContents(const QString& folder, const QString& pattern)
             dir.rmdir(fi.fileName()); // fails when something is left; that is fine
         } else {
             ForceDeleteFile(fi.filePath());
-            if (!Exists(fi.filePath()))
+            if (!EntryExists(fi.filePath()))
                 ++count;
         }
     }
@@ -235,4 +230,10 @@ QString FormatDateTime(std::time_t time, int patternId, bool inUtc)
         }
     }
     return out;
+}
+
+bool EntryExists(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
 }

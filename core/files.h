@@ -27,6 +27,8 @@ void ForceCopyFile(const QString& source, const QString& target, bool removeSour
 // they end up empty); the folder itself stays. Returns the number of files deleted. Symbolic
 // links are deleted as links, never followed.
 int DeleteFolderContents(const QString& folder, const QString& pattern);
+// True when something is at the path: a file, a folder, or a link, one that leads nowhere too.
+bool EntryExists(const QString& path);
 
 // True when the whole text matches the pattern ('?' one character, '*' any run), compared
 // without regard to case.

@@ -1,5 +1,6 @@
 #include "core/filetable.h"
 
+#include "core/numformat.h"
 #include "core/paths.h"
 #include "core/readreport.h"
 #include "core/tablesignature.h"
@@ -33,18 +34,6 @@ qint64 LeadingInteger(QStringView s, bool allowSign = false)
     for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i)
         value = std::min(kCap, value * 10 + (s[i].unicode() - u'0'));
     return negative ? -value : value;
-}
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 // Field 8 as "%08X" reads it: white space skipped, at most eight hexadecimal digits; none is 0.

@@ -1,5 +1,7 @@
 #include "core/installjournal.h"
 
+#include "core/files.h"
+
 #include "platform/fdwrite.h"
 #include "platform/nofollow.h"
 #include "platform/useraccess.h"
@@ -25,12 +27,6 @@ std::function<void()>& StepHook()
 }
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-
-bool Exists(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(Native(path).constData(), &st) == 0;
-}
 
 // Flushes a folder's entries (a rename or an unlink in it) to the disk.
 void SyncFolder(const QString& folder)
@@ -397,7 +393,7 @@ EInstallRecovery RecoverInstallation(const QString& installFolder, const QString
     CInstallJournal journal(installFolder, otherFolders);
     // A journal being written when the run ended never replaced the one before it.
     ::unlink(Native(journal.Path() + QLatin1String(kInstallNewSuffix)).constData());
-    if (!Exists(journal.Path()))
+    if (!EntryExists(journal.Path()))
         return EInstallRecovery::Nothing;
     if (!journal.Read()) {
         if (journal.Refused()) {

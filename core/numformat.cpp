@@ -589,7 +589,6 @@ QString ByteToHex(quint8 byte)
     return QString(d, 2);
 }
 
-namespace {
 int HexDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -601,7 +600,6 @@ int HexDigit(QChar c)
         return u - u'a' + 10;
     return -1;
 }
-} // namespace
 
 bool HexToByte(QStringView text, quint8& out)
 {

@@ -66,6 +66,8 @@ std::optional<QByteArray> WideToMultiByteAlloc(unsigned int codePage, const QStr
 // code unit.
 int CompareText(const QString& a, const QString& b);
 
+// The value of a hexadecimal digit (either case), -1 for another character.
+int HexDigit(QChar c);
 // Two upper-case hexadecimal digits, high nibble first.
 QString ByteToHex(quint8 byte);
 // The byte of the first two characters (either case); false, out unchanged, for fewer than two

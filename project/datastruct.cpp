@@ -17,7 +17,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kIdsUntitled = 22115;
 constexpr int kIdsPipesToImport = 24718;
 constexpr int kIdsPipesInConflict = 24719;
 // Files up to this version carry batch-selection parameters of an older form.
@@ -185,7 +184,7 @@ bool CKelDatastruct::Init()
     for (const TreeEntry& e : kParamRecords)
         create(params, e);
     if (auto* ref = dynamic_cast<CDB_MultiString*>(Get(QStringLiteral("PROJECT_REF")).MP))
-        ref->ReplaceString(0, AppServices().LoadLocalizedString(kIdsUntitled));
+        ref->ReplaceString(0, AppServices().LoadLocalizedString(kIdsUntitledProject));
     create(params, kUserRef);
     CreateProjectTables();
     SetTechParamDefaults();

@@ -16,6 +16,9 @@ class CTable;
 class CTableHM;
 struct SHMCheckView;
 
+// The text of a new project's plant name ("Untitled").
+constexpr int kIdsUntitledProject = 22115;
+
 class CDatastruct : public CDataBase {
 public:
     CDatastruct() = default;

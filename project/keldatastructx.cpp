@@ -6,7 +6,6 @@
 #include "core/table.h"
 
 namespace {
-constexpr int kIdsUntitled = 22115;
 constexpr quint16 kExchangeHeaderVersion = 2;
 constexpr quint16 kMetaHeaderVersion = 1;
 constexpr int kMaxHeaderText = 1023;
@@ -21,7 +20,7 @@ struct Entry {
 };
 
 const Entry kParamTab = {"PARAM_TAB", "CTable", "Parameter table"};
-const Entry kParamRecords[] = {
+const Entry kExchangeParamRecords[] = {
     {"PARAM_WC", "CDS_WaterCharacteristic", nullptr},
     {"PARAM_HMXWC", "CDS_WaterCharacteristic", nullptr},
     {"PARAM_TECH", "CDS_TechnicalParameter", nullptr},
@@ -35,27 +34,26 @@ const Entry kTables[] = {
     {"LOGGEDDATA_TAB", "CDS_LogTable", "Logged data table"},
 };
 
-QString Text(const char* s) { return QString::fromLatin1(s); }
-QString Name(const Entry& e) { return e.name ? Text(e.name) : QString(); }
+QString Name(const Entry& e) { return e.name ? QString::fromLatin1(e.name) : QString(); }
 } // namespace
 
 bool CKelDataStructX::CreateTables()
 {
     if (!Init())
         return false;
-    const IDPTR params = CreateTableIfMissing(GetpRootTable()->GetIDPtr(), Text(kParamTab.id), Text(kParamTab.className),
+    const IDPTR params = CreateTableIfMissing(GetpRootTable()->GetIDPtr(), QString::fromLatin1(kParamTab.id), QString::fromLatin1(kParamTab.className),
                                               Name(kParamTab));
     if (!params.MP)
         return false;
-    for (const Entry& e : kParamRecords) {
-        if (!CreateTableIfMissing(params, Text(e.id), Text(e.className), Name(e)).MP)
+    for (const Entry& e : kExchangeParamRecords) {
+        if (!CreateTableIfMissing(params, QString::fromLatin1(e.id), QString::fromLatin1(e.className), Name(e)).MP)
             return false;
     }
     if (auto* plant = dynamic_cast<CDB_MultiString*>(Get(QStringLiteral("PLANT_INFO")).MP))
-        plant->SetString(0, AppServices().LoadLocalizedString(kIdsUntitled));
+        plant->SetString(0, AppServices().LoadLocalizedString(kIdsUntitledProject));
     Modified();
     for (const Entry& e : kTables) {
-        if (!CreateTableIfMissing(GetpRootTable()->GetIDPtr(), Text(e.id), Text(e.className), Name(e)).MP)
+        if (!CreateTableIfMissing(GetpRootTable()->GetIDPtr(), QString::fromLatin1(e.id), QString::fromLatin1(e.className), Name(e)).MP)
             return false;
     }
     return true;
@@ -75,7 +73,7 @@ void CKelDataStructX::WriteHeader(CBinOStream& out)
     WriteBinString(out, GetUniqueID());
     WriteBinString(out, QString());
     out.WriteU8(1);
-    WriteBinString(out, Text(kShortInfo));
+    WriteBinString(out, QString::fromLatin1(kShortInfo));
     const CData* plant = Get(QStringLiteral("PLANT_INFO")).MP;
     if (!plant) {
         // A header without its plant summary would not read back.
@@ -120,7 +118,7 @@ bool CKelMetaData::Write(CBinOStream& out)
 void CKelMetaData::WriteHeader(CBinOStream& out)
 {
     out.WriteU16(kMetaHeaderVersion);
-    WriteBinString(out, Text(kMetaHeaderText));
+    WriteBinString(out, QString::fromLatin1(kMetaHeaderText));
     WriteBinString(out, QString());
 }
 

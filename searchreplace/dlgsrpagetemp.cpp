@@ -6,6 +6,7 @@
 #include "core/units.h"
 #include "dialogs/proppages/dlgreplacepopup.h"
 #include "network/compute/kinds.h"
+#include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "searchreplace/dlgsearchreplace.h"
 #include "ui/extcombobox.h"

@@ -32,14 +32,11 @@ const QString kRegValvTab = QStringLiteral("REGVALV_TAB");
 const QString kRvTypeTab = QStringLiteral("RVTYPE_TAB");
 // The type of the return-valve inserts has a table of its own.
 const QString kRvInsertTypeTab = QStringLiteral("RVINSTYPE_TAB");
-const QString kMeasValvTab = QStringLiteral("MEASVALV_TAB");
 const QString kDpContrTab = QStringLiteral("DPCONTR_TAB");
 const QString kDpCTypeTab = QStringLiteral("DPCTYPE_TAB");
 const QString kTrvValvTab = QStringLiteral("TRVALV_TAB");
 const QString kTrvTypeTab = QStringLiteral("TRVTYPE_TAB");
-const QString kTrvInsertTab = QStringLiteral("TRINSERT_TAB");
 const QString kRvInsertTab = QStringLiteral("RVINSERT_TAB");
-const QString kFLCvTab = QStringLiteral("FLCTRLVALV_TAB");
 const QString kSepTab = QStringLiteral("SEPARATOR_TAB");
 const QString kSepTypeTab = QStringLiteral("SEPTYPE_TAB");
 const QString kSvTab = QStringLiteral("SHUTOFF_TAB");

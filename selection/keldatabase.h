@@ -28,6 +28,11 @@
 #include <QString>
 #include <vector>
 
+// The catalogue tables that the selection lists read besides the queries here.
+inline const QString kMeasValvTab = QStringLiteral("MEASVALV_TAB");
+inline const QString kTrvInsertTab = QStringLiteral("TRINSERT_TAB");
+inline const QString kFLCvTab = QStringLiteral("FLCTRLVALV_TAB");
+
 class CDB_ControlValve;
 class CDB_Product;
 class CDB_RuledTableBase;

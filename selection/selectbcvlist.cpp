@@ -13,8 +13,6 @@
 namespace {
 using TP = CDS_TechnicalParameter;
 
-// The mode of the setting search for continuous characteristics.
-constexpr int kSearchContinuous = 1;
 // Without a Dp target a proportional valve competes with a smaller Kvs up to DpMin plus this.
 constexpr double kPropFullOpenAllowance = 5000;
 // With a Dp target, valves whose last control-property integer is one of these must reach the
@@ -101,7 +99,7 @@ int CSelectBCVList::DoSelectBCv(CSortedList* pCandidates, bool& noneInWindow)
         double setting = -1, Dp = 0;
         if (given ? dpFull <= wanted : dpFull < dpMin) {
             if (ch->GetSettingFromQDp(q, wanted, &setting, rho, nu,
-                                      discrete ? CDB_ValveCharacteristic::eRoundDown : kSearchContinuous)) {
+                                      discrete ? CDB_ValveCharacteristic::eRoundDown : CDB_ValveCharacteristic::eNoRounding)) {
                 Dp = wanted;
             } else {
                 setting = minRec > 0 ? minRec : ch->GetMinSetting();

@@ -18,7 +18,6 @@ namespace {
 using TP = CDS_TechnicalParameter;
 
 const QString kDpCTab = QStringLiteral("DPCONTR_TAB");
-const QString kMeasValvTab = QStringLiteral("MEASVALV_TAB");
 // The venturi family is measured by its own instrument, never offered beside a controller.
 const QLatin1String kVemoFamily("FAM_VEMO");
 

@@ -20,8 +20,6 @@
 namespace {
 using TP = CDS_TechnicalParameter;
 
-// The mode of the setting search: whole steps rounded down for discrete characteristics.
-constexpr int kSearchContinuous = 1;
 // Size key whose mid settings beat a larger best valve with a required Dp; the range is open.
 constexpr int kMidSettingSizeKey = 8;
 constexpr double kMidSettingLow = 2.6;
@@ -236,7 +234,7 @@ bool CSelectList::EvaluateBv(CDB_KelProduct* pProduct, bool& clean)
     const auto solve = [&](double D) {
         Dp = D;
         if (ch->GetSettingFromQDp(q, D, &setting, m_dRho, m_dNu, discrete ? CDB_ValveCharacteristic::eRoundDown
-                                                                            : kSearchContinuous))
+                                                                            : CDB_ValveCharacteristic::eNoRounding))
             return true;
         setting = minRec > 0 ? minRec : ch->GetMinSetting();
         return setting == -1.0 || dpAt.At(setting, Dp);
@@ -331,7 +329,7 @@ CSelectedValve* CSelectList::SuggestBySignal(const IDPTR& id, const CDB_ValveCha
     } else if (dpFull <= m_dDpTarget) {
         // The valve's share of the required Dp: what the orifice leaves of it.
         double D = dpOrifice ? m_dDpTarget - *dpOrifice : m_dDpTarget;
-        if (!ch->GetSettingFromQDp(q, D, &setting, m_dRho, m_dNu, kSearchContinuous)) {
+        if (!ch->GetSettingFromQDp(q, D, &setting, m_dRho, m_dNu, CDB_ValveCharacteristic::eNoRounding)) {
             setting = ch->GetMinSetting();
             if (setting != -1.0 && !dpAt.At(setting, D))
                 return nullptr;

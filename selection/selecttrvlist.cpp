@@ -16,15 +16,11 @@ namespace {
 using TP = CDS_TechnicalParameter;
 
 const QString kTrvTab = QStringLiteral("TRVALV_TAB");
-const QString kTrvInsertTab = QStringLiteral("TRINSERT_TAB");
-const QString kFLCvTab = QStringLiteral("FLCTRLVALV_TAB");
 const QLatin1String kNoPresetType("TRVTYPE_NOPRSET");
 const QLatin1String kNoPresetInsertType("TRVTYPE_INSERT_NOPRSET");
 // The curve position of a valve read with its thermostatic head, and without.
 constexpr int kThermoHeadPosition = 2;
 constexpr int kKvPosition = 0;
-// The mode of the setting search for continuous characteristics.
-constexpr int kSearchContinuous = 1;
 // The reason codes stored with eDp.
 constexpr int kDpUnreachable = 0;
 constexpr int kDpBelowShare = 1;
@@ -141,7 +137,7 @@ int CSelectTrvList::SelectTrv(const CSortedList* pCandidates, bool insert, bool&
             const double wanted = dpGiven ? Dp : dpDefault;
             if (!dpGiven || Dp > dpFull) {
                 const bool discrete = ch->IsDiscrete();
-                const int rounding = discrete ? CDB_ValveCharacteristic::eRoundUp : kSearchContinuous;
+                const int rounding = discrete ? CDB_ValveCharacteristic::eRoundUp : CDB_ValveCharacteristic::eNoRounding;
                 if (ch->GetSettingFromQDp(q, wanted, &setting, rho, nu, rounding, position)) {
                     dp = wanted;
                     // The rounded step takes its own Dp, not the one asked for.

@@ -17,7 +17,7 @@
 
 namespace {
 // The image indexes of an extended item, beside its text, icon and object pointer.
-constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kComboImageRole = Qt::UserRole + 1;
 constexpr int kSelectedImageRole = Qt::UserRole + 2;
 
 const CData* ObjectOf(const QComboBox* combo, int index)
@@ -191,7 +191,7 @@ void CExtComboBoxEx::InsertItem(int index, const QString& text, int image, int s
 {
     insertItem(index, text, QVariant::fromValue<void*>(data));
     const int at = std::clamp(index, 0, count() - 1);
-    setItemData(at, image, kImageRole);
+    setItemData(at, image, kComboImageRole);
     setItemData(at, selectedImage, kSelectedImageRole);
     if (const QList<QPixmap>* list = m_bEnabled ? m_pEnabledImages : m_pDisabledImages)
         ApplyImages(*list);
@@ -207,7 +207,7 @@ void CExtComboBoxEx::ApplyImages(const QList<QPixmap>& images)
     if (!images.isEmpty())
         setIconSize(images.first().size());
     for (int i = 0; i < count(); ++i) {
-        const QPixmap normal = image(itemData(i, kImageRole));
+        const QPixmap normal = image(itemData(i, kComboImageRole));
         const QPixmap selected = image(itemData(i, kSelectedImageRole));
         QIcon icon;
         if (!normal.isNull()) {

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kParamRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kTreeImageRole = Qt::UserRole + 1;
 constexpr int kSelImageRole = Qt::UserRole + 2;
 constexpr int kStateImageRole = Qt::UserRole + 3;
 constexpr int kRecordRole = Qt::UserRole + 4;
@@ -378,7 +378,7 @@ CData* CHMTreeListCtrl::GetItemParameter(const QTreeWidgetItem* item)
     return item ? reinterpret_cast<CData*>(item->data(0, kParamRole).value<quintptr>()) : nullptr;
 }
 
-int CHMTreeListCtrl::GetItemImage(const QTreeWidgetItem* item) { return item ? item->data(0, kImageRole).toInt() : 0; }
+int CHMTreeListCtrl::GetItemImage(const QTreeWidgetItem* item) { return item ? item->data(0, kTreeImageRole).toInt() : 0; }
 
 int CHMTreeListCtrl::GetItemSelectedImage(const QTreeWidgetItem* item)
 {
@@ -639,7 +639,7 @@ void CHMTreeListCtrl::mousePressEvent(QMouseEvent* e)
 void CHMTreeListCtrl::SetItem(QTreeWidgetItem* item, const QString& text, int image, int selImage, CData* parameter)
 {
     item->setText(0, text);
-    item->setData(0, kImageRole, image);
+    item->setData(0, kTreeImageRole, image);
     item->setData(0, kSelImageRole, selImage);
     item->setData(0, kParamRole, QVariant::fromValue(reinterpret_cast<quintptr>(parameter)));
     ApplyIcon(item);

@@ -109,8 +109,6 @@ QString UpdaterFolder(const QString& installFolder)
     return own.isEmpty() ? installFolder : own;
 }
 
-// Numbers of a percentage: whole parts, with room for the rounding of the factor.
-int WholePercent(qint64 bytes, double factor) { return int(std::floor(double(bytes) * factor + 1e-9)); }
 } // namespace
 
 CDownload::CDownload(int* result) : CWorkerThread(false, quintptr(result)), m_pResult(result)

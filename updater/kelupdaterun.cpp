@@ -53,8 +53,7 @@ constexpr int kNoResult = 1;
 
 const QString kFiles = QStringLiteral("Files");
 
-// Morvady's texts (MorvadyRC.xml over the built-in ones), "%1" as the text given.
-QString Text(int id) { return GetKelUpdateApp() ? GetKelUpdateApp()->LoadLocalizedString(id) : GetBuiltInText(quint32(id)); }
+// Morvady's text with "%1" as the text given.
 QString Text1(int id, const QString& t1)
 {
     QString out;
@@ -511,7 +510,7 @@ bool CKelUpdateApp::ChooseOfflineKit(SRunState& run, const QString& kitName)
 {
     // 16. The offline kit, chosen until found or given up.
     for (;;) {
-        const std::optional<QString> chosen = run.ui.BrowseForFolder(Text(21680));
+        const std::optional<QString> chosen = run.ui.BrowseForFolder(UpdaterText(21680));
         settings::WriteProfileString(kFiles, QStringLiteral("QAWizardStatus"), QStringLiteral("Failed"));
         if (!chosen) {
             run.ui.RunBegEnd(4, 21644, 21653);
@@ -675,7 +674,7 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
     ReadUpdateSettings(run);
     // 13. Rights on the installation.
     if (NeedsElevation(FindPathNoCase(m_strAppInstallDir, QStringLiteral("KELDB.key")))) {
-        UpdaterMessageBox(Text(21721), MB_ICONERROR);
+        UpdaterMessageBox(UpdaterText(21721), MB_ICONERROR);
         return false;
     }
     if (!ChooseMode(run))

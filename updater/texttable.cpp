@@ -2,6 +2,7 @@
 
 #include "core/readreport.h"
 #include "core/xmltab.h"
+#include "updater/kelupdateapp.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -71,4 +72,12 @@ QList<quint32> GetBuiltInTextIds()
     for (const BuiltInText& t : kBuiltInTexts)
         ids.append(t.id);
     return ids;
+}
+
+QString UpdaterText(int id)
+{
+    if (const CKelUpdateApp* app = GetKelUpdateApp())
+        return app->LoadLocalizedString(id);
+    const QString text = GetTextTable().GetText(quint32(id));
+    return text.isNull() ? GetBuiltInText(quint32(id)) : text;
 }

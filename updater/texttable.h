@@ -37,3 +37,6 @@ CTextTable& GetTextTable();
 QString GetBuiltInText(quint32 id);
 // Every id of the compiled-in texts, ascending.
 QList<quint32> GetBuiltInTextIds();
+// Morvady's text for the id: the application object's (MorvadyRC.xml over the built-in texts);
+// without one the table's, else the built-in text.
+QString UpdaterText(int id);

@@ -10,6 +10,12 @@
 #include "core/appservices.h" // the answers IDOK, IDCANCEL, IDRETRY
 
 #include <QString>
+#include <QtGlobal>
+#include <cmath>
+
+// The whole percent of a transfer that bytes make, factor being 100 / the total: the rounding of
+// the factor is given room, so that the last byte makes 100.
+inline int WholePercent(qint64 bytes, double factor) { return int(std::floor(double(bytes) * factor + 1e-9)); }
 
 // The pictures of a step row.
 enum EStepPicture { kStepWorking = 0, kStepError = 1, kStepDone = 2, kStepWaiting = 3 };

@@ -46,11 +46,6 @@ constexpr int kBringForwardMs = 500;
 const QString kDownloadFolder = QStringLiteral("_download");
 const QString kAddinsFolder = QStringLiteral("addins");
 
-QString Text(int id)
-{
-    const CKelUpdateApp* app = GetKelUpdateApp();
-    return app ? app->LoadLocalizedString(id) : GetBuiltInText(quint32(id));
-}
 
 void SetStatus(const QString& text)
 {
@@ -59,7 +54,6 @@ void SetStatus(const QString& text)
 
 QString Kb(double kb) { return QString::asprintf("%.1f KB", kb); }
 
-int WholePercent(qint64 bytes, double factor) { return int(std::floor(double(bytes) * factor + 1e-9)); }
 
 // A real folder at path: made when absent; false when something else (a file, a link) has
 // the name or it cannot be made.
@@ -264,15 +258,15 @@ void CDownload::ReportRecovery(EInstallRecovery recovery) const
     if (!m_pProgress)
         return;
     if (recovery == EInstallRecovery::RolledBack)
-        m_pProgress->AppendStep(Text(21727), Text(21686), kStepDone);
+        m_pProgress->AppendStep(UpdaterText(21727), UpdaterText(21686), kStepDone);
     else if (recovery == EInstallRecovery::Damaged || recovery == EInstallRecovery::Refused)
-        m_pProgress->AppendStep(Text(21728), Text(21689), kStepError);
+        m_pProgress->AppendStep(UpdaterText(21728), UpdaterText(21689), kStepError);
 }
 
 int CDownload::ErrorRow(int code, const QString& tag)
 {
     if (m_pProgress)
-        m_pProgress->UpdateStep(Text(21688), Text(21688), Text(21689) + tag, kStepError);
+        m_pProgress->UpdateStep(UpdaterText(21688), UpdaterText(21688), UpdaterText(21689) + tag, kStepError);
     FixedWait(kRowPauseMs);
     return code;
 }
@@ -307,7 +301,7 @@ int CDownload::RunTables(SRun& run)
     m_lstTableUpdated.clear();
     RunPendingPacks();
     if (m_pProgress)
-        m_pProgress->AppendStep(Text(21688), Text(21693), kStepWorking);
+        m_pProgress->AppendStep(UpdaterText(21688), UpdaterText(21693), kStepWorking);
     if (m_pResult)
         *m_pResult = 0;
     if (m_pProgress)
@@ -425,7 +419,7 @@ int CDownload::RunTables(SRun& run)
     SetStatus(QStringLiteral("Start downloading files"));
     if (tooOld || run.downloads.GetCount() == 0) {
         if (m_pProgress)
-            m_pProgress->UpdateStep(Text(21688), Text(21688), Text(21686), kStepDone);
+            m_pProgress->UpdateStep(UpdaterText(21688), UpdaterText(21688), UpdaterText(21686), kStepDone);
         FixedWait(kRowPauseMs);
         return tooOld ? -4 : -2;
     }
@@ -519,7 +513,7 @@ struct CDownload::SDownloadState {
 void CDownload::ShowCategoryRow(int textId, const QString& status, int picture) const
 {
     if (m_pProgress)
-        m_pProgress->UpdateStep(Text(textId), Text(textId), status, EStepPicture(picture));
+        m_pProgress->UpdateStep(UpdaterText(textId), UpdaterText(textId), status, EStepPicture(picture));
 }
 
 int CDownload::CheckFilesOffered(SDownloadState& state)
@@ -553,14 +547,14 @@ int CDownload::CheckFilesOffered(SDownloadState& state)
 bool CDownload::WaitForUpdateNow(qint64 total)
 {
     if (m_pProgress) {
-        m_pProgress->AppendStep(Text(21687), Text(21692), kStepWaiting);
+        m_pProgress->AppendStep(UpdaterText(21687), UpdaterText(21692), kStepWaiting);
         m_pProgress->SetProgress(100);
     }
     FixedWait(kStepPauseMs);
     if (m_pProgress) {
         m_pProgress->SetState(2);
         m_pProgress->SetTotalSize(double(total));
-        m_pProgress->UpdateStep(Text(21688), Text(21688), Text(21686), kStepDone);
+        m_pProgress->UpdateStep(UpdaterText(21688), UpdaterText(21688), UpdaterText(21686), kStepDone);
         // A silent run waits here for "Update now".
         m_pProgress->ShowForUser();
         m_pProgress->SetNetworkBusy(false);
@@ -586,7 +580,7 @@ int CDownload::FetchFiles(SRun& run, SDownloadState& state, CFileTable& installL
             bytes += record.nSize;
             c.kb = std::max(0.0, c.kb - record.nSize / 1024.0);
         } else {
-            ok = HttpDownloadFile(record.szFileName, target, factor, &bytes, Text(c.textId), &c.kb, record.nSize, true);
+            ok = HttpDownloadFile(record.szFileName, target, factor, &bytes, UpdaterText(c.textId), &c.kb, record.nSize, true);
             if (!ok)
                 m_bHttp = false;
         }
@@ -595,23 +589,23 @@ int CDownload::FetchFiles(SRun& run, SDownloadState& state, CFileTable& installL
         const bool crcFits = ok && CalcFileCrc32(target) == record.dwCRC;
         if (!ok && m_bOffline && OfflineFileExists(record.szFileName)
             && QFileInfo(OfflineSourcePath(record.szFileName)).size() != record.nSize) {
-            ShowCategoryRow(c.textId, Text(21689), kStepError);
+            ShowCategoryRow(c.textId, UpdaterText(21689), kStepError);
             return Refused(record.szInstallPath);
         }
         if (!ok || (!crcFits && !m_bOffline)) {
             SetStatus(QStringLiteral(" Failed to download file : ") + record.szInstallPath);
-            ShowCategoryRow(c.textId, Text(21689), kStepError);
+            ShowCategoryRow(c.textId, UpdaterText(21689), kStepError);
             return m_bOffline ? -5 : -9;
         }
         if (!crcFits || (m_bOffline ? sha : CalcFileSha256(target)) != record.abSha256) {
-            ShowCategoryRow(c.textId, Text(21689), kStepError);
+            ShowCategoryRow(c.textId, UpdaterText(21689), kStepError);
             return Refused(record.szInstallPath);
         }
         platform::PumpMessages();
         installList.AddRecord(QString::number(n), record.szInstallPath, 0, 0, 0, 0, 0, 0);
         if (c.kb < 1)
             c.kb = 0;
-        ShowCategoryRow(c.textId, c.kb == 0 ? Text(21691) : Kb(c.kb), c.kb == 0 ? kStepDone : kStepWorking);
+        ShowCategoryRow(c.textId, c.kb == 0 ? UpdaterText(21691) : Kb(c.kb), c.kb == 0 ? kStepDone : kStepWorking);
         if (m_pProgress)
             m_pProgress->SetProgress(WholePercent(bytes, factor));
         if (m_bStopRequested)
@@ -627,7 +621,7 @@ bool CDownload::WaitToInstall()
         m_pProgress->SetState(3);
         m_pProgress->SetTotalSize(0);
         m_pProgress->SetProgress(0);
-        m_pProgress->UpdateStep(Text(21687), Text(21687), Text(21690), kStepWorking);
+        m_pProgress->UpdateStep(UpdaterText(21687), UpdaterText(21687), UpdaterText(21690), kStepWorking);
         m_pProgress->SetVisible(false);
     }
     WaitForProgramEnd();
@@ -682,7 +676,7 @@ int CDownload::RunPacksAndVerify(SRun& run)
         WriteErrorList(errors);
     }
     if (m_pProgress)
-        m_pProgress->UpdateStep(Text(21687), Text(21687), Text(21686), kStepDone);
+        m_pProgress->UpdateStep(UpdaterText(21687), UpdaterText(21687), UpdaterText(21686), kStepDone);
     return code;
 }
 

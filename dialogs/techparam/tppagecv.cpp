@@ -5,6 +5,7 @@
 #include "core/appservices.h"
 #include "core/numformat.h"
 #include "core/units.h"
+#include "platform/ui/winmessage.h"
 #include "ui/extedit.h"
 
 #include <QCheckBox>

@@ -10,6 +10,7 @@
 #include "core/sortedlist.h"
 #include "core/textdb.h"
 #include "platform/settings.h"
+#include "platform/ui/winmessage.h"
 #include "project/prjparams.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"

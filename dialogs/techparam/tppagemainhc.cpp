@@ -8,6 +8,7 @@
 #include "core/sortedlist.h"
 #include "core/table.h"
 #include "platform/settings.h"
+#include "platform/ui/winmessage.h"
 #include "project/prjparams.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"

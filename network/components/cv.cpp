@@ -20,15 +20,14 @@
 #include "network/module/hydromodx.h"
 
 namespace {
-CDB_StringID* AsStringID(const IDPTR& ref) { return network_cast::FastCast<CDB_StringID>(ref.MP); }
+using sizing::AsStringID;
+using sizing::IDOf;
 
 // An object of exactly the class, else null.
 CDB_StringID* OfClass(CData* pObj, const char* className)
 {
     return pObj && pObj->IsClass(QLatin1String(className)) ? network_cast::FastCast<CDB_StringID>(pObj) : nullptr;
 }
-
-QString IDOf(const CData* p) { return p ? p->GetID() : QString(); }
 
 // The catalogue object of an ID; the empty reference for an empty or unknown ID.
 IDPTR Lookup(const QString& ID)

@@ -50,7 +50,6 @@ bool DsDiversityUnder(CTable* table)
     return false;
 }
 
-QString DsText(int id) { return AppServices().LoadLocalizedString(id); }
 } // namespace
 
 void CSheetHMCalc::FindCommonSeries(CDS_HydroMod* module)
@@ -141,7 +140,7 @@ void CSheetHMCalc::WritePipeGroupHeaders(bool supply)
     const int seriesCol = Dist_SupplySeries + o;
     const int firstCol = common ? seriesCol + 1 : seriesCol;
     const int lastCol = Dist_SupplyVelocity + o;
-    QString title = DsText(!supply ? kDsDistReturn : m_bReverseReturn ? kDsDistSupply : kDsDistPipe);
+    QString title = AppServices().LoadLocalizedString(!supply ? kDsDistReturn : m_bReverseReturn ? kDsDistSupply : kDsDistPipe);
     if (common)
         title += QStringLiteral("\r\n") + common->GetName();
     SetTextPattern(2);

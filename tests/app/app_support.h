@@ -24,6 +24,9 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+// The text table's text for the id; empty for 0 (no text).
+inline QString Text(int id) { return id ? GetRcTab().GetText(id) : QString(); }
+
 // A file's bytes (empty when unreadable); a file written whole (false when it could not be).
 inline QByteArray ReadFileBytes(const QString& path)
 {

@@ -16,7 +16,6 @@
 
 namespace {
 
-QString Text(int id) { return id ? GetRcTab().GetText(id) : QString(); }
 
 // The tips text of the id split as the ribbon shows it: the tooltip after the last line break,
 // the description before it (a CR LF break counts as one).

@@ -13,7 +13,6 @@
 
 namespace {
 
-QString Text(int id) { return GetRcTab().GetText(id); }
 
 // Both images as the same format, for a pixel comparison.
 QImage Normalised(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }

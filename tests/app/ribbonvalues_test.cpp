@@ -15,7 +15,6 @@
 
 namespace {
 
-QString Text(int id) { return GetRcTab().GetText(id); }
 
 // A selection tab that answers each category with a view of its own and notes the types told.
 class FakeSelectionTab : public ISelectionTab {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const kConstants = "##eOPENTYPE_Linear=0\r\n##eOPENTYPE_Circular=1\r\n";
+const char* const kActuatorConstants = "##eOPENTYPE_Linear=0\r\n##eOPENTYPE_Circular=1\r\n";
 
 const char* const kActuators = R"(new:CDB_Actuator(ACT_ROT)->ROOT_TABLE
 {
@@ -77,8 +77,8 @@ protected:
     void SetUp() override
     {
         ProductCatalogue::SetUp();
-        ReadObjects(db, QString::fromUtf8(kConstants) + QString::fromUtf8(kActuators));
-        ReadObjects(copies, QString::fromUtf8(kConstants));
+        ReadObjects(db, QString::fromUtf8(kActuatorConstants) + QString::fromUtf8(kActuators));
+        ReadObjects(copies, QString::fromUtf8(kActuatorConstants));
     }
     CDB_Actuator* Act(const char* ID) { return Get<CDB_Actuator>(ID); }
 };
@@ -186,7 +186,7 @@ TEST_F(ActuatorTest, TextAndBinaryRoundTrips)
     for (const char* ID : {"ACT_ROT", "HEAD_1"}) {
         CDB_Actuator* a = Act(ID);
         CDataBase textCopies, binCopies;
-        ReadObjects(textCopies, QString::fromUtf8(kConstants));
+        ReadObjects(textCopies, QString::fromUtf8(kActuatorConstants));
         for (CDataBase* target : {&textCopies, &binCopies}) {
             auto* c = dynamic_cast<CDB_Actuator*>(target == &textCopies ? TextRoundTrip(*a, *target)
                                                                         : BinaryRoundTrip(*a, *target));

@@ -405,7 +405,7 @@ TEST_F(ControlValveTest, CopyAndDropReferences)
 namespace {
 // The lookups that the shipped control-valve files name from the main file, as stand-ins with
 // the same IDs and classes.
-QString StubMainFile()
+QString CvStubMainFile()
 {
     QString t = QStringLiteral("KELDB(TEST)\nnew:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n");
     auto table = [&](const char* ID) {
@@ -458,7 +458,7 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
     CDataBase db;
     SetCatalogueDatabase(&db);
     WarningCapture warnings;
-    CBinIStream main(Utf16File(StubMainFile()));
+    CBinIStream main(Utf16File(CvStubMainFile()));
     db.ReadText(main);
     // In the order of the catalogue build.
     for (const char* name : {"Keldb_Trv", "Keldb_CV", "Keldb_BCV"}) {

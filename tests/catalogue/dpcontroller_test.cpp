@@ -22,7 +22,7 @@ public:
 };
 TV_IMPLEMENT_CLASS(TestTechParams)
 
-const char* const kConstants = "##eDpCLoc_DownStream=0\r\n##eDpCLoc_UpStream=1\r\n##eDpCLoc_None=2\r\n";
+const char* const kDpCConstants = "##eDpCLoc_DownStream=0\r\n##eDpCLoc_UpStream=1\r\n##eDpCLoc_None=2\r\n";
 
 // Characteristics: absolute band 2000 Pa over 5-30 kPa, relative band 0.2 without upper end, a
 // band curve that does not exist, and a valve characteristic for the class check.
@@ -291,7 +291,7 @@ TEST_F(DpControllerTest, TextBodiesKeyLinesAndWriterReadBack)
     // inheriting body with key lines.
     CharDb target;
     target.Read(kChars);
-    target.Read(QLatin1String(kConstants) + text + QStringLiteral(R"(
+    target.Read(QLatin1String(kDpCConstants) + text + QStringLiteral(R"(
 new:CDB_DpController(D2)->
 Inherited(D1)
 {
@@ -337,7 +337,7 @@ Inherited(D1)
 namespace {
 // The lookups that the shipped controller file names from the main file and the balancing-valve
 // file, as stand-ins with the same IDs and classes.
-QString StubMainFile()
+QString DpCStubMainFile()
 {
     QString t = QStringLiteral("KELDB(TEST)\nnew:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n");
     auto table = [&](const char* ID) { t += QStringLiteral("new:CTable(%1)->ROOT_TABLE\n{\n\"%1\"\n}\n").arg(QLatin1String(ID)); };
@@ -370,7 +370,7 @@ TEST(DpControllerCatalogue, ShippedFamilyFileReadsAndChecks)
     CDataBase db;
     SetCatalogueDatabase(&db);
     WarningCapture warnings;
-    CBinIStream main(Utf16File(StubMainFile()));
+    CBinIStream main(Utf16File(DpCStubMainFile()));
     db.ReadText(main);
     CBinIStream family(file.readAll());
     int counter = 0;

@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* const kConstants = "##eOPENTYPE_Linear=0\r\n##eOPENTYPE_Circular=1\r\n##eFS_RET=2\r\n";
+const char* const kElectroConstants = "##eOPENTYPE_Linear=0\r\n##eOPENTYPE_Circular=1\r\n##eFS_RET=2\r\n";
 
 QString Entry(const char* ID, const char* text, const char* id1)
 {
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ProductCatalogue::SetUp();
-        QString text = QString::fromUtf8(kConstants);
+        QString text = QString::fromUtf8(kElectroConstants);
         text += Entry("PS_24", "24 V", "24") + Entry("PS_230", "230 V", "230");
         text += Entry("SIG_ON-OFF", "On-off", "0") + Entry("SIG_3POINT", "3-point", "1");
         text += Entry("SIG_0-10V", "0-10 V%1", "2") + Entry("SIG_2-10V", "2-10 V", "2");
@@ -36,7 +36,7 @@ protected:
         text += Electro("E_LIN", "#eOPENTYPE_Linear", "500", "15*\\30", "PS_24", "SIG_2-10V", "#eFS_RET");
         text += Electro("E_ONE", "#eOPENTYPE_Linear", "500", "15", "NO_ID", "NO_ID", "1");
         ReadObjects(db, text);
-        ReadObjects(copies, QString::fromUtf8(kConstants));
+        ReadObjects(copies, QString::fromUtf8(kElectroConstants));
     }
     CDB_ElectroActuator* E(const char* ID) { return Get<CDB_ElectroActuator>(ID); }
 };
@@ -111,7 +111,7 @@ TEST_F(ElectroTest, RoundTripsAndCopy)
     for (const char* ID : {"E_ROT", "E_LIN"}) {
         CDB_ElectroActuator* e = E(ID);
         CDataBase textCopies, binCopies;
-        ReadObjects(textCopies, QString::fromUtf8(kConstants));
+        ReadObjects(textCopies, QString::fromUtf8(kElectroConstants));
         for (CDataBase* target : {&textCopies, &binCopies}) {
             auto* c = dynamic_cast<CDB_ElectroActuator*>(target == &textCopies ? TextRoundTrip(*e, *target)
                                                                                : BinaryRoundTrip(*e, *target));

@@ -19,7 +19,7 @@ QString Entry(const QString& cls, const QString& ID, const QString& table, const
 }
 
 // The lookups of the main file that the family file names.
-QString StubMainFile()
+QString PmStubMainFile()
 {
     QString text = QStringLiteral("KELDB(TEST)\nnew:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n");
     for (const char* t : {"FAMILY_TAB", "DN_TAB", "CONNECT_TAB", "VERSION_TAB", "DOC_TAB"})
@@ -46,7 +46,7 @@ protected:
         RegisterCatalogueClasses();
         m_pPrevious = GetCatalogueDatabase();
         SetCatalogueDatabase(&db);
-        CBinIStream main = Utf16Stream(StubMainFile());
+        CBinIStream main = Utf16Stream(PmStubMainFile());
         db.ReadText(main);
         QFile f(QStringLiteral(TARVELLO_FIXTURES_DIR "/../../data/DATA/Keldb_PM.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

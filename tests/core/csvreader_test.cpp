@@ -14,7 +14,7 @@ struct ParserDeleter {
 using ParserPtr = std::unique_ptr<CsvParser, ParserDeleter>;
 
 // Every row of the text, as its fields.
-std::vector<QStringList> ReadAll(const QString& text, const QString& delimiter = QStringLiteral(";"))
+std::vector<QStringList> ReadRows(const QString& text, const QString& delimiter = QStringLiteral(";"))
 {
     ParserPtr parser(CsvParserCreate(text, delimiter, false));
     std::vector<QStringList> rows;
@@ -44,7 +44,7 @@ class CsvReaderCases : public ::testing::TestWithParam<CsvCase> {};
 TEST_P(CsvReaderCases, SplitsRowsAndFields)
 {
     const CsvCase& c = GetParam();
-    EXPECT_EQ(ReadAll(c.text), c.rows) << c.name;
+    EXPECT_EQ(ReadRows(c.text), c.rows) << c.name;
 }
 
 const QString kQuote = QStringLiteral("\"");
@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CsvReader, CommaIsTheDefaultDelimiter)
 {
-    EXPECT_EQ(ReadAll(QStringLiteral("a,b;c"), QString()), (std::vector<QStringList>{{"a", "b;c"}}));
-    EXPECT_EQ(ReadAll(QStringLiteral("a,b;c"), QStringLiteral(";x")), (std::vector<QStringList>{{"a,b", "c"}}));
+    EXPECT_EQ(ReadRows(QStringLiteral("a,b;c"), QString()), (std::vector<QStringList>{{"a", "b;c"}}));
+    EXPECT_EQ(ReadRows(QStringLiteral("a,b;c"), QStringLiteral(";x")), (std::vector<QStringList>{{"a,b", "c"}}));
 }
 
 TEST(CsvReader, UnusableDelimiterOrNoTextGivesNothing)
@@ -101,7 +101,7 @@ TEST(CsvReader, RowsWiderThanSixtyFourFieldsKeepEveryField)
     QStringList expected;
     for (int i = 0; i < 200; ++i)
         expected << QString::number(i);
-    const auto rows = ReadAll(expected.join(QLatin1Char(';')) + QStringLiteral("\r\nend"));
+    const auto rows = ReadRows(expected.join(QLatin1Char(';')) + QStringLiteral("\r\nend"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], expected);
     EXPECT_EQ(rows[1], QStringList{QStringLiteral("end")});
@@ -110,7 +110,7 @@ TEST(CsvReader, RowsWiderThanSixtyFourFieldsKeepEveryField)
 TEST(CsvReader, LongFieldsAreKeptWhole)
 {
     const QString longText(5000, QLatin1Char('x'));
-    const auto rows = ReadAll(QStringLiteral("\"%1\";%1").arg(longText));
+    const auto rows = ReadRows(QStringLiteral("\"%1\";%1").arg(longText));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (QStringList{longText, longText}));
 }

@@ -1,5 +1,7 @@
 // The object database and the class factory.
 
+#include "objects_support.h"
+
 #include "core/binstream.h"
 #include "core/classfactory.h"
 #include "core/database.h"
@@ -12,15 +14,6 @@
 #include <random>
 
 namespace {
-
-CData* Make(CDataBase& db, const QString& id, const QString& cls = QStringLiteral("CData"))
-{
-    IDPTR ref;
-    EXPECT_TRUE(db.CreateObject(ref, cls, id)) << qPrintable(id);
-    return ref.MP;
-}
-
-CTable* MakeTable(CDataBase& db, const QString& id) { return static_cast<CTable*>(Make(db, id, "CTable")); }
 
 } // namespace
 

@@ -1,5 +1,7 @@
 // The binary database file: layout, old forms, renames, the quick check and hostile input.
 
+#include "objects_support.h"
+
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/classfactory.h"
@@ -18,16 +20,9 @@
 
 namespace {
 
-CData* Make(CDataBase& db, const QString& id, const QString& cls = QStringLiteral("CData"))
+CTable* MakeChildTable(CDataBase& db, const QString& id, CTable* parent)
 {
-    IDPTR ref;
-    EXPECT_TRUE(db.CreateObject(ref, cls, id)) << qPrintable(id);
-    return ref.MP;
-}
-
-CTable* MakeTable(CDataBase& db, const QString& id, CTable* parent)
-{
-    auto* t = static_cast<CTable*>(Make(db, id, "CTable"));
+    CTable* t = MakeTable(db, id);
     parent->Insert(t->GetIDPtr(), true);
     return t;
 }
@@ -49,7 +44,7 @@ QByteArray Serialized(CDataBase& db)
 // A small tree: root > A_TAB > {B, Z_LATE (sorts after its table)}, root > ORD (ordered) > B.
 void Fill(CDataBase& db)
 {
-    CTable* a = MakeTable(db, "A_TAB", db.GetpRootTable());
+    CTable* a = MakeChildTable(db, "A_TAB", db.GetpRootTable());
     a->Insert(Make(db, "Z_LATE")->GetIDPtr(), true);
     CData* b = Make(db, "B");
     a->Insert(b->GetIDPtr(), true);
@@ -681,7 +676,7 @@ TEST(DbFile, AProjectSavesOnlyAFileItsHeaderCheckAcceptsAndReadsOnlyItsOwnRoot)
 
     // A file ending with another table as its root.
     CDataBase other;
-    MakeTable(other, "ROOT_TABLE", other.GetpRootTable())->Insert(Make(other, "ITEM")->GetIDPtr(), true);
+    MakeChildTable(other, "ROOT_TABLE", other.GetpRootTable())->Insert(Make(other, "ITEM")->GetIDPtr(), true);
     QByteArray bytes = Serialized(other);
     CBinOStream rootTail, otherTail;
     rootTail.WriteU8('#');

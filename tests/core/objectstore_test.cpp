@@ -1,5 +1,7 @@
 // Stored objects, references, the ID index and the object database.
 
+#include "objects_support.h"
+
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/classfactory.h"
@@ -19,17 +21,6 @@ namespace {
 
 QString Chars(int n, char c = 'X') { return QString(n, QLatin1Char(c)); }
 
-CData* Make(CDataBase& db, const QString& id, const QString& cls = QStringLiteral("CData"))
-{
-    IDPTR ref;
-    EXPECT_TRUE(db.CreateObject(ref, cls, id)) << qPrintable(id);
-    return ref.MP;
-}
-
-CTable* MakeTable(CDataBase& db, const QString& id, const QString& cls = QStringLiteral("CTable"))
-{
-    return static_cast<CTable*>(Make(db, id, cls));
-}
 
 // Restores the application switches a test changed.
 struct AppSwitches {

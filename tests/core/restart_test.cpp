@@ -1,5 +1,6 @@
 #include "core/restart.h"
 
+#include "helpers/helpercopy.h"
 #include "helpers/testwait.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-const QString kHelper = QStringLiteral(TARVELLO_TEST_HELPER);
 
 QStringList ReadLog(const QString& path)
 {

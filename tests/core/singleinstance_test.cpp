@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kHelper = QStringLiteral(TARVELLO_TEST_HELPER);
-
 TEST(SingleInstance, OneInstancePerInstallation)
 {
     QTemporaryDir one;

@@ -1,5 +1,7 @@
 // Tables and ordered tables: membership, iteration, records and text bodies.
 
+#include "objects_support.h"
+
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/table.h"
@@ -7,16 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <typename T = CData>
-T* Make(CDataBase& db, const QString& id, const QString& cls = QStringLiteral("CData"))
-{
-    IDPTR ref;
-    EXPECT_TRUE(db.CreateObject(ref, cls, id)) << qPrintable(id);
-    return static_cast<T*>(ref.MP);
-}
-
-CTable* MakeTable(CDataBase& db, const QString& id) { return Make<CTable>(db, id, "CTable"); }
 
 QStringList Walk(CTable* t, const QString& cls = QString())
 {

@@ -41,33 +41,6 @@ protected:
     double ValvMinDp() { return m_Project.GetpTechParams(&m_Project)->GetValue(CDS_TechnicalParameter::eValvMinDp); }
 };
 
-// The instrument's record of a module as far as the network fills it.
-class FakeHmx : public IHydroModX {
-public:
-    struct Valve : IValve {
-        void SetIDAndOwner(const QString& ID, bool kvMode) override { id = ID, kv = kvMode; }
-        void SetQ(double v) override { q.push_back(v); }
-        void SetFirstSetting(double s) override { first = s; }
-        void SetSecondSetting(double s) override { second = s; }
-        void SetKvMode(bool b) override { kv = b; }
-        void SetKv(double v) override { kvValue = v; }
-        QString id;
-        bool kv = false;
-        std::vector<double> q;
-        double first = -1, second = -1, kvValue = -1;
-    };
-    IValve* GetValve(int code) override { return valves.count(code) ? &valves[code] : nullptr; }
-    IValve* GetOrCreateBv(int code) override { return code >= 1 && code <= 3 ? &valves[code] : nullptr; }
-    std::map<int, Valve> valves;
-};
-
-QByteArray Bytes(const std::function<void(CBinOStream&)>& write)
-{
-    CBinOStream out;
-    write(out);
-    return out.TakeData();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Balancing valve
 

@@ -23,7 +23,6 @@ using CCv = CDS_HydroMod::CCv;
 
 namespace {
 
-constexpr double kM3h = 1.0 / 3600;
 
 class ControlValve : public ShippedPipeNetwork {
 protected:
@@ -50,42 +49,6 @@ protected:
         hm->CreateCv(0);
         return hm->GetpCV();
     }
-};
-
-QByteArray Bytes(const std::function<void(CBinOStream&)>& write)
-{
-    CBinOStream out;
-    write(out);
-    return out.TakeData();
-}
-
-// The instrument's control-valve record as far as the network fills it.
-class FakeHmx : public IHydroModX {
-public:
-    struct Cv : ICvRecord {
-        void SetProductID(const QString& ID) override { id = ID; }
-        void SetQ(double v) override { q = v; }
-        void SetFirstSetting(double s) override { first = s; }
-        void SetSecondSetting(double s) override { second = s; }
-        void SetBlock(const QByteArray& b) override { block = b; }
-        QByteArray GetBlock() const override { return block; }
-        QString id;
-        double q = -1, first = -1, second = -1;
-        QByteArray block;
-        int location = -1;
-    };
-    IValve* GetValve(int) override { return nullptr; }
-    IValve* GetOrCreateBv(int) override { return nullptr; }
-    ICvRecord* GetCv() override { return has ? &cv : nullptr; }
-    ICvRecord* GetOrCreateCv(int location) override
-    {
-        if (!has)
-            cv.location = location;
-        has = true;
-        return &cv;
-    }
-    bool has = false;
-    Cv cv;
 };
 
 // The actuator block: version, four strings, two ints and three lists.

@@ -34,7 +34,6 @@ using namespace network_test;
 
 namespace {
 
-constexpr double kM3h = 1.0 / 3600;
 // The fixture's water.
 constexpr double kWaterRho = 998.2;
 constexpr double kWaterNu = 1.004e-6;

@@ -347,6 +347,7 @@ protected:
 #include "network/hmxpipe.h"
 #include "network/module/hydromodx.h"
 
+#include <functional>
 #include <map>
 
 namespace network_test {
@@ -499,5 +500,63 @@ public:
     std::map<int, double> flows;
     int modified = 0;
 };
+
+} // namespace network_test
+
+// The instrument's record of a module as far as the network fills it: its valves by code and
+// its control valve.
+namespace network_test {
+
+class FakeHmx : public IHydroModX {
+public:
+    struct Valve : IValve {
+        void SetIDAndOwner(const QString& ID, bool kvMode) override { id = ID, kv = kvMode; }
+        void SetQ(double v) override { q.push_back(v); }
+        void SetFirstSetting(double s) override { first = s; }
+        void SetSecondSetting(double s) override { second = s; }
+        void SetKvMode(bool b) override { kv = b; }
+        void SetKv(double v) override { kvValue = v; }
+        QString id;
+        bool kv = false;
+        std::vector<double> q;
+        double first = -1, second = -1, kvValue = -1;
+    };
+    struct Cv : ICvRecord {
+        void SetProductID(const QString& ID) override { id = ID; }
+        void SetQ(double v) override { q = v; }
+        void SetFirstSetting(double s) override { first = s; }
+        void SetSecondSetting(double s) override { second = s; }
+        void SetBlock(const QByteArray& b) override { block = b; }
+        QByteArray GetBlock() const override { return block; }
+        QString id;
+        double q = -1, first = -1, second = -1;
+        QByteArray block;
+        int location = -1;
+    };
+    IValve* GetValve(int code) override { return valves.count(code) ? &valves[code] : nullptr; }
+    IValve* GetOrCreateBv(int code) override { return code >= 1 && code <= 3 ? &valves[code] : nullptr; }
+    ICvRecord* GetCv() override { return has ? &cv : nullptr; }
+    ICvRecord* GetOrCreateCv(int location) override
+    {
+        if (!has)
+            cv.location = location;
+        has = true;
+        return &cv;
+    }
+    std::map<int, Valve> valves;
+    bool has = false;
+    Cv cv;
+};
+
+// One m³/h in m³/s.
+constexpr double kM3h = 1.0 / 3600;
+
+// The bytes that write puts out.
+inline QByteArray Bytes(const std::function<void(CBinOStream&)>& write)
+{
+    CBinOStream out;
+    write(out);
+    return out.TakeData();
+}
 
 } // namespace network_test

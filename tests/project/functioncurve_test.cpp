@@ -1,3 +1,5 @@
+#include "project_support.h"
+
 #include "core/binstream.h"
 #include "project/functioncurve.h"
 
@@ -15,12 +17,6 @@ CFunctionCurve Curve(qint32 kind, std::vector<double> c, std::vector<quint16> a 
     return f;
 }
 
-QByteArray Bytes(const CFunctionCurve& f)
-{
-    CBinOStream out;
-    f.Write(out);
-    return out.TakeData();
-}
 } // namespace
 
 TEST(FunctionCurve, ArraysFollowKindAndCount)

@@ -6,13 +6,6 @@
 #include <functional>
 
 namespace {
-// The bytes of a record.
-QByteArray Bytes(const CData& record)
-{
-    CBinOStream out;
-    record.Write(out);
-    return out.TakeData();
-}
 
 // A new object of the class read from the bytes; null when the read fails.
 CData* ReadAs(CDataBase& db, const QString& cls, const QByteArray& bytes, const QString& ID = QStringLiteral("R"))

@@ -5,6 +5,7 @@
 
 #include "catalogue/pipe.h"
 #include "core/appservices.h"
+#include "core/binstream.h"
 #include "core/database.h"
 #include "core/table.h"
 #include "core/test_support.h"
@@ -22,6 +23,18 @@
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
+
+// Water at 20 degC, as a new information record holds it (kg/m3).
+constexpr double kRho = 998.2;
+
+// The bytes of what the object writes (a record, a curve).
+template <class T>
+QByteArray Bytes(const T& object)
+{
+    CBinOStream out;
+    object.Write(out);
+    return out.TakeData();
+}
 
 // Installed while it lives: message boxes answer the scripted buttons in turn (the box's first
 // button once the script is used up) and record the text ids they were asked with.

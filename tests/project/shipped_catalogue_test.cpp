@@ -1,6 +1,8 @@
 // The shipped catalogue: its sources compile cleanly, the binary catalogue reloads as built, the
 // objects the program reads by ID exist, and a few real questions get plausible answers.
 
+#include "project_support.h"
+
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
 #include "catalogue/alien.h"
@@ -428,8 +430,7 @@ TEST_F(ShippedCatalogue, EveryTextKeyOfTheSourcesHasAText)
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
 }
 
-// Water at 20 degC (IAPWS-95: 998.2 kg/m3, kinematic viscosity 1.004e-6 m2/s).
-constexpr double kRho = 998.2;
+// Water at 20 degC (IAPWS-95: kRho, kinematic viscosity 1.004e-6 m2/s).
 constexpr double kNu = 1.004e-6;
 
 TEST_F(ShippedCatalogue, KvOfDn20BalancingValveAtSetting)

@@ -24,7 +24,6 @@ namespace {
 
 // 0.2 m3/h: 36000 q = 2, so Dp = rho (2 / Kv)^2 for every Kv below.
 constexpr double kQ = 0.2 / 3600.0;
-constexpr double kRho = 998.2; // the water of a new information record
 
 double DpAt(double kv) { return kRho * (2.0 / kv) * (2.0 / kv); }
 

@@ -1,5 +1,6 @@
 #include "project/techparam.h"
 
+#include "catalogue/catalogue_support.h"
 #include "catalogue/pricelist.h"
 #include "catalogue/product.h"
 #include "catalogue/techparams.h"
@@ -61,16 +62,6 @@ protected:
 
     CDataBase db;
 };
-
-void PutCDataPart(CBinOStream& out)
-{
-    out.WriteU16(4);
-    out.WriteU8(0);
-    out.WriteU8(1);
-    out.WriteU8(0);
-    out.WriteU8(0);
-    out.WriteI32(0);
-}
 
 // A record of an older version laid out from the field table: the fields that version had,
 // with the extra double that versions below 16 kept after field 3.

@@ -20,7 +20,7 @@
 namespace {
 
 // A strip of images side by side, image i filled with colour i, its first column white.
-QImage Strip(int side, int count)
+QImage IconStrip(int side, int count)
 {
     QImage strip(side * count, side, QImage::Format_RGB32);
     for (int i = 0; i < count; ++i) {
@@ -34,8 +34,8 @@ QImage Strip(int side, int count)
 TEST(TCImageList, CutsTheBitmapIntoImagesWithTheMaskTransparent)
 {
     TestPictures pictures;
-    pictures.Add(3001, Strip(16, 10));
-    pictures.Add(3002, Strip(24, 3));
+    pictures.Add(3001, IconStrip(16, 10));
+    pictures.Add(3002, IconStrip(24, 3));
     const QColor none;
     const struct {
         const char* form;

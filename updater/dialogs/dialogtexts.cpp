@@ -8,14 +8,6 @@
 #include <QRect>
 #include <QScreen>
 
-QString UpdaterText(int id)
-{
-    if (const CKelUpdateApp* app = GetKelUpdateApp())
-        return app->LoadLocalizedString(id);
-    const QString text = GetTextTable().GetText(quint32(id));
-    return text.isNull() ? GetBuiltInText(quint32(id)) : text;
-}
-
 QString UpdaterAppText(int id)
 {
     const CKelUpdateApp* app = GetKelUpdateApp();

@@ -2,12 +2,12 @@
 // What Morvady's windows share: their texts by id, the caption with the updater's version, and
 // a saved window position kept on a screen. GUI thread only.
 
+#include "updater/texttable.h" // UpdaterText
+
 #include <QPoint>
 #include <QSize>
 #include <QString>
 
-// The text of the id as the application object gives it (empty when there is none).
-QString UpdaterText(int id);
 // The same with every "%1" replaced by the name of the application being updated.
 QString UpdaterAppText(int id);
 // Text "\r\n" line ends as the plain line breaks of a text control.
