@@ -493,28 +493,32 @@ bool SSSetColorRange(TSpread* grid, int col1, int row1, int col2, int row2, quin
     return SetLook(grid, col1, row1, col2, row2, what, GRID_ASPECT_COLOR);
 }
 
-bool SSSetFontColorRange(TSpread* grid, int col1, int row1, int col2, int row2, const QFont& font, quint32 back,
-                         quint32 fore)
+namespace {
+
+// The look of a font and its two colours, the font numbered in the grid's table.
+CGridLook FontAndColours(TSpread* grid, const QFont& font, quint32 back, quint32 fore)
 {
-    if (!grid)
-        return false;
     CGridLook what;
     what.Font = grid->Looks().FontIndex(font);
     what.Back = back;
     what.Fore = fore;
-    return SetLook(grid, col1, row1, col2, row2, what, GRID_ASPECT_FONT | GRID_ASPECT_COLOR);
+    return what;
+}
+
+} // namespace
+
+bool SSSetFontColorRange(TSpread* grid, int col1, int row1, int col2, int row2, const QFont& font, quint32 back,
+                         quint32 fore)
+{
+    return grid && SetLook(grid, col1, row1, col2, row2, FontAndColours(grid, font, back, fore),
+                           GRID_ASPECT_FONT | GRID_ASPECT_COLOR);
 }
 
 bool SSSetCellTypeFontColorRange(TSpread* grid, int col1, int row1, int col2, int row2, const CGridCellType& type,
                                  const QFont& font, quint32 back, quint32 fore)
 {
-    if (!grid)
-        return false;
-    CGridLook what;
-    what.Font = grid->Looks().FontIndex(font);
-    what.Back = back;
-    what.Fore = fore;
-    return SetType(grid, col1, row1, col2, row2, type, what, GRID_ASPECT_FONT | GRID_ASPECT_COLOR);
+    return grid && SetType(grid, col1, row1, col2, row2, type, FontAndColours(grid, font, back, fore),
+                           GRID_ASPECT_FONT | GRID_ASPECT_COLOR);
 }
 
 bool SSGetColor(TSpread* grid, int col, int row, quint32* back, quint32* fore)
