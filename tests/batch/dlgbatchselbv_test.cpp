@@ -944,9 +944,10 @@ TEST_F(BatchBvTest, EveryRowShowsItsOwnValvesPNAndTemperatureRangeAndTheNextSugg
 {
     using V = CDlgBatchSelBv;
     PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\nB\t\t9000\r\nC\t\t1000\r\n"));
-    m_pDlg->OnAddColumn(V::ColPN);
-    m_pDlg->OnAddColumn(V::ColTempRange);
-    m_pDlg->GetSuggestButton()->click();
+    ASSERT_TRUE(AddAllColumnsByMenu(Base::ColRef1, 1));
+    ASSERT_FALSE(Header(V::ColPN).isEmpty());
+    ASSERT_FALSE(Header(V::ColTempRange).isEmpty());
+    ASSERT_TRUE(ClickButton(m_pDlg, QStringLiteral("Suggest")));
     BatchSelData* data = m_pDlg->GetBatchSelData();
     auto product = [&](int row) {
         const CSelectedBase* s = data->m_mapRows[row].m_pSelected;
@@ -958,8 +959,9 @@ TEST_F(BatchBvTest, EveryRowShowsItsOwnValvesPNAndTemperatureRangeAndTheNextSugg
     CDB_KelProduct* small = product(1);
     const double tmax = small->GetTmax();
     small->SetTmax(tmax - 7);
+    // Clear results as the output bar's button sends it (in this fixture the button takes no click).
     BatchOutput()->OnButtonClicked(CDlgBatchSelectionOutput::BN_CLEARRESULTS, 0);
-    m_pDlg->GetSuggestButton()->click();
+    ASSERT_TRUE(ClickButton(m_pDlg, QStringLiteral("Suggest")));
     ASSERT_EQ(product(1), small);
     ASSERT_NE(product(1)->GetTempRange(false), product(2)->GetTempRange(false));
     for (int row : {1, 2, 3}) {
