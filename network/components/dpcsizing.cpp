@@ -40,8 +40,10 @@ struct DefaultIndices {
 };
 constexpr DefaultIndices kSmallDefaults{8, 28, 29, 9, 30, 10};
 constexpr DefaultIndices kLargeDefaults{11, 31, 32, 12, 33, 13};
-// Sort-key bits.
-constexpr int kType = 0x80, kBody = 0x10, kConnect = 0x08, kVersion = 0x04, kPN = 0x02, kFamily = 0x01;
+// Sort-key bits, named apart from the controller's own kVersion (its record's), which would
+// hide a plain kVersion inside its member functions.
+constexpr int kMaskType = 0x80, kMaskBody = 0x10, kMaskConnect = 0x08, kMaskVersion = 0x04, kMaskPN = 0x02,
+              kMaskFamily = 0x01;
 
 CKelPSortKey DefaultKey(const CDS_HydroMod* hm, const DefaultIndices& d)
 {
@@ -322,7 +324,7 @@ void CDS_HydroMod::CDpC::SelectBestDpC(double hAvail)
             found = found ? found : (p == current ? p : nullptr);
     }
     if (!found) {
-        const int base = 0x9E | (GetDpController() ? kFamily : 0);
+        const int base = 0x9E | (GetDpController() ? kMaskFamily : 0);
         sizing::RankInputs in;
         in.small = DefaultKey(&hm, kSmallDefaults);
         in.large = DefaultKey(&hm, kLargeDefaults);
@@ -330,13 +332,14 @@ void CDS_HydroMod::CDpC::SelectBestDpC(double hAvail)
         in.current = current;
         in.user = CKelPSortKey(m_pUserChoiceDpCType, nullptr, nullptr, nullptr, m_pUserChoiceDpCConn, nullptr,
                                m_pUserChoiceDpCPN, 0.0);
-        in.userMask = userChoice ? (base & ~(kBody | kVersion | kFamily) & ~(m_pUserChoiceDpCType ? 0 : kType)
-                                    & ~(m_pUserChoiceDpCConn ? 0 : kConnect) & ~(m_pUserChoiceDpCPN ? 0 : kPN))
+        in.userMask = userChoice ? (base & ~(kMaskBody | kMaskVersion | kMaskFamily)
+                                    & ~(m_pUserChoiceDpCType ? 0 : kMaskType)
+                                    & ~(m_pUserChoiceDpCConn ? 0 : kMaskConnect) & ~(m_pUserChoiceDpCPN ? 0 : kMaskPN))
                                  : 0;
         in.clearUser = [this] { ClearUserChoices(); };
-        const int s3 = base & ~(kPN | kConnect | kType);
-        in.masks = {base, base & ~kPN, base & ~(kPN | kConnect), s3, s3 & ~kBody, s3 & ~(kBody | kVersion),
-                    s3 & ~(kBody | kVersion | kFamily)};
+        const int s3 = base & ~(kMaskPN | kMaskConnect | kMaskType);
+        in.masks = {base, base & ~kMaskPN, base & ~(kMaskPN | kMaskConnect), s3, s3 & ~kMaskBody,
+                    s3 & ~(kMaskBody | kMaskVersion), s3 & ~(kMaskBody | kMaskVersion | kMaskFamily)};
         found = sizing::RankCandidates(ranked, {}, in, &byUser);
     }
     auto* winner = dynamic_cast<CDB_DpController*>(found);

@@ -4,10 +4,13 @@
 // catalogue (nearest size, the combined-valve circuits' own family).
 
 #include "network_support.h"
+
+#include <set>
 #include "catalogue/dpcontroller.h"
 #include "catalogue/flowchar.h"
 #include "catalogue/valves.h"
 #include "core/hydraulics.h"
+#include "network/compute/sizinghelpers.h"
 #include "project/techparam.h"
 
 using namespace network_test;
@@ -293,6 +296,44 @@ TEST_F(ShippedValves, ControllerChoiceTakesAProductThatHoldsTheBranch)
     hm->GetpDpC()->SetQ(0);
     hm->GetpDpC()->SelectBestDpC(0);
     EXPECT_FALSE(hm->GetpDpC()->GetDpController());
+}
+
+// The shipped controllers with their second set-point range rated PN 25, so that each size
+// comes in two pressure classes; a suite of its own, whose catalogue copy no other test sees.
+class ShippedValvesInTwoClasses : public ShippedValves {
+protected:
+    static void SetUpTestSuite()
+    {
+        ShippedValves::SetUpTestSuite();
+        for (const char* id : {"DPC_DS15_B", "DPC_DS20_B", "DPC_DS25_B", "DPC_DS32_B"}) {
+            if (auto* p = dynamic_cast<CDB_DpController*>(s_pDB->Get(QLatin1String(id)).MP))
+                p->SetKeyValue(QStringLiteral("CDB_HydroThing::Pmax=2500000\\2500000"));
+        }
+    }
+};
+
+TEST_F(ShippedValvesInTwoClasses, ControllerChoiceKeepsThePressureClassTheUserPicked)
+{
+    CDS_HydroMod* hm = Kind("CDS_HydroMod", "DC_DP11", 0.8, 15000, 1);
+    CDS_HydroMod::CDpC* dpc = hm->GetpDpC();
+    ASSERT_TRUE(dpc);
+    dpc->SetQ(0.8 / 3600);
+    dpc->SelectBestDpC(0);
+    ASSERT_TRUE(dpc->GetDpController());
+    CDB_StringID* const first = dpc->GetDpCPN();
+    ASSERT_TRUE(first);
+    // Each class of the candidates, picked by the user, is the class of the product taken.
+    std::set<CDB_StringID*> classes;
+    for (const auto& [key, c] : dpc->GetCandidateMap())
+        classes.insert(sizing::ChoiceOf(c.pProduct, sizing::ChoiceField::PN));
+    ASSERT_EQ(classes.size(), 2u) << "the catalogue copy does not offer two classes";
+    for (CDB_StringID* pn : {*classes.begin(), *classes.rbegin(), first}) {
+        SCOPED_TRACE(pn->GetIDPtr().ID.toStdString());
+        dpc->SetUserChoicePN(pn);
+        dpc->SelectBestDpC(0);
+        ASSERT_TRUE(dpc->GetDpController());
+        EXPECT_EQ(dpc->GetDpCPN(), pn);
+    }
 }
 
 TEST_F(ShippedValves, ASmallFlowStillGetsAControllerAtZeroHead)
