@@ -156,12 +156,12 @@ void CDlgIndSelHub::BuildControls()
     auto* input = new CXGroupBox(this, IDC_GROUPINPUT);
     auto* grid = new QGridLayout(input);
     grid->setContentsMargins(8, 20, 8, 8);
-    auto combo = [this, input](int id) {
+    auto combo = [input](int id) {
         auto* c = new CExtComboBox(input);
         SetDlgCtrlID(c, id);
         return c;
     };
-    auto label = [this, input](int id) {
+    auto label = [input](int id) {
         auto* l = new QLabel(input);
         SetDlgCtrlID(l, id);
         return l;

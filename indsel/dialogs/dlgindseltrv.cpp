@@ -135,7 +135,7 @@ void CDlgIndSelTrv::BuildValveGroup(QVBoxLayout* layout)
     auto* groupValve = new CXGroupBox(this, IDC_GROUPVALVE);
     auto* v = new QGridLayout(groupValve);
     v->setContentsMargins(8, 20, 8, 8);
-    auto label = [this, groupValve](int id, int textId) {
+    auto label = [groupValve](int id, int textId) {
         auto* l = new QLabel(groupValve);
         SetDlgCtrlID(l, id);
         if (textId)

@@ -486,7 +486,9 @@ void CDS_HydroModX::CopyTo(CData* pTargetData) const
     t->SetSourceHMID(m_SourceHMID);
     t->SetUid(m_uid);
     t->SetModule(m_bModule != 0);
-    if (StoreChanged(t->m_sReserved16, m_sReserved16) | StoreChanged(t->m_dValvMinDp, m_dValvMinDp))
+    // Both values are stored, whichever changed.
+    const bool reservedChanged = StoreChanged(t->m_sReserved16, m_sReserved16);
+    if (StoreChanged(t->m_dValvMinDp, m_dValvMinDp) || reservedChanged)
         t->Mark();
     t->m_SchemeIDPtr.SetID(m_SchemeIDPtr.ID);
     t->m_ReturnType = m_ReturnType;

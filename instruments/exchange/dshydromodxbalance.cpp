@@ -138,7 +138,9 @@ void CDS_HydroModX::SetBalancingMethod(int method, bool force)
     SetBalState(0, 0, loc);
     for (CDS_HydroModX* c : ChildModules(*this)) {
         if (CMeasData* cm = c->GetMeasData(1)) {
-            if (StoreChanged(cm->m_iBalState, qint32(0)) | StoreChanged(cm->m_BalDate, qint32(0)))
+            // Both are reset, whichever changed.
+            const bool stateChanged = StoreChanged(cm->m_iBalState, qint32(0));
+            if (StoreChanged(cm->m_BalDate, qint32(0)) || stateChanged)
                 c->Mark();
         }
     }

@@ -141,7 +141,7 @@ void CDlgPanelVantrixUpdate::SetPauseScalePercent(int percent)
 
 void CDlgPanelVantrixUpdate::BuildControls()
 {
-    const auto place = [this](QWidget* w, int id, const QRect& r) {
+    const auto place = [](QWidget* w, int id, const QRect& r) {
         w->setProperty("controlId", id);
         w->setGeometry(r);
         return w;

@@ -120,11 +120,11 @@ public:
     // without pump.
     virtual double SizeSecondaryPump();
 
-    double GetSecSupplyTemp() const { return m_dSecSupplyTemp; }
-    double GetSecReturnTemp() const { return m_dSecReturnTemp; }
+    double GetSecSupplyTemp() const override { return m_dSecSupplyTemp; }
+    double GetSecReturnTemp() const override { return m_dSecReturnTemp; }
     // Stores, rebuilds the secondary side and sends eceResize.
-    void SetSecSupplyTemp(double t);
-    void SetSecReturnTemp(double t);
+    void SetSecSupplyTemp(double t) override;
+    void SetSecReturnTemp(double t) override;
     // The secondary fluid from the primary one at Ts; the load's temperatures follow.
     void UpdateSecondaryFlow();
     // The primary flow for a secondary flow q: q (Ts - Tr) / (Tp - Tr), q when Tp = Tr, 0 for

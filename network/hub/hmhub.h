@@ -79,7 +79,7 @@ public:
 
     // "DPCTYPE_STD" read as "RVTYPE_BV" when asBv.
     IDPTR GetBalTypeIDPtr(bool asBv = false) const;
-    QString GetBalTypeID() const { return m_BalTypeIDPtr.ID; }
+    QString GetBalTypeID() const override { return m_BalTypeIDPtr.ID; }
     IDPTR GetSupplyValveIDPtr() const;
     IDPTR GetReturnValveIDPtr() const;
     // The main connection: the partner valves' own connection ("CONN_ISO7_1F", "CONN_ISO7_114F").
@@ -190,7 +190,7 @@ public:
                                int option = 0) const;
 
     IDPTR GetBalTypeIDPtr() const;
-    QString GetBalTypeID() const { return m_BalTypeIDPtr.ID; }
+    QString GetBalTypeID() const override { return m_BalTypeIDPtr.ID; }
     IDPTR GetSupplyValveIDPtr() const;
     IDPTR GetReturnValveIDPtr() const;
     IDPTR GetActrGroupIDPtr() const;

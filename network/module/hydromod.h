@@ -83,7 +83,7 @@ public:
     virtual void SetWaterCharID(const QString& ID);
     // The design flow to the module and the components on its flow (not the secondary valve);
     // false, nothing changed, for a negative flow.
-    virtual bool SetQ(double q);
+    bool SetQ(double q) override;
     // The older instrument's valve resolved in the catalogue; _NULL_IDPTR without ID or database.
     IDPTR GetKordelValveIDPtr() const override;
     virtual bool IsHub() const { return false; }
@@ -153,7 +153,7 @@ public:
     CDS_HydroMod* InsertCopyOf(const CDS_HydroMod* pSource, int position) { return InsertCopyOf(this, pSource, position); }
     // Makes a module of an older project fit for the circuit calculation; with lock, the valve
     // place it fills is locked. False only when the instrument valve does not resolve.
-    bool ConvertToHMCalc(bool lock);
+    bool ConvertToHMCalc(bool lock) override;
     // ConvertToHMCalc with lock; true when the module then has a circuit scheme.
     bool ConvertForUpload();
     // m_qd plus that of every later sibling; a root module's own m_qd.
@@ -359,33 +359,33 @@ public:
     void SetKordelSize(const QString& text) override;
 
     QString GetDescription() const override { return Description; }
-    void SetDescription(const QString& text);
-    QString GetRemL1() const { return RemL1; }
-    void SetRemL1(const QString& text);
-    IDPTR GetSchemeIDPtr() const { return m_SchemeIDPtr; }
-    QString GetSchemeID() const { return m_SchemeIDPtr.ID; }
+    void SetDescription(const QString& text) override;
+    QString GetRemL1() const override { return RemL1; }
+    void SetRemL1(const QString& text) override;
+    IDPTR GetSchemeIDPtr() const override { return m_SchemeIDPtr; }
+    QString GetSchemeID() const override { return m_SchemeIDPtr.ID; }
     CDB_CircuitScheme* GetCircuitScheme() const;
     CDB_CircSchemeCateg* GetSchemeCateg() const;
-    bool IsInjectionCircuit() const;
-    bool IsCategPDG() const;
+    bool IsInjectionCircuit() const override;
+    bool IsCategPDG() const override;
     // Looks the ID up in the catalogue and stores it without components and without marking
     // modified; an empty, unchanged or unknown ID changes nothing.
-    void SetSchemeID(const QString& ID);
-    void StoreSchemeIDPtr(const IDPTR& scheme) { m_SchemeIDPtr = scheme; }
+    void SetSchemeID(const QString& ID) override;
+    void StoreSchemeIDPtr(const IDPTR& scheme) override { m_SchemeIDPtr = scheme; }
     // Older files named schemes with a maker suffix; the first of "B_KEL", "_KEL", "B_372",
     // "_372", "B_45", "_45" found goes once, and "3WDU_" loses its "U".
     static QString NormalizeSchemeID(const QString& ID);
-    double GetQ() const { return m_qd; }
+    double GetQ() const override { return m_qd; }
     double GetDpd() const { return Dpd; }
     void SetDpd(double dp);
     double GetPresetting() const override { return Presetting; }
     void SetPresetting(double v) override;
-    double GetDiversityFactor() const { return m_dDiversityFactor; }
+    double GetDiversityFactor() const override { return m_dDiversityFactor; }
     // Stored when 0 < f <= 1, else -1 (no diversity).
     void SetDiversityFactor(double f);
-    int GetVDescrType() const { return VDescrType; }
+    int GetVDescrType() const override { return VDescrType; }
     void SetVDescrType(int t);
-    double GetKvCv() const { return KvCv; }
+    double GetKvCv() const override { return KvCv; }
     void SetKvCv(double kv);
     int GetTreatment() const { return Treatment; }
     void SetTreatment(int t) { Treatment = t; }
@@ -413,14 +413,14 @@ public:
     bool IsPrintFlag() const override { return m_bPrint; }
     void SetPrintFlag(bool b) override { m_bPrint = b; }
     // Also the pipes' type; 1 creates the distribution return pipe, 0 deletes it.
-    void SetReturnType(int type);
+    void SetReturnType(int type) override;
     bool IsInitialized() const { return m_bInitialized; }
     void SetInitialized(bool b);
     bool GetBranchFlag() const { return m_bBranchFlag; }
     void SetBranchFlag(bool b) { m_bBranchFlag = b; }
     // Stores bModule and hands it to the terminal unit; empties the pipes the children's
     // distribution pipes stand for.
-    void SetModule(bool b);
+    void SetModule(bool b) override;
     void SetKordelValveID(const QString& ID) override;
     quint16 GetValidityFlag() const { return m_ValidityFlag; }
     void SetValidityFlag(quint16 mask, bool set);
@@ -476,7 +476,7 @@ public:
     void DeleteCv();
     bool CreateSv(ComponentLocation location);
     void DeleteSv(ComponentLocation location);
-    bool CreateTermUnit();
+    bool CreateTermUnit() override;
     void DeleteTermUnit();
     bool CreatePump();
     void DeletePump();

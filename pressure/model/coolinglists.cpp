@@ -24,7 +24,7 @@ bool CColdGeneratorList::AddGenerator(const QString& typeID, double power, doubl
 {
     if (power < 0)
         return false;
-    Item item{typeID, power, content, content != -1.0, supplyTemp, supplyTemp != -1.0, 1};
+    Item item{{typeID, power, content, content != -1.0}, supplyTemp, supplyTemp != -1.0, 1};
     if (!item.contentByHand)
         item.content = ComputeContent(typeID, power, supplyTemp, m_dDesignOutdoorTemp);
     Append(item);
@@ -36,7 +36,7 @@ bool CColdGeneratorList::UpdateItem(int index, const QString& typeID, double pow
 {
     if (!InRange(index))
         return false;
-    Item item{typeID, power, content, content != -1.0, supplyTemp, supplyTempByHand, quantity};
+    Item item{{typeID, power, content, content != -1.0}, supplyTemp, supplyTempByHand, quantity};
     if (!item.contentByHand)
         item.content = ComputeContent(typeID, power, supplyTemp, m_dDesignOutdoorTemp) * quantity;
     Replace(index, item);
@@ -105,7 +105,7 @@ bool CColdConsumersList::AddConsumer(const QString& typeID, double power, double
 {
     if (power < 0)
         return false;
-    Item item{typeID, power, content, content != -1.0, supplyTemp, returnTemp, tempByHand, roomTemp, airInletTemp,
+    Item item{{{typeID, power, content, content != -1.0}, supplyTemp, returnTemp, tempByHand}, roomTemp, airInletTemp,
               quantity, surface};
     if (!item.contentByHand)
         item.content = ComputeContent(item);

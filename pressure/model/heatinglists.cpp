@@ -100,7 +100,7 @@ void CConsumersList::CopyFrom(const CConsumersList* pOther)
 CConsumersList::Item CConsumersList::Make(const QString& typeID, double power, double content, double supplyTemp,
                                           double returnTemp, bool tempByHand) const
 {
-    Item item{typeID, power, content, content != -1.0, supplyTemp, returnTemp, tempByHand};
+    Item item{{typeID, power, content, content != -1.0}, supplyTemp, returnTemp, tempByHand};
     if (!item.contentByHand)
         item.content = RowContent(item);
     return item;

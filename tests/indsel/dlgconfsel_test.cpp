@@ -237,7 +237,7 @@ TEST_F(ConfSelTest, ChoosingAGlossaryEntryReplacesTheRemarkAndEditingItClearsThe
     AddGlossary(QStringLiteral("Attic"), QStringLiteral("Mounted in the attic"));
     CDlgConfSel dlg;
     dlg.SetSSelBv(BvRecord());
-    Run(dlg, [this](CDlgConfSel& d) {
+    Run(dlg, [](CDlgConfSel& d) {
         CExtComboBox* combo = d.GetpComboGlossary();
         ASSERT_EQ(combo->count(), 2);
         EXPECT_EQ(combo->itemText(0), QStringLiteral("Attic"));

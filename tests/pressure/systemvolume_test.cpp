@@ -34,17 +34,17 @@ TEST(SystemVolume, ContentFormulasByType)
          (100.0 / ((1.4621 - 0.0136 * 35) * (0.0293 * 7 + 0.7951)) * 0.3 + 50) / 1000},
         {"chiller without power", CColdGeneratorList::ComputeContent(QStringLiteral("PM_CG_CHILLER_TUBE"), 0, 7, 35), 0},
         {"surface cooling 10 m2, P 0",
-         CColdConsumersList::ComputeContent(Cold{QStringLiteral("PM_C_SURFACECOOLING"), 0, 0, false, 16, 19, false, 26, 0, 1, 10}),
+         CColdConsumersList::ComputeContent(Cold{{{QStringLiteral("PM_C_SURFACECOOLING"), 0, 0, false}, 16, 19, false}, 26, 0, 1, 10}),
          0.01},
         {"two fan coils 2000 W 7/12 in 26 degC",
-         CColdConsumersList::ComputeContent(Cold{QStringLiteral("PM_C_FANCOIL"), 2000, 0, false, 7, 12, false, 26, 0, 2, 0}),
+         CColdConsumersList::ComputeContent(Cold{{{QStringLiteral("PM_C_FANCOIL"), 2000, 0, false}, 7, 12, false}, 26, 0, 2, 0}),
          2 * (2000 * 17 * k1 * 2.8349 * std::pow(5.0, -0.643) + 0.55 * 2000 / ((18.0 - 14) / std::log(18.0 / 14) / 13.9042) + 150) / 1e6},
         {"air handler 10 kW 7/12, room 26, air 30",
-         CColdConsumersList::ComputeContent(Cold{QStringLiteral("PM_C_AIRHANDLERUNIT"), 10000, 0, false, 7, 12, false, 26, 30, 1, 0}),
+         CColdConsumersList::ComputeContent(Cold{{{QStringLiteral("PM_C_AIRHANDLERUNIT"), 10000, 0, false}, 7, 12, false}, 26, 30, 1, 0}),
          (10000 * 7.8 * k1 * 2.8349 * std::pow(5.0, -0.643) + 0.345 * 10000 / ((14.0 - 23) / std::log(14.0 / 23) / 19.8491) + 418.4) / 1e6},
-        {"fan coil without power", CColdConsumersList::ComputeContent(Cold{QStringLiteral("PM_C_FANCOIL"), 0, 0, false, 7, 12, false, 26, 0, 1, 0}), 0},
+        {"fan coil without power", CColdConsumersList::ComputeContent(Cold{{{QStringLiteral("PM_C_FANCOIL"), 0, 0, false}, 7, 12, false}, 26, 0, 1, 0}), 0},
         {"fan coil at the room temperature: not a number",
-         CColdConsumersList::ComputeContent(Cold{QStringLiteral("PM_C_FANCOIL"), 2000, 0, false, 25, 26, false, 26, 0, 1, 0}), 0},
+         CColdConsumersList::ComputeContent(Cold{{{QStringLiteral("PM_C_FANCOIL"), 2000, 0, false}, 25, 26, false}, 26, 0, 1, 0}), 0},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(c.content, c.expected, 5e-8) << c.what;
@@ -52,7 +52,7 @@ TEST(SystemVolume, ContentFormulasByType)
 
 TEST_F(PressureTest, CoolingContentFollowsThePipeTargetDp)
 {
-    const CColdConsumersList::Item row{QStringLiteral("PM_C_SURFACECOOLING"), 1000, 0, false, 16, 19, false, 26, 0, 1, 0};
+    const CColdConsumersList::Item row{{{QStringLiteral("PM_C_SURFACECOOLING"), 1000, 0, false}, 16, 19, false}, 26, 0, 1, 0};
     const double at150 = CColdConsumersList::ComputeContent(row);
     TechParams()->SetValue(CDS_TechnicalParameter::ePipeTargDp, 300);
     EXPECT_NEAR(CColdConsumersList::ComputeContent(row) / at150, std::pow(2.0, -0.35), 1e-12);

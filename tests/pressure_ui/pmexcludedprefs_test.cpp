@@ -123,7 +123,7 @@ TEST_F(PMExcludedTest, ListedRowsCountTheirTextsAndTipThem)
 
 TEST_F(PMExcludedTest, ACombinationCountsBothPartsWithTheDevicesTextsFirst)
 {
-    const auto combination = [this](bool withSet) {
+    const auto combination = [](bool withSet) {
         auto c = std::make_unique<CSelectedWaterTreatmentCombination>();
         c->SetSet(withSet ? dynamic_cast<CDB_Set*>(s_pDB->Get(QStringLiteral("WTSET_FILL_SOFT12")).MP) : nullptr);
         c->GetMakeUpPart()->SetProductIDPtr(s_pDB->Get(QStringLiteral("BRUMO_FILL")));

@@ -72,7 +72,7 @@ TEST_F(PMHeatingTest, AFluidAt60DegreesSetsSupplyReturnAndDegasserAndTheContentO
 
 TEST_F(PMHeatingTest, OKOfTheVolumeDialogWithEmptyListsKeepsContentAndPowerEditable)
 {
-    EditSystemVolume([this](CDlgIndSelPMSysVolHeating* dlg) { PressOK(dlg->GetButtonOK()); });
+    EditSystemVolume([](CDlgIndSelPMSysVolHeating* dlg) { PressOK(dlg->GetButtonOK()); });
     EXPECT_DOUBLE_EQ(m_pHeating->GetEditWaterContent()->m_dValue, 1.0);
     EXPECT_DOUBLE_EQ(m_pHeating->GetEditInstalledPower()->m_dValue, 50000.0);
     EXPECT_FALSE(m_pHeating->GetEditWaterContent()->isReadOnly());

@@ -16,7 +16,7 @@ TEST_F(WorkbookValues, VisibleSheetsBecomeWorksheetsWithNumbersAsNumbers)
     CSSheet& grid = Grid(3, 9, 2);
     SSSetSheetName(&grid, 1, QStringLiteral("Valves"));
     SSSetSheetVisible(&grid, 2, false);
-    const char* texts[] = {"42", " -7", "4.5", "12 mm", "1,234", "+", "0012345", "1234567890123456", "a\x01" "b\tc"};
+    const char* texts[] = {"42", " -7", "4.5", "12 mm", "1,234", "+", "0012345", "1234567890123456", "a\001b\tc"};
     for (int k = 0; k < 9; ++k)
         SSSetData(&grid, k + 1, 1, QString::fromUtf8(texts[k]));
     SSSetSheet(&grid, 3);

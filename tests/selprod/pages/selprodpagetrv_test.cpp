@@ -125,13 +125,13 @@ TEST_F(TrvPageTest, StoredSetEdges)
              linked->SetProjectLinkIDPtr(m_pPiping->GetIDPtr());
              StoredSet("TRV_TN_15");
          },
-         [this](const QStringList& product, const QStringList&, const QStringList&) {
+         [](const QStringList& product, const QStringList&, const QStringList&) {
              EXPECT_FALSE(Has(product, Product("TRV_TV_15_STR")->GetName()));
              EXPECT_TRUE(Has(product, Product("TRV_TN_15")->GetName()));
          }},
         {"a valve that is not presettable has no setting line",
          [this] { StoredSet("TRV_TN_15")->SetSetting(2); },
-         [this](const QStringList&, const QStringList& tech, const QStringList&) {
+         [](const QStringList&, const QStringList& tech, const QStringList&) {
              EXPECT_FALSE(Starts(tech, QStringLiteral("Setting")));
          }},
         {"an insert shows its Kv and its quantity without price",
@@ -156,7 +156,7 @@ TEST_F(TrvPageTest, StoredSetEdges)
              r.dSupplyTemperature = 70;
              StoredSet("TRV_TN_15")->SetRadInfos(&r);
          },
-         [this](const QStringList&, const QStringList&, const QStringList& rad) {
+         [](const QStringList&, const QStringList&, const QStringList& rad) {
              const QString line = QStringLiteral("Ti = ") + QString(FormatPhysValue(PHYS_TEMP, 20, true)) +
                                   QStringLiteral("; Ts = ") + QString(FormatPhysValue(PHYS_TEMP, 70, true));
              EXPECT_TRUE(Has(rad, line)) << rad.join(u'|').toStdString();
@@ -170,7 +170,7 @@ TEST_F(TrvPageTest, StoredSetEdges)
              set->SetInsertInKv(false);
              set->SetProductIDPtr(ref);
          },
-         [this](const QStringList&, const QStringList& tech, const QStringList&) {
+         [](const QStringList&, const QStringList& tech, const QStringList&) {
              const QString none = GetNumberPunctuation();
              EXPECT_TRUE(Has(tech, QStringLiteral("Dpmin =") + none)) << tech.join(u'|').toStdString();
              EXPECT_TRUE(Has(tech, QStringLiteral("Flow range = [%1;%1] ").arg(none) + CreateUnitDB().GetDefaultUnitName(PHYS_FLOW)));
