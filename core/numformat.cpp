@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -286,11 +287,59 @@ int ShownIntegerDigits(double v, int significantDigits)
     return TruncLog10PlusOne(v + 0.49 * step);
 }
 
+namespace {
+
+// The texts of the numbers formatted lately: a sheet writes the same values (a length, a
+// setting, a zero) down thousands of rows, and a repeated one is handed out as a shared copy
+// instead of being printed again. The separator is part of the key: it follows the locale.
+class CFormattedMemo {
+public:
+    const QString* Find(double x, int digits, int decimals, bool trim, char16_t separator) const
+    {
+        const Entry& e = m_Entries[Slot(x, digits, decimals)];
+        return e.Used && e.Bits == std::bit_cast<quint64>(x) && e.Digits == digits && e.Decimals == decimals
+                && e.Trim == trim && e.Separator == separator
+            ? &e.Text
+            : nullptr;
+    }
+    void Keep(double x, int digits, int decimals, bool trim, char16_t separator, const QString& text)
+    {
+        m_Entries[Slot(x, digits, decimals)] =
+            Entry{std::bit_cast<quint64>(x), digits, decimals, trim, separator, true, text};
+    }
+
+private:
+    struct Entry {
+        quint64 Bits = 0;
+        int Digits = 0, Decimals = 0;
+        bool Trim = false;
+        char16_t Separator = 0;
+        bool Used = false;
+        QString Text;
+    };
+    static size_t Slot(double x, int digits, int decimals)
+    {
+        quint64 h = std::bit_cast<quint64>(x) * 0x9E3779B97F4A7C15ull ^ quint64(digits * 31 + decimals);
+        h ^= h >> 29;
+        return size_t(h * 0xBF58476D1CE4E5B9ull >> 54) % kSlots;
+    }
+    static constexpr size_t kSlots = 1024;
+    std::array<Entry, kSlots> m_Entries;
+};
+
+} // namespace
+
 const QString& FormatDouble(double x, int significantDigits, int minDecimals, bool removeTrailingZeros)
 {
     static QString result;
     const int N = Clamp(significantDigits);
     const int M = Clamp(minDecimals);
+    thread_local CFormattedMemo memo;
+    const char16_t userSeparator = GetUserDecimalSeparator().unicode();
+    if (const QString* known = memo.Find(x, N, M, removeTrailingZeros, userSeparator)) {
+        result = *known;
+        return result;
+    }
     const double ax = std::fabs(x);
     char buf[kBufferSize];
     qsizetype n = 0;
@@ -318,13 +367,14 @@ const QString& FormatDouble(double x, int significantDigits, int minDecimals, bo
     qsizetype dot = n - 1;
     while (dot >= 0 && buf[dot] != '.')
         --dot;
-    const QChar separator = dot >= 0 ? GetUserDecimalSeparator() : QChar(u'.');
+    const QChar separator = dot >= 0 ? QChar(userSeparator) : QChar(u'.');
     const bool narrow = separator.unicode() < 256;
     if (dot >= 0 && narrow)
         buf[dot] = char(separator.unicode());
     Assign(result, buf, n);
     if (dot >= 0 && !narrow)
         result[dot] = separator;
+    memo.Keep(x, N, M, removeTrailingZeros, userSeparator, result);
     return result;
 }
 

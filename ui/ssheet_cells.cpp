@@ -131,10 +131,11 @@ bool CSSheet::SetCellPropertyRange(int col1, int row1, int col2, int row2, quint
     const int lastCol = std::min(col2, SSGetMaxCols(this)), lastRow = std::min(row2, SSGetMaxRows(this));
     QString from, to;
     bool known = false, dropsParam = false;
+    CGridSheet& sheet = Sheet();
     for (int r = std::max(row1, 1); r <= lastRow; ++r)
         for (int c = std::max(col1, 1); c <= lastCol; ++c) {
-            CGridCell& cell = Sheet().At(c, r);
-            if (!known || !(cell.Tag.isSharedWith(from) || cell.Tag == from)) {
+            CGridCell& cell = sheet.At(c, r);
+            if (!known || !(GridSameTextData(cell.Tag, from) || cell.Tag == from)) {
                 from = cell.Tag;
                 dropsParam = !DecodeCellTag(from, nullptr, nullptr);
                 SetCellProperty(c, r, bits, set, fromNothing);
@@ -142,7 +143,9 @@ bool CSSheet::SetCellPropertyRange(int col1, int row1, int col2, int row2, quint
                 known = true;
                 continue;
             }
-            cell.Tag = to;
+            // Shared in line: a whole sheet's cells pass here.
+            if (!GridSameTextData(cell.Tag, to))
+                QString(to).swap(cell.Tag);
             if (dropsParam)
                 cell.User = 0;
         }
@@ -368,13 +371,10 @@ bool CSSheet::FormatComboList(int col, int row, const QString& text, quint32 sty
         for (QString& item : kept)
             if (SSComboBoxSendMessage(this, col, row, CB_ADDSTRING, 0, &item) == CB_ERR)
                 return false;
-    } else {
-        QString item = text;
-        SSComboBoxSendMessage(this, col, row, CB_RESETCONTENT, 0, nullptr);
-        if (SSComboBoxSendMessage(this, col, row, CB_ADDSTRING, 0, &item) == CB_ERR)
-            return false;
+        SSComboBoxSendMessage(this, col, row, CB_SETCURSEL, 0, nullptr);
+    } else if (!SSComboBoxSetOnlyItem(this, col, row, text)) {
+        return false;
     }
-    SSComboBoxSendMessage(this, col, row, CB_SETCURSEL, 0, nullptr);
     return SetCellParam(col, row, param);
 }
 

@@ -58,8 +58,11 @@ bool CDS_HydroMod::HasComponentAt(int location) const
 
 bool CDS_HydroMod::IsPlaceLocked(int location, bool secondaryByLength) const
 {
+    // The lock bit first: most places are not locked, and their component need not be found.
+    if (!(m_Lock & location))
+        return false;
     const PlaceComponent p = ComponentAt(*this, location);
-    if (!Counts(p) || !(m_Lock & location))
+    if (!Counts(p))
         return false;
     return !(secondaryByLength && location == ePipeSec && p.pipe->GetLength() == 0.0);
 }

@@ -29,6 +29,7 @@
 #include <memory>
 #include <span>
 #include <tuple>
+#include <vector>
 
 class CDataBase;
 class CDB_KelProduct;
@@ -433,13 +434,28 @@ private:
     // the position (bold, blue for the index circuit) and the name and description edits; the
     // pattern left centred on the row's back colour, which is returned.
     quint32 WriteModuleRowHead(int row, CDS_HydroMod* module, bool isShown, const SModuleRowHead& cols);
+    // The bottom borders of the rows that end modules, gathered while the rows are filled and
+    // written after them: one range for each run of adjacent rows in one colour.
+    class CBottomBorders {
+    public:
+        void Add(int row, quint32 colour);
+        // Over each column range (first, last) of every run.
+        void Write(CSheetHMCalc& sheet, std::span<const std::pair<int, int>> ranges) const;
+
+    private:
+        struct SRun {
+            int first, last;
+            quint32 colour;
+        };
+        std::vector<SRun> m_Runs;
+    };
     // The sheet's rows: the module rows from kFirstModuleRow on, with as many more as the
     // printout gives the accessories of each module's pipe (pipeOf, null for none) beyond one.
     int ModuleSheetRows(const QList<CDS_HydroMod*>& order, CPipes* (*pipeOf)(CDS_HydroMod*)) const;
     // Fills the module rows from kFirstModuleRow on (fillRow: the rows a module used) and ends
     // each with a bottom border over the ranges, neutral under the shown module, else light
-    // grey; the shown module is followed by a spacer row (given to spacer, when there is one,
-    // after the borders). The row after the last module's.
+    // grey; the shown module is followed by a spacer row (given to spacer, when there is one).
+    // The borders go in once the rows are filled. The row after the last module's.
     int FillModuleRows(const QList<CDS_HydroMod*>& order, std::span<const std::pair<int, int>> borderRanges,
                        const std::function<int(int row, CDS_HydroMod* module, bool isShown)>& fillRow,
                        const std::function<void(int spacerRow)>& spacer = nullptr);

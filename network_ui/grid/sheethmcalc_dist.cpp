@@ -222,20 +222,24 @@ void CSheetHMCalc::FillDistributionSheet()
     const bool diversity =
         DsDiversityUnder(project ? dynamic_cast<CTable*>(project->Get(QStringLiteral("PIPING_TAB")).MP) : nullptr);
 
+    CBottomBorders shownBorder, childBorders;
     int row = kFirstModuleRow;
     for (CDS_HydroMod* hm : order) {
         const bool isShown = hm == m_pHM;
         const int used = FillDistributionRow(row, hm, isShown, frozen, diversity);
         const int last = row + used - 1;
         if (isShown) {
-            SetBorder(3, last, 33, last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
+            shownBorder.Add(last, SS_COLOR_NEUTRAL);
             row = last + 2; // the separator row
         } else {
-            for (auto [a, b] : {std::pair{3, 7}, std::pair{9, 16}, std::pair{18, 20}})
-                SetBorder(a, last, b, last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, kDsLightGrey);
+            childBorders.Add(last, kDsLightGrey);
             row = last + 1;
         }
     }
+    constexpr std::pair<int, int> kShownRange[] = {{3, 33}};
+    constexpr std::pair<int, int> kChildRanges[] = {{3, 7}, {9, 16}, {18, 20}};
+    shownBorder.Write(*this, kShownRange);
+    childBorders.Write(*this, kChildRanges);
     SetBorder(3, rows, 33, rows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
     FinishSheet(3, 33, SheetDistribution);
 }
@@ -261,7 +265,7 @@ int CSheetHMCalc::FillDistributionRow(int row, CDS_HydroMod* hm, bool isShown, b
     // Position, bold, index colour for the index circuit; an editable text.
     SetTextPatternProperty(TP_BOLD, 1);
     SetTextPatternProperty(TP_TEXTCOLOR, hm->IsCirIndex() ? pal.m_crTextBlue : pal.m_crText);
-    WriteText(Dist_Pos, row, QString::asprintf("%d", hm->GetPos()));
+    WriteText(Dist_Pos, row, QString::number(hm->GetPos()));
     SetCellProperty(Dist_Pos, row, SSP_EDIT_TEXT, true);
     SetTextPatternProperty(TP_BOLD, 0);
     SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);

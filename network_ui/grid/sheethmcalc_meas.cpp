@@ -304,7 +304,7 @@ void CSheetHMCalc::WriteMeasRowStart(const SMeasRow& r, int row, int lastCol, in
     SetTextPatternProperty(TP_BOLD, 1);
     SetTextPatternProperty(TP_TEXTCOLOR, hm->IsCirIndex() ? pal.m_crTextBlue : pal.m_crText);
     const bool diagnostic = logical == SheetDiagnostic;
-    QString pos = QString::asprintf("%d", hm->GetPos());
+    QString pos = QString::number(hm->GetPos());
     if (r.side == 1)
         pos = diagnostic ? QString() : pos + u'"';
     WriteText(2, row, pos);

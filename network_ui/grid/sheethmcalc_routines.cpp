@@ -296,7 +296,7 @@ quint32 CSheetHMCalc::WriteModuleRowHead(int row, CDS_HydroMod* hm, bool isShown
     WriteRowIcon(row, hm, isShown);
     SetTextPatternProperty(TP_BOLD, 1);
     SetTextPatternProperty(TP_TEXTCOLOR, hm->IsCirIndex() ? pal.m_crTextBlue : pal.m_crText);
-    WriteText(cols.pos, row, QString::asprintf("%d", hm->GetPos()));
+    WriteText(cols.pos, row, QString::number(hm->GetPos()));
     SetCellProperty(cols.pos, row, SSP_EDIT_TEXT, true);
     SetTextPatternProperty(TP_BOLD, 0);
     SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
@@ -325,18 +325,33 @@ int CSheetHMCalc::FillModuleRows(const QList<CDS_HydroMod*>& order, std::span<co
                                  const std::function<void(int spacerRow)>& spacer)
 {
     constexpr quint32 kLightGrey = 0xDCDCDC;
+    CBottomBorders borders;
     int row = kFirstModuleRow;
     for (CDS_HydroMod* hm : order) {
         const bool isShown = hm == m_pHM;
         const int last = row + fillRow(row, hm, isShown) - 1;
-        for (const auto& [a, b] : borderRanges)
-            SetBorder(a, last, b, last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID,
-                      isShown ? SS_COLOR_NEUTRAL : kLightGrey);
+        borders.Add(last, isShown ? SS_COLOR_NEUTRAL : kLightGrey);
         if (isShown && spacer)
             spacer(last + 1);
         row = last + (isShown ? 2 : 1);
     }
+    borders.Write(*this, borderRanges);
     return row;
+}
+
+void CSheetHMCalc::CBottomBorders::Add(int row, quint32 colour)
+{
+    if (!m_Runs.empty() && m_Runs.back().last + 1 == row && m_Runs.back().colour == colour)
+        m_Runs.back().last = row;
+    else
+        m_Runs.push_back({row, row, colour});
+}
+
+void CSheetHMCalc::CBottomBorders::Write(CSheetHMCalc& sheet, std::span<const std::pair<int, int>> ranges) const
+{
+    for (const SRun& run : m_Runs)
+        for (const auto& [a, b] : ranges)
+            sheet.SetBorder(a, run.first, b, run.last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, run.colour);
 }
 
 void CSheetHMCalc::ShowBvDpColumns(int bvRows, int signalRows, int dpCol, int signalCol)

@@ -211,10 +211,29 @@ quint32 CGridLooks::FindFont(const QFont& font)
     return i;
 }
 
+namespace {
+
+// Equal texts; most of a type's texts are empty, which settles it at once.
+bool EqualTypeText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.isEmpty() || a == b);
+}
+
+// The type records' equality, their numbers compared before their texts.
+bool EqualType(const CGridCellType& a, const CGridCellType& b)
+{
+    return a.Type == b.Type && a.Style == b.Style && a.MaxLength == b.MaxLength && a.CharSet == b.CharSet
+        && a.CharCase == b.CharCase && a.PictureKind == b.PictureKind && a.Picture == b.Picture
+        && a.Items.size() == b.Items.size() && EqualTypeText(a.Text, b.Text)
+        && EqualTypeText(a.PictureName, b.PictureName) && (a.Items.isEmpty() || a.Items == b.Items);
+}
+
+} // namespace
+
 quint32 CGridLooks::TypeIndex(const CGridCellType& type)
 {
     size_t k = 0;
-    while (k < m_RecentTypes.size() && !(m_Types[m_RecentTypes[k]] == type))
+    while (k < m_RecentTypes.size() && !EqualType(m_Types[m_RecentTypes[k]], type))
         ++k;
     const quint32 i = k < m_RecentTypes.size() ? m_RecentTypes[k] : FindType(type);
     // The found one moves to the front; the oldest falls out when it is new here.

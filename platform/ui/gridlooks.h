@@ -61,7 +61,8 @@ constexpr quint16 SS_BORDER_STYLE_SOLID = 1;
 constexpr quint16 SS_BORDER_STYLE_FINE_DOT = 13;
 
 // A cell-type record: what the SSSetType... functions fill and SSSetCellType gives to cells.
-// Only the fields of its type are read.
+// Only the fields of its type are read. A field added here is compared in TypeIndex's
+// equality too (gridlooks.cpp).
 struct CGridCellType {
     quint8 Type = SS_TYPE_STATICTEXT;
     quint32 Style = 0;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -559,19 +560,28 @@ int GridColumnNeededWidth(const CGridSheet& sheet, int col, int fromRow, int toR
     const std::vector<CGridLine>& rows = sheet.RowLines();
     const int last = std::min(toRow, sheet.Rows());
     int widest = 0;
-    // A long sheet repeats its values down a column ("-", a size, a unit): a cell with the look
-    // and text of the one measured last needs what it needed.
-    const CGridCell* measured = nullptr;
+    // A long sheet repeats its values down a column ("-", a size, a unit), often in turns of a
+    // few kinds of rows: a cell with the look and text of one of the last cells measured needs
+    // no more than the widest so far, whether or not a span covers it.
+    std::array<const CGridCell*, 8> measured{};
+    size_t next = 0;
+    auto seen = [&measured](const CGridCell& cell) {
+        for (const CGridCell* m : measured)
+            if (m && m->Look == cell.Look && m->Data == cell.Data)
+                return true;
+        return false;
+    };
     for (int row = std::max(1, fromRow); row <= last; ++row) {
         if (size_t(row) < rows.size() && rows[size_t(row)].Hidden)
+            continue;
+        const CGridCell& cell = sheet.At(col, row);
+        if (seen(cell))
             continue;
         if (sheet.HasSpans())
             if (const CGridSpan* span = sheet.SpanAt(col, row); span && span->Cols > 1)
                 continue;
-        const CGridCell& cell = sheet.At(col, row);
-        if (measured && cell.Look == measured->Look && cell.Data == measured->Data)
-            continue;
-        measured = &cell;
+        measured[next] = &cell;
+        next = (next + 1) % measured.size();
         widest = std::max(widest, GridTextNeededWidth(sheet, col, row));
     }
     return widest;

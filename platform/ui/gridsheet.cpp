@@ -1,6 +1,7 @@
 #include "platform/ui/gridsheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 int GridColUnitsToPixels(double units)
@@ -181,15 +182,22 @@ bool CGridSheet::MakeRange(int col1, int row1, int col2, int row2, CGridRange& o
 
 void CGridSheet::SetLook(const CGridRange& g, const CGridLook& what, quint32 aspects)
 {
-    // Cells of a range mostly share a few looks: remember the last conversion (and the looks
-    // table remembers recent ones across calls).
-    quint32 from = UINT32_MAX, to = 0;
+    // One cell, as a row's writer gives them: its look is merged at once.
+    if (g.Col1 == g.Col2 && g.Row1 == g.Row2 && !g.AllCols && !g.AllRows) {
+        quint32& look = m_Cells[Index(g.Col1, g.Row1)].Look;
+        look = m_Looks.MergedIndex(look, what, aspects);
+        return;
+    }
+    // Cells of a range mostly share a few looks, a row's cells taking turns among them: the
+    // conversions of this call are remembered by the look they start from (and the looks table
+    // remembers recent ones across calls).
+    std::array<std::pair<quint32, quint32>, 16> known;
+    known.fill({UINT32_MAX, 0});
     auto convert = [&](quint32 look) {
-        if (look != from) {
-            from = look;
-            to = m_Looks.MergedIndex(look, what, aspects);
-        }
-        return to;
+        std::pair<quint32, quint32>& k = known[look % known.size()];
+        if (k.first != look)
+            k = {look, m_Looks.MergedIndex(look, what, aspects)};
+        return k.second;
     };
     for (int r = g.Row1; r <= g.Row2; ++r) {
         CGridCell* row = &m_Cells[Index(0, r)];
@@ -330,6 +338,10 @@ CGridComboList* CGridSheet::List(int col, int row)
 void CGridSheet::DropLists(const CGridRange& g)
 {
     if (m_Lists.isEmpty())
+        return;
+    // A row's writer gives its cells their types one at a time: a cell that is no list cell has
+    // no list to drop.
+    if (g.Col1 == g.Col2 && g.Row1 == g.Row2 && m_Looks.Type(LookAt(g.Col1, g.Row1).Type).Type != SS_TYPE_COMBOBOX)
         return;
     if (qint64(g.Col2 - g.Col1 + 1) * (g.Row2 - g.Row1 + 1) > m_Lists.size()) {
         for (auto it = m_Lists.begin(); it != m_Lists.end();) {

@@ -38,6 +38,13 @@ constexpr int GRID_MAX_LINE_PIXELS = 4096;        // widest column, highest row
 constexpr double GRID_DEFAULT_COL_UNITS = 9.0;
 constexpr double GRID_DEFAULT_ROW_UNITS = 12.75;
 
+// Whether a is b's very data (both null, or one shared buffer): writing one over the other
+// changes nothing, and a range's writers pass over such cells without touching their texts.
+inline bool GridSameTextData(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
 struct CGridCell {
     QString Data;
     QString Tag;
@@ -200,6 +207,7 @@ private:
     quint32 m_DefaultLook = 0;
     QHash<quint64, CGridSpan> m_Spans; // by anchor
     QHash<quint64, quint64> m_Covered; // every cell of a span -> its anchor
+    // Only drop-down list cells have one: every change of a cell's type drops its list first.
     QHash<quint64, CGridComboList> m_Lists;
     int m_iFrozenCols = 0;
     int m_iFrozenRows = 0;

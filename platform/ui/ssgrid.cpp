@@ -329,6 +329,21 @@ qint64 SSComboBoxSendMessage(TSpread* grid, int col, int row, int msg, qint64 wP
     }
 }
 
+bool SSComboBoxSetOnlyItem(TSpread* grid, int col, int row, const QString& text)
+{
+    if (!IsCell(grid, col, row))
+        return false;
+    CGridSheet& sheet = grid->Sheet();
+    CGridComboList* list = sheet.List(col, row);
+    if (!list)
+        return false;
+    list->Items = QStringList{text};
+    list->Current = 0;
+    sheet.At(col, row).Data = list->Items.front();
+    grid->CellsChanged(CGridRange{col, row, col, row});
+    return true;
+}
+
 bool SSSetData(TSpread* grid, int col, int row, const QString& text)
 {
     if (!IsCell(grid, col, row))
@@ -351,15 +366,15 @@ bool SSSetDataRange(TSpread* grid, int col1, int row1, int col2, int row2, const
     bool list = false;
     for (int r = g.Row1; r <= g.Row2; ++r)
         for (int c = g.Col1; c <= g.Col2; ++c) {
-            const quint32 own = sheet.At(c, r).Look;
-            if (own != look) {
-                look = own;
-                list = looks.Type(looks.Look(own).Type).Type == SS_TYPE_COMBOBOX;
+            CGridCell& cell = sheet.At(c, r);
+            if (cell.Look != look) {
+                look = cell.Look;
+                list = looks.Type(looks.Look(look).Type).Type == SS_TYPE_COMBOBOX;
             }
             if (list)
                 WriteData(sheet, c, r, text);
-            else
-                sheet.At(c, r).Data = text;
+            else if (!GridSameTextData(cell.Data, text))
+                QString(text).swap(cell.Data);
         }
     grid->CellsChanged(g);
     return true;

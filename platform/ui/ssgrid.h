@@ -66,6 +66,9 @@ constexpr int CB_GETLBTEXT = 328;   // wParam index; text receives the item; ans
 constexpr int CB_RESETCONTENT = 331; // empties the list and the cell's text; answers 0
 constexpr int CB_SETCURSEL = 334;   // wParam index (-1 none): the cell's text becomes the item
 qint64 SSComboBoxSendMessage(TSpread* grid, int col, int row, int msg, qint64 wParam, QString* text);
+// A list cell's one item, chosen and its text: what CB_RESETCONTENT, CB_ADDSTRING and
+// CB_SETCURSEL 0 make, the list looked up once. False, nothing changed, for any other cell.
+bool SSComboBoxSetOnlyItem(TSpread* grid, int col, int row, const QString& text);
 
 // A list cell's text chooses the item equal to it. Range forms write every cell of the range.
 bool SSSetData(TSpread* grid, int col, int row, const QString& text);

@@ -192,6 +192,50 @@ TEST_P(NumFormat, FormatDoubleWritesWhatPrintfWrote)
     EXPECT_GT(compared, 500000);
 }
 
+// A sheet formats the same values again and again, a few kinds of row in turn: a value asked
+// for again, after others, gives the text it gave the first time, with the separator of the
+// locale in force when it is asked again, and in the digits and decimals it is asked in.
+TEST_P(NumFormat, FormatDoubleAskedAgainGivesTheSameText)
+{
+    std::vector<double> values = {0.0, -0.0, 5.0, 0.5, 12.345, 1234567.0, 2.5e-7, -99.97};
+    for (int i = 0; i < 300; ++i)
+        values.push_back(i * 0.37 + 0.001);
+    struct Asked {
+        double x;
+        int digits, decimals;
+        bool removeZeros;
+        QString text;
+    };
+    std::vector<Asked> asked;
+    for (double x : values)
+        for (int digits : {1, 3, 340, 100000})
+            for (int decimals : {0, 2})
+                for (bool removeZeros : {false, true})
+                    asked.push_back({x, digits, decimals, removeZeros, PrintfFormatDouble(x, digits, decimals, removeZeros)});
+    // Each pass in another order: the texts kept from one pass meet other values in the next.
+    std::mt19937 random(248);
+    for (int pass = 0; pass < 3; ++pass) {
+        std::shuffle(asked.begin(), asked.end(), random);
+        for (const Asked& a : asked) {
+            const QString& text = FormatDouble(a.x, a.digits, a.decimals, a.removeZeros);
+            ASSERT_EQ(text, a.text) << "pass " << pass << ": " << a.x << " " << a.digits << " " << a.decimals << " "
+                                    << a.removeZeros;
+        }
+    }
+    // The other separator: the same values, their texts written anew.
+    const QLocale here;
+    QLocale::setDefault(QLocale(GetParam() == QLocale::German ? QLocale::English : QLocale::German,
+                                QLocale::AnyTerritory));
+    const QChar other = GetParam() == QLocale::German ? u'.' : u',';
+    for (const Asked& a : asked) {
+        QString expected = a.text;
+        expected.replace(m_Sep, other);
+        ASSERT_EQ(FormatDouble(a.x, a.digits, a.decimals, a.removeZeros), expected) << a.x;
+    }
+    QLocale::setDefault(here);
+    EXPECT_EQ(FormatDouble(0.5, 3, 0, false), Loc("0.500"));
+}
+
 // The integer digits from tables against the two logarithms and the exponential they replace,
 // where they can differ: beside every power of ten and every point where the last shown digit
 // carries into the next power (a few units in the last place and the table's margin either

@@ -282,6 +282,48 @@ TEST_F(GridModel, ListCellsAnswerComboMessages)
     EXPECT_EQ(SSComboBoxSendMessage(Grid(), 1, 2, CB_GETCOUNT, 0, nullptr), 0);
 }
 
+// A list cell given its one item at once ends as the three messages leave it, whatever its
+// list held; any other cell refuses it and keeps its text.
+TEST_F(GridModel, AListCellsOnlyItemIsWhatTheMessagesMake)
+{
+    SSSetMaxCols(Grid(), 3);
+    SSSetMaxRows(Grid(), 3);
+    CGridCellType list;
+    ASSERT_TRUE(SSSetTypeComboBoxEx(Grid(), &list, 0, {QStringLiteral("DN 10"), QStringLiteral("DN 15")}));
+    ASSERT_TRUE(SSSetCellTypeRange(Grid(), 1, 1, 2, 3, list));
+    QString chosen = QStringLiteral("DN 20");
+    // Row 1: the type's items untouched; row 2: items added and one chosen; row 3: emptied.
+    SSComboBoxSendMessage(Grid(), 1, 2, CB_ADDSTRING, 0, &chosen);
+    SSComboBoxSendMessage(Grid(), 2, 2, CB_ADDSTRING, 0, &chosen);
+    SSComboBoxSendMessage(Grid(), 1, 2, CB_SETCURSEL, 2, nullptr);
+    SSComboBoxSendMessage(Grid(), 2, 2, CB_SETCURSEL, 2, nullptr);
+    SSComboBoxSendMessage(Grid(), 1, 3, CB_RESETCONTENT, 0, nullptr);
+    SSComboBoxSendMessage(Grid(), 2, 3, CB_RESETCONTENT, 0, nullptr);
+    const QString only = QStringLiteral("DN 25");
+    for (int row = 1; row <= 3; ++row) {
+        QString item = only;
+        SSComboBoxSendMessage(Grid(), 2, row, CB_RESETCONTENT, 0, nullptr);
+        SSComboBoxSendMessage(Grid(), 2, row, CB_ADDSTRING, 0, &item);
+        SSComboBoxSendMessage(Grid(), 2, row, CB_SETCURSEL, 0, nullptr);
+        ASSERT_TRUE(SSComboBoxSetOnlyItem(Grid(), 1, row, only)) << row;
+        for (int col : {1, 2}) {
+            EXPECT_EQ(SSComboBoxSendMessage(Grid(), col, row, CB_GETCOUNT, 0, nullptr), 1) << col << "," << row;
+            EXPECT_EQ(SSComboBoxSendMessage(Grid(), col, row, CB_GETCURSEL, 0, nullptr), 0) << col << "," << row;
+            QString text;
+            SSComboBoxSendMessage(Grid(), col, row, CB_GETLBTEXT, 0, &text);
+            EXPECT_EQ(text, only) << col << "," << row;
+            SSGetData(Grid(), col, row, &text);
+            EXPECT_EQ(text, only) << col << "," << row;
+        }
+    }
+    ASSERT_TRUE(SSSetData(Grid(), 3, 1, QStringLiteral("kept")));
+    EXPECT_FALSE(SSComboBoxSetOnlyItem(Grid(), 3, 1, only));
+    EXPECT_FALSE(SSComboBoxSetOnlyItem(Grid(), 1, 4, only));
+    QString text;
+    SSGetData(Grid(), 3, 1, &text);
+    EXPECT_EQ(text, QStringLiteral("kept"));
+}
+
 TEST_F(GridModel, SpansAreRefusedOutsideAndWhereTheyOverlap)
 {
     SSSetMaxCols(Grid(), 10);
