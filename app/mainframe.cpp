@@ -289,7 +289,7 @@ bool CMainFrame::CreateLeftPane()
         settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthChosen"), 0) == 1;
     resizeDocks({m_pLeftPane}, {LeftPaneStartWidth(false)}, Qt::Horizontal);
     // Measuring a dialog means making it: the first window does not wait for that.
-    m_bLeftPaneFitPending = StoredLeftPaneWidth() <= 0;
+    m_bLeftPaneFitPending = StoredLeftPaneWidth() <= 0 || !IsStoredLeftPaneWidthMeasured();
     if (m_bLeftPaneFitPending) {
         // A timer, not a posted call: it waits for the next turn, after the input of this one.
         m_SelectionMeasureTimer.setSingleShot(true);
@@ -307,8 +307,7 @@ void CMainFrame::MeasureSelectionDialogsOneATurn()
     // A selection dialog asks for its result view when it is made: the views come first, each in
     // a turn of its own, so that no turn makes a view and a dialog together.
     for (int index : kSelectionResultViews)
-        if (!FindMadeRightView(index)) {
-            GetRightView(index);
+        if (!FindMadeRightView(index) && GetRightView(index)) {
             m_SelectionMeasureTimer.start();
             return;
         }
@@ -325,7 +324,7 @@ void CMainFrame::FitLeftPaneToSelectionDialogs()
     if (!m_bLeftPaneFitPending || !m_pLeftPane)
         return;
     m_bLeftPaneFitPending = false;
-    WidenLeftPane(LeftPaneStartWidth(true) - m_pLeftPane->width());
+    WidenLeftPane(WidestSelectionWidth(true) - m_pLeftPane->width());
     // The width every single selection needs is the pane's own, not a widening to give back.
     m_iLeftPaneWidthBeforeWidening = -1;
 }
@@ -359,11 +358,19 @@ int CMainFrame::StoredLeftPaneWidth()
     return settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0);
 }
 
+bool CMainFrame::IsStoredLeftPaneWidthMeasured()
+{
+    return settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthMeasured"), 1) != 0;
+}
+
 int CMainFrame::LeftPaneStartWidth(bool measureUnmade) const
 {
     const int stored = StoredLeftPaneWidth();
-    if (stored > 0)
-        return stored;
+    return stored > 0 ? stored : WidestSelectionWidth(measureUnmade);
+}
+
+int CMainFrame::WidestSelectionWidth(bool measureUnmade) const
+{
     const auto* selection = dynamic_cast<const CDlgLeftTabSelManager*>(m_pLeftTabs->GetTabDialog(CDlgLeftTabSelManager::kTabIndex));
     const int page = selection ? selection->GetWidestDialogWidth(measureUnmade) : 0;
     // The tab control's frame on both sides and the dock's own margin around it.
@@ -709,12 +716,16 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     // A widening for the shown selection is not the pane's width for the next start.
     if (m_iLeftPaneWidthBeforeWidening >= 0 && !m_bLeftPaneWidthChosen)
         width = m_iLeftPaneWidthBeforeWidening;
-    // Closed before the dialogs were measured: the next start still shows the widest one whole.
-    if (m_bLeftPaneFitPending && !m_bLeftPaneWidthChosen)
-        width = std::max(width, LeftPaneStartWidth(true));
+    // Closed before the dialogs were measured: the widths known without making a dialog are
+    // kept, and the next start measures the rest once its window is painted.
+    const bool unmeasured = m_bLeftPaneFitPending && !m_bLeftPaneWidthChosen;
+    if (unmeasured)
+        width = std::max(width, WidestSelectionWidth(false));
     m_bLeftPaneFitPending = false;
     if (m_pLeftPane && width != StoredLeftPaneWidth())
         settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), width);
+    if (m_pLeftPane && unmeasured != !IsStoredLeftPaneWidthMeasured())
+        settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthMeasured"), unmeasured ? 0 : 1);
     if (m_bLeftPaneWidthChosen)
         settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidthChosen"), 1);
     m_AutoSaveTimer.stop();

@@ -529,8 +529,14 @@ private:
     // the widest selection dialog (at least kLeftPaneWidth); with measureUnmade false only the
     // dialogs that tell their width without being made count.
     int LeftPaneStartWidth(bool measureUnmade) const;
+    // The width that shows every control of the widest selection dialog (at least
+    // kLeftPaneWidth), whatever the profile remembers; measureUnmade as above.
+    int WidestSelectionWidth(bool measureUnmade) const;
     // The pane width (pixels) the profile remembers; 0 when none.
     static int StoredLeftPaneWidth();
+    // False when the remembered width was stored before every selection dialog was measured
+    // ("Workspace", "LeftPaneWidthMeasured" 0): the start measures them again.
+    static bool IsStoredLeftPaneWidthMeasured();
     // Once the first window is on the screen: the pane widens to the widest selection dialog,
     // measured then (the first start only; later ones remember the width).
     void FitLeftPaneToSelectionDialogs();

@@ -639,11 +639,13 @@ TEST_F(SelectionPaneWidthTest, TheSelectButtonShowsWithoutDraggingAndTheWidthIsK
 class CCountingSelectionDialog : public CDialogExt, public ISelectionDialog {
 public:
     static inline std::map<int, int> s_Made, s_NewDocuments;
-    CCountingSelectionDialog(int key, QWidget* parent) : CDialogExt(0, parent), m_iKey(key)
+    CCountingSelectionDialog(int key, QWidget* parent, int criteriaWidth = 0) : CDialogExt(0, parent), m_iKey(key)
     {
         ++s_Made[key];
         auto* row = new QHBoxLayout(this);
-        row->addWidget(new QLabel(QStringLiteral("Criteria %1").arg(key), this));
+        auto* criteria = new QLabel(QStringLiteral("Criteria %1").arg(key), this);
+        criteria->setMinimumWidth(criteriaWidth);
+        row->addWidget(criteria);
         row->addWidget(new QPushButton(QStringLiteral("Select"), this));
     }
     QString GetDlgCaption() const override { return QStringLiteral("Counting %1").arg(m_iKey); }
@@ -789,6 +791,69 @@ TEST_F(LazySelectionDialogsTest, AWindowClosedBeforeItsFirstPaintStillStoresTheM
     m_Frame->close();
     const int bar = m_Frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     EXPECT_GE(settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0), kFixedWidth + bar);
+}
+
+// As above, with key 5's layout wider than the width key 2 states: only making it tells.
+class LazySelectionDialogsWideTest : public LazySelectionDialogsTest {
+protected:
+    static constexpr int kWideKey = 5;
+    static constexpr int kWideCriteria = 640; // px, beyond kFixedWidth
+    void PrepareDatabases() override
+    {
+        LazySelectionDialogsTest::PrepareDatabases();
+        RegisterSelectionDialog(kWideKey, [](QWidget* parent) {
+            return new CCountingSelectionDialog(kWideKey, parent, kWideCriteria);
+        });
+    }
+    static int StoredWidth() { return settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0); }
+    // The next start's frame in place of the closed one, as a program has one at a time.
+    void StartAgain()
+    {
+        m_Doc.reset();
+        m_Frame.reset();
+        CCountingSelectionDialog::s_Made.clear();
+        m_Frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(m_Frame->OnCreate());
+        m_Doc = std::make_unique<CQuorraDoc>();
+        m_Doc->AttachFrame(m_Frame.get());
+        ASSERT_TRUE(m_Doc->OnNewDocument());
+        m_Frame->GetQuorraView()->OnInitialUpdate();
+    }
+    // Shows the frame and waits until the pane is fitted; the pane's width then.
+    int ShowUntilFitted()
+    {
+        m_Frame->resize(1280, 800);
+        m_Frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_Frame.get()));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_Frame->IsLeftPaneFitPending(); }, 10000));
+        QTest::qWait(50);
+        return m_Frame->GetLeftPane()->width();
+    }
+};
+
+// Closing before the dialogs were measured makes none of them to store the pane's width: the
+// widths known without them are kept, the next start measures the rest once it is painted and
+// shows the widest whole, and the start after that remembers the width without making any.
+TEST_F(LazySelectionDialogsWideTest, AWindowClosedBeforeTheMeasureMakesNoDialogAndTheNextStartMeasuresThem)
+{
+    m_Frame->close();
+    EXPECT_EQ(MadeCount(), 0);
+    const int bar = m_Frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_GE(StoredWidth(), kFixedWidth + bar);
+    EXPECT_LT(StoredWidth(), kWideCriteria);
+
+    StartAgain();
+    ASSERT_TRUE(m_Frame->IsLeftPaneFitPending());
+    const int fitted = ShowUntilFitted();
+    EXPECT_EQ(MadeCount(), 12);
+    EXPECT_GT(fitted, kWideCriteria + bar);
+    m_Frame->close();
+    EXPECT_EQ(StoredWidth(), fitted);
+
+    StartAgain();
+    EXPECT_FALSE(m_Frame->IsLeftPaneFitPending());
+    EXPECT_EQ(ShowUntilFitted(), fitted);
+    EXPECT_EQ(MadeCount(), 0);
 }
 
 } // namespace
