@@ -714,8 +714,9 @@ void CSheetHMCalc::FillActuator(int row, CDS_HydroMod* hm, bool frozen, int logi
     const quintptr param = ModuleParam(hm);
     if (const auto* actuator = dynamic_cast<const CDB_ElectroActuator*>(cv->GetActrIDPtr().MP)) {
         WriteProductCell(at(Circ_ActrName), row, actuator->GetName(), param, frozen, cv->IsLocked());
-        WriteText(at(Circ_ActrPowerSupply), row, actuator->GetPowerSupplyStr());
-        WriteText(at(Circ_ActrInputSignal), row, actuator->GetSignalsStr(true));
+        const SActuatorTexts texts = ActuatorTexts(*actuator);
+        WriteText(at(Circ_ActrPowerSupply), row, texts.powerSupply);
+        WriteText(at(Circ_ActrInputSignal), row, texts.inputSignals);
         WriteText(at(Circ_ActrFailSafe), row, CDB_ElectroActuator::GetFailSafeStr(actuator->GetFailSafe(), false));
     } else {
         const auto* p = dynamic_cast<const CDB_ControlValve*>(cv->GetIDPtr().MP);
@@ -725,6 +726,17 @@ void CSheetHMCalc::FillActuator(int row, CDS_HydroMod* hm, bool frozen, int logi
             WriteProductCell(at(Circ_ActrName), row, AppServices().LoadLocalizedString(kCsNone), offered ? param : 0,
                              frozen || !offered, cv->IsLocked());
     }
+}
+
+CSheetHMCalc::SActuatorTexts CSheetHMCalc::ActuatorTexts(const CDB_ElectroActuator& actuator)
+{
+    // Outside a build a row is filled alone and the catalogue may have changed since.
+    if (!m_pBuildRowsOf)
+        return {actuator.GetPowerSupplyStr(), actuator.GetSignalsStr(true)};
+    auto [it, added] = m_BuildActuatorTexts.try_emplace(&actuator);
+    if (added)
+        it->second = {actuator.GetPowerSupplyStr(), actuator.GetSignalsStr(true)};
+    return it->second;
 }
 
 void CSheetHMCalc::FillCircuitValves(int row, CDS_HydroMod* hm, bool frozen, int* bvRows, int* signalRows)
