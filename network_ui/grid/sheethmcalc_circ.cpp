@@ -28,6 +28,8 @@
 #include "platform/ui/gridlooks.h"
 #include "ui/sheetheaderfit.h"
 
+#include <utility>
+
 namespace {
 enum : int {
     kCsCircuit = 22339, kCsName = 22355, kCsBvName = 22310, kCsSvName = 24711, kCsDpCName = 22383,
@@ -699,8 +701,10 @@ void CSheetHMCalc::FillControlValve(int row, CDS_HydroMod* hm, bool frozen, int 
         WriteText(at(Circ_CvAuthMin), row, QStringLiteral("-"));
         WriteText(at(Circ_CvAuth), row, QStringLiteral("-"));
     } else if (!cv->IsOnOff()) {
-        coloured(Circ_CvAuthMin, PHYS_NODIM, cv->GetAuth(false), cv->IsAuthOk(false));
-        coloured(Circ_CvAuth, PHYS_NODIM, cv->GetAuth(true), cv->IsAuthOk(true));
+        for (const auto& [col, noBand] : {std::pair{int(Circ_CvAuthMin), false}, std::pair{int(Circ_CvAuth), true}}) {
+            const double authority = cv->GetAuth(noBand);
+            coloured(col, PHYS_NODIM, authority, cv->IsAuthorityOk(authority));
+        }
     }
     FillActuator(row, hm, frozen, logical);
 }
