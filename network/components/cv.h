@@ -183,6 +183,8 @@ public:
     // the last stored value is returned.
     double GetAuth(bool noBand = false) const;
     bool IsAuthOk(bool noBand = false) const;
+    // An authority GetAuth gave meets the technical minimum: a caller showing it tests it so.
+    bool IsAuthorityOk(double authority) const;
     bool IsDpOk() const;
     // -1 not applicable, 0 below the minimum recommended setting, 1 good.
     int IsSettingOk() const;

@@ -335,8 +335,13 @@ double CDS_HydroMod::CCv::GetAuth(bool noBand) const
 
 bool CDS_HydroMod::CCv::IsAuthOk(bool noBand) const
 {
+    return IsAuthorityOk(GetAuth(noBand));
+}
+
+bool CDS_HydroMod::CCv::IsAuthorityOk(double authority) const
+{
     // Half a hundredth of tolerance: an authority shown rounded to the minimum passes.
-    return !(Tech(TP::eCvMinAuthor) - 0.005 > GetAuth(noBand));
+    return !(Tech(TP::eCvMinAuthor) - 0.005 > authority);
 }
 
 bool CDS_HydroMod::CCv::IsDpOk() const

@@ -256,6 +256,7 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     // Every sheet of this build lists the same rows: their order is worked out once.
     m_BuildRows = RowOrder(m_pHM);
     m_pBuildRowsOf = m_pHM;
+    m_BuildActuatorTexts.clear();
     const bool calcMode = m_pProjectDB && m_pProjectDB->IsHMCalcMode();
     const bool hasInjection = HasInjectionCircuit(m_pHM);
     const bool showMeasurements = HasMeasuredChild(m_pHM) || !calcMode;
@@ -300,6 +301,7 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     // After the build the tree may change under the sheet: later asks walk it anew.
     m_BuildRows.clear();
     m_pBuildRowsOf = nullptr;
+    m_BuildActuatorTexts.clear();
 }
 
 bool CSheetHMCalc::IsDiagnosticReference(CDS_HydroMod* module)

@@ -32,6 +32,7 @@
 #include <vector>
 
 class CDataBase;
+class CDB_ElectroActuator;
 class CDB_KelProduct;
 class CDlgComboBoxHM;
 class CDS_HydroMod;
@@ -469,6 +470,13 @@ private:
     // side's) and its actuator in the sheet's columns; nothing for a module without one.
     void FillControlValve(int row, CDS_HydroMod* module, bool frozen, int logical = SheetCircuits);
     void FillActuator(int row, CDS_HydroMod* module, bool frozen, int logical = SheetCircuits);
+    // An actuator's power supply and input signals as its cells show them; while a build runs,
+    // worked out once per actuator (a network's circuits share a few).
+    struct SActuatorTexts {
+        QString powerSupply;
+        QString inputSignals;
+    };
+    SActuatorTexts ActuatorTexts(const CDB_ElectroActuator& actuator);
     void FillCircuitPipe(int row, CDS_HydroMod* module, CPipes* pipe, bool frozen);
     // A value cell the user types into: an edit cell, or static (bold when frozen) when frozen,
     // printing or exporting.
@@ -580,6 +588,8 @@ private:
     // The rows of the module being built (RowOrder), kept for the build only.
     QList<CDS_HydroMod*> m_BuildRows;
     const CDS_HydroMod* m_pBuildRowsOf = nullptr;
+    // The texts of the actuators met by the build running, kept for that build only.
+    std::map<const CDB_ElectroActuator*, SActuatorTexts> m_BuildActuatorTexts;
     ModifierSource m_ModifierSource = nullptr;
 
     // Editing pieces.

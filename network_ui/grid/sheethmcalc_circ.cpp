@@ -28,6 +28,8 @@
 #include "platform/ui/gridlooks.h"
 #include "ui/sheetheaderfit.h"
 
+#include <utility>
+
 namespace {
 enum : int {
     kCsCircuit = 22339, kCsName = 22355, kCsBvName = 22310, kCsSvName = 24711, kCsDpCName = 22383,
@@ -699,8 +701,10 @@ void CSheetHMCalc::FillControlValve(int row, CDS_HydroMod* hm, bool frozen, int 
         WriteText(at(Circ_CvAuthMin), row, QStringLiteral("-"));
         WriteText(at(Circ_CvAuth), row, QStringLiteral("-"));
     } else if (!cv->IsOnOff()) {
-        coloured(Circ_CvAuthMin, PHYS_NODIM, cv->GetAuth(false), cv->IsAuthOk(false));
-        coloured(Circ_CvAuth, PHYS_NODIM, cv->GetAuth(true), cv->IsAuthOk(true));
+        for (const auto& [col, noBand] : {std::pair{int(Circ_CvAuthMin), false}, std::pair{int(Circ_CvAuth), true}}) {
+            const double authority = cv->GetAuth(noBand);
+            coloured(col, PHYS_NODIM, authority, cv->IsAuthorityOk(authority));
+        }
     }
     FillActuator(row, hm, frozen, logical);
 }
@@ -714,8 +718,9 @@ void CSheetHMCalc::FillActuator(int row, CDS_HydroMod* hm, bool frozen, int logi
     const quintptr param = ModuleParam(hm);
     if (const auto* actuator = dynamic_cast<const CDB_ElectroActuator*>(cv->GetActrIDPtr().MP)) {
         WriteProductCell(at(Circ_ActrName), row, actuator->GetName(), param, frozen, cv->IsLocked());
-        WriteText(at(Circ_ActrPowerSupply), row, actuator->GetPowerSupplyStr());
-        WriteText(at(Circ_ActrInputSignal), row, actuator->GetSignalsStr(true));
+        const SActuatorTexts texts = ActuatorTexts(*actuator);
+        WriteText(at(Circ_ActrPowerSupply), row, texts.powerSupply);
+        WriteText(at(Circ_ActrInputSignal), row, texts.inputSignals);
         WriteText(at(Circ_ActrFailSafe), row, CDB_ElectroActuator::GetFailSafeStr(actuator->GetFailSafe(), false));
     } else {
         const auto* p = dynamic_cast<const CDB_ControlValve*>(cv->GetIDPtr().MP);
@@ -725,6 +730,17 @@ void CSheetHMCalc::FillActuator(int row, CDS_HydroMod* hm, bool frozen, int logi
             WriteProductCell(at(Circ_ActrName), row, AppServices().LoadLocalizedString(kCsNone), offered ? param : 0,
                              frozen || !offered, cv->IsLocked());
     }
+}
+
+CSheetHMCalc::SActuatorTexts CSheetHMCalc::ActuatorTexts(const CDB_ElectroActuator& actuator)
+{
+    // Outside a build a row is filled alone and the catalogue may have changed since.
+    if (!m_pBuildRowsOf)
+        return {actuator.GetPowerSupplyStr(), actuator.GetSignalsStr(true)};
+    auto [it, added] = m_BuildActuatorTexts.try_emplace(&actuator);
+    if (added)
+        it->second = {actuator.GetPowerSupplyStr(), actuator.GetSignalsStr(true)};
+    return it->second;
 }
 
 void CSheetHMCalc::FillCircuitValves(int row, CDS_HydroMod* hm, bool frozen, int* bvRows, int* signalRows)

@@ -363,6 +363,7 @@ TEST_F(ControlValve, AuthorityChecksWithTheirTolerances)
         cv->SetKelCv(false);
         EXPECT_NEAR(cv->GetAuth(), c.reported, 1e-12);
         EXPECT_EQ(cv->IsAuthOk(), c.ok) << c.auth;
+        EXPECT_EQ(cv->IsAuthorityOk(cv->GetAuth()), c.ok) << "the authority as shown, tested: " << c.auth;
         EXPECT_DOUBLE_EQ(cv->GetStoredAuth(), c.auth);
     }
     // On-off: 1 % below the minimum Dp still passes.

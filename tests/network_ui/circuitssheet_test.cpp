@@ -3,6 +3,7 @@
 #include "networksheet_support.h"
 
 #include "catalogue/actuator.h"
+#include "catalogue/electroactuator.h"
 #include "catalogue/flowchar.h"
 #include "catalogue/dpcontroller.h"
 #include "catalogue/product.h"
@@ -203,6 +204,40 @@ TEST_F(CircuitsSheetTest, TwoWayCircuitsShowControlValveActuatorAndBalancingValv
     EXPECT_EQ(Text(CSheetHMCalc::Circ_ActrName, 8), Name("TEA_24NC"));
     EXPECT_FALSE(Text(CSheetHMCalc::Circ_ActrPowerSupply, 8).isEmpty());
     EXPECT_EQ(Text(CSheetHMCalc::Circ_BvName, 8), Name("BVT_15"));
+}
+
+TEST_F(CircuitsSheetTest, EachActuatorRowShowsItsOwnActuatorsSupplyAndSignalsThroughRebuilds)
+{
+    // Rows of one build share actuators and a rebuild swaps them: no row may show the texts of
+    // another row's actuator or of the actuator its circuit had before.
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod::CCv* cvs[3];
+    for (int pos = 1; pos <= 3; ++pos)
+        cvs[pos - 1] = CatalogueCv(Valved(sub, pos, "2WD_BV1"), "CV_KV2_15_1");
+    const char* rounds[][3] = {{"TEA_24NC", "EML_S24_3P", "TEA_24NC"}, {"EML_S24_3P", "TEA_24NC", "EML_S24_3P"}};
+    for (const auto& round : rounds) {
+        for (int i = 0; i < 3; ++i)
+            cvs[i]->SetActrIDPtr(Ref(round[i]));
+        ShowCircuits(sub);
+        int shown = 0;
+        for (int row = 6; row <= SSGetMaxRows(m_Sheet.get()); ++row) {
+            CDS_HydroMod* hm = m_Sheet->GetModuleAtRow(row);
+            const int i = hm ? hm->GetPos() - 1 : -1;
+            if (i < 0 || i > 2 || Text(CSheetHMCalc::Circ_ActrName, row).isEmpty())
+                continue;
+            const auto* actuator = dynamic_cast<const CDB_ElectroActuator*>(Ref(round[i]).MP);
+            ASSERT_NE(actuator, nullptr) << round[i];
+            EXPECT_EQ(Text(CSheetHMCalc::Circ_ActrName, row), Name(round[i])) << "row " << row;
+            EXPECT_EQ(Text(CSheetHMCalc::Circ_ActrPowerSupply, row), actuator->GetPowerSupplyStr()) << "row " << row;
+            EXPECT_EQ(Text(CSheetHMCalc::Circ_ActrInputSignal, row), actuator->GetSignalsStr(true)) << "row " << row;
+            ++shown;
+        }
+        EXPECT_EQ(shown, 3) << "one actuator row per circuit";
+    }
+    const auto* thermal = dynamic_cast<const CDB_ElectroActuator*>(Ref("TEA_24NC").MP);
+    const auto* motor = dynamic_cast<const CDB_ElectroActuator*>(Ref("EML_S24_3P").MP);
+    ASSERT_TRUE(thermal && motor);
+    EXPECT_NE(thermal->GetSignalsStr(true), motor->GetSignalsStr(true)) << "the two actuators must tell apart";
 }
 
 TEST_F(CircuitsSheetTest, GroupTitlesAlternateOverTheShownGroupsOnly)
