@@ -689,6 +689,11 @@ bool CMainFrame::event(QEvent* e)
     // Activation gives the focus back only after the event: then it is known whether any was.
     if (e->type() == QEvent::WindowActivate)
         QTimer::singleShot(0, this, [this] { FocusActiveViewIfNone(); });
+    // The window's own record of its focus: Qt forgets it when that control was hidden meanwhile.
+    if (e->type() == QEvent::WindowDeactivate) {
+        m_pFocusWhenLeft = focusWidget();
+        m_bFocusClickedSinceLeft = false;
+    }
     // The pane's separator belongs to the frame: a press and release on it that changed the
     // pane's width was the user's drag.
     if (m_pLeftPane && e->type() == QEvent::MouseButtonPress)

@@ -500,7 +500,8 @@ private:
     // the part is not shown.
     QWidget* PaneFocusTarget(int pane) const;
     // The window, become active for the first time or with no focus of its own, gives it to the
-    // shown view.
+    // shown view; become active again, it gives the focus back to the control that had it when
+    // the window was left, where Qt gave it to another.
     void FocusActiveViewIfNone();
     // Builds the ribbon's tables of rows into the frame.
     struct SRibbonBuilder;
@@ -604,6 +605,10 @@ private:
     bool m_bLeftPaneWidthChosen = false;
     // The shown view was given the focus at the window's first activation.
     bool m_bStartFocusGiven = false;
+    // The window's control with the focus when another window (a dialog) became active.
+    QPointer<QWidget> m_pFocusWhenLeft;
+    // A click gave a control of the window the focus since then: the user chose it.
+    bool m_bFocusClickedSinceLeft = false;
     int m_iLeftPaneWidthAtPress = -1;
     // The pane's width before WidenLeftPane widened it for the shown selection; -1 when it did not.
     int m_iLeftPaneWidthBeforeWidening = -1;

@@ -46,6 +46,8 @@ void CMainFrame::CreatePaneKeys()
     // A control that had the focus and went (hidden, disabled, deleted with its view) leaves the
     // window without any: the shown view takes it, so that the keys still reach the window.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && now->window() == this && QApplication::mouseButtons() != Qt::NoButton)
+            m_bFocusClickedSinceLeft = true;
         if (!now && old && old->window() == this)
             QTimer::singleShot(0, this, [this] { FocusActiveViewIfNone(); });
     });
@@ -104,6 +106,19 @@ void CMainFrame::FocusActiveViewIfNone()
     // (a tab bar that may not even stay shown): the start has the view's instead. Later only a
     // window left without focus gets it.
     const QWidget* focus = QApplication::focusWidget();
+    // Back from a dialog (the start's release notes and tip among them): Qt gives the focus to
+    // the first control of its chain (the tools pane's tabs) when the one that had it was hidden
+    // meanwhile, while the user left it elsewhere. Where the program put the focus meanwhile (the
+    // ribbon, the left pane, the view) and a control the user clicked to come back keep it.
+    QWidget* left = m_pFocusWhenLeft.data();
+    m_pFocusWhenLeft = nullptr;
+    const auto holds = [focus](const QWidget* part) { return part && focus && (part == focus || part->isAncestorOf(focus)); };
+    const bool chosen = holds(m_pRibbon) || holds(m_pLeftPane) || holds(GetActiveView());
+    if (!chosen && !m_bFocusClickedSinceLeft && left && left != focus && left->window() == this && left->isVisible()
+        && left->isEnabled() && QApplication::mouseButtons() == Qt::NoButton) {
+        left->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     const bool none = !focus || focus == this || focus->window() != this || !focus->isVisible();
     if (!none && m_bStartFocusGiven)
         return;
