@@ -281,14 +281,20 @@ bool SSGetCellType(TSpread* grid, int col, int row, CGridCellType* type)
     return true;
 }
 
+namespace {
+// The list of a drop-down list cell; null for any other cell or a place outside the sheet.
+CGridComboList* CellList(TSpread* grid, int col, int row)
+{
+    return IsCell(grid, col, row) ? grid->Sheet().List(col, row) : nullptr;
+}
+} // namespace
+
 qint64 SSComboBoxSendMessage(TSpread* grid, int col, int row, int msg, qint64 wParam, QString* text)
 {
-    if (!IsCell(grid, col, row))
-        return CB_ERR;
-    CGridSheet& sheet = grid->Sheet();
-    CGridComboList* list = sheet.List(col, row);
+    CGridComboList* list = CellList(grid, col, row);
     if (!list)
         return CB_ERR;
+    CGridSheet& sheet = grid->Sheet();
     const bool inList = wParam >= 0 && wParam < list->Items.size();
     const CGridRange cell{col, row, col, row};
     switch (msg) {
@@ -331,12 +337,10 @@ qint64 SSComboBoxSendMessage(TSpread* grid, int col, int row, int msg, qint64 wP
 
 bool SSComboBoxSetOnlyItem(TSpread* grid, int col, int row, const QString& text)
 {
-    if (!IsCell(grid, col, row))
-        return false;
-    CGridSheet& sheet = grid->Sheet();
-    CGridComboList* list = sheet.List(col, row);
+    CGridComboList* list = CellList(grid, col, row);
     if (!list)
         return false;
+    CGridSheet& sheet = grid->Sheet();
     list->Items = QStringList{text};
     list->Current = 0;
     sheet.At(col, row).Data = list->Items.front();

@@ -94,6 +94,11 @@ protected:
             return;
 
         m_Images = std::make_unique<CRCImageManager>();
+        MakeFrameAndDocument();
+    }
+    // The frame made, a new document attached and its view updated, as the start makes them.
+    void MakeFrameAndDocument()
+    {
         m_Frame = std::make_unique<CMainFrame>();
         ASSERT_TRUE(m_Frame->OnCreate());
         m_Doc = std::make_unique<CQuorraDoc>();

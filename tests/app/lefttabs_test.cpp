@@ -812,12 +812,7 @@ protected:
         m_Doc.reset();
         m_Frame.reset();
         CCountingSelectionDialog::s_Made.clear();
-        m_Frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(m_Frame->OnCreate());
-        m_Doc = std::make_unique<CQuorraDoc>();
-        m_Doc->AttachFrame(m_Frame.get());
-        ASSERT_TRUE(m_Doc->OnNewDocument());
-        m_Frame->GetQuorraView()->OnInitialUpdate();
+        MakeFrameAndDocument();
     }
     // Shows the frame and waits until the pane is fitted; the pane's width then.
     int ShowUntilFitted()
